@@ -1,0 +1,78 @@
+// Engine log implementation: a small sink list behind a mutex.
+#include "engine/core/log.h"
+
+#include <cstdio>
+#include <mutex>
+#include <vector>
+
+namespace engine {
+namespace {
+
+struct LogState {
+  std::mutex mutex;
+  std::vector<std::pair<int, Log::Sink>> sinks;
+  int nextId = 1;
+  LogLevel stderrLevel = LogLevel::Info;
+  bool stderrEnabled = true;
+};
+
+LogState& State() {
+  static LogState state;
+  return state;
+}
+
+}  // namespace
+
+const char* LogLevelName(LogLevel level) {
+  switch (level) {
+    case LogLevel::Info: return "INFO";
+    case LogLevel::Warning: return "WARN";
+    case LogLevel::Error: return "ERROR";
+    case LogLevel::Exception: return "EXCEPTION";
+  }
+  return "?";
+}
+
+void Log::Info(std::string_view m) { Write(LogLevel::Info, m); }
+void Log::Warning(std::string_view m) { Write(LogLevel::Warning, m); }
+void Log::Error(std::string_view m) { Write(LogLevel::Error, m); }
+void Log::Exception(std::string_view m) { Write(LogLevel::Exception, m); }
+
+void Log::Write(LogLevel level, std::string_view message) {
+  std::string line(message);
+  std::vector<Sink> sinks;
+  bool toStderr = false;
+  {
+    std::lock_guard lock(State().mutex);
+    toStderr = State().stderrEnabled && level >= State().stderrLevel;
+    for (auto& [id, sink] : State().sinks) sinks.push_back(sink);
+  }
+  if (toStderr) std::fprintf(stderr, "[%s] %s\n", LogLevelName(level), line.c_str());
+  // Sinks run outside the lock so a sink may log or remove itself.
+  for (auto& sink : sinks) sink(level, line);
+}
+
+int Log::AddSink(Sink sink) {
+  std::lock_guard lock(State().mutex);
+  int id = State().nextId++;
+  State().sinks.emplace_back(id, std::move(sink));
+  return id;
+}
+
+void Log::RemoveSink(int id) {
+  std::lock_guard lock(State().mutex);
+  auto& s = State().sinks;
+  std::erase_if(s, [id](auto& p) { return p.first == id; });
+}
+
+void Log::SetStderrLevel(LogLevel level) {
+  std::lock_guard lock(State().mutex);
+  State().stderrLevel = level;
+}
+
+void Log::SetStderrEnabled(bool enabled) {
+  std::lock_guard lock(State().mutex);
+  State().stderrEnabled = enabled;
+}
+
+}  // namespace engine

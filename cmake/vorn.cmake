@@ -17,11 +17,11 @@ function(vorn_module target)
   endif()
 endfunction()
 
-# vorn_test_dir(<name> DEPS <targets...>): one GoogleTest executable of every *.cpp under the calling
-# folder, registered with CTest test by test.
+# vorn_test_dir(<name> DIR <folder> DEPS <targets...>): one GoogleTest executable of every *.cpp
+# under the folder, registered with CTest test by test.
 function(vorn_test_dir name)
-  cmake_parse_arguments(T "" "" "DEPS" ${ARGN})
-  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  cmake_parse_arguments(T "" "DIR" "DEPS" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${T_DIR}/*.cpp)
   if(NOT srcs)
     return()
   endif()

@@ -1,0 +1,35 @@
+// Content and data folder resolution.
+#include "engine/core/content_paths.h"
+
+#include <cstdlib>
+
+#ifndef VORN_DEFAULT_CONTENT_DIR
+#define VORN_DEFAULT_CONTENT_DIR "content"
+#endif
+
+namespace engine {
+namespace {
+std::filesystem::path gRoot;
+std::filesystem::path gData;
+}  // namespace
+
+std::filesystem::path ContentPaths::Root() {
+  if (!gRoot.empty()) return gRoot;
+  if (const char* env = std::getenv("VORN_CONTENT_DIR"); env && *env) return env;
+  return VORN_DEFAULT_CONTENT_DIR;
+}
+
+void ContentPaths::SetRoot(std::filesystem::path root) { gRoot = std::move(root); }
+
+std::filesystem::path ContentPaths::PersistentData() {
+  if (!gData.empty()) return gData;
+  if (const char* env = std::getenv("VORN_DATA_DIR"); env && *env) return env;
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "vorn";
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return std::filesystem::path(home) / ".local" / "share" / "vorn";
+  return "vorn-data";
+}
+
+void ContentPaths::SetPersistentData(std::filesystem::path dir) { gData = std::move(dir); }
+
+}  // namespace engine

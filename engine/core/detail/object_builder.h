@@ -1,0 +1,25 @@
+// Internal: turns scene and template JSON nodes into live objects, reporting authoring errors.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+class GameObject;
+class Scene;
+class Transform;
+
+struct BuildOptions {
+  std::string source;          ///< file name for messages
+  bool templateRooted = false;  ///< paths are relative to the single root ("" is the root)
+};
+
+/// Builds nodes as children of parent (or roots of scene when parent is null). Errors are logged
+/// with the source name; a bad node is skipped with its subtree. Returns the built top objects.
+std::vector<GameObject*> BuildObjects(const std::vector<const nlohmann::json*>& nodes, Scene& scene,
+                                      Transform* parent, const BuildOptions& options);
+
+}  // namespace engine

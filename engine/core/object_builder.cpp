@@ -1,0 +1,219 @@
+// Two-pass construction of object trees from data: create everything, then read fields (so path
+// references can point anywhere in the file), then wake the tree up.
+#include "engine/core/detail/object_builder.h"
+
+#include <exception>
+#include <set>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "engine/core/component_registry.h"
+#include "engine/core/detail/object_lifecycle.h"
+#include "engine/core/field_reader.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_manager.h"
+
+namespace engine {
+namespace {
+
+using json = nlohmann::json;
+
+struct PendingFields {
+  GameObject* object;
+  Component* component;
+  const json* fields;
+  std::string context;
+  std::vector<GameObject*> resolved;
+};
+
+class Builder {
+ public:
+  Builder(Scene& scene, const BuildOptions& options) : scene_(scene), options_(options) {}
+
+  std::vector<GameObject*> Build(const std::vector<const json*>& nodes, Transform* parent) {
+    std::vector<GameObject*> tops;
+    for (const json* node : nodes) {
+      if (GameObject* go = CreateNode(*node, parent, "", options_.templateRooted)) tops.push_back(go);
+    }
+    ReadAllFields();
+    DropFailed(tops);
+    for (GameObject* go : tops) ObjectLifecycle::FinishConstruction(*go);
+    return tops;
+  }
+
+ private:
+  void Error(const std::string& msg) { Log::Error(options_.source + ": " + msg); }
+
+  static bool IsNumberArray(const json& v, size_t n) {
+    if (!v.is_array() || v.size() != n) return false;
+    for (auto& e : v)
+      if (!e.is_number()) return false;
+    return true;
+  }
+
+  // Checks a node's own keys; returns an error text or "".
+  std::string CheckNode(const json& node) {
+    static const std::set<std::string> known = {"name", "tag", "layer", "active", "position",
+                                                "rotation", "scale", "components", "children"};
+    if (!node.is_object()) return "an object entry is not a JSON object";
+    if (!node.contains("name") || !node["name"].is_string()) return "an object has no \"name\" string";
+    for (auto& [k, v] : node.items())
+      if (!known.count(k)) return "unknown key '" + k + "'";
+    if (node.contains("tag") && !node["tag"].is_string()) return "\"tag\" must be a string";
+    if (node.contains("layer") && (!node["layer"].is_number_integer() || node["layer"].get<int>() < 0 ||
+                                   node["layer"].get<int>() > 31))
+      return "\"layer\" must be an integer 0..31";
+    if (node.contains("active") && !node["active"].is_boolean()) return "\"active\" must be true or false";
+    if (node.contains("position") && !IsNumberArray(node["position"], 3) && !IsNumberArray(node["position"], 2))
+      return "\"position\" must be [x, y, z]";
+    if (node.contains("rotation") && !node["rotation"].is_number() && !IsNumberArray(node["rotation"], 3))
+      return "\"rotation\" must be a z angle or [x, y, z] in degrees";
+    if (node.contains("scale") && !node["scale"].is_number() && !IsNumberArray(node["scale"], 3))
+      return "\"scale\" must be a number or [x, y, z]";
+    if (node.contains("components")) {
+      if (!node["components"].is_array()) return "\"components\" must be a list";
+      for (auto& c : node["components"]) {
+        if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) return "a component has no \"type\" string";
+        for (auto& [k, v] : c.items())
+          if (k != "type" && k != "fields" && k != "enabled") return "component key '" + k + "' is unknown";
+        if (c.contains("enabled") && !c["enabled"].is_boolean()) return "component \"enabled\" must be true or false";
+        std::string type = c["type"].get<std::string>();
+        if (type != "Transform" && !ComponentRegistry::IsRegistered(type)) return "unknown component type '" + type + "'";
+        if (c.contains("fields") && !c["fields"].is_object()) return "component \"fields\" must be an object";
+      }
+    }
+    if (node.contains("children") && !node["children"].is_array()) return "\"children\" must be a list";
+    return {};
+  }
+
+  GameObject* CreateNode(const json& node, Transform* parent, const std::string& parentPath, bool isTemplateRoot) {
+    std::string problem = CheckNode(node);
+    std::string name = node.is_object() && node.contains("name") && node["name"].is_string()
+                           ? node["name"].get<std::string>()
+                           : std::string("?");
+    std::string path = isTemplateRoot ? std::string() : (parentPath.empty() ? name : parentPath + "/" + name);
+    if (!problem.empty()) {
+      Error("object '" + (path.empty() ? name : path) + "' skipped: " + problem);
+      return nullptr;
+    }
+    GameObject* go = GameObject::Create(name, parent);
+    ObjectLifecycle::SetConstructing(*go, true);
+    if (!parent && go->scene() != &scene_) ObjectLifecycle::MoveToScene(*go, &scene_, true);
+    if (node.contains("tag")) go->SetTag(node["tag"].get<std::string>());
+    if (node.contains("layer")) go->SetLayer(node["layer"].get<int>());
+    Transform& t = go->transform();
+    if (node.contains("position")) {
+      auto& p = node["position"];
+      t.SetLocalPosition({p[0].get<float>(), p[1].get<float>(), p.size() > 2 ? p[2].get<float>() : 0.0f});
+    }
+    if (node.contains("rotation")) {
+      auto& r = node["rotation"];
+      glm::vec3 e = r.is_number() ? glm::vec3(0, 0, r.get<float>())
+                                  : glm::vec3(r[0].get<float>(), r[1].get<float>(), r[2].get<float>());
+      t.SetLocalEulerAngles(e);
+    }
+    if (node.contains("scale")) {
+      auto& s = node["scale"];
+      t.SetLocalScale(s.is_number() ? glm::vec3(s.get<float>())
+                                    : glm::vec3(s[0].get<float>(), s[1].get<float>(), s[2].get<float>()));
+    }
+    paths_.emplace(path, go);
+    if (node.contains("components")) {
+      for (auto& c : node["components"]) {
+        std::string type = c["type"].get<std::string>();
+        if (type == "Transform") continue;
+        auto comp = ComponentRegistry::Create(type);
+        if (c.contains("enabled")) ObjectLifecycle::SetEnabledRaw(*comp, c["enabled"].get<bool>());
+        Component* raw = go->AddComponent(std::move(comp));
+        static const json empty = json::object();
+        const json* fields = c.contains("fields") ? &c["fields"] : &empty;
+        pending_.push_back({go, raw, fields, "object '" + (path.empty() ? name : path) + "' component " + type, {}});
+      }
+    }
+    if (node.contains("active") && !node["active"].get<bool>()) ObjectLifecycle::SetActiveSelfRaw(*go, false);
+    if (node.contains("children"))
+      for (auto& child : node["children"]) CreateNode(child, &go->transform(), path, false);
+    return go;
+  }
+
+  GameObject* Resolve(const std::string& path) {
+    std::string p = path;
+    if (p == ".") p.clear();
+    if (!p.empty() && p.front() == '/') p.erase(0, 1);
+    auto it = paths_.find(p);
+    return it == paths_.end() ? nullptr : it->second;
+  }
+
+  void ReadAllFields() {
+    for (auto& pf : pending_) {
+      std::vector<GameObject*>* resolved = &pf.resolved;
+      FieldReader reader(*pf.fields, [this, resolved](const std::string& path) {
+        GameObject* go = Resolve(path);
+        if (go) resolved->push_back(go);
+        return go;
+      }, pf.context);
+      try {
+        pf.component->ReadFields(reader);
+      } catch (const std::exception& e) {
+        reader.Fail("?", std::string("reading failed: ") + e.what());
+      }
+      for (auto& f : reader.UnreadFields()) reader.Fail(f, "unknown field");
+      if (!reader.errors().empty()) {
+        for (auto& e : reader.errors()) Error(e + " (object skipped)");
+        failed_.insert(pf.object);
+      }
+    }
+  }
+
+  static bool UnderAny(GameObject* go, const std::unordered_set<GameObject*>& set) {
+    for (Transform* t = &go->transform(); t; t = t->parent())
+      if (set.count(&t->gameObject())) return true;
+    return false;
+  }
+
+  void DropFailed(std::vector<GameObject*>& tops) {
+    if (failed_.empty()) return;
+    // An object that points at a skipped object (or into its subtree) would keep a dangling
+    // pointer: skip it too, until nothing changes.
+    bool changed = true;
+    while (changed) {
+      changed = false;
+      for (auto& pf : pending_) {
+        if (UnderAny(pf.object, failed_)) continue;
+        for (GameObject* r : pf.resolved)
+          if (UnderAny(r, failed_)) {
+            Error(pf.context + ": refers to a skipped object (object skipped)");
+            failed_.insert(pf.object);
+            changed = true;
+            break;
+          }
+      }
+    }
+    std::vector<GameObject*> doomed;
+    for (GameObject* go : failed_)
+      if (!go->transform().parent() || !UnderAny(go->transform().parent() ? &go->transform().parent()->gameObject() : nullptr, failed_))
+        doomed.push_back(go);
+    for (GameObject* go : doomed) {
+      std::erase(tops, go);
+      ObjectLifecycle::DestroyNow(*go);
+    }
+  }
+
+  Scene& scene_;
+  const BuildOptions& options_;
+  std::unordered_map<std::string, GameObject*> paths_;
+  std::vector<PendingFields> pending_;
+  std::unordered_set<GameObject*> failed_;
+};
+
+}  // namespace
+
+std::vector<GameObject*> BuildObjects(const std::vector<const json*>& nodes, Scene& scene, Transform* parent,
+                                      const BuildOptions& options) {
+  Builder b(scene, options);
+  return b.Build(nodes, parent);
+}
+
+}  // namespace engine

@@ -1,0 +1,231 @@
+// Scene list, single/additive loads applied at the end of a frame, completions on the next.
+#include "engine/core/scene_manager.h"
+
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "engine/core/content_paths.h"
+#include "engine/core/detail/object_builder.h"
+#include "engine/core/detail/object_lifecycle.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+
+namespace engine {
+namespace {
+
+struct Request {
+  std::string name;
+  LoadSceneMode mode;
+  AsyncOperationPtr op;
+  Scene* unload = nullptr;
+};
+
+struct State {
+  std::vector<std::unique_ptr<Scene>> scenes;
+  std::unique_ptr<Scene> kept;
+  Scene* active = nullptr;
+  std::vector<Request> requests;
+  std::vector<std::pair<AsyncOperationPtr, std::string>> completions;
+  std::map<std::string, SceneManager::Builder> builders;
+  std::vector<std::pair<int, std::function<void(Scene&, LoadSceneMode)>>> listeners;
+  int nextListener = 1;
+};
+
+State& S() {
+  static State s;
+  return s;
+}
+
+// Reads and checks a scene file; the nodes stay owned by *doc.
+bool ReadSceneFile(const std::string& name, nlohmann::json* doc, std::string* error) {
+  auto path = ContentPaths::Scenes() / (name + ".json");
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    *error = "Scene '" + name + "' not found (" + path.string() + ")";
+    return false;
+  }
+  std::stringstream ss;
+  ss << in.rdbuf();
+  *doc = nlohmann::json::parse(ss.str(), nullptr, false);
+  if (doc->is_discarded()) {
+    *error = path.string() + ": not valid JSON";
+    return false;
+  }
+  if (!doc->is_object() || !doc->contains("objects") || !(*doc)["objects"].is_array()) {
+    *error = path.string() + ": a scene must be an object with an \"objects\" list";
+    return false;
+  }
+  for (auto& [k, v] : doc->items())
+    if (k != "objects" && k != "name") {
+      *error = path.string() + ": unknown key '" + k + "'";
+      return false;
+    }
+  return true;
+}
+
+void UnloadNow(Scene* scene) {
+  auto& s = S();
+  for (auto it = s.scenes.begin(); it != s.scenes.end(); ++it) {
+    if (it->get() != scene) continue;
+    std::unique_ptr<Scene> owned = std::move(*it);
+    s.scenes.erase(it);
+    if (s.active == scene) s.active = s.scenes.empty() ? nullptr : s.scenes.front().get();
+    owned.reset();  // destroys its objects with their hooks
+    return;
+  }
+}
+
+void LoadNow(Request& r) {
+  auto& s = S();
+  nlohmann::json doc;
+  std::string error;
+  auto builder = s.builders.find(r.name);
+  if (builder == s.builders.end() && !ReadSceneFile(r.name, &doc, &error)) {
+    Log::Error(error);
+    s.completions.emplace_back(r.op, error);
+    return;
+  }
+  if (r.mode == LoadSceneMode::Single) {
+    ObjectLifecycle::ProcessDestroys();
+    while (!s.scenes.empty()) UnloadNow(s.scenes.back().get());
+  }
+  s.scenes.push_back(std::make_unique<Scene>(r.name));
+  Scene* scene = s.scenes.back().get();
+  Scene* previousActive = s.active;
+  // Objects made while the scene builds (by hooks or builders) belong to it.
+  s.active = scene;
+  if (builder != s.builders.end()) {
+    try {
+      builder->second(*scene);
+    } catch (const std::exception& e) {
+      Log::Exception("Scene '" + r.name + "' builder: " + e.what());
+    }
+  } else {
+    std::vector<const nlohmann::json*> nodes;
+    for (auto& n : doc["objects"]) nodes.push_back(&n);
+    BuildObjects(nodes, *scene, nullptr, {(ContentPaths::Scenes() / (r.name + ".json")).string(), false});
+  }
+  scene->SetLoaded(true);
+  if (r.mode == LoadSceneMode::Additive && previousActive) s.active = previousActive;
+  auto listeners = s.listeners;
+  for (auto& [id, l] : listeners) l(*scene, r.mode);
+  s.completions.emplace_back(r.op, std::string());
+}
+
+}  // namespace
+
+Scene* SceneManager::GetActiveScene() { return S().active; }
+
+bool SceneManager::SetActiveScene(Scene* scene) {
+  for (auto& sc : S().scenes)
+    if (sc.get() == scene && scene->isLoaded()) {
+      S().active = scene;
+      return true;
+    }
+  return false;
+}
+
+std::vector<Scene*> SceneManager::GetLoadedScenes() {
+  std::vector<Scene*> out;
+  for (auto& sc : S().scenes) out.push_back(sc.get());
+  return out;
+}
+
+Scene* SceneManager::GetSceneByName(const std::string& name) {
+  for (auto& sc : S().scenes)
+    if (sc->name() == name) return sc.get();
+  return nullptr;
+}
+
+Scene* SceneManager::DontDestroyOnLoadScene() {
+  auto& s = S();
+  if (!s.kept) {
+    s.kept = std::make_unique<Scene>("DontDestroyOnLoad");
+    s.kept->SetLoaded(true);
+  }
+  return s.kept.get();
+}
+
+AsyncOperationPtr SceneManager::LoadSceneAsync(const std::string& name, LoadSceneMode mode) {
+  auto op = std::make_shared<AsyncOperation>();
+  S().requests.push_back({name, mode, op, nullptr});
+  return op;
+}
+
+AsyncOperationPtr SceneManager::UnloadSceneAsync(Scene* scene) {
+  auto op = std::make_shared<AsyncOperation>();
+  S().requests.push_back({{}, LoadSceneMode::Additive, op, scene});
+  return op;
+}
+
+Scene* SceneManager::CreateScene(const std::string& name) {
+  auto& s = S();
+  s.scenes.push_back(std::make_unique<Scene>(name));
+  Scene* scene = s.scenes.back().get();
+  scene->SetLoaded(true);
+  if (!s.active) s.active = scene;
+  return scene;
+}
+
+void SceneManager::RegisterBuilder(const std::string& name, Builder builder) { S().builders[name] = std::move(builder); }
+
+bool SceneManager::HasScene(const std::string& name) {
+  if (S().builders.count(name)) return true;
+  std::error_code ec;
+  return std::filesystem::is_regular_file(ContentPaths::Scenes() / (name + ".json"), ec);
+}
+
+int SceneManager::AddSceneLoadedListener(std::function<void(Scene&, LoadSceneMode)> listener) {
+  int id = S().nextListener++;
+  S().listeners.emplace_back(id, std::move(listener));
+  return id;
+}
+
+void SceneManager::RemoveSceneLoadedListener(int id) {
+  std::erase_if(S().listeners, [id](auto& p) { return p.first == id; });
+}
+
+void SceneManager::Init() {
+  if (S().scenes.empty()) CreateScene("Untitled");
+  DontDestroyOnLoadScene();
+}
+
+void SceneManager::Shutdown() {
+  auto& s = S();
+  s.requests.clear();
+  s.completions.clear();
+  while (!s.scenes.empty()) UnloadNow(s.scenes.back().get());
+  s.kept.reset();
+  s.active = nullptr;
+  ObjectLifecycle::Clear();
+}
+
+void SceneManager::ProcessEndOfFrame() {
+  auto& s = S();
+  ObjectLifecycle::ProcessDestroys();
+  // Loads requested by hooks running inside a load wait for the next frame.
+  auto requests = std::move(s.requests);
+  s.requests.clear();
+  for (auto& r : requests) {
+    if (r.unload) {
+      UnloadNow(r.unload);
+      s.completions.emplace_back(r.op, std::string());
+    } else {
+      LoadNow(r);
+    }
+  }
+  if (!s.active) {
+    // Objects always need a scene to go into.
+    CreateScene("Untitled");
+  }
+}
+
+void SceneManager::ProcessStartOfFrame() {
+  auto completions = std::move(S().completions);
+  S().completions.clear();
+  for (auto& [op, error] : completions) op->Complete(error);
+}
+
+}  // namespace engine

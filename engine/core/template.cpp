@@ -1,0 +1,66 @@
+// Template loading and instantiation.
+#include "engine/core/template.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/detail/object_builder.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_manager.h"
+
+namespace engine {
+
+std::shared_ptr<const Template> Template::Load(const std::filesystem::path& file, std::string* error) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    if (error) *error = "cannot open " + file.string();
+    return nullptr;
+  }
+  std::stringstream ss;
+  ss << in.rdbuf();
+  nlohmann::json j = nlohmann::json::parse(ss.str(), nullptr, false);
+  if (j.is_discarded()) {
+    if (error) *error = file.string() + ": not valid JSON";
+    return nullptr;
+  }
+  if (!j.is_object()) {
+    if (error) *error = file.string() + ": a template must be one JSON object";
+    return nullptr;
+  }
+  return FromJson(std::move(j), file.string());
+}
+
+std::shared_ptr<const Template> Template::FromJson(nlohmann::json root, std::string source) {
+  return std::shared_ptr<const Template>(new Template(std::move(root), std::move(source)));
+}
+
+std::string Template::name() const {
+  if (root_.is_object() && root_.contains("name") && root_["name"].is_string()) return root_["name"].get<std::string>();
+  return {};
+}
+
+GameObject* Instantiate(const Template& t, Transform* parent, bool worldPositionStays) {
+  Scene* scene = parent ? parent->gameObject().scene() : SceneManager::GetActiveScene();
+  if (!scene) {
+    Log::Error(t.source() + ": no scene to instantiate into");
+    return nullptr;
+  }
+  BuildOptions options{t.source(), true};
+  auto built = BuildObjects({&t.root()}, *scene, worldPositionStays ? nullptr : parent, options);
+  if (built.empty()) return nullptr;
+  GameObject* go = built.front();
+  if (worldPositionStays && parent) go->transform().SetParent(parent, true);
+  return go;
+}
+
+GameObject* Instantiate(const Template& t, const glm::vec3& position, const glm::quat& rotation, Transform* parent) {
+  GameObject* go = Instantiate(t, parent, false);
+  if (go) {
+    go->transform().SetPosition(position);
+    go->transform().SetRotation(rotation);
+  }
+  return go;
+}
+
+}  // namespace engine

@@ -1,0 +1,49 @@
+// Templates: object trees stored as data, instantiated any number of times.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/game_object.h"
+
+namespace engine {
+
+/// An immutable object tree (one root node, see content/README.md). Shared by every instance.
+class Template {
+ public:
+  /// Parses a template file; null with *error set when it cannot be read or parsed.
+  static std::shared_ptr<const Template> Load(const std::filesystem::path& file, std::string* error);
+  static std::shared_ptr<const Template> FromJson(nlohmann::json root, std::string source);
+
+  /// The root node's name.
+  std::string name() const;
+  /// Where the template came from (a file path or a label), for error messages.
+  const std::string& source() const { return source_; }
+  const nlohmann::json& root() const { return root_; }
+
+ private:
+  Template(nlohmann::json root, std::string source) : root_(std::move(root)), source_(std::move(source)) {}
+  nlohmann::json root_;
+  std::string source_;
+};
+
+/// Creates a copy of the template under parent (or as a root of the active scene). The template's
+/// root pose is taken as local to parent unless worldPositionStays. Returns null (and logs an error
+/// naming the file) when the root node is malformed; malformed descendants are skipped.
+GameObject* Instantiate(const Template& t, Transform* parent = nullptr, bool worldPositionStays = false);
+/// Creates a copy at a world position and rotation.
+GameObject* Instantiate(const Template& t, const glm::vec3& position, const glm::quat& rotation,
+                        Transform* parent = nullptr);
+/// Instantiates and returns the root's first T (null when the root has none).
+template <class T>
+T* Instantiate(const Template& t, Transform* parent = nullptr, bool worldPositionStays = false) {
+  GameObject* go = Instantiate(t, parent, worldPositionStays);
+  return go ? go->GetComponent<T>() : nullptr;
+}
+
+}  // namespace engine

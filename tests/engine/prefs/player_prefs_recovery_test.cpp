@@ -1,0 +1,124 @@
+// How the preferences store copes with a damaged file, and with a folder it cannot use at all.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "engine/prefs/player_prefs.h"
+#include "tests/engine/prefs/prefs_test_support.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+using test::LoggedErrors;
+using test::TempFolder;
+
+void WriteBytes(const fs::path& file, const std::string& bytes, std::streamoff at = 0) {
+  std::fstream out(file, std::ios::binary | std::ios::in | std::ios::out);
+  if (!out) out.open(file, std::ios::binary | std::ios::out);
+  out.seekp(at);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Leaves a real store of many keys whose second page (the table's root) is then overwritten.
+void DamageAPage(const fs::path& folder) {
+  {
+    PlayerPrefs prefs;
+    ASSERT_TRUE(prefs.Open(folder));
+    for (int i = 0; i < 500; ++i) prefs.SetString("key" + std::to_string(i), std::string(100, 'v'));
+  }
+  // Closing checkpoints the WAL; without that the damage would land in a stale copy of the page.
+  ASSERT_FALSE(fs::exists(folder / "prefs.sqlite3-wal"));
+  WriteBytes(folder / PlayerPrefs::kFileName, std::string(4096, '\xff'), 4096);
+}
+
+struct Damage {
+  const char* name;
+  std::function<void(const fs::path& folder)> apply;
+};
+
+class PrefsDamageTest : public ::testing::TestWithParam<Damage> {};
+
+TEST_P(PrefsDamageTest, MovesTheFileAsideAndStartsAfresh) {
+  TempFolder folder;
+  ASSERT_NO_FATAL_FAILURE(GetParam().apply(folder.path()));
+  const fs::path file = folder.path() / PlayerPrefs::kFileName;
+  const auto damagedSize = fs::file_size(file);
+  {
+    LoggedErrors errors;
+    PlayerPrefs prefs;
+    EXPECT_TRUE(prefs.Open(folder.path()));
+    ASSERT_EQ(errors.lines().size(), 1u);
+    EXPECT_NE(errors.lines()[0].find("prefs.sqlite3.corrupt"), std::string::npos) << errors.lines()[0];
+    EXPECT_FALSE(prefs.HasKey("key1"));
+    prefs.SetString("after", "recovery");
+    EXPECT_TRUE(prefs.Flush());
+  }
+  ASSERT_TRUE(fs::exists(file.string() + ".corrupt"));
+  EXPECT_EQ(fs::file_size(file.string() + ".corrupt"), damagedSize) << "the broken file is kept as it was";
+
+  LoggedErrors errors;
+  PlayerPrefs reopened;
+  EXPECT_TRUE(reopened.Open(folder.path()));
+  EXPECT_TRUE(errors.lines().empty());
+  EXPECT_EQ(reopened.GetString("after"), "recovery");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Damages, PrefsDamageTest,
+    ::testing::Values(
+        Damage{"NotADatabase",
+               [](const fs::path& folder) {
+                 WriteBytes(folder / PlayerPrefs::kFileName, std::string(3000, 'g'));
+               }},
+        Damage{"HeaderOnly",
+               [](const fs::path& folder) {
+                 WriteBytes(folder / PlayerPrefs::kFileName, std::string("SQLite format 3\0\x10\x00\x01\x01", 20) +
+                                                                 std::string(200, '\x7f'));
+               }},
+        Damage{"DamagedPage", DamageAPage}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct Unusable {
+  const char* name;
+  std::function<fs::path(const fs::path& temp)> make;  // returns the folder to open
+};
+
+class PrefsUnusableTest : public ::testing::TestWithParam<Unusable> {};
+
+TEST_P(PrefsUnusableTest, LogsAndKeepsWorkingInMemory) {
+  TempFolder temp;
+  const fs::path folder = GetParam().make(temp.path());
+  LoggedErrors errors;
+  PlayerPrefs prefs;
+  EXPECT_FALSE(prefs.Open(folder));
+  EXPECT_FALSE(prefs.IsPersistent());
+  ASSERT_EQ(errors.lines().size(), 1u);
+  EXPECT_NE(errors.lines()[0].find("in memory"), std::string::npos) << errors.lines()[0];
+
+  prefs.SetString("k", "v");
+  EXPECT_EQ(prefs.GetString("k"), "v");
+  EXPECT_FALSE(prefs.Flush()) << "nothing was made durable";
+  EXPECT_EQ(errors.lines().size(), 1u) << "an in-memory flush is expected, not an error";
+  EXPECT_FALSE(fs::exists(folder / "prefs.sqlite3.corrupt")) << "an unreachable file is not a damaged one";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, PrefsUnusableTest,
+    ::testing::Values(Unusable{"FolderIsAFile",
+                               [](const fs::path& temp) {
+                                 std::ofstream(temp / "file") << "x";
+                                 return temp / "file";
+                               }},
+                      Unusable{"StoreIsAFolder",
+                               [](const fs::path& temp) {
+                                 fs::create_directory(temp / PlayerPrefs::kFileName);
+                                 return temp;
+                               }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace engine

@@ -98,8 +98,8 @@ bool PlayerPrefs::Open(const fs::path& folder) {
       return false;
     }
     const fs::path aside = file.string() + ".corrupt";
-    Log::Error("PlayerPrefs: " + file.string() + " is damaged (" + e.what() + "); moved it to " + aside.string() +
-               " and started a new store");
+    Log::Error("PlayerPrefs: " + file.string() + " is damaged (" + e.what() + "); moving it to " + aside.string() +
+               " and starting a new store");
     if (!MoveAside(file, aside)) return false;
   }
   try {
@@ -141,7 +141,7 @@ void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
   const auto it = values_.find(key);
   if (it == values_.end()) {
     values_.emplace(key, value);
-  } else if (it->second == value || true) {
+  } else if (it->second == value) {
     return;  // a clean key matches the file, so there is nothing to write
   } else {
     it->second.assign(value);

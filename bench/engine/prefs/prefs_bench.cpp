@@ -1,7 +1,6 @@
 // Cost of the preferences store's common save: set 100 keys, then one durable flush.
-#include <stdlib.h>
-
 #include <benchmark/benchmark.h>
+#include <stdlib.h>
 
 #include <filesystem>
 #include <string>

@@ -23,8 +23,8 @@ bool SqliteError::IsCorrupt() const {
 }
 
 SqliteStatement::SqliteStatement(sqlite3* db, std::string_view sql) : db_(db) {
-  const int rc = sqlite3_prepare_v3(db_, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT,
-                                    &stmt_, nullptr);
+  const int rc =
+      sqlite3_prepare_v3(db_, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt_, nullptr);
   if (rc != SQLITE_OK) Throw(db_, rc, "prepare");
 }
 
@@ -72,8 +72,8 @@ void SqliteStatement::Reset() {
 
 SqliteDb::SqliteDb(const std::filesystem::path& file) {
   // NOMUTEX: the store is main-thread only, so SQLite's own locking would be pure cost.
-  const int rc = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                                 nullptr);
+  const int rc =
+      sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
     std::string message = "open: ";
     message += db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);

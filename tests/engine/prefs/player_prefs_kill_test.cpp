@@ -1,18 +1,19 @@
 // A writer process killed with SIGKILL keeps every value it reported flushed, and leaves a sound file.
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <gtest/gtest.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include "engine/prefs/detail/sqlite_db.h"
 #include "engine/prefs/player_prefs.h"
-#include "tests/engine/prefs/prefs_test_support.h"
+#include "tests/engine/prefs/temp_folder.h"
+#include "tests/support/log_capture.h"
 
 namespace engine {
 namespace {
@@ -23,7 +24,9 @@ constexpr int kBatch = 10;  // values per flush
 
 std::string Key(int i) { return "key/" + std::to_string(i); }
 // Long enough that one flush spans several pages, so a kill can land between page writes.
-std::string Value(int i) { return "値" + std::to_string(i) + std::string(400 + i % 97, static_cast<char>('a' + i % 26)); }
+std::string Value(int i) {
+  return "値" + std::to_string(i) + std::string(400 + i % 97, static_cast<char>('a' + i % 26));
+}
 
 void Report(int fd, char kind, int count) {
   char line[32];
@@ -98,10 +101,10 @@ TEST_P(PrefsKillTest, FlushedValuesSurviveSigkill) {
 
   const fs::path file = folder.path() / PlayerPrefs::kFileName;
   {
-    test::LoggedErrors errors;
+    testing_support::LogCapture log;
     PlayerPrefs prefs;
     ASSERT_TRUE(prefs.Open(folder.path()));
-    EXPECT_TRUE(errors.lines().empty()) << errors.lines().front();
+    EXPECT_EQ(log.CountErrors(), 0);
     const std::string countText = prefs.GetString("count");
     const int count = countText.empty() ? 0 : std::stoi(countText);
     EXPECT_GE(count, durable);
@@ -113,13 +116,15 @@ TEST_P(PrefsKillTest, FlushedValuesSurviveSigkill) {
   EXPECT_EQ(db.QueryText("PRAGMA integrity_check"), "ok");
 }
 
-// Past about a thousand pages SQLite checkpoints the WAL into the main file, which is one more place
-// a kill can land; the last point lies beyond it.
+void PrintTo(const KillPoint& point, std::ostream* out) { *out << point.name; }
+
+// With these values SQLite checkpoints the WAL into the main file about every 1100 values, inside the
+// commit of the flush that crosses the mark: the last two points kill during one and after several.
 INSTANTIATE_TEST_SUITE_P(KillPoints, PrefsKillTest,
                          ::testing::Values(KillPoint{"AtFirstFlush", 'F', 0}, KillPoint{"AfterFirstFlush", 'D', 10},
                                            KillPoint{"WhileFlushing", 'F', 200},
-                                           KillPoint{"AfterManyFlushes", 'D', 1000},
-                                           KillPoint{"WhileFlushingPastCheckpoint", 'F', 5000}),
+                                           KillPoint{"DuringFirstCheckpoint", 'F', 1160},
+                                           KillPoint{"AfterCheckpoints", 'D', 5000}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

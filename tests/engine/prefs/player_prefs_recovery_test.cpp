@@ -4,17 +4,19 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "engine/prefs/player_prefs.h"
-#include "tests/engine/prefs/prefs_test_support.h"
+#include "tests/engine/prefs/temp_folder.h"
+#include "tests/support/log_capture.h"
 
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
-using test::LoggedErrors;
 using test::TempFolder;
+using testing_support::LogCapture;
 
 void WriteBytes(const fs::path& file, const std::string& bytes, std::streamoff at = 0) {
   std::fstream out(file, std::ios::binary | std::ios::in | std::ios::out);
@@ -35,10 +37,32 @@ void DamageAPage(const fs::path& folder) {
   WriteBytes(folder / PlayerPrefs::kFileName, std::string(4096, '\xff'), 4096);
 }
 
+// Damage in a page that lies on the free list: reading every key never meets it, so only checking the
+// file at open finds it (otherwise it would fail every flush that reuses the page).
+void DamageAFreePage(const fs::path& folder) {
+  {
+    PlayerPrefs prefs;
+    ASSERT_TRUE(prefs.Open(folder));
+    for (int i = 0; i < 500; ++i) prefs.SetString("key" + std::to_string(i), std::string(100, 'v'));
+    ASSERT_TRUE(prefs.Flush());
+    prefs.DeleteAll();
+  }
+  ASSERT_FALSE(fs::exists(folder / "prefs.sqlite3-wal"));
+  std::ifstream in(folder / PlayerPrefs::kFileName, std::ios::binary);
+  unsigned char header[100] = {};
+  in.read(reinterpret_cast<char*>(header), sizeof header);
+  const std::streamoff pageSize = header[16] << 8 | header[17];
+  const std::streamoff firstTrunk = header[32] << 24 | header[33] << 16 | header[34] << 8 | header[35];
+  ASSERT_GT(firstTrunk, 1) << "the free list should not be empty";
+  WriteBytes(folder / PlayerPrefs::kFileName, std::string(8, '\xff'), (firstTrunk - 1) * pageSize);
+}
+
 struct Damage {
   const char* name;
   std::function<void(const fs::path& folder)> apply;
 };
+
+void PrintTo(const Damage& damage, std::ostream* out) { *out << damage.name; }
 
 class PrefsDamageTest : public ::testing::TestWithParam<Damage> {};
 
@@ -48,11 +72,11 @@ TEST_P(PrefsDamageTest, MovesTheFileAsideAndStartsAfresh) {
   const fs::path file = folder.path() / PlayerPrefs::kFileName;
   const auto damagedSize = fs::file_size(file);
   {
-    LoggedErrors errors;
+    LogCapture log;
     PlayerPrefs prefs;
     EXPECT_TRUE(prefs.Open(folder.path()));
-    ASSERT_EQ(errors.lines().size(), 1u);
-    EXPECT_NE(errors.lines()[0].find("prefs.sqlite3.corrupt"), std::string::npos) << errors.lines()[0];
+    EXPECT_EQ(log.CountErrors(), 1);
+    EXPECT_TRUE(log.Contains("prefs.sqlite3.corrupt", LogLevel::Error));
     EXPECT_FALSE(prefs.HasKey("key1"));
     prefs.SetString("after", "recovery");
     EXPECT_TRUE(prefs.Flush());
@@ -60,65 +84,66 @@ TEST_P(PrefsDamageTest, MovesTheFileAsideAndStartsAfresh) {
   ASSERT_TRUE(fs::exists(file.string() + ".corrupt"));
   EXPECT_EQ(fs::file_size(file.string() + ".corrupt"), damagedSize) << "the broken file is kept as it was";
 
-  LoggedErrors errors;
+  LogCapture log;
   PlayerPrefs reopened;
   EXPECT_TRUE(reopened.Open(folder.path()));
-  EXPECT_TRUE(errors.lines().empty());
+  EXPECT_EQ(log.CountErrors(), 0);
   EXPECT_EQ(reopened.GetString("after"), "recovery");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Damages, PrefsDamageTest,
-    ::testing::Values(
-        Damage{"NotADatabase",
-               [](const fs::path& folder) {
-                 WriteBytes(folder / PlayerPrefs::kFileName, std::string(3000, 'g'));
-               }},
-        Damage{"HeaderOnly",
-               [](const fs::path& folder) {
-                 WriteBytes(folder / PlayerPrefs::kFileName, std::string("SQLite format 3\0\x10\x00\x01\x01", 20) +
-                                                                 std::string(200, '\x7f'));
-               }},
-        Damage{"DamagedPage", DamageAPage}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Damages, PrefsDamageTest,
+                         ::testing::Values(Damage{"NotADatabase",
+                                                  [](const fs::path& folder) {
+                                                    WriteBytes(folder / PlayerPrefs::kFileName, std::string(3000, 'g'));
+                                                  }},
+                                           Damage{"HeaderOnly",
+                                                  [](const fs::path& folder) {
+                                                    WriteBytes(folder / PlayerPrefs::kFileName,
+                                                               std::string("SQLite format 3\0\x10\x00\x01\x01", 20) +
+                                                                   std::string(200, '\x7f'));
+                                                  }},
+                                           Damage{"DamagedPage", DamageAPage},
+                                           Damage{"DamagedFreePage", DamageAFreePage}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct Unusable {
   const char* name;
   std::function<fs::path(const fs::path& temp)> make;  // returns the folder to open
 };
 
+void PrintTo(const Unusable& unusable, std::ostream* out) { *out << unusable.name; }
+
 class PrefsUnusableTest : public ::testing::TestWithParam<Unusable> {};
 
 TEST_P(PrefsUnusableTest, LogsAndKeepsWorkingInMemory) {
   TempFolder temp;
   const fs::path folder = GetParam().make(temp.path());
-  LoggedErrors errors;
+  LogCapture log;
   PlayerPrefs prefs;
   EXPECT_FALSE(prefs.Open(folder));
   EXPECT_FALSE(prefs.IsPersistent());
-  ASSERT_EQ(errors.lines().size(), 1u);
-  EXPECT_NE(errors.lines()[0].find("in memory"), std::string::npos) << errors.lines()[0];
+  EXPECT_EQ(log.CountErrors(), 1);
+  EXPECT_TRUE(log.Contains("in memory", LogLevel::Error));
 
   prefs.SetString("k", "v");
   EXPECT_EQ(prefs.GetString("k"), "v");
   EXPECT_FALSE(prefs.Flush()) << "nothing was made durable";
-  EXPECT_EQ(errors.lines().size(), 1u) << "an in-memory flush is expected, not an error";
+  EXPECT_EQ(log.CountErrors(), 1) << "flushing an in-memory store is expected, not an error";
   EXPECT_FALSE(fs::exists(folder / "prefs.sqlite3.corrupt")) << "an unreachable file is not a damaged one";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Folders, PrefsUnusableTest,
-    ::testing::Values(Unusable{"FolderIsAFile",
-                               [](const fs::path& temp) {
-                                 std::ofstream(temp / "file") << "x";
-                                 return temp / "file";
-                               }},
-                      Unusable{"StoreIsAFolder",
-                               [](const fs::path& temp) {
-                                 fs::create_directory(temp / PlayerPrefs::kFileName);
-                                 return temp;
-                               }}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Folders, PrefsUnusableTest,
+                         ::testing::Values(Unusable{"FolderIsAFile",
+                                                    [](const fs::path& temp) {
+                                                      std::ofstream(temp / "file") << "x";
+                                                      return temp / "file";
+                                                    }},
+                                           Unusable{"StoreIsAFolder",
+                                                    [](const fs::path& temp) {
+                                                      fs::create_directory(temp / PlayerPrefs::kFileName);
+                                                      return temp;
+                                                    }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace engine

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "tests/engine/prefs/prefs_test_support.h"
+#include "tests/engine/prefs/temp_folder.h"
 
 namespace engine {
 namespace {

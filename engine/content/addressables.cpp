@@ -1,0 +1,132 @@
+// Addressable loads: queued this frame, read and completed at the start of the next.
+#include "engine/content/addressables.h"
+
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/content_paths.h"
+#include "engine/core/frame_hooks.h"
+#include "engine/core/log.h"
+#include "engine/core/template.h"
+#include "engine/core/time.h"
+
+namespace engine {
+namespace {
+
+struct ReaderEntry {
+  std::string ext;
+  Addressables::Reader reader;
+};
+
+struct State {
+  std::map<std::type_index, ReaderEntry> readers;
+  std::vector<std::shared_ptr<detail::AssetLoadState>> queued;
+  int live = 0;
+};
+
+State& S() {
+  static State s;
+  return s;
+}
+
+bool SafeAddress(const std::string& a) {
+  if (a.empty() || a.front() == '/' || a.find('\0') != std::string::npos) return false;
+  for (auto& part : std::filesystem::path(a))
+    if (part == "..") return false;
+  return true;
+}
+
+void Finish(detail::AssetLoadState& st) {
+  auto cbs = std::move(st.callbacks);
+  st.callbacks.clear();
+  for (auto& cb : cbs) cb();
+}
+
+}  // namespace
+
+void Addressables::RegisterReaderErased(std::type_index type, const std::string& ext, Reader reader) {
+  S().readers[type] = {ext, std::move(reader)};
+}
+
+std::shared_ptr<detail::AssetLoadState> Addressables::Start(const std::string& address, std::type_index type) {
+  auto st = std::make_shared<detail::AssetLoadState>();
+  st->address = address;
+  st->type = type;
+  st->startFrame = Time::FrameCount();
+  S().queued.push_back(st);
+  ++S().live;
+  return st;
+}
+
+void Addressables::ProcessFrame() {
+  // Only loads started in an earlier frame complete now, so completion is never synchronous.
+  std::vector<std::shared_ptr<detail::AssetLoadState>> queued;
+  std::erase_if(S().queued, [&](auto& st) {
+    if (st->startFrame >= Time::FrameCount()) return false;
+    queued.push_back(st);
+    return true;
+  });
+  for (auto& st : queued) {
+    if (st->released) continue;
+    auto it = S().readers.find(st->type);
+    std::string error;
+    if (!SafeAddress(st->address)) {
+      error = "Invalid address '" + st->address + "'";
+    } else if (it == S().readers.end()) {
+      error = "No reader for this asset type at '" + st->address + "'";
+    } else {
+      auto path = ContentPaths::Addressables() / (st->address + it->second.ext);
+      std::error_code ec;
+      if (!std::filesystem::is_regular_file(path, ec)) {
+        error = "Invalid key: no asset at address '" + st->address + "'";
+      } else {
+        st->result = it->second.reader(path.string(), &error);
+        if (!st->result && error.empty()) error = "Could not read " + path.string();
+      }
+    }
+    if (st->result) {
+      st->status = AsyncOperationStatus::Succeeded;
+    } else {
+      st->status = AsyncOperationStatus::Failed;
+      st->failure = error;
+      Log::Error("Addressable load failed: " + error);
+    }
+    Finish(*st);
+  }
+}
+
+void Addressables::ReleaseState(detail::AssetLoadState& st) {
+  if (st.released) return;
+  st.released = true;
+  st.result.reset();
+  --S().live;
+}
+
+int Addressables::liveHandleCount() { return S().live; }
+
+void Addressables::Reset() {
+  S().queued.clear();
+  S().live = 0;
+}
+
+void Addressables::RegisterDefaultReaders() {
+  RegisterReader<Template>(".json", [](const std::string& path, std::string* error) {
+    return std::const_pointer_cast<Template>(Template::Load(path, error));
+  });
+  RegisterReader<nlohmann::ordered_json>(".json", [](const std::string& path, std::string* error) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    auto j = nlohmann::ordered_json::parse(ss.str(), nullptr, false);
+    if (j.is_discarded()) {
+      *error = path + ": not valid JSON";
+      return std::shared_ptr<nlohmann::ordered_json>();
+    }
+    return std::make_shared<nlohmann::ordered_json>(std::move(j));
+  });
+}
+
+}  // namespace engine

@@ -1,0 +1,111 @@
+// Content addressing: assets loaded asynchronously by address, completed on a later frame.
+#pragma once
+
+#include <any>
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+namespace engine {
+
+enum class AsyncOperationStatus { None, Succeeded, Failed };
+
+namespace detail {
+/// Shared state of one load; typed access through AssetHandle<T>.
+struct AssetLoadState {
+  std::string address;
+  std::type_index type = typeid(void);
+  AsyncOperationStatus status = AsyncOperationStatus::None;
+  std::shared_ptr<void> result;
+  std::string failure;
+  bool released = false;
+  long long startFrame = 0;
+  std::vector<std::function<void()>> callbacks;
+};
+}  // namespace detail
+
+/// A pending or finished load. Copies share the load. Release() gives the asset back once; a
+/// released handle reads as failed with no result. Main thread only.
+template <class T>
+class AssetHandle {
+ public:
+  AssetHandle() = default;
+  explicit AssetHandle(std::shared_ptr<detail::AssetLoadState> s) : state_(std::move(s)) {}
+
+  bool IsValid() const { return state_ && !state_->released; }
+  bool IsDone() const { return state_ && state_->status != AsyncOperationStatus::None; }
+  AsyncOperationStatus Status() const { return state_ ? state_->status : AsyncOperationStatus::None; }
+  /// The asset once succeeded; null before, on failure and after release.
+  std::shared_ptr<T> Result() const {
+    if (!IsValid() || state_->status != AsyncOperationStatus::Succeeded) return nullptr;
+    return std::static_pointer_cast<T>(state_->result);
+  }
+  /// Why the load failed ("" otherwise).
+  const std::string& OperationException() const {
+    static const std::string none;
+    return state_ ? state_->failure : none;
+  }
+  const std::string& address() const {
+    static const std::string none;
+    return state_ ? state_->address : none;
+  }
+  /// Runs callback when done (at once when already done).
+  void OnCompleted(std::function<void(const AssetHandle&)> callback) const {
+    if (!state_) return;
+    if (IsDone()) {
+      callback(*this);
+      return;
+    }
+    auto self = *this;
+    state_->callbacks.push_back([self, callback] { callback(self); });
+  }
+  void Release();
+
+ private:
+  std::shared_ptr<detail::AssetLoadState> state_;
+};
+
+/// Loads assets from `<content>/addressables/<address><ext>`. Each asset type registers a reader
+/// for its file extension; addresses are relative paths like "Stage/Stage1". Loads complete at the
+/// start of a later frame, on the main thread. Main thread only.
+class Addressables {
+ public:
+  using Reader = std::function<std::shared_ptr<void>(const std::string& path, std::string* error)>;
+
+  /// Registers how to read assets of type T from files with extension ext (".json", ".wav").
+  template <class T>
+  static void RegisterReader(const std::string& ext, std::function<std::shared_ptr<T>(const std::string&, std::string*)> read) {
+    RegisterReaderErased(typeid(T), ext, [read](const std::string& p, std::string* e) {
+      return std::static_pointer_cast<void>(read(p, e));
+    });
+  }
+
+  template <class T>
+  static AssetHandle<T> LoadAssetAsync(const std::string& address) {
+    return AssetHandle<T>(Start(address, typeid(T)));
+  }
+
+  /// Loads started and not yet released (tests of reference keeping).
+  static int liveHandleCount();
+  /// Runtime: completes the loads started in earlier frames.
+  static void ProcessFrame();
+  /// Runtime and tests: forget everything.
+  static void Reset();
+  /// Registers the built-in readers (templates and JSON documents).
+  static void RegisterDefaultReaders();
+
+  static void ReleaseState(detail::AssetLoadState& state);
+
+ private:
+  static void RegisterReaderErased(std::type_index type, const std::string& ext, Reader reader);
+  static std::shared_ptr<detail::AssetLoadState> Start(const std::string& address, std::type_index type);
+};
+
+template <class T>
+void AssetHandle<T>::Release() {
+  if (state_) Addressables::ReleaseState(*state_);
+}
+
+}  // namespace engine

@@ -1,0 +1,114 @@
+// Touch bookkeeping across frames.
+#include "engine/input/input.h"
+
+#include <algorithm>
+
+#include "engine/core/errors.h"
+
+namespace engine {
+namespace {
+
+struct Finger {
+  Touch touch;
+  glm::vec2 frameStart{0.0f};  // position at the start of the frame, for deltaPosition
+  bool pendingUp = false;      // lifted in the frame it went down: Ended shows next frame
+  glm::vec2 upPosition{0.0f};
+};
+
+std::vector<Finger> gFingers;
+std::vector<Touch> gView;
+
+void RebuildView() {
+  gView.clear();
+  for (auto& f : gFingers) gView.push_back(f.touch);
+}
+
+Finger* FindFinger(int id) {
+  for (auto& f : gFingers)
+    if (f.touch.fingerId == id && f.touch.phase != TouchPhase::Ended && f.touch.phase != TouchPhase::Canceled)
+      return &f;
+  return nullptr;
+}
+
+}  // namespace
+
+int Input::touchCount() { return static_cast<int>(gView.size()); }
+
+const Touch& Input::GetTouch(int index) {
+  if (index < 0 || index >= touchCount()) throw IndexOutOfRangeError("Touch index out of range", "index");
+  return gView[index];
+}
+
+const std::vector<Touch>& Input::touches() { return gView; }
+
+void Input::FingerDown(int id, glm::vec2 p) {
+  if (Finger* f = FindFinger(id)) {
+    // A second down without an up: treat as a move of the same finger.
+    FingerMove(id, p);
+    (void)f;
+    return;
+  }
+  Finger f;
+  f.touch = {id, p, {0, 0}, TouchPhase::Began};
+  f.frameStart = p;
+  gFingers.push_back(f);
+  RebuildView();
+}
+
+void Input::FingerMove(int id, glm::vec2 p) {
+  Finger* f = FindFinger(id);
+  if (!f || f->pendingUp) return;
+  f->touch.position = p;
+  f->touch.deltaPosition = p - f->frameStart;
+  if (f->touch.phase == TouchPhase::Stationary && f->touch.deltaPosition != glm::vec2(0.0f))
+    f->touch.phase = TouchPhase::Moved;
+  RebuildView();
+}
+
+void Input::FingerUp(int id, glm::vec2 p) {
+  Finger* f = FindFinger(id);
+  if (!f) return;
+  if (f->touch.phase == TouchPhase::Began) {
+    f->pendingUp = true;
+    f->upPosition = p;
+    return;
+  }
+  f->touch.position = p;
+  f->touch.deltaPosition = p - f->frameStart;
+  f->touch.phase = TouchPhase::Ended;
+  RebuildView();
+}
+
+void Input::FingerCancel(int id) {
+  Finger* f = FindFinger(id);
+  if (!f) return;
+  f->touch.phase = TouchPhase::Canceled;
+  f->pendingUp = false;
+  RebuildView();
+}
+
+void Input::BeginFrame() {
+  std::erase_if(gFingers, [](const Finger& f) {
+    return f.touch.phase == TouchPhase::Ended || f.touch.phase == TouchPhase::Canceled;
+  });
+  for (auto& f : gFingers) {
+    f.frameStart = f.touch.position;
+    f.touch.deltaPosition = {0, 0};
+    if (f.pendingUp) {
+      f.pendingUp = false;
+      f.touch.deltaPosition = f.upPosition - f.touch.position;
+      f.touch.position = f.upPosition;
+      f.touch.phase = TouchPhase::Ended;
+    } else {
+      f.touch.phase = TouchPhase::Stationary;
+    }
+  }
+  RebuildView();
+}
+
+void Input::Reset() {
+  gFingers.clear();
+  gView.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,19 @@
+// One finger on the screen in the current frame.
+#pragma once
+
+#include <glm/glm.hpp>
+
+namespace engine {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+/// A finger's state this frame. Positions in screen pixels, origin at the top-left, y down.
+struct Touch {
+  int fingerId = 0;
+  glm::vec2 position{0.0f};
+  /// Movement since the previous frame, in pixels.
+  glm::vec2 deltaPosition{0.0f};
+  TouchPhase phase = TouchPhase::Began;
+};
+
+}  // namespace engine

@@ -1,0 +1,51 @@
+// FrameLoop: the frame order.
+#include "engine/runtime/frame_loop.h"
+
+#include "engine/core/detail/object_lifecycle.h"
+#include "engine/core/frame_hooks.h"
+#include "engine/core/scene_manager.h"
+#include "engine/core/time.h"
+#include "engine/input/input.h"
+
+namespace engine {
+namespace {
+double gAccumulator = 0.0;
+int gLastSteps = 0;
+}  // namespace
+
+void FrameLoop::Step(double dt) {
+  Time::BeginFrame(dt);
+  Input::BeginFrame();
+  FrameHooks::Run(FramePhase::Input);
+
+  const double fixed = Time::FixedDeltaTime();
+  gAccumulator += dt;
+  gLastSteps = 0;
+  // A tiny tolerance keeps 1/60 frames from drifting into a skipped step through rounding.
+  while (gAccumulator + 1e-9 >= fixed && gLastSteps < kMaxFixedSteps) {
+    gAccumulator -= fixed;
+    ++gLastSteps;
+    FrameHooks::Run(FramePhase::FixedStep);
+    FrameHooks::Run(FramePhase::FixedUpdate);
+  }
+  if (gLastSteps == kMaxFixedSteps) gAccumulator = 0.0;  // too slow: drop time rather than spiral
+
+  SceneManager::ProcessStartOfFrame();
+  ObjectLifecycle::RunPendingStarts();
+  FrameHooks::Run(FramePhase::Update);
+  FrameHooks::Run(FramePhase::Tasks);
+  FrameHooks::Run(FramePhase::LateUpdate);
+  FrameHooks::Run(FramePhase::Render);
+  FrameHooks::Run(FramePhase::Gui);
+  FrameHooks::Run(FramePhase::EndOfFrame);
+  SceneManager::ProcessEndOfFrame();
+}
+
+void FrameLoop::Reset() {
+  gAccumulator = 0.0;
+  gLastSteps = 0;
+}
+
+int FrameLoop::lastFixedSteps() { return gLastSteps; }
+
+}  // namespace engine

@@ -1,0 +1,69 @@
+// Runtime boot order.
+#include "engine/runtime/runtime.h"
+
+#include <vector>
+
+#include "engine/content/addressables.h"
+#include "engine/core/content_paths.h"
+#include "engine/core/frame_hooks.h"
+#include "engine/core/log.h"
+#include "engine/core/resources.h"
+#include "engine/core/scene_manager.h"
+#include "engine/core/time.h"
+#include "engine/input/input.h"
+#include "engine/runtime/engine_components.h"
+#include "engine/runtime/frame_loop.h"
+
+namespace engine {
+namespace {
+bool gBooted = false;
+std::vector<int> gHooks;
+std::vector<std::function<void()>>& Registrations() {
+  static std::vector<std::function<void()>> r;
+  return r;
+}
+}  // namespace
+
+bool Runtime::Boot(const RuntimeConfig& config) {
+  if (gBooted) Shutdown();
+  if (!config.contentRoot.empty()) ContentPaths::SetRoot(config.contentRoot);
+  if (!config.dataDir.empty()) ContentPaths::SetPersistentData(config.dataDir);
+  std::error_code ec;
+  std::filesystem::create_directories(ContentPaths::PersistentData(), ec);
+  if (ec) {
+    Log::Error("Cannot create the data folder " + ContentPaths::PersistentData().string() + ": " + ec.message());
+    return false;
+  }
+  Time::Reset();
+  FrameLoop::Reset();
+  Input::Reset();
+  Resources::ClearCache();
+  RegisterEngineComponents();
+  for (auto& r : Registrations()) r();
+  Addressables::Reset();
+  Addressables::RegisterDefaultReaders();
+  gHooks.push_back(FrameHooks::Add(FramePhase::Update, [] { Addressables::ProcessFrame(); }, -1000));
+  StartEngineServices();
+  SceneManager::Init();
+  gBooted = true;
+  return true;
+}
+
+void Runtime::Shutdown() {
+  if (!gBooted) return;
+  SceneManager::Shutdown();
+  StopEngineServices();
+  for (int id : gHooks) FrameHooks::Remove(id);
+  gHooks.clear();
+  Addressables::Reset();
+  Input::Reset();
+  gBooted = false;
+}
+
+bool Runtime::IsBooted() { return gBooted; }
+
+void Runtime::AddComponentRegistration(std::function<void()> registration) {
+  Registrations().push_back(std::move(registration));
+}
+
+}  // namespace engine

@@ -1,0 +1,40 @@
+// Scripted touches for headless runs: which fingers go down, move and lift in which frame.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace engine {
+
+/// A JSON script: {"frames": [{"frame": 10, "touches": [{"id": 0, "phase": "began", "x": 100,
+/// "y": 200}]}, ...]} with phases began, moved, ended, canceled (stationary fingers need no entry).
+/// Coordinates in screen pixels, y down. An optional "drag" entry {"id","from":[x,y],"to":[x,y],
+/// "frame","frames"} expands into began, moves over that many frames, and ended.
+class TouchScript {
+ public:
+  struct Event {
+    int id;
+    std::string phase;  // began, moved, ended, canceled
+    glm::vec2 position;
+  };
+
+  /// Parses a script; nullopt with *error naming what is wrong.
+  static std::optional<TouchScript> Parse(const std::string& text, std::string* error);
+  static std::optional<TouchScript> Load(const std::filesystem::path& file, std::string* error);
+
+  /// Adds an event by hand (tests).
+  void Add(long frame, Event e) { events_[frame].push_back(e); }
+  /// Feeds this frame's events to Input.
+  void Feed(long frame) const;
+  long lastFrame() const { return events_.empty() ? -1 : events_.rbegin()->first; }
+
+ private:
+  std::map<long, std::vector<Event>> events_;
+};
+
+}  // namespace engine

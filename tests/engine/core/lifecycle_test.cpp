@@ -1,0 +1,125 @@
+// Component hook order, activation, deferred destruction and weak handles.
+#include <gtest/gtest.h>
+
+#include "engine/core/find.h"
+#include "engine/core/game_object.h"
+#include "tests/support/engine_harness.h"
+#include "tests/support/probe_component.h"
+
+using engine::GameObject;
+using testing_support::EngineHarness;
+using testing_support::Probe;
+
+namespace {
+
+class LifecycleTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Probe::events().clear(); }
+  EngineHarness h;
+};
+
+TEST_F(LifecycleTest, HooksRunInOrderAndStartWaitsForTheFrame) {
+  GameObject* go = GameObject::Create("A");
+  go->AddComponent<Probe>();
+  EXPECT_EQ(Probe::events(), (std::vector<std::string>{"A:Awake", "A:OnEnable"}));
+  h.Step();
+  EXPECT_EQ(Probe::events().back(), "A:Start");
+  engine::Destroy(go);
+  EXPECT_EQ(Probe::events().size(), 3u) << "destroy is deferred to the end of the frame";
+  h.Step();
+  EXPECT_EQ(Probe::events(), (std::vector<std::string>{"A:Awake", "A:OnEnable", "A:Start", "A:OnDisable", "A:OnDestroy"}));
+}
+
+TEST_F(LifecycleTest, RefsReadNullOnlyAfterTheDestroyIsCarriedOut) {
+  GameObject* go = GameObject::Create("A");
+  Probe* p = go->AddComponent<Probe>();
+  auto goRef = go->ref();
+  auto pRef = p->ref<Probe>();
+  bool ended = false;
+  go->lifetime().OnEnd([&] { ended = true; });
+  engine::Destroy(go);
+  EXPECT_TRUE(goRef);
+  EXPECT_TRUE(go->IsDestroying());
+  h.Step();
+  EXPECT_FALSE(goRef);
+  EXPECT_FALSE(pRef);
+  EXPECT_TRUE(ended);
+}
+
+TEST_F(LifecycleTest, InactiveObjectsWakeWhenActivatedAndChildrenFollowTheirParent) {
+  GameObject* parent = GameObject::Create("P");
+  parent->SetActive(false);
+  GameObject* child = GameObject::Create("C", &parent->transform());
+  child->AddComponent<Probe>();
+  EXPECT_TRUE(Probe::events().empty()) << "no Awake while inactive in the hierarchy";
+  parent->SetActive(true);
+  EXPECT_EQ(Probe::events(), (std::vector<std::string>{"C:Awake", "C:OnEnable"}));
+  parent->SetActive(false);
+  EXPECT_EQ(Probe::events().back(), "C:OnDisable");
+  EXPECT_FALSE(child->activeInHierarchy());
+  EXPECT_TRUE(child->activeSelf());
+}
+
+TEST_F(LifecycleTest, DisabledComponentDoesNotStartUntilEnabled) {
+  GameObject* go = GameObject::Create("A");
+  Probe* p = go->AddComponent<Probe>();
+  p->SetEnabled(false);
+  h.Step();
+  EXPECT_EQ(Probe::events(), (std::vector<std::string>{"A:Awake", "A:OnEnable", "A:OnDisable"}));
+  p->SetEnabled(true);
+  h.Step();
+  EXPECT_EQ(Probe::events().back(), "A:Start");
+}
+
+TEST_F(LifecycleTest, DestroyingAParentDestroysItsChildren) {
+  GameObject* parent = GameObject::Create("P");
+  GameObject* child = GameObject::Create("C", &parent->transform());
+  child->AddComponent<Probe>();
+  auto childRef = child->ref();
+  engine::Destroy(parent);
+  h.Step();
+  EXPECT_FALSE(childRef);
+  EXPECT_EQ(Probe::events().back(), "C:OnDestroy");
+}
+
+TEST_F(LifecycleTest, DestroyedComponentLeavesItsObject) {
+  GameObject* go = GameObject::Create("A");
+  Probe* p = go->AddComponent<Probe>();
+  engine::Destroy(p);
+  EXPECT_EQ(go->GetComponent<Probe>(), p) << "still there until the end of the frame";
+  h.Step();
+  EXPECT_EQ(go->GetComponent<Probe>(), nullptr);
+  EXPECT_TRUE(go->ref());
+}
+
+TEST_F(LifecycleTest, ComponentQueriesSkipInactiveUnlessAsked) {
+  GameObject* root = GameObject::Create("R");
+  GameObject* a = GameObject::Create("A", &root->transform());
+  GameObject* a1 = GameObject::Create("A1", &a->transform());
+  GameObject* b = GameObject::Create("B", &root->transform());
+  Probe* pa1 = a1->AddComponent<Probe>();
+  Probe* pb = b->AddComponent<Probe>();
+  EXPECT_EQ(root->GetComponentInChildren<Probe>(), pa1) << "depth first";
+  a->SetActive(false);
+  EXPECT_EQ(root->GetComponentInChildren<Probe>(), pb);
+  EXPECT_EQ(root->GetComponentInChildren<Probe>(true), pa1);
+  EXPECT_EQ(root->GetComponentsInChildren<Probe>().size(), 1u);
+  EXPECT_EQ(root->GetComponentsInChildren<Probe>(true).size(), 2u);
+  EXPECT_EQ(engine::FindObjectOfType<Probe>(), pb);
+  EXPECT_EQ(a1->GetComponentInParent<engine::Transform>(), &a1->transform());
+}
+
+TEST_F(LifecycleTest, KeptObjectsSurviveSingleSceneLoads) {
+  GameObject* kept = GameObject::Create("Kept");
+  GameObject* lost = GameObject::Create("Lost");
+  engine::DontDestroyOnLoad(kept);
+  auto keptRef = kept->ref();
+  auto lostRef = lost->ref();
+  engine::SceneManager::RegisterBuilder("Empty", [](engine::Scene&) {});
+  ASSERT_TRUE(h.LoadScene("Empty"));
+  EXPECT_TRUE(keptRef);
+  EXPECT_FALSE(lostRef);
+  EXPECT_EQ(engine::FindGameObject("Kept"), kept);
+}
+
+}  // namespace

@@ -12,7 +12,7 @@ int gTargetFps = 60;
 
 double Time::DeltaTime() { return gDelta; }
 double Time::Now() { return gNow; }
-int64_t Time::FrameCount() { return gFrame < 0 ? 0 : gFrame; }
+int64_t Time::FrameCount() { return gFrame; }
 double Time::FixedDeltaTime() { return gFixed; }
 void Time::SetFixedDeltaTime(double s) { gFixed = s; }
 int Time::TargetFrameRate() { return gTargetFps; }

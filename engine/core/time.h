@@ -11,7 +11,7 @@ struct Time {
   static double DeltaTime();
   /// Seconds of game time since start-up, at the start of the current frame.
   static double Now();
-  /// Number of the current frame, 0 for the first.
+  /// Number of the current frame, 0 for the first (-1 before it).
   static int64_t FrameCount();
   /// The physics step in seconds (1/60 unless set).
   static double FixedDeltaTime();

@@ -1,0 +1,52 @@
+// Addressed loads: completion on a later frame, failures, release.
+#include <gtest/gtest.h>
+
+#include "engine/content/addressables.h"
+#include "engine/core/template.h"
+#include "tests/support/content_fixture.h"
+#include "tests/support/engine_harness.h"
+
+using namespace engine;
+
+namespace {
+
+class AddressablesTest : public ::testing::Test {
+ protected:
+  AddressablesTest() : h({content.root()}) {}
+  testing_support::ContentFixture content;
+  testing_support::EngineHarness h;
+};
+
+TEST_F(AddressablesTest, LoadCompletesOnALaterFrameWithTheAsset) {
+  content.Write("addressables/Stage/Stage1.json", R"({"name": "Stage1"})");
+  auto handle = Addressables::LoadAssetAsync<Template>("Stage/Stage1");
+  int calls = 0;
+  handle.OnCompleted([&](const AssetHandle<Template>& hd) {
+    ++calls;
+    EXPECT_EQ(hd.Status(), AsyncOperationStatus::Succeeded);
+  });
+  EXPECT_FALSE(handle.IsDone());
+  h.Step();
+  EXPECT_TRUE(handle.IsDone());
+  EXPECT_EQ(calls, 1);
+  ASSERT_NE(handle.Result(), nullptr);
+  EXPECT_EQ(handle.Result()->name(), "Stage1");
+  EXPECT_EQ(Addressables::liveHandleCount(), 1);
+  handle.Release();
+  handle.Release();
+  EXPECT_EQ(Addressables::liveHandleCount(), 0) << "release is counted once";
+  EXPECT_EQ(handle.Result(), nullptr);
+}
+
+TEST_F(AddressablesTest, MissingOrUnsafeAddressesFail) {
+  content.Write("addressables/Bad.json", "{");
+  for (const char* address : {"Stage/Nope", "../resources/X", "Bad"}) {
+    auto handle = Addressables::LoadAssetAsync<Template>(address);
+    h.Step();
+    EXPECT_EQ(handle.Status(), AsyncOperationStatus::Failed) << address;
+    EXPECT_FALSE(handle.OperationException().empty()) << address;
+    EXPECT_EQ(handle.Result(), nullptr);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,54 @@
+// Touch scripts for headless runs: parsing errors and playback.
+#include <gtest/gtest.h>
+
+#include "engine/input/input.h"
+#include "engine/runtime/touch_script.h"
+#include "tests/support/engine_harness.h"
+
+using namespace engine;
+
+namespace {
+
+TEST(TouchScriptTest, RejectsMalformedScriptsWithAReason) {
+  struct Case {
+    const char* text;
+    const char* reason;
+  } cases[] = {
+      {"[", "not valid JSON"},
+      {R"({"touches": []})", "\"frames\""},
+      {R"({"frames": [{"touches": []}]})", "\"frame\""},
+      {R"({"frames": [{"frame": 1, "touches": [{"phase": "hover", "x": 1, "y": 1}]}]})", "unknown phase 'hover'"},
+      {R"({"frames": [{"frame": 1, "touches": [{"phase": "began", "x": 1}]}]})", "\"y\""},
+      {R"({"frames": [{"frame": 1, "drag": {"from": [0, 0]}}]})", "drag"},
+  };
+  for (auto& c : cases) {
+    std::string error;
+    EXPECT_FALSE(TouchScript::Parse(c.text, &error)) << c.text;
+    EXPECT_NE(error.find(c.reason), std::string::npos) << c.text << " -> " << error;
+  }
+}
+
+TEST(TouchScriptTest, DragExpandsIntoBeganMovesAndEnded) {
+  std::string error;
+  auto s = TouchScript::Parse(R"({"frames": [{"frame": 2, "drag": {"id": 1, "from": [0, 0], "to": [40, 0], "frames": 4}}]})", &error);
+  ASSERT_TRUE(s) << error;
+  EXPECT_EQ(s->lastFrame(), 7);
+  testing_support::EngineHarness h;
+  std::vector<TouchPhase> phases;
+  std::vector<float> xs;
+  for (long f = 0; f <= 8; ++f) {
+    Input::BeginFrame();
+    s->Feed(f);
+    if (Input::touchCount()) {
+      phases.push_back(Input::GetTouch(0).phase);
+      xs.push_back(Input::GetTouch(0).position.x);
+    }
+  }
+  ASSERT_EQ(phases.size(), 6u);
+  EXPECT_EQ(phases.front(), TouchPhase::Began);
+  EXPECT_EQ(phases[1], TouchPhase::Moved);
+  EXPECT_EQ(phases.back(), TouchPhase::Ended);
+  EXPECT_FLOAT_EQ(xs[4], 40.0f);
+}
+
+}  // namespace

@@ -2,7 +2,6 @@
 #include "framework/crypto/detail/aes_cbc.h"
 
 #include <algorithm>
-#include <climits>
 #include <memory>
 
 #include <openssl/err.h>

@@ -1,1 +1,27 @@
-int main() { return 0; }
+// The `vorn` program: plays the game in a window, or runs it headless for tests and tools.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/runtime/application.h"
+#include "engine/runtime/command_line.h"
+#include "engine/samples/samples.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::string error;
+  auto options = engine::CommandLine::Parse(args, &error);
+  if (!options) {
+    std::fprintf(stderr, "vorn: %s\n%s", error.c_str(), engine::CommandLine::Usage("vorn").c_str());
+    return 1;
+  }
+  if (options->help) {
+    std::fputs(engine::CommandLine::Usage("vorn").c_str(), stdout);
+    return 0;
+  }
+  engine::samples::RegisterSamples();
+  engine::ApplicationInfo info;
+  info.title = "Vorn";
+  info.bootScene = "Boot";
+  return engine::Application::Run(*options, info);
+}

@@ -1,0 +1,115 @@
+// Main loop: boot, the window or headless device, input sources, frames, screenshot, shut-down.
+#include "engine/runtime/application.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <optional>
+
+#include "engine/core/frame_hooks.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_manager.h"
+#include "engine/core/time.h"
+#include "engine/render/render_device.h"
+#include "engine/render/render_system.h"
+#include "engine/runtime/desktop_input.h"
+#include "engine/runtime/frame_loop.h"
+#include "engine/runtime/runtime.h"
+#include "engine/runtime/touch_script.h"
+
+namespace engine {
+namespace {
+bool gQuit = false;
+long gFrames = 0;
+}  // namespace
+
+void Application::Quit() { gQuit = true; }
+long Application::frameCount() { return gFrames; }
+
+int Application::Run(const CommandLine& options, const ApplicationInfo& info) {
+  gQuit = false;
+  gFrames = 0;
+  RuntimeConfig cfg;
+  cfg.dataDir = options.dataDir;
+  if (!Runtime::Boot(cfg)) return 2;
+
+  std::optional<TouchScript> script;
+  if (!options.script.empty()) {
+    std::string error;
+    script = TouchScript::Load(options.script, &error);
+    if (!script) {
+      Log::Error("Touch script: " + error);
+      Runtime::Shutdown();
+      return 2;
+    }
+  }
+
+  std::unique_ptr<RenderDevice> device =
+      options.headless ? RenderDevice::CreateHeadless(options.width, options.height)
+                       : RenderDevice::CreateWindowed(info.title, options.width, options.height, true);
+  if (!device) {
+    Log::Error(options.headless ? "Cannot create the headless render target" : "Cannot open the window");
+    Runtime::Shutdown();
+    return 2;
+  }
+
+  DesktopInput desktop;
+  std::vector<int> hooks;
+  hooks.push_back(FrameHooks::Add(FramePhase::Input, [&] {
+    if (!options.headless) {
+      if (!desktop.Poll(device->width(), device->height())) gQuit = true;
+    }
+    if (script) script->Feed(gFrames);
+  }));
+  hooks.push_back(FrameHooks::Add(FramePhase::Render, [&] {
+    device->BeginFrame();
+    RenderSystem::DrawFrame(*device);
+  }, 1000));
+
+  std::string boot = options.scene.empty() ? info.bootScene : options.scene;
+  auto bootOp = SceneManager::LoadSceneAsync(boot);
+  int exitCode = 0;
+  auto last = std::chrono::steady_clock::now();
+  while (!gQuit) {
+    double dt = 1.0 / 60.0;
+    if (!options.headless) {
+      auto now = std::chrono::steady_clock::now();
+      dt = std::chrono::duration<double>(now - last).count();
+      last = now;
+      // A stall (window dragged, debugger) must not turn into a huge jump.
+      if (dt > 0.1) dt = 0.1;
+      if (gFrames == 0) dt = 1.0 / 60.0;
+    }
+    FrameLoop::Step(dt);
+    ++gFrames;
+    if (bootOp && bootOp->isDone()) {
+      if (!bootOp->succeeded()) {
+        Log::Error("The first scene '" + boot + "' could not be loaded: " + bootOp->error());
+        exitCode = 2;
+        break;
+      }
+      bootOp.reset();
+    }
+    bool lastFrame = options.frames > 0 && gFrames >= options.frames;
+    if (lastFrame || gQuit) {
+      if (!options.screenshot.empty() && !device->SaveScreenshot(options.screenshot)) exitCode = 2;
+    }
+    device->EndFrame();
+    if (lastFrame) break;
+    if (!options.headless) {
+      // Pace to the target rate when vsync is not limiting us.
+      int fps = Time::TargetFrameRate();
+      if (fps > 0) {
+        double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - last).count();
+        double wait = 1.0 / fps - spent;
+        if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+      }
+    }
+  }
+  for (int id : hooks) FrameHooks::Remove(id);
+  Runtime::Shutdown();
+  device.reset();
+  return exitCode;
+}
+
+}  // namespace engine

@@ -1,0 +1,74 @@
+// Command-line parsing, strict: an unknown option or a bad value is an error, not a guess.
+#include "engine/runtime/command_line.h"
+
+#include <charconv>
+
+namespace engine {
+namespace {
+
+bool ParseLong(const std::string& s, long* out) {
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), *out);
+  return ec == std::errc() && p == s.data() + s.size();
+}
+
+}  // namespace
+
+std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string* error) {
+  CommandLine c;
+  auto fail = [&](const std::string& m) -> std::optional<CommandLine> {
+    if (error) *error = m;
+    return std::nullopt;
+  };
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string* out) {
+      if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) return false;
+      *out = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--headless") {
+      c.headless = true;
+    } else if (a == "--help" || a == "-h") {
+      c.help = true;
+    } else if (a == "--frames") {
+      if (!value(&v) || !ParseLong(v, &c.frames) || c.frames < 1) return fail("--frames needs a positive whole number");
+    } else if (a == "--screenshot") {
+      if (!value(&c.screenshot)) return fail("--screenshot needs a file path");
+    } else if (a == "--script") {
+      if (!value(&c.script)) return fail("--script needs a file path");
+    } else if (a == "--data-dir") {
+      if (!value(&c.dataDir)) return fail("--data-dir needs a folder");
+    } else if (a == "--scene") {
+      if (!value(&c.scene)) return fail("--scene needs a scene name");
+    } else if (a == "--window") {
+      long w = 0, h = 0;
+      size_t x = std::string::npos;
+      if (value(&v)) x = v.find('x');
+      if (x == std::string::npos || !ParseLong(v.substr(0, x), &w) || !ParseLong(v.substr(x + 1), &h) || w < 16 ||
+          h < 16 || w > 16384 || h > 16384)
+        return fail("--window needs a size like 1334x750 (16..16384 each)");
+      c.width = static_cast<int>(w);
+      c.height = static_cast<int>(h);
+    } else {
+      return fail("unknown option '" + a + "'");
+    }
+  }
+  if (c.headless && c.frames < 0) c.frames = 1;
+  return c;
+}
+
+std::string CommandLine::Usage(const std::string& program) {
+  return "usage: " + program +
+         " [options]\n"
+         "  --headless          run without a window, exactly 1/60 s per frame\n"
+         "  --frames N          stop after N frames (headless default: 1)\n"
+         "  --screenshot PATH   write the last frame as a PNG\n"
+         "  --script PATH       play scripted touches (JSON, see README)\n"
+         "  --data-dir DIR      persistent data folder (default $VORN_DATA_DIR or $XDG_DATA_HOME/vorn)\n"
+         "  --window WxH        window or image size in pixels (default 1334x750)\n"
+         "  --scene NAME        start in this scene instead of the boot scene\n"
+         "  --help              this text\n";
+}
+
+}  // namespace engine

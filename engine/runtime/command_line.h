@@ -1,0 +1,28 @@
+// The program's command-line options.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct CommandLine {
+  bool headless = false;
+  /// Stop after this many frames (-1 = run until the window closes; headless defaults to 1).
+  long frames = -1;
+  std::string screenshot;
+  std::string script;
+  std::string dataDir;
+  int width = 1334;
+  int height = 750;
+  /// Scene to start in (empty = the program's boot scene).
+  std::string scene;
+  bool help = false;
+
+  /// Parses argv; nullopt with *error naming the bad option.
+  static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string* error);
+  static std::string Usage(const std::string& program);
+};
+
+}  // namespace engine

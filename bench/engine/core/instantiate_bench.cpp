@@ -39,7 +39,7 @@ nlohmann::json MakeTree() {
 }
 
 void BM_Instantiate50(benchmark::State& state) {
-  engine::Runtime::Boot({});
+  engine::Runtime::Boot({"", "/tmp/vorn-bench-data"});
   engine::ComponentRegistry::Register<Marker>("Marker");
   auto t = engine::Template::FromJson(MakeTree(), "bench");
   for (auto _ : state) {

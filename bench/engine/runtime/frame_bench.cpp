@@ -7,7 +7,7 @@
 namespace {
 
 void BM_EmptyHeadlessFrame(benchmark::State& state) {
-  engine::Runtime::Boot({});
+  engine::Runtime::Boot({"", "/tmp/vorn-bench-data"});
   for (auto _ : state) engine::FrameLoop::Step(1.0 / 60.0);
   engine::Runtime::Shutdown();
 }

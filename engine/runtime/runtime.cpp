@@ -26,8 +26,9 @@ std::vector<std::function<void()>>& Registrations() {
 
 bool Runtime::Boot(const RuntimeConfig& config) {
   if (gBooted) Shutdown();
-  if (!config.contentRoot.empty()) ContentPaths::SetRoot(config.contentRoot);
-  if (!config.dataDir.empty()) ContentPaths::SetPersistentData(config.dataDir);
+  // An empty setting means the default, not whatever the previous boot used.
+  ContentPaths::SetRoot(config.contentRoot);
+  ContentPaths::SetPersistentData(config.dataDir);
   std::error_code ec;
   std::filesystem::create_directories(ContentPaths::PersistentData(), ec);
   if (ec) {

@@ -1,0 +1,49 @@
+// BasicConfig: reading the asset and the hash-key override.
+#include "framework/core/basic_config.h"
+
+#include <cstdlib>
+
+namespace KQ {
+namespace {
+
+std::vector<GpuData> ReadGpuList(ConfigFields& fields, std::string_view name) {
+  std::vector<GpuData> list;
+  const auto& json = fields.Json(name);
+  if (json.is_null()) return list;
+  if (!json.is_array()) {
+    fields.Fail(name, "is not an array; the list is left empty");
+    return list;
+  }
+  for (size_t i = 0; i < json.size(); ++i) {
+    if (!json[i].is_object()) {
+      fields.Fail(name, "holds an entry that is not an object; it is skipped");
+      continue;
+    }
+    ConfigFields entry(json[i], fields.context() + ": " + std::string(name) + "[" + std::to_string(i) + "]");
+    GpuData gpu;
+    const int32_t level = entry.Int("level", 0);
+    if (level < 0 || level > 2) entry.Fail("level", "is not 0 (Low), 1 (Medium) or 2 (High); Low is used");
+    else gpu.level = static_cast<PerformanceLevel>(level);
+    gpu.gpuName = entry.String("gpuName");
+    gpu.modelNumber = entry.Int("modelNumber", 0);
+    entry.WarnUnread();
+    list.push_back(std::move(gpu));
+  }
+  return list;
+}
+
+}  // namespace
+
+void BasicConfig::Read(ConfigFields& fields) {
+  iOSGpuList_ = ReadGpuList(fields, "iOSGpuList");
+  androidGpuList_ = ReadGpuList(fields, "androidGpuList");
+  isProduction_ = fields.Bool("isProduction", false);
+  isSandBox_ = fields.Bool("isSandBox", false);
+  isDebugMode_ = fields.Bool("isDebugMode", false);
+  buildVersion_ = fields.String("buildVersion");
+  encryptHashKey_ = fields.String("encryptHashKey");
+  buildNumber_ = fields.String("buildNumber");
+  if (const char* key = std::getenv(HashKeyEnvironmentVariable); key != nullptr && *key != '\0') encryptHashKey_ = key;
+}
+
+}  // namespace KQ

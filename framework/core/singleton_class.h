@@ -1,0 +1,39 @@
+// Base of the plain-object singletons (models and services that are not scene components).
+#pragma once
+
+#include "engine/core/log.h"
+#include "framework/core/type_name.h"
+
+namespace KQ {
+
+/// CRTP base: `class MainGameModel : public SingletonClass<MainGameModel>`. T needs a
+/// parameterless constructor this base can reach. Main thread only; nothing is locked.
+template <class T>
+class SingletonClass {
+ public:
+  /// The one T, made with T() on first use and kept until the process ends (never reset).
+  /// If T() throws, logs "<full type name>is nothing" and rethrows; the next call tries again.
+  static T& Instance() {
+    if (instance_ == nullptr) {
+      try {
+        instance_ = new T();
+      } catch (...) {
+        engine::Log::Error(FullTypeName<T>() + "is nothing");
+        throw;
+      }
+    }
+    return *instance_;
+  }
+
+ protected:
+  SingletonClass() = default;
+  ~SingletonClass() = default;
+  SingletonClass(const SingletonClass&) = default;
+  SingletonClass& operator=(const SingletonClass&) = default;
+
+ private:
+  // Deliberately never deleted: an exit-time destructor could run after the services it uses.
+  static inline T* instance_ = nullptr;
+};
+
+}  // namespace KQ

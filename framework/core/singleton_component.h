@@ -1,0 +1,47 @@
+// Base of the component singletons: one registered live component per type, found without a search.
+#pragma once
+
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/core/ref.h"
+#include "framework/core/type_name.h"
+
+namespace KQ {
+
+/// CRTP base: `class SoundManager : public SingletonComponent<SoundManager>`. The first T that
+/// awakes registers itself; later ones are left alone (not destroyed). Main thread only.
+/// A T that overrides Awake or OnDestroy must call this base's version first.
+template <class T>
+class SingletonComponent : public engine::Component {
+ public:
+  /// The registered live T, or null; never creates one.
+  static T* Instance() { return instance_.Get(); }
+
+  /// Unless a live T is registered, makes a root object named FullTypeName<T>() ("Vorn.SoundManager")
+  /// that survives scene loads, adds a T and registers it. Returns the registered T.
+  static T* CreateInstance() {
+    if (T* live = instance_.Get()) return live;
+    engine::GameObject* object = engine::GameObject::Create(FullTypeName<T>());
+    T* created = object->AddComponent<T>();
+    instance_ = created->template ref<T>();
+    engine::DontDestroyOnLoad(object);
+    return created;
+  }
+
+ protected:
+  SingletonComponent() = default;
+
+  void Awake() override {
+    if (!instance_.Get()) instance_ = this->template ref<T>();
+  }
+
+  void OnDestroy() override {
+    if (instance_.Get() == static_cast<T*>(this)) instance_ = nullptr;
+  }
+
+ private:
+  // A weak handle, so a destroyed registrant reads as null even if OnDestroy never ran.
+  static inline engine::Ref<T> instance_;
+};
+
+}  // namespace KQ

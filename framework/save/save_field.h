@@ -1,0 +1,63 @@
+// The stored fields of a save record: an explicit, ordered list of JSON names and members.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <tuple>
+
+#include <nlohmann/json.hpp>
+
+namespace KQ {
+
+/// One stored field: its JSON member name and the record's data member.
+template <class Record, class Value>
+struct SaveField {
+  std::string_view name;
+  Value Record::*member;
+};
+
+/// `KQ::Field("stageNo", &UserSaveData::stageNo_)`; list them in a record's static Fields() tuple,
+/// in declaration order. Values: int32_t, int64_t, bool, float, double, std::string.
+template <class Record, class Value>
+constexpr SaveField<Record, Value> Field(std::string_view name, Value Record::*member) {
+  return {name, member};
+}
+
+namespace detail {
+
+// Writes one member; a record's JSON keeps the order of these calls.
+void WriteMember(nlohmann::ordered_json& out, std::string_view name, int32_t value);
+void WriteMember(nlohmann::ordered_json& out, std::string_view name, int64_t value);
+void WriteMember(nlohmann::ordered_json& out, std::string_view name, bool value);
+void WriteMember(nlohmann::ordered_json& out, std::string_view name, float value);
+void WriteMember(nlohmann::ordered_json& out, std::string_view name, double value);
+void WriteMember(nlohmann::ordered_json& out, std::string_view name, const std::string& value);
+
+// Reads one member when present (an absent or null member keeps `value`); a member of another
+// type or out of range throws SaveDataError naming the member.
+void ReadMember(const nlohmann::ordered_json& in, std::string_view name, int32_t& value);
+void ReadMember(const nlohmann::ordered_json& in, std::string_view name, int64_t& value);
+void ReadMember(const nlohmann::ordered_json& in, std::string_view name, bool& value);
+void ReadMember(const nlohmann::ordered_json& in, std::string_view name, float& value);
+void ReadMember(const nlohmann::ordered_json& in, std::string_view name, double& value);
+void ReadMember(const nlohmann::ordered_json& in, std::string_view name, std::string& value);
+
+}  // namespace detail
+
+/// The record's JSON object: every field of Record::Fields(), in list order.
+template <class Record>
+nlohmann::ordered_json FieldsToJson(const Record& record) {
+  nlohmann::ordered_json out = nlohmann::ordered_json::object();
+  std::apply([&](const auto&... f) { (detail::WriteMember(out, f.name, record.*(f.member)), ...); }, Record::Fields());
+  return out;
+}
+
+/// Reads the listed fields of `in` (a JSON object) into `record`; unknown members are ignored and
+/// absent ones keep their value. Throws SaveDataError for a member of the wrong type.
+template <class Record>
+void FieldsFromJson(const nlohmann::ordered_json& in, Record& record) {
+  std::apply([&](const auto&... f) { (detail::ReadMember(in, f.name, record.*(f.member)), ...); }, Record::Fields());
+}
+
+}  // namespace KQ

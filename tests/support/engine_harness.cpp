@@ -6,6 +6,8 @@
 #include "engine/core/frame_hooks.h"
 #include "engine/core/scene_manager.h"
 #include "engine/input/input.h"
+#include "engine/render/render_device.h"
+#include "engine/render/render_system.h"
 #include "engine/runtime/frame_loop.h"
 #include "engine/runtime/runtime.h"
 
@@ -18,7 +20,8 @@ struct EngineHarness::Impl {
     glm::vec2 p;
   };
   std::vector<Pending> touches;
-  int hook = 0;
+  std::unique_ptr<engine::RenderDevice> device;
+  int renderHook = 0;
 };
 
 EngineHarness::EngineHarness(HarnessOptions options) : impl_(std::make_unique<Impl>()) {
@@ -26,9 +29,22 @@ EngineHarness::EngineHarness(HarnessOptions options) : impl_(std::make_unique<Im
   cfg.contentRoot = options.contentRoot;
   cfg.dataDir = data_.path();
   if (!engine::Runtime::Boot(cfg)) throw std::runtime_error("engine boot failed");
+  if (options.renderWidth > 0 && options.renderHeight > 0) {
+    impl_->device = engine::RenderDevice::CreateHeadless(options.renderWidth, options.renderHeight);
+    if (!impl_->device) throw std::runtime_error("headless render device failed");
+    engine::RenderDevice* device = impl_->device.get();
+    impl_->renderHook = engine::FrameHooks::Add(engine::FramePhase::Render, [device] {
+      device->BeginFrame();
+      engine::RenderSystem::DrawFrame(*device);
+    }, 1000);
+  }
 }
 
-EngineHarness::~EngineHarness() { engine::Runtime::Shutdown(); }
+EngineHarness::~EngineHarness() {
+  if (impl_->renderHook) engine::FrameHooks::Remove(impl_->renderHook);
+  engine::Runtime::Shutdown();
+  impl_->device.reset();
+}
 
 void EngineHarness::Step(int frames) {
   for (int i = 0; i < frames; ++i) {
@@ -66,6 +82,10 @@ void EngineHarness::TouchDown(int id, glm::vec2 p) { impl_->touches.push_back({0
 void EngineHarness::TouchMove(int id, glm::vec2 p) { impl_->touches.push_back({1, id, p}); }
 void EngineHarness::TouchUp(int id, glm::vec2 p) { impl_->touches.push_back({2, id, p}); }
 
-bool EngineHarness::Screenshot(const std::filesystem::path&) { return false; }
+bool EngineHarness::Screenshot(const std::filesystem::path& png) {
+  return impl_->device && impl_->device->SaveScreenshot(png);
+}
+
+engine::RenderDevice* EngineHarness::device() { return impl_->device.get(); }
 
 }  // namespace testing_support

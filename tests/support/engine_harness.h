@@ -12,6 +12,10 @@
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_dir.h"
 
+namespace engine {
+class RenderDevice;
+}
+
 namespace testing_support {
 
 struct HarnessOptions {
@@ -43,6 +47,8 @@ class EngineHarness {
 
   /// Writes the last rendered frame (needs a render size).
   bool Screenshot(const std::filesystem::path& png);
+  /// The headless render device (null without a render size).
+  engine::RenderDevice* device();
 
   LogCapture& log() { return log_; }
   const std::filesystem::path& dataDir() const { return data_.path(); }

@@ -1,0 +1,75 @@
+// What an animator plays: states with a length and loop flag, and keyframed tracks as data.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace engine {
+
+/// What a track drives on its target object.
+enum class AnimProperty {
+  Alpha,   ///< Renderer::SetAlpha of the target's renderers and its descendants' (0..1)
+  Offset,  ///< added to the target's local position (world units)
+  Scale,   ///< multiplies the target's local scale (1 = as placed)
+  Sprite,  ///< SpriteRenderer::SetSprite of the target (a resource name)
+  Active,  ///< GameObject::SetActive of the target
+};
+
+/// "alpha", "offset", "scale", "sprite", "active"; nullopt when unknown.
+std::optional<AnimProperty> ParseAnimProperty(std::string_view name);
+const char* AnimPropertyName(AnimProperty property);
+
+/// One keyframe: time in seconds from the state's start and the value at that time. Scalars
+/// (alpha, active as 0/1) live in value.x; sprite names in sprite.
+struct AnimKey {
+  float time = 0;
+  glm::vec3 value{0.0f};
+  std::string sprite;
+};
+
+/// Keys in time order for one property of one object. Numbers are interpolated linearly, sprite
+/// and active switch at each key; before the first key the first value holds, after the last the last.
+struct AnimTrack {
+  std::string target;  ///< child path from the animator's object ("Body/Face"); "" = the object itself
+  AnimProperty property = AnimProperty::Alpha;
+  std::vector<AnimKey> keys;
+
+  glm::vec3 Sample(float time) const;
+  /// The key in force at time (the last one at or before it, else the first). keys must not be empty.
+  const AnimKey& StepAt(float time) const;
+};
+
+struct AnimState {
+  std::string name;
+  float length = 0;  ///< seconds
+  bool loop = false;
+  /// State that follows once a non-looping state has played through ("" = stay).
+  std::string next;
+  std::vector<AnimTrack> tracks;
+};
+
+/// Switches to `to` when the integer parameter equals `equals` while the current state is `from`
+/// ("" or "*" = any state other than `to`).
+struct AnimTransition {
+  std::string from;
+  std::string to;
+  std::string parameter;
+  int equals = 0;
+};
+
+/// The current state of an animator layer as game code reads it.
+struct AnimatorStateInfo {
+  std::string name;
+  /// Seconds played over the state's length; keeps growing past 1 (the integer part counts
+  /// loops, or tells that a one-shot state has finished). 1 at once for zero-length states.
+  float normalizedTime = 0;
+  float length = 0;
+  bool loop = false;
+  bool IsName(std::string_view n) const { return name == n; }
+};
+
+}  // namespace engine

@@ -1,0 +1,268 @@
+// Painter: shapes become fringed triangle lists for SDL_RenderGeometry; text and sprites are
+// textures drawn with SDL_RenderCopyExF.
+#include "engine/render/painter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "engine/render/detail/device_state.h"
+#include "engine/render/detail/triangulate.h"
+#include "engine/render/texture.h"
+
+namespace engine {
+namespace {
+
+using detail::Mesh;
+using detail::ToSdl;
+
+constexpr float kPi = std::numbers::pi_v<float>;
+
+void Draw(SDL_Renderer* r, const Mesh& m, const std::vector<int>& indices, SDL_BlendMode blend) {
+  if (indices.empty()) return;
+  SDL_SetRenderDrawBlendMode(r, blend);
+  SDL_RenderGeometry(r, nullptr, m.vertices.data(), static_cast<int>(m.vertices.size()), indices.data(),
+                     static_cast<int>(indices.size()));
+}
+
+// Opaque insides are written without blending: the software renderer then skips its per-triangle
+// scratch surface, and the result is the same.
+void Submit(detail::DeviceState& s, Mesh& m, bool opaque) {
+  if (s.snapVertices) detail::SnapToPixels(m);
+  Draw(s.renderer, m, m.solid, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  Draw(s.renderer, m, m.fringe, SDL_BLENDMODE_BLEND);
+}
+
+std::vector<std::string_view> SplitLines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  size_t start = 0;
+  while (true) {
+    size_t nl = text.find('\n', start);
+    lines.push_back(text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start));
+    if (nl == std::string_view::npos) break;
+    start = nl + 1;
+  }
+  return lines;
+}
+
+struct FontScale {
+  int px = 0;
+  float scale = 1;
+};
+
+// TrueType sizes are whole pixels; the texture is scaled by the remainder, and very large text is
+// rendered at a capped size and scaled up rather than making huge glyph textures.
+FontScale ScaleFor(float pixelSize) {
+  if (!(pixelSize >= 1.0f)) return {};
+  int px = std::clamp(static_cast<int>(std::lround(pixelSize)), 1, 256);
+  return {px, pixelSize / static_cast<float>(px)};
+}
+
+}  // namespace
+
+void Painter::Clear(Color color) {
+  SDL_Color c = ToSdl(color);
+  SDL_SetRenderDrawColor(s_.renderer, c.r, c.g, c.b, c.a);
+  SDL_RenderClear(s_.renderer);
+}
+
+void Painter::FillRect(const RectF& rect, Color color) {
+  if (rect.w <= 0 || rect.h <= 0) return;
+  const glm::vec2 pts[4] = {{rect.x, rect.y}, {rect.x + rect.w, rect.y}, {rect.x + rect.w, rect.y + rect.h},
+                            {rect.x, rect.y + rect.h}};
+  SDL_Color c = ToSdl(color);
+  Mesh& m = s_.scratch;
+  m.Clear();
+  detail::AddConvex(m, pts, c);
+  Submit(s_, m, c.a == 255);
+}
+
+void Painter::FillRoundedRect(const RectF& rect, float radius, Color color) {
+  if (rect.w <= 0 || rect.h <= 0) return;
+  float r = std::clamp(radius, 0.0f, std::min(rect.w, rect.h) * 0.5f);
+  if (r < 0.5f) {
+    FillRect(rect, color);
+    return;
+  }
+  int segs = std::max(2, detail::CircleSegments(r) / 4);
+  std::vector<glm::vec2> pts;
+  float x0 = rect.x + r, x1 = rect.x + rect.w - r, y0 = rect.y + r, y1 = rect.y + rect.h - r;
+  detail::AppendArc(pts, {x0, y0}, r, kPi, 1.5f * kPi, segs);
+  detail::AppendArc(pts, {x1, y0}, r, 1.5f * kPi, 2 * kPi, segs);
+  detail::AppendArc(pts, {x1, y1}, r, 0, 0.5f * kPi, segs);
+  detail::AppendArc(pts, {x0, y1}, r, 0.5f * kPi, kPi, segs);
+  auto clean = detail::CleanPoints(pts, true);
+  SDL_Color c = ToSdl(color);
+  Mesh& m = s_.scratch;
+  m.Clear();
+  detail::AddConvex(m, clean, c);
+  Submit(s_, m, c.a == 255);
+}
+
+void Painter::FillCircle(glm::vec2 center, float radius, Color color) {
+  if (!(radius > 0)) return;
+  SDL_Color c = ToSdl(color);
+  Mesh& m = s_.scratch;
+  m.Clear();
+  detail::AddDisc(m, center, radius, c);
+  Submit(s_, m, c.a == 255);
+}
+
+void Painter::StrokeCircle(glm::vec2 center, float radius, float width, Color color) {
+  if (!(width > 0) || !(radius > 0)) return;
+  SDL_Color c = ToSdl(color);
+  Mesh& m = s_.scratch;
+  m.Clear();
+  detail::AddRing(m, center, std::max(0.0f, radius - width * 0.5f), radius + width * 0.5f, c);
+  Submit(s_, m, c.a == 255 && width >= 1);
+}
+
+void Painter::FillPolygon(std::span<const glm::vec2> points, Color color) {
+  auto pts = detail::CleanPoints(points, true);
+  if (pts.size() < 3) return;
+  auto tris = detail::Triangulate(pts);
+  if (tris.empty()) return;
+  SDL_Color c = ToSdl(color);
+  Mesh& m = s_.scratch;
+  m.Clear();
+  detail::AddPolygon(m, pts, tris, c);
+  Submit(s_, m, c.a == 255);
+}
+
+void Painter::StrokePolyline(std::span<const glm::vec2> points, float width, Color color, bool closed) {
+  if (!(width > 0)) return;
+  auto pts = detail::CleanPoints(points, closed);
+  if (pts.empty()) return;
+  SDL_Color c = ToSdl(color);
+  // Hairlines are drawn one pixel wide and faded by their width.
+  if (width < 1) c.a = static_cast<Uint8>(c.a * width);
+  float half = std::max(width, 1.0f) * 0.5f;
+  if (c.a == 0) return;
+  Mesh& m = s_.scratch;
+  m.Clear();
+  SDL_Renderer* r = s_.renderer;
+  SDL_Texture* layer = c.a < 255 && pts.size() > 1 ? s_.Layer() : nullptr;
+  if (!layer) {
+    detail::AddPolyline(m, pts, half, c, closed);
+    Submit(s_, m, c.a == 255);
+    return;
+  }
+  // Joins and segments overlap; drawn straight, a translucent line would darken where they do.
+  // Draw it opaque into the layer and lay the layer over the frame once.
+  glm::vec2 lo = pts[0], hi = pts[0];
+  for (glm::vec2 p : pts) {
+    lo = glm::min(lo, p);
+    hi = glm::max(hi, p);
+  }
+  int x0 = std::max(0, static_cast<int>(std::floor(lo.x - half - 2)));
+  int y0 = std::max(0, static_cast<int>(std::floor(lo.y - half - 2)));
+  int x1 = std::min(s_.width, static_cast<int>(std::ceil(hi.x + half + 2)));
+  int y1 = std::min(s_.height, static_cast<int>(std::ceil(hi.y + half + 2)));
+  if (x1 <= x0 || y1 <= y0) return;
+  SDL_Rect box{x0, y0, x1 - x0, y1 - y0};
+  SDL_Texture* prev = SDL_GetRenderTarget(r);
+  SDL_SetRenderTarget(r, layer);
+  // Clearing to the line's own colour at zero alpha keeps the fringe from darkening when the
+  // layer is blended.
+  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(r, c.r, c.g, c.b, 0);
+  SDL_RenderFillRect(r, &box);
+  detail::AddPolyline(m, pts, half, SDL_Color{c.r, c.g, c.b, 255}, closed);
+  Submit(s_, m, true);
+  SDL_SetRenderTarget(r, prev);
+  SDL_SetTextureAlphaMod(layer, c.a);
+  SDL_RenderCopy(r, layer, &box, &box);
+}
+
+void Painter::FillVerticalGradient(const RectF& rect, Color top, Color bottom) {
+  if (rect.w <= 0 || rect.h <= 0) return;
+  SDL_Color t = ToSdl(top), b = ToSdl(bottom);
+  const bool opaque = t.a == 255 && b.a == 255;
+  if (s_.snapVertices) {
+    // The software renderer shades a multi-coloured triangle pixel by pixel (about 10 ms for a
+    // full screen); one solid row at a time is a memset each.
+    SDL_SetRenderDrawBlendMode(s_.renderer, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    int y0 = static_cast<int>(std::lround(rect.y)), y1 = static_cast<int>(std::lround(rect.y + rect.h));
+    int x0 = static_cast<int>(std::lround(rect.x)), x1 = static_cast<int>(std::lround(rect.x + rect.w));
+    for (int y = y0; y < y1; ++y) {
+      float f = std::clamp((static_cast<float>(y) + 0.5f - rect.y) / rect.h, 0.0f, 1.0f);
+      SDL_Color c = ToSdl(Lerp(top, bottom, f));
+      SDL_SetRenderDrawColor(s_.renderer, c.r, c.g, c.b, c.a);
+      SDL_Rect row{x0, y, x1 - x0, 1};
+      SDL_RenderFillRect(s_.renderer, &row);
+    }
+    return;
+  }
+  Mesh& m = s_.scratch;
+  m.Clear();
+  int i0 = m.Add({rect.x, rect.y}, t);
+  int i1 = m.Add({rect.x + rect.w, rect.y}, t);
+  int i2 = m.Add({rect.x + rect.w, rect.y + rect.h}, b);
+  int i3 = m.Add({rect.x, rect.y + rect.h}, b);
+  m.solid = {i0, i1, i2, i0, i2, i3};
+  Submit(s_, m, opaque);
+}
+
+void Painter::DrawTexture(const Texture& texture, std::optional<RectF> src, const RectF& dest, float angle,
+                          Color tint, bool flipX, bool flipY) {
+  auto* tex = static_cast<SDL_Texture*>(texture.native());
+  if (!tex || dest.w <= 0 || dest.h <= 0) return;
+  SDL_Color c = ToSdl(tint);
+  if (c.a == 0) return;
+  SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(tex, c.a);
+  SDL_Rect srcRect;
+  if (src) {
+    srcRect = {static_cast<int>(src->x), static_cast<int>(src->y), static_cast<int>(src->w), static_cast<int>(src->h)};
+  }
+  SDL_FRect dst{dest.x, dest.y, dest.w, dest.h};
+  int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+  SDL_RenderCopyExF(s_.renderer, tex, src ? &srcRect : nullptr, &dst, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+}
+
+glm::vec2 Painter::MeasureText(std::string_view text, const Font& font) {
+  FontScale fs = ScaleFor(font.pixelSize);
+  if (!s_.fonts || fs.px == 0 || text.empty()) return {0, 0};
+  TTF_Font* main = s_.fonts->Get(font.name, fs.px);
+  if (!main) return {0, 0};
+  auto lines = SplitLines(text);
+  int widest = 0;
+  for (auto line : lines) {
+    if (line.empty()) continue;
+    std::string l(line);
+    int w = 0, h = 0;
+    if (TTF_SizeUTF8(s_.fonts->ForLine(font.name, fs.px, line), l.c_str(), &w, &h) == 0) widest = std::max(widest, w);
+  }
+  float h = static_cast<float>((static_cast<int>(lines.size()) - 1) * TTF_FontLineSkip(main) + TTF_FontHeight(main));
+  return {static_cast<float>(widest) * fs.scale, h * fs.scale};
+}
+
+void Painter::DrawText(std::string_view text, const Font& font, glm::vec2 position, Color color, TextAnchor anchor,
+                       float angle) {
+  FontScale fs = ScaleFor(font.pixelSize);
+  if (!s_.fonts || fs.px == 0 || text.empty()) return;
+  SDL_Color c = ToSdl(color);
+  if (c.a == 0) return;
+  TTF_Font* main = s_.fonts->Get(font.name, fs.px);
+  if (!main) return;
+  glm::vec2 block = MeasureText(text, font);
+  float ax = AnchorX(anchor), ay = AnchorY(anchor);
+  glm::vec2 origin = position - glm::vec2(ax * block.x, ay * block.y);
+  float lineStep = static_cast<float>(TTF_FontLineSkip(main)) * fs.scale;
+  auto lines = SplitLines(text);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const auto& line = s_.fonts->Render(s_.fonts->ForLine(font.name, fs.px, lines[i]), lines[i]);
+    if (!line.texture) continue;
+    float w = static_cast<float>(line.w) * fs.scale, h = static_cast<float>(line.h) * fs.scale;
+    SDL_FRect dst{origin.x + ax * (block.x - w), origin.y + static_cast<float>(i) * lineStep, w, h};
+    // Every line turns about the same anchor point so the block stays together.
+    SDL_FPoint pivot{position.x - dst.x, position.y - dst.y};
+    SDL_SetTextureColorMod(line.texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(line.texture, c.a);
+    SDL_RenderCopyExF(s_.renderer, line.texture, nullptr, &dst, angle, &pivot, SDL_FLIP_NONE);
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,229 @@
+// Creating the window or in-memory output, frame boundaries, read-back and the texture cache.
+#include "engine/render/render_device.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "engine/core/log.h"
+#include "engine/core/resources.h"
+#include "engine/render/detail/device_state.h"
+#include "engine/render/painter.h"
+#include "engine/render/screen.h"
+
+namespace engine {
+
+namespace detail {
+
+SDL_Texture* DeviceState::Layer() {
+  if (layer && layerW == width && layerH == height) return layer;
+  if (layer) SDL_DestroyTexture(layer);
+  layer = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+  layerW = width;
+  layerH = height;
+  if (layer) SDL_SetTextureBlendMode(layer, SDL_BLENDMODE_BLEND);
+  return layer;
+}
+
+void DeviceState::ReleaseTextures() {
+  for (auto& [name, tex] : textures) {
+    if (tex->native()) SDL_DestroyTexture(static_cast<SDL_Texture*>(tex->native()));
+    tex->Invalidate();
+  }
+  textures.clear();
+  if (fonts) fonts->Clear();
+  if (layer) SDL_DestroyTexture(layer);
+  layer = nullptr;
+}
+
+}  // namespace detail
+
+namespace {
+
+bool InitImageCodecs() {
+  // IMG_Init is idempotent; PNG support is all we load.
+  static bool ok = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
+  return ok;
+}
+
+}  // namespace
+
+RenderDevice::RenderDevice() : s_(std::make_unique<detail::DeviceState>()), painter_(std::make_unique<Painter>(*s_)) {}
+
+RenderDevice::~RenderDevice() {
+  Screen::Detach(this);
+  s_->ReleaseTextures();
+  s_->fonts.reset();
+  if (s_->renderer) SDL_DestroyRenderer(s_->renderer);
+  if (s_->surface) SDL_FreeSurface(s_->surface);
+  if (s_->window) SDL_DestroyWindow(s_->window);
+  if (s_->videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+std::unique_ptr<RenderDevice> RenderDevice::CreateWindowed(const std::string& title, int width, int height,
+                                                           bool resizable) {
+  if (width <= 0 || height <= 0) {
+    Log::Error("RenderDevice: window size must be positive, got " + std::to_string(width) + "x" + std::to_string(height));
+    return nullptr;
+  }
+  std::unique_ptr<RenderDevice> d(new RenderDevice());
+  auto& s = *d->s_;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    Log::Error(std::string("RenderDevice: cannot start video: ") + SDL_GetError());
+    return nullptr;
+  }
+  s.videoStarted = true;
+  Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | (resizable ? SDL_WINDOW_RESIZABLE : 0);
+  s.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+  if (!s.window) {
+    Log::Error(std::string("RenderDevice: cannot open a window: ") + SDL_GetError());
+    return nullptr;
+  }
+  s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC |
+                                                    SDL_RENDERER_TARGETTEXTURE);
+  // No GPU (a remote desktop, a bare VM): SDL's software renderer draws the same frame.
+  if (!s.renderer) s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
+  if (!s.renderer) {
+    Log::Error(std::string("RenderDevice: cannot create a renderer: ") + SDL_GetError());
+    return nullptr;
+  }
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(s.renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE)) s.snapVertices = true;
+  InitImageCodecs();
+  s.fonts = std::make_unique<detail::FontCache>(s.renderer);
+  d->UpdateSize();
+  return d;
+}
+
+std::unique_ptr<RenderDevice> RenderDevice::CreateHeadless(int width, int height) {
+  if (width <= 0 || height <= 0) {
+    Log::Error("RenderDevice: headless size must be positive, got " + std::to_string(width) + "x" + std::to_string(height));
+    return nullptr;
+  }
+  std::unique_ptr<RenderDevice> d(new RenderDevice());
+  if (!d->Resize(width, height)) return nullptr;
+  InitImageCodecs();
+  d->s_->fonts = std::make_unique<detail::FontCache>(d->s_->renderer);
+  d->UpdateSize();
+  return d;
+}
+
+bool RenderDevice::headless() const { return s_->window == nullptr; }
+int RenderDevice::width() const { return s_->width; }
+int RenderDevice::height() const { return s_->height; }
+
+void RenderDevice::UpdateSize() {
+  if (s_->window) {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(s_->renderer, &w, &h) == 0 && w > 0 && h > 0) {
+      s_->width = w;
+      s_->height = h;
+    }
+  }
+  Screen::Attach(this, s_->width, s_->height);
+}
+
+bool RenderDevice::Resize(int width, int height) {
+  if (width <= 0 || height <= 0) return false;
+  if (s_->window) {
+    SDL_SetWindowSize(s_->window, width, height);
+    UpdateSize();
+    return true;
+  }
+  // Headless: the renderer draws into its surface, so both are replaced; textures belong to the
+  // old renderer and go with it.
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+  if (!renderer) {
+    Log::Error(std::string("RenderDevice: cannot create a headless output: ") + SDL_GetError());
+    if (surface) SDL_FreeSurface(surface);
+    return false;
+  }
+  bool hadFonts = s_->fonts != nullptr;
+  s_->ReleaseTextures();
+  s_->fonts.reset();
+  if (s_->renderer) SDL_DestroyRenderer(s_->renderer);
+  if (s_->surface) SDL_FreeSurface(s_->surface);
+  s_->surface = surface;
+  s_->renderer = renderer;
+  s_->width = width;
+  s_->height = height;
+  s_->snapVertices = true;
+  if (hadFonts) s_->fonts = std::make_unique<detail::FontCache>(renderer);
+  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+  SDL_RenderClear(renderer);
+  Screen::Attach(this, width, height);
+  return true;
+}
+
+void RenderDevice::BeginFrame() {
+  UpdateSize();
+  SDL_SetRenderTarget(s_->renderer, nullptr);
+  SDL_RenderSetViewport(s_->renderer, nullptr);
+  SDL_RenderSetClipRect(s_->renderer, nullptr);
+}
+
+void RenderDevice::EndFrame() {
+  if (s_->window) SDL_RenderPresent(s_->renderer);
+  else SDL_RenderFlush(s_->renderer);
+}
+
+bool RenderDevice::SaveScreenshot(const std::filesystem::path& path) {
+  std::error_code ec;
+  if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+  SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, s_->width, s_->height, 32, SDL_PIXELFORMAT_ARGB8888);
+  bool ok = shot && SDL_RenderReadPixels(s_->renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0;
+  if (ok) ok = IMG_SavePNG(shot, path.c_str()) == 0;
+  if (!ok) Log::Error("Screenshot '" + path.string() + "' could not be written: " + SDL_GetError());
+  if (shot) SDL_FreeSurface(shot);
+  return ok;
+}
+
+Color RenderDevice::ReadPixel(int x, int y) {
+  if (x < 0 || y < 0 || x >= s_->width || y >= s_->height) return Color::Black();
+  Uint32 px = 0;
+  SDL_Rect r{x, y, 1, 1};
+  if (SDL_RenderReadPixels(s_->renderer, &r, SDL_PIXELFORMAT_ARGB8888, &px, 4) != 0) return Color::Black();
+  return Color::Rgb((px >> 16) & 0xFF, (px >> 8) & 0xFF, px & 0xFF, (px >> 24) & 0xFF);
+}
+
+std::shared_ptr<Texture> RenderDevice::LoadTexture(const std::string& name) {
+  if (auto it = s_->textures.find(name); it != s_->textures.end()) return it->second;
+  if (s_->missingTextures.count(name)) return nullptr;
+  auto fail = [&](const std::string& why) -> std::shared_ptr<Texture> {
+    s_->missingTextures.insert(name);
+    Log::Error("Texture '" + name + "': " + why);
+    return nullptr;
+  };
+  auto path = Resources::Find(name, ".png");
+  if (!path) return fail("no file resources/" + name + ".png");
+  SDL_Surface* surf = IMG_Load(path->c_str());
+  if (!surf) return fail(std::string("cannot read ") + path->string() + ": " + IMG_GetError());
+  SDL_Texture* tex = SDL_CreateTextureFromSurface(s_->renderer, surf);
+  int w = surf->w, h = surf->h;
+  SDL_FreeSurface(surf);
+  if (!tex) return fail(std::string("cannot create the texture: ") + SDL_GetError());
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+  auto t = std::make_shared<Texture>(tex, w, h, name);
+  s_->textures.emplace(name, t);
+  return t;
+}
+
+void RenderDevice::TrimCaches() {
+  for (auto it = s_->textures.begin(); it != s_->textures.end();) {
+    if (it->second.use_count() == 1) {
+      SDL_DestroyTexture(static_cast<SDL_Texture*>(it->second->native()));
+      it->second->Invalidate();
+      it = s_->textures.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  if (s_->fonts) s_->fonts->Clear();
+}
+
+Painter& RenderDevice::painter() { return *painter_; }
+void* RenderDevice::nativeRenderer() const { return s_->renderer; }
+void* RenderDevice::nativeWindow() const { return s_->window; }
+
+}  // namespace engine

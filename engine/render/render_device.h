@@ -1,0 +1,73 @@
+// The drawing surface: a window, or an image in memory for headless runs, with its caches.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/core/color.h"
+
+namespace engine {
+
+class Painter;
+class Texture;
+namespace detail {
+struct DeviceState;
+}
+
+/// One render output. Windowed and headless devices draw through the same SDL renderer code; a
+/// headless device draws into memory and needs no video driver. The newest device is the one
+/// Screen reports. Owns its textures, fonts and text caches. Main thread only.
+///
+/// Per frame: BeginFrame(), RenderSystem::DrawFrame(device), any immediate GUI, SaveScreenshot()
+/// if wanted, EndFrame().
+class RenderDevice {
+ public:
+  /// Opens a window of width x height points (SDL's video subsystem is started if needed). Null,
+  /// with an error logged, when no window or renderer can be made.
+  static std::unique_ptr<RenderDevice> CreateWindowed(const std::string& title, int width, int height,
+                                                      bool resizable);
+  /// An in-memory output of width x height pixels. Null, with an error logged, on bad sizes.
+  static std::unique_ptr<RenderDevice> CreateHeadless(int width, int height);
+  ~RenderDevice();
+  RenderDevice(const RenderDevice&) = delete;
+  RenderDevice& operator=(const RenderDevice&) = delete;
+
+  bool headless() const;
+  /// Output size in pixels (a high-DPI window has more pixels than points).
+  int width() const;
+  int height() const;
+  /// Re-reads the output size (window resized) and reports it to Screen. BeginFrame calls it.
+  void UpdateSize();
+  /// Headless: a new image of that size (contents lost). Windowed: resizes the window.
+  bool Resize(int width, int height);
+
+  /// Starts a frame: picks up the output size. Drawing happens between this and EndFrame.
+  void BeginFrame();
+  /// Ends the frame: shows it in the window (headless: nothing, the image stays readable).
+  void EndFrame();
+
+  /// Writes the frame drawn so far as a PNG (parent folders are created). Call before EndFrame
+  /// on a window. False, with an error logged naming the path, on failure.
+  bool SaveScreenshot(const std::filesystem::path& path);
+  /// The colour of one pixel of the frame drawn so far (tests). Black outside the output.
+  Color ReadPixel(int x, int y);
+
+  /// The texture `<content>/resources/<name>.png`, loaded once and cached by name. Null, with an
+  /// error logged once per name, when it is missing or unreadable.
+  std::shared_ptr<Texture> LoadTexture(const std::string& name);
+  /// Drops cached textures nobody else holds, and cached text.
+  void TrimCaches();
+
+  Painter& painter();
+  /// SDL_Renderer* and SDL_Window* (null when headless), for engine back-ends such as the GUI.
+  void* nativeRenderer() const;
+  void* nativeWindow() const;
+
+ private:
+  RenderDevice();
+  std::unique_ptr<detail::DeviceState> s_;
+  std::unique_ptr<Painter> painter_;
+};
+
+}  // namespace engine

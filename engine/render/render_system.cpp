@@ -1,0 +1,112 @@
+// The draw pass: clear, sort, draw world then screen-space renderers, run overlay hooks.
+#include "engine/render/render_system.h"
+
+#include <algorithm>
+#include <tuple>
+
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/render/camera.h"
+#include "engine/render/painter.h"
+#include "engine/render/render_device.h"
+#include "engine/render/renderer.h"
+
+namespace engine {
+namespace {
+
+std::vector<Renderer*>& Live() {
+  static std::vector<Renderer*> r;
+  return r;
+}
+
+struct Hook {
+  int id;
+  int order;
+  RenderSystem::OverlayHook fn;
+};
+std::vector<Hook>& Hooks() {
+  static std::vector<Hook> h;
+  return h;
+}
+int gNextHookId = 1;
+
+std::vector<Renderer*> Sorted(const Camera* cam) {
+  glm::mat4 view = cam ? cam->worldToScreenMatrix() : glm::mat4(1.0f);
+  struct Item {
+    Renderer* r;
+    bool screen;
+    int order;
+    float depth;
+    uint64_t seq;
+  };
+  std::vector<Item> items;
+  items.reserve(Live().size());
+  for (Renderer* r : Live()) {
+    bool screen = r->screenSpace();
+    float depth = screen ? 0.0f : (view * glm::vec4(r->transform().position(), 1.0f)).z;
+    items.push_back({r, screen, r->sortingOrder(), depth, r->enableSequence()});
+  }
+  std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+    // Farther first, so nearer objects paint over them at equal sorting order.
+    return std::tuple(a.screen, a.order, -a.depth, a.seq) < std::tuple(b.screen, b.order, -b.depth, b.seq);
+  });
+  std::vector<Renderer*> out;
+  out.reserve(items.size());
+  for (auto& i : items) out.push_back(i.r);
+  return out;
+}
+
+}  // namespace
+
+void RenderSystem::Register(Renderer* renderer) {
+  if (std::find(Live().begin(), Live().end(), renderer) == Live().end()) Live().push_back(renderer);
+}
+
+void RenderSystem::Unregister(Renderer* renderer) { std::erase(Live(), renderer); }
+
+std::vector<Renderer*> RenderSystem::DrawOrder() { return Sorted(Camera::Main()); }
+
+int RenderSystem::AddOverlayHook(OverlayHook hook, int order) {
+  int id = gNextHookId++;
+  auto& h = Hooks();
+  auto pos = std::upper_bound(h.begin(), h.end(), order, [](int o, const Hook& e) { return o < e.order; });
+  h.insert(pos, Hook{id, order, std::move(hook)});
+  return id;
+}
+
+void RenderSystem::RemoveOverlayHook(int id) {
+  std::erase_if(Hooks(), [id](const Hook& h) { return h.id == id; });
+}
+
+void RenderSystem::DrawFrame(RenderDevice& device) {
+  Painter& painter = device.painter();
+  const Camera* cam = Camera::Main();
+  if (!cam) {
+    painter.Clear(Color::Black());
+  } else if (cam->backgroundGradient()) {
+    painter.Clear(cam->gradientBottom());
+    painter.FillVerticalGradient({0, 0, static_cast<float>(device.width()), static_cast<float>(device.height())},
+                                 cam->gradientTop(), cam->gradientBottom());
+  } else {
+    painter.Clear(cam->backgroundColor());
+  }
+
+  glm::mat4 view = cam ? cam->worldToScreenMatrix() : glm::mat4(1.0f);
+  // Hold references: a renderer disabled by an earlier one's draw (unusual) is skipped, never
+  // reached through a stale pointer.
+  std::vector<Ref<Renderer>> order;
+  for (Renderer* r : Sorted(cam)) order.push_back(r->ref<Renderer>());
+  for (auto& ref : order) {
+    Renderer* r = ref.Get();
+    if (!r || !r->IsActiveAndEnabled()) continue;
+    if (!r->screenSpace() && !cam) continue;
+    glm::mat4 local = r->transform().localToWorldMatrix();
+    DrawContext ctx{device, painter, r->screenSpace() ? local : view * local, r->screenSpace()};
+    r->Draw(ctx);
+  }
+
+  auto hooks = Hooks();  // a hook may add or remove hooks
+  for (auto& h : hooks) h.fn(device);
+}
+
+}  // namespace engine

@@ -1,0 +1,34 @@
+// Draws every live renderer in order, through the main camera, and then the overlay hooks.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+namespace engine {
+
+class Renderer;
+class RenderDevice;
+
+/// The list of live renderers and the frame's draw pass. Main thread only.
+class RenderSystem {
+ public:
+  using OverlayHook = std::function<void(RenderDevice&)>;
+
+  /// Clears to the main camera's background (black without a camera), draws world renderers
+  /// through Camera::Main() (none without a camera), then screen-space renderers, then the
+  /// overlay hooks. Call between RenderDevice::BeginFrame and EndFrame.
+  static void DrawFrame(RenderDevice& device);
+
+  /// Adds a hook run at the end of DrawFrame (debug drawing); lower order runs first. Returns an
+  /// id for RemoveOverlayHook.
+  static int AddOverlayHook(OverlayHook hook, int order = 0);
+  static void RemoveOverlayHook(int id);
+
+  /// Renderers only (OnEnable / OnDisable).
+  static void Register(Renderer* renderer);
+  static void Unregister(Renderer* renderer);
+  /// Live renderers in the order the next DrawFrame would draw them.
+  static std::vector<Renderer*> DrawOrder();
+};
+
+}  // namespace engine

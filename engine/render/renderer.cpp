@@ -1,0 +1,63 @@
+// Renderer base: registration with the render system and the shared fields.
+#include "engine/render/renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "engine/core/field_reader.h"
+#include "engine/render/render_system.h"
+
+namespace engine {
+namespace {
+uint64_t gNextSequence = 1;
+float Cross(glm::vec2 a, glm::vec2 b) { return a.x * b.y - a.y * b.x; }
+}  // namespace
+
+float DrawContext::pixelScale() const { return std::sqrt(std::abs(Cross(axisX(), axisY()))); }
+
+float DrawContext::angle() const {
+  glm::vec2 x = axisX();
+  return std::atan2(x.y, x.x) * 180.0f / std::numbers::pi_v<float>;
+}
+
+bool DrawContext::mirrored() const {
+  // Pixel rows grow downwards, so "right cross down" is positive for an unmirrored picture.
+  glm::vec2 down = screenSpace ? axisY() : -axisY();
+  return Cross(axisX(), down) < 0;
+}
+
+bool DrawContext::uniform() const {
+  glm::vec2 x = axisX(), y = axisY();
+  float lx = glm::length(x), ly = glm::length(y);
+  float tol = 1e-3f * std::max(lx, ly);
+  return std::abs(lx - ly) <= tol && std::abs(glm::dot(x, y)) <= tol * std::max(lx, ly);
+}
+
+Color Renderer::effectiveColor() const {
+  return color_.WithAlpha(color_.a * std::clamp(alpha_, 0.0f, 1.0f));
+}
+
+void Renderer::OnEnable() {
+  enableSequence_ = gNextSequence++;
+  RenderSystem::Register(this);
+}
+
+void Renderer::OnDisable() { RenderSystem::Unregister(this); }
+
+void Renderer::ReadFields(FieldReader& reader) {
+  sortingOrder_ = reader.Int("sortingOrder", sortingOrder_);
+  color_ = reader.Color("color", color_);
+  alpha_ = reader.Float("alpha", alpha_);
+  if (alpha_ < 0 || alpha_ > 1) reader.Fail("alpha", "must be within 0..1");
+  screenSpace_ = reader.Bool("screenSpace", screenSpace_);
+}
+
+void Renderer::CopyRendererSettings(Renderer& to) const {
+  to.sortingOrder_ = sortingOrder_;
+  to.color_ = color_;
+  to.alpha_ = alpha_;
+  to.screenSpace_ = screenSpace_;
+}
+
+}  // namespace engine

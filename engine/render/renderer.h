@@ -1,0 +1,81 @@
+// Base of everything the render system draws: sorting order, colour, fade alpha, world or screen space.
+#pragma once
+
+#include <cstdint>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/color.h"
+#include "engine/core/component.h"
+
+namespace engine {
+
+class Painter;
+class RenderDevice;
+
+/// What a renderer draws with: the device, its painter, and the mapping of its object's local
+/// (x, y) to screen pixels. Valid only during Renderer::Draw.
+struct DrawContext {
+  RenderDevice& device;
+  Painter& painter;
+  /// Local point (x, y, 0, 1) to pixels (x, y); includes the camera for world renderers.
+  glm::mat4 toPixels;
+  /// True for screen-space renderers: local +y then points down the screen.
+  bool screenSpace = false;
+
+  glm::vec2 Map(glm::vec2 local) const { return glm::vec2(toPixels * glm::vec4(local, 0.0f, 1.0f)); }
+  /// Pixel vectors of one local unit along x and y.
+  glm::vec2 axisX() const { return glm::vec2(toPixels[0]); }
+  glm::vec2 axisY() const { return glm::vec2(toPixels[1]); }
+  /// Pixels per local unit (the geometric mean of both axes).
+  float pixelScale() const;
+  /// Degrees clockwise on screen of the local x axis (for textures and text).
+  float angle() const;
+  /// True when the local frame shows mirrored (a negative scale), so pictures must flip.
+  bool mirrored() const;
+  /// True when both axes have the same length and are perpendicular (circles stay circles).
+  bool uniform() const;
+};
+
+/// A component the RenderSystem draws each frame while it is active and enabled. World renderers
+/// are placed by their transform (position, z rotation, scale) under the main camera; screen-space
+/// ones read their transform as pixels from the top-left, y down. Drawn by sortingOrder (lower
+/// first), then farther from the camera first, then the order they were enabled in. Main thread only.
+class Renderer : public Component {
+ public:
+  int sortingOrder() const { return sortingOrder_; }
+  void SetSortingOrder(int order) { sortingOrder_ = order; }
+  /// The colour (fill of shapes, tint of sprites, colour of text), channels 0..1.
+  Color color() const { return color_; }
+  void SetColor(Color c) { color_ = c; }
+  /// Opacity multiplier 0..1 over color's alpha, for animations and fades (1 by default).
+  float alpha() const { return alpha_; }
+  void SetAlpha(float alpha) { alpha_ = alpha; }
+  bool screenSpace() const { return screenSpace_; }
+  void SetScreenSpace(bool on) { screenSpace_ = on; }
+  /// color with its alpha times alpha().
+  Color effectiveColor() const;
+
+  /// Draws with the given mapping. Called by RenderSystem only.
+  virtual void Draw(const DrawContext& ctx) = 0;
+  /// Increases each time any renderer is enabled; RenderSystem sorts ties by it.
+  uint64_t enableSequence() const { return enableSequence_; }
+
+  /// Reads sortingOrder, color, alpha, screenSpace. Subclasses call it from their ReadFields.
+  void ReadFields(FieldReader& reader) override;
+
+ protected:
+  Renderer() = default;
+  void OnEnable() final;
+  void OnDisable() final;
+  void CopyRendererSettings(Renderer& to) const;
+
+ private:
+  int sortingOrder_ = 0;
+  Color color_ = Color::White();
+  float alpha_ = 1.0f;
+  bool screenSpace_ = false;
+  uint64_t enableSequence_ = 0;
+};
+
+}  // namespace engine

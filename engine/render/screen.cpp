@@ -1,0 +1,39 @@
+// Storage of the screen size and the device that owns it.
+#include "engine/render/screen.h"
+
+#include "engine/render/render_device.h"
+
+namespace engine {
+namespace {
+int gWidth = 1334;
+int gHeight = 750;
+RenderDevice* gDevice = nullptr;
+}  // namespace
+
+int Screen::width() { return gWidth; }
+int Screen::height() { return gHeight; }
+
+bool Screen::SetResolution(int width, int height) {
+  if (!gDevice || width <= 0 || height <= 0) return false;
+  return gDevice->Resize(width, height);
+}
+
+void Screen::Attach(RenderDevice* device, int width, int height) {
+  gDevice = device;
+  if (width > 0 && height > 0) {
+    gWidth = width;
+    gHeight = height;
+  }
+}
+
+void Screen::Detach(RenderDevice* device) {
+  // The last size stays: code that converts points after the device is gone still gets sane values.
+  if (gDevice == device) gDevice = nullptr;
+}
+
+void Screen::SetSizeForTesting(int width, int height) {
+  gWidth = width;
+  gHeight = height;
+}
+
+}  // namespace engine

@@ -1,0 +1,188 @@
+// Shape outlines are built in local units, mapped to pixels and handed to the painter.
+#include "engine/render/shape_renderer.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+#include <utility>
+
+#include "engine/core/field_reader.h"
+#include "engine/render/detail/mesh.h"
+#include "engine/render/painter.h"
+#include "engine/render/render_device.h"
+
+namespace engine {
+namespace {
+
+constexpr float kPi = std::numbers::pi_v<float>;
+
+constexpr std::array<std::pair<std::string_view, ShapeKind>, 5> kKinds{{
+    {"circle", ShapeKind::Circle},
+    {"rect", ShapeKind::Rect},
+    {"roundedRect", ShapeKind::RoundedRect},
+    {"polygon", ShapeKind::Polygon},
+    {"polyline", ShapeKind::Polyline},
+}};
+
+Color Faded(Color c, float alpha) { return c.WithAlpha(c.a * std::clamp(alpha, 0.0f, 1.0f)); }
+
+std::vector<glm::vec2> LocalOutline(const ShapeRenderer& s, float pixelScale) {
+  std::vector<glm::vec2> pts;
+  glm::vec2 h = s.size() * 0.5f;
+  switch (s.kind()) {
+    case ShapeKind::Circle: {
+      int n = detail::CircleSegments(s.radius() * pixelScale);
+      for (int i = 0; i < n; ++i) {
+        float a = 2 * kPi * static_cast<float>(i) / static_cast<float>(n);
+        pts.push_back(s.radius() * glm::vec2(std::cos(a), std::sin(a)));
+      }
+      break;
+    }
+    case ShapeKind::Rect:
+      pts = {{-h.x, -h.y}, {h.x, -h.y}, {h.x, h.y}, {-h.x, h.y}};
+      break;
+    case ShapeKind::RoundedRect: {
+      float r = std::clamp(s.cornerRadius(), 0.0f, std::min(h.x, h.y));
+      int segs = std::max(2, detail::CircleSegments(r * pixelScale) / 4);
+      detail::AppendArc(pts, {h.x - r, -h.y + r}, r, -0.5f * kPi, 0, segs);
+      detail::AppendArc(pts, {h.x - r, h.y - r}, r, 0, 0.5f * kPi, segs);
+      detail::AppendArc(pts, {-h.x + r, h.y - r}, r, 0.5f * kPi, kPi, segs);
+      detail::AppendArc(pts, {-h.x + r, -h.y + r}, r, kPi, 1.5f * kPi, segs);
+      break;
+    }
+    case ShapeKind::Polygon:
+    case ShapeKind::Polyline:
+      pts = s.points();
+      break;
+  }
+  return pts;
+}
+
+glm::vec2 CatmullRom(glm::vec2 p0, glm::vec2 p1, glm::vec2 p2, glm::vec2 p3, float t) {
+  float t2 = t * t, t3 = t2 * t;
+  return 0.5f * ((2.0f * p1) + (-p0 + p2) * t + (2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3) * t2 +
+                 (-p0 + 3.0f * p1 - 3.0f * p2 + p3) * t3);
+}
+
+}  // namespace
+
+std::optional<ShapeKind> ParseShapeKind(std::string_view name) {
+  for (auto& [n, k] : kKinds)
+    if (n == name) return k;
+  return std::nullopt;
+}
+
+std::vector<glm::vec2> SmoothPath(const std::vector<glm::vec2>& points, bool closed, float pixelsPerUnit, float stepPx) {
+  const int n = static_cast<int>(points.size());
+  if (n < 3) return points;
+  auto at = [&](int i) {
+    if (closed) return points[static_cast<size_t>((i % n + n) % n)];
+    return points[static_cast<size_t>(std::clamp(i, 0, n - 1))];
+  };
+  std::vector<glm::vec2> out;
+  const int spans = closed ? n : n - 1;
+  for (int i = 0; i < spans; ++i) {
+    glm::vec2 p0 = at(i - 1), p1 = at(i), p2 = at(i + 1), p3 = at(i + 2);
+    int steps = std::clamp(static_cast<int>(std::ceil(glm::distance(p1, p2) * pixelsPerUnit / stepPx)), 1, 16);
+    for (int k = 0; k < steps; ++k) out.push_back(CatmullRom(p0, p1, p2, p3, static_cast<float>(k) / steps));
+  }
+  if (!closed) out.push_back(points.back());
+  return out;
+}
+
+void ShapeRenderer::Draw(const DrawContext& ctx) {
+  Painter& p = ctx.painter;
+  const float scale = ctx.pixelScale();
+  if (!(scale > 0)) return;
+  const Color fill = effectiveColor();
+  const Color outline = Faded(outlineColor_, alpha());
+  const float outlinePx = outlineWidth_ * scale;
+
+  if (fillScreen_) {
+    p.FillRect({0, 0, static_cast<float>(ctx.device.width()), static_cast<float>(ctx.device.height())}, fill);
+    return;
+  }
+
+  if (kind_ == ShapeKind::Polyline) {
+    std::vector<glm::vec2> local = smooth_ ? SmoothPath(points_, closed_, scale) : points_;
+    std::vector<glm::vec2> px;
+    px.reserve(local.size());
+    for (glm::vec2 q : local) px.push_back(ctx.Map(q));
+    // The border is a wider stroke underneath, so it shows along both sides and round the caps.
+    if (outlinePx > 0) p.StrokePolyline(px, thickness_ * scale + 2 * outlinePx, outline, closed_);
+    p.StrokePolyline(px, thickness_ * scale, fill, closed_);
+    return;
+  }
+
+  // Circles under an even scale go straight to the painter's circle, which tessellates in pixels.
+  if (kind_ == ShapeKind::Circle && ctx.uniform()) {
+    glm::vec2 c = ctx.Map({0, 0});
+    float r = radius_ * glm::length(ctx.axisX());
+    if (filled_) p.FillCircle(c, r, fill);
+    if (outlinePx > 0) p.StrokeCircle(c, r, outlinePx, outline);
+    return;
+  }
+
+  std::vector<glm::vec2> px;
+  for (glm::vec2 q : LocalOutline(*this, scale)) px.push_back(ctx.Map(q));
+  if (filled_) p.FillPolygon(px, fill);
+  if (outlinePx > 0) p.StrokePolyline(px, outlinePx, outline, true);
+}
+
+void ShapeRenderer::ReadFields(FieldReader& reader) {
+  Renderer::ReadFields(reader);
+  std::string kind = reader.String("kind", "rect");
+  if (auto k = ParseShapeKind(kind)) kind_ = *k;
+  else reader.Fail("kind", "expected circle, rect, roundedRect, polygon or polyline, got '" + kind + "'");
+  size_ = reader.Vec2("size", size_);
+  if (size_.x < 0 || size_.y < 0) reader.Fail("size", "must not be negative");
+  radius_ = reader.Float("radius", radius_);
+  if (radius_ < 0) reader.Fail("radius", "must not be negative");
+  cornerRadius_ = reader.Float("cornerRadius", cornerRadius_);
+  if (cornerRadius_ < 0) reader.Fail("cornerRadius", "must not be negative");
+  thickness_ = reader.Float("thickness", thickness_);
+  if (thickness_ < 0) reader.Fail("thickness", "must not be negative");
+  filled_ = reader.Bool("filled", filled_);
+  closed_ = reader.Bool("closed", closed_);
+  smooth_ = reader.Bool("smooth", smooth_);
+  fillScreen_ = reader.Bool("fillScreen", fillScreen_);
+  outlineColor_ = reader.Color("outlineColor", outlineColor_);
+  outlineWidth_ = reader.Float("outlineWidth", outlineWidth_);
+  if (outlineWidth_ < 0) reader.Fail("outlineWidth", "must not be negative");
+
+  const nlohmann::json& pts = reader.Json("points");
+  if (!pts.is_null()) {
+    std::vector<glm::vec2> parsed;
+    bool ok = pts.is_array();
+    for (size_t i = 0; ok && i < pts.size(); ++i) {
+      const auto& e = pts[i];
+      ok = e.is_array() && e.size() == 2 && e[0].is_number() && e[1].is_number();
+      if (ok) parsed.emplace_back(e[0].get<float>(), e[1].get<float>());
+    }
+    if (!ok) reader.Fail("points", "expected a list of [x, y] pairs");
+    else points_ = std::move(parsed);
+  }
+  if (kind_ == ShapeKind::Polygon && points_.size() < 3 && !fillScreen_) reader.Fail("points", "a polygon needs at least 3 points");
+  if (kind_ == ShapeKind::Polyline && points_.empty() && !fillScreen_) reader.Fail("points", "a polyline needs at least 1 point");
+}
+
+std::shared_ptr<Component> ShapeRenderer::Clone() const {
+  auto c = std::make_shared<ShapeRenderer>();
+  CopyRendererSettings(*c);
+  c->kind_ = kind_;
+  c->size_ = size_;
+  c->radius_ = radius_;
+  c->cornerRadius_ = cornerRadius_;
+  c->points_ = points_;
+  c->thickness_ = thickness_;
+  c->filled_ = filled_;
+  c->closed_ = closed_;
+  c->smooth_ = smooth_;
+  c->outlineColor_ = outlineColor_;
+  c->outlineWidth_ = outlineWidth_;
+  c->fillScreen_ = fillScreen_;
+  return c;
+}
+
+}  // namespace engine

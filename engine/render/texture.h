@@ -1,0 +1,37 @@
+// A picture loaded onto the render device, shared by every renderer that draws it.
+#pragma once
+
+#include <string>
+
+namespace engine {
+
+/// A texture of one RenderDevice, handed out by RenderDevice::LoadTexture and shared through
+/// std::shared_ptr. It turns invalid (valid() false, nothing drawn) when its device is destroyed.
+/// Main thread only.
+class Texture {
+ public:
+  /// Render device only: wraps a native texture the device owns.
+  Texture(void* native, int width, int height, std::string name)
+      : native_(native), width_(width), height_(height), name_(std::move(name)) {}
+  Texture(const Texture&) = delete;
+  Texture& operator=(const Texture&) = delete;
+
+  /// Size in pixels.
+  int width() const { return width_; }
+  int height() const { return height_; }
+  /// The resource name it was loaded by.
+  const std::string& name() const { return name_; }
+  bool valid() const { return native_ != nullptr; }
+  /// The device's native handle (an SDL_Texture*), for engine back-ends only.
+  void* native() const { return native_; }
+  /// Render device only: called when the device releases the native texture.
+  void Invalidate() { native_ = nullptr; }
+
+ private:
+  void* native_;
+  int width_;
+  int height_;
+  std::string name_;
+};
+
+}  // namespace engine

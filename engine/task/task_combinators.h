@@ -86,8 +86,15 @@ Task<T> WithCancellation(Task<T> task, CancellationToken token) {
   rx::Disposable registration = token.Register([result] {
     detail::Post([result] { result->TrySetCanceled(); });
   });
-  child->AddContinuation([child, result, registration] {
+  child->AddContinuation([child, result, registration, token] {
     registration.Dispose();
+    // Cancelled before the task finished, but the posted cancellation has not run yet: the
+    // cancellation still wins, as it came first.
+    if (token.IsCancellationRequested() && !result->IsDone()) {
+      child->MarkObserved();
+      result->TrySetCanceled();
+      return;
+    }
     if (!detail::ForwardFailure(child, result) || result->IsDone()) return;
     if constexpr (std::is_void_v<T>) {
       result->TrySetResult();

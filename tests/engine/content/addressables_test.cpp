@@ -50,3 +50,34 @@ TEST_F(AddressablesTest, MissingOrUnsafeAddressesFail) {
 }
 
 }  // namespace
+
+#include "engine/content/asset_tasks.h"
+
+namespace {
+
+engine::task::Task<void> LoadInto(std::string address, engine::task::CancellationToken token, std::string* out) {
+  try {
+    auto t = co_await WaitForAsset(Addressables::LoadAssetAsync<Template>(address), token);
+    *out = t->name();
+  } catch (const AssetLoadError& e) {
+    *out = std::string("failed: ") + e.what();
+  } catch (const engine::task::OperationCanceled&) {
+    *out = "canceled";
+  }
+}
+
+TEST_F(AddressablesTest, TasksAwaitLoadsAndCanStopWaiting) {
+  content.Write("addressables/Stage/Stage2.json", R"({"name": "Stage2"})");
+  std::string ok, missing, canceled;
+  engine::task::CancellationTokenSource cts;
+  LoadInto("Stage/Stage2", {}, &ok).Forget();
+  LoadInto("Stage/Nope", {}, &missing).Forget();
+  LoadInto("Stage/Stage2", cts.Token(), &canceled).Forget();
+  cts.Cancel();
+  h.Step(3);
+  EXPECT_EQ(ok, "Stage2");
+  EXPECT_NE(missing.find("failed: "), std::string::npos) << missing;
+  EXPECT_EQ(canceled, "canceled");
+}
+
+}  // namespace

@@ -3,7 +3,7 @@
 
 #include "framework/crypto/crypto_errors.h"
 #include "framework/crypto/detail/aes_cbc.h"
-#include "framework/crypto/detail/base64.h"
+#include "framework/crypto/base64.h"
 #include "framework/crypto/detail/cbc.h"
 #include "framework/crypto/detail/parameters.h"
 #include "framework/crypto/detail/rijndael.h"
@@ -34,7 +34,7 @@ std::vector<uint8_t> RijndaelEncrypt(std::span<const uint8_t> plain, const std::
 
 std::string Encrypter::Encrypt(const std::string& prmTextToEncrypt, const std::string& prmKey,
                                const std::optional<std::vector<uint8_t>>& prmIV, int32_t defaultBlockSize) {
-  return detail::Base64Encode(RijndaelEncrypt(detail::Utf8Bytes(prmTextToEncrypt), prmKey, prmIV, defaultBlockSize));
+  return Base64Encode(RijndaelEncrypt(detail::Utf8Bytes(prmTextToEncrypt), prmKey, prmIV, defaultBlockSize));
 }
 
 std::vector<uint8_t> Encrypter::Encrypt(const std::vector<uint8_t>& toEncrypt, const std::string& prmKey,
@@ -44,7 +44,7 @@ std::vector<uint8_t> Encrypter::Encrypt(const std::vector<uint8_t>& toEncrypt, c
 
 std::string Encrypter::Decrypt(const std::string& prmTextToDecrypt, const std::string& prmKey,
                                const std::optional<std::vector<uint8_t>>& prmIV, int32_t defaultBlockSize) {
-  return detail::DecodeUtf8(Decrypt(detail::Base64Decode(prmTextToDecrypt), prmKey, prmIV, defaultBlockSize));
+  return detail::DecodeUtf8(Decrypt(Base64Decode(prmTextToDecrypt), prmKey, prmIV, defaultBlockSize));
 }
 
 std::vector<uint8_t> Encrypter::Decrypt(const std::vector<uint8_t>& toDecrypt, const std::string& prmKey,

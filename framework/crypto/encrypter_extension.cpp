@@ -9,7 +9,7 @@
 #include <openssl/evp.h>
 
 #include "framework/crypto/crypto_errors.h"
-#include "framework/crypto/detail/base64.h"
+#include "framework/crypto/base64.h"
 #include "framework/crypto/detail/cbc.h"
 #include "framework/crypto/detail/parameters.h"
 #include "framework/crypto/detail/rijndael.h"
@@ -67,7 +67,7 @@ std::vector<uint8_t> Encrypt(const std::string& password, const std::string& sal
 
 std::string EncrypterExtension::EncryptByPassword(const std::string& password, const std::string& salt,
                                                   const std::string& prmToEncrypt, int32_t keySize, int32_t blockSize) {
-  return detail::Base64Encode(Encrypt(password, salt, detail::Utf8Bytes(prmToEncrypt), keySize, blockSize));
+  return Base64Encode(Encrypt(password, salt, detail::Utf8Bytes(prmToEncrypt), keySize, blockSize));
 }
 
 std::vector<uint8_t> EncrypterExtension::EncryptByPassword(const std::string& password, const std::string& salt,
@@ -78,7 +78,7 @@ std::vector<uint8_t> EncrypterExtension::EncryptByPassword(const std::string& pa
 
 std::string EncrypterExtension::DecryptByPassword(const std::string& password, const std::string& salt,
                                                   const std::string& prmToDecrypt, int32_t keySize, int32_t blockSize) {
-  return detail::DecodeUtf8(DecryptByPassword(password, salt, detail::Base64Decode(prmToDecrypt), keySize, blockSize));
+  return detail::DecodeUtf8(DecryptByPassword(password, salt, Base64Decode(prmToDecrypt), keySize, blockSize));
 }
 
 std::vector<uint8_t> EncrypterExtension::DecryptByPassword(const std::string& password, const std::string& salt,

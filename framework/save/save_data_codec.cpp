@@ -4,7 +4,8 @@
 #include <vector>
 
 #include "framework/crypto/encrypter.h"
-#include "framework/save/detail/base64.h"
+#include "framework/crypto/base64.h"
+#include "framework/crypto/crypto_errors.h"
 #include "framework/save/save_data_error.h"
 
 namespace KQ {
@@ -69,11 +70,16 @@ std::string SaveDataCodec::Encode(std::string_view json, const std::string& keyT
       Encrypter::Encrypt(plain, keyText, std::vector<uint8_t>(iv.begin(), iv.end()), kBlockBits);
   std::vector<uint8_t> value(iv.begin(), iv.end());
   value.insert(value.end(), cipher.begin(), cipher.end());
-  return detail::Base64Encode(value);
+  return Base64Encode(value);
 }
 
 std::string SaveDataCodec::Decode(std::string_view stored, const std::string& keyText) {
-  const std::vector<uint8_t> bytes = detail::Base64Decode(stored);
+  std::vector<uint8_t> bytes;
+  try {
+    bytes = Base64Decode(stored);
+  } catch (const CryptoFormatError& e) {
+    throw SaveDataError(e.what());
+  }
   if (bytes.size() < BlockByteSize)
     throw SaveDataError("the stored value holds " + std::to_string(bytes.size()) + " bytes, fewer than its 16-byte IV");
   const size_t cipherBytes = bytes.size() - BlockByteSize;
@@ -88,7 +94,7 @@ std::string SaveDataCodec::Decode(std::string_view stored, const std::string& ke
 }
 
 std::string SaveDataCodec::SlotKey(std::string_view fullTypeName) {
-  return detail::Base64Encode(std::span(reinterpret_cast<const uint8_t*>(fullTypeName.data()), fullTypeName.size()));
+  return Base64Encode(std::span(reinterpret_cast<const uint8_t*>(fullTypeName.data()), fullTypeName.size()));
 }
 
 }  // namespace KQ

@@ -1,5 +1,5 @@
 // Standard Base64 of the string overloads: agreement with OpenSSL's encoder and strict decoding.
-#include "framework/crypto/detail/base64.h"
+#include "framework/crypto/base64.h"
 
 #include <random>
 
@@ -21,9 +21,9 @@ TEST(Base64Test, MatchesOpenSslAndRoundTripsEveryTailLength) {
     reference.resize(static_cast<size_t>(
         EVP_EncodeBlock(reinterpret_cast<unsigned char*>(reference.data()), bytes.data(), static_cast<int>(length))));
 
-    const std::string encoded = detail::Base64Encode(bytes);
+    const std::string encoded = Base64Encode(bytes);
     EXPECT_EQ(encoded, reference);
-    EXPECT_EQ(detail::Base64Decode(encoded), bytes);
+    EXPECT_EQ(Base64Decode(encoded), bytes);
   }
 }
 
@@ -42,7 +42,7 @@ TEST(Base64Test, RejectsAnythingButStrictStandardBase64) {
   };
   for (const char* text : bad) {
     SCOPED_TRACE(text);
-    EXPECT_THROW(detail::Base64Decode(text), CryptoFormatError);
+    EXPECT_THROW(Base64Decode(text), CryptoFormatError);
   }
 }
 

@@ -76,7 +76,7 @@ TEST(JsonSaveDataTest, AbsentMembersKeepTheirDefaultsAndUnknownOnesAreIgnored) {
 TEST(JsonSaveDataTest, EveryLoadFailureLogsRemovesTheValueAndGivesAFreshRecord) {
   StoreEnv env;
   const std::pair<std::string, const char*> cases[] = {
-      {"not base64!!", "not Base64"},
+      {"not base64!!", "not valid Base64"},
       {"QUJDREU=", "fewer than its 16-byte IV"},
       {"AAAAAAAAAAAAAAAAAAAAAAAAAAAAAA==", "not whole 16-byte blocks"},
       {KQ::SaveDataCodec::Encode(Sample().ToJson().dump(), "fedcba9876543210", std::vector<uint8_t>(16, 3)), ""},

@@ -77,8 +77,8 @@ TEST(SaveDataCodecTest, MalformedValuesThrowSaveDataErrorWithTheReason) {
   const std::pair<const char*, const char*> cases[] = {
       {"not base64!!", "outside the alphabet"},
       {"QUJD RA=", "outside the alphabet"},  // whitespace is not accepted
-      {"QUJDRA=", "not a multiple of 4"},
-      {"QU=DRA==", "outside the alphabet"},   // "=" inside
+      {"QUJDRA=", "not a multiple of four"},
+      {"QU=DRA==", "misplaced"},   // "=" inside
       {"QUJDREU=", "5 bytes, fewer than its 16-byte IV"},
       {"AAAAAAAAAAAAAAAAAAAAAAAAAAAAAA==", "6 bytes, not whole 16-byte blocks"},  // 16 + 6 bytes
   };

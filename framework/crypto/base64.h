@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace KQ::detail {
+namespace KQ {
 
 /// Encodes `bytes` as standard Base64 with "=" padding and no line breaks.
 std::string Base64Encode(std::span<const uint8_t> bytes);
@@ -16,4 +16,4 @@ std::string Base64Encode(std::span<const uint8_t> bytes);
 /// a character outside the alphabet (whitespace included) or misplaced "=".
 std::vector<uint8_t> Base64Decode(std::string_view text);
 
-}  // namespace KQ::detail
+}  // namespace KQ

@@ -1,11 +1,11 @@
 // Standard Base64 (RFC 4648 alphabet, "=" padding, no line breaks) for the string overloads.
-#include "framework/crypto/detail/base64.h"
+#include "framework/crypto/base64.h"
 
 #include <array>
 
 #include "framework/crypto/crypto_errors.h"
 
-namespace KQ::detail {
+namespace KQ {
 namespace {
 
 constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -69,4 +69,4 @@ std::vector<uint8_t> Base64Decode(std::string_view text) {
   return bytes;
 }
 
-}  // namespace KQ::detail
+}  // namespace KQ

@@ -14,9 +14,10 @@ struct Entry {
   FrameHooks::Hook hook;
 };
 
+// Never destroyed: hooks are removed by objects that may die during static teardown.
 std::vector<Entry>& Entries() {
-  static std::vector<Entry> e;
-  return e;
+  static auto* e = new std::vector<Entry>();
+  return *e;
 }
 int gNextId = 1;
 

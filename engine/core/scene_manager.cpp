@@ -33,9 +33,10 @@ struct State {
   int nextListener = 1;
 };
 
+// Never destroyed: pending loads hold callbacks into other modules' statics.
 State& S() {
-  static State s;
-  return s;
+  static auto* s = new State();
+  return *s;
 }
 
 // Reads and checks a scene file; the nodes stay owned by *doc.
@@ -198,6 +199,9 @@ void SceneManager::Shutdown() {
   s.completions.clear();
   while (!s.scenes.empty()) UnloadNow(s.scenes.back().get());
   s.kept.reset();
+  // Hooks running during the unload may have asked for more loads.
+  s.requests.clear();
+  s.completions.clear();
   s.active = nullptr;
   ObjectLifecycle::Clear();
 }

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "engine/runtime/application.h"
+#include "engine/runtime/runtime.h"
+#include "game/game_components.h"
 #include "engine/runtime/command_line.h"
 #include "engine/samples/samples.h"
 
@@ -20,6 +22,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   engine::samples::RegisterSamples();
+  engine::Runtime::AddComponentRegistration(Vorn::RegisterGameComponents);
   engine::ApplicationInfo info;
   info.title = "Vorn";
   info.bootScene = "Boot";

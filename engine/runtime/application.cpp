@@ -68,6 +68,8 @@ int Application::Run(const CommandLine& options, const ApplicationInfo& info) {
 
   std::string boot = options.scene.empty() ? info.bootScene : options.scene;
   auto bootOp = SceneManager::LoadSceneAsync(boot);
+  // The first scene is there before the first frame, so frame 0 already shows it.
+  SceneManager::ProcessEndOfFrame();
   int exitCode = 0;
   auto last = std::chrono::steady_clock::now();
   while (!gQuit) {

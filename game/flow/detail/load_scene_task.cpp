@@ -1,0 +1,23 @@
+// LoadSceneSingle over the scene manager's asynchronous operation.
+#include "game/flow/detail/load_scene_task.h"
+
+#include "engine/core/errors.h"
+#include "engine/core/scene_manager.h"
+#include "engine/task/task_completion_source.h"
+
+namespace Vorn::detail {
+
+engine::task::Task<> LoadSceneSingle(const std::string& name) {
+  engine::task::TaskCompletionSource<> done;
+  engine::SceneManager::LoadSceneAsync(name, engine::LoadSceneMode::Single)
+      ->OnCompleted([done, name](engine::AsyncOperation& op) {
+        if (op.succeeded())
+          done.TrySetResult();
+        else
+          done.TrySetException(std::make_exception_ptr(
+              engine::InvalidOperationError("The scene '" + name + "' could not be loaded: " + op.error())));
+      });
+  return done.GetTask();
+}
+
+}  // namespace Vorn::detail

@@ -292,14 +292,5 @@ void Animator::ReadFields(FieldReader& reader) {
   SetTransitions(std::move(transitions));
 }
 
-std::shared_ptr<Component> Animator::Clone() const {
-  auto c = std::make_shared<Animator>();
-  c->states_ = states_;
-  c->transitions_ = transitions_;
-  c->parameters_ = parameters_;
-  c->defaultState_ = defaultState_;
-  c->speed_ = speed_;
-  return c;
-}
 
 }  // namespace engine

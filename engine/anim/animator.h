@@ -57,7 +57,6 @@ class Animator final : public Component {
   void Advance(double dt);
 
   void ReadFields(FieldReader& reader) override;
-  std::shared_ptr<Component> Clone() const override;
 
  protected:
   void OnEnable() override;

@@ -49,9 +49,6 @@ class Component : public std::enable_shared_from_this<Component> {
   /// Reads editor values from a scene or template file. Unknown fields are reported by the loader.
   virtual void ReadFields(FieldReader& reader);
 
-  /// Copies this component's settings into a fresh component of the same type on another object
-  /// (used when instantiating a live object). Default: not supported.
-  virtual std::shared_ptr<Component> Clone() const { return nullptr; }
 
  protected:
   Component() = default;

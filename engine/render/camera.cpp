@@ -80,12 +80,5 @@ void Camera::ReadFields(FieldReader& reader) {
   gradientBottom_ = reader.Color("gradientBottom", gradientBottom_);
 }
 
-std::shared_ptr<Component> Camera::Clone() const {
-  auto c = std::make_shared<Camera>();
-  c->orthographicSize_ = orthographicSize_;
-  c->backgroundColor_ = backgroundColor_;
-  c->SetBackgroundGradient(backgroundGradient_, gradientTop_, gradientBottom_);
-  return c;
-}
 
 }  // namespace engine

@@ -52,7 +52,6 @@ class Camera final : public Component {
   glm::mat4 worldToScreenMatrix() const;
 
   void ReadFields(FieldReader& reader) override;
-  std::shared_ptr<Component> Clone() const override;
 
  protected:
   void OnEnable() override;

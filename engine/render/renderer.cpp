@@ -53,11 +53,4 @@ void Renderer::ReadFields(FieldReader& reader) {
   screenSpace_ = reader.Bool("screenSpace", screenSpace_);
 }
 
-void Renderer::CopyRendererSettings(Renderer& to) const {
-  to.sortingOrder_ = sortingOrder_;
-  to.color_ = color_;
-  to.alpha_ = alpha_;
-  to.screenSpace_ = screenSpace_;
-}
-
 }  // namespace engine

@@ -68,7 +68,6 @@ class Renderer : public Component {
   Renderer() = default;
   void OnEnable() final;
   void OnDisable() final;
-  void CopyRendererSettings(Renderer& to) const;
 
  private:
   int sortingOrder_ = 0;

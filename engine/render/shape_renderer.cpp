@@ -167,22 +167,5 @@ void ShapeRenderer::ReadFields(FieldReader& reader) {
   if (kind_ == ShapeKind::Polyline && points_.empty() && !fillScreen_) reader.Fail("points", "a polyline needs at least 1 point");
 }
 
-std::shared_ptr<Component> ShapeRenderer::Clone() const {
-  auto c = std::make_shared<ShapeRenderer>();
-  CopyRendererSettings(*c);
-  c->kind_ = kind_;
-  c->size_ = size_;
-  c->radius_ = radius_;
-  c->cornerRadius_ = cornerRadius_;
-  c->points_ = points_;
-  c->thickness_ = thickness_;
-  c->filled_ = filled_;
-  c->closed_ = closed_;
-  c->smooth_ = smooth_;
-  c->outlineColor_ = outlineColor_;
-  c->outlineWidth_ = outlineWidth_;
-  c->fillScreen_ = fillScreen_;
-  return c;
-}
 
 }  // namespace engine

@@ -62,7 +62,6 @@ class ShapeRenderer final : public Renderer {
 
   void Draw(const DrawContext& ctx) override;
   void ReadFields(FieldReader& reader) override;
-  std::shared_ptr<Component> Clone() const override;
 
  private:
   ShapeKind kind_ = ShapeKind::Rect;

@@ -41,16 +41,5 @@ void SpriteRenderer::ReadFields(FieldReader& reader) {
   }
 }
 
-std::shared_ptr<Component> SpriteRenderer::Clone() const {
-  auto c = std::make_shared<SpriteRenderer>();
-  CopyRendererSettings(*c);
-  c->sprite_ = sprite_;
-  c->size_ = size_;
-  c->pixelsPerUnit_ = pixelsPerUnit_;
-  c->flipX_ = flipX_;
-  c->flipY_ = flipY_;
-  c->region_ = region_;
-  return c;
-}
 
 }  // namespace engine

@@ -36,7 +36,6 @@ class SpriteRenderer final : public Renderer {
 
   void Draw(const DrawContext& ctx) override;
   void ReadFields(FieldReader& reader) override;
-  std::shared_ptr<Component> Clone() const override;
 
  private:
   std::string sprite_;

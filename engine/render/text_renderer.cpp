@@ -25,14 +25,5 @@ void TextRenderer::ReadFields(FieldReader& reader) {
   }
 }
 
-std::shared_ptr<Component> TextRenderer::Clone() const {
-  auto c = std::make_shared<TextRenderer>();
-  CopyRendererSettings(*c);
-  c->text_ = text_;
-  c->font_ = font_;
-  c->fontSize_ = fontSize_;
-  c->alignment_ = alignment_;
-  return c;
-}
 
 }  // namespace engine

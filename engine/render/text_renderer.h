@@ -27,7 +27,6 @@ class TextRenderer final : public Renderer {
 
   void Draw(const DrawContext& ctx) override;
   void ReadFields(FieldReader& reader) override;
-  std::shared_ptr<Component> Clone() const override;
 
  private:
   std::string text_;

@@ -3,14 +3,18 @@
 
 #include "engine/anim/anim_components.h"
 #include "engine/core/content_paths.h"
+#include "engine/physics/physics_registration.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/render/render_components.h"
+#include "engine/rope/rope_registration.h"
 
 namespace engine {
 
 void RegisterEngineComponents() {
   RegisterRenderComponents();
   RegisterAnimComponents();
+  RegisterPhysicsComponents();
+  RegisterRopeComponents();
 }
 
 void StartEngineServices() { PlayerPrefs::Instance().Open(ContentPaths::PersistentData()); }

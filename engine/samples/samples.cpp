@@ -1,8 +1,10 @@
 // Sample scene registration.
 #include "engine/samples/samples.h"
 
+#include "engine/samples/rope_lab.h"
+
 namespace engine::samples {
 
-void RegisterSamples() {}
+void RegisterSamples() { RegisterRopeLab(); }
 
 }  // namespace engine::samples

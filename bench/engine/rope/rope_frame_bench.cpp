@@ -14,7 +14,6 @@
 #include "engine/rope/rope_collider.h"
 #include "engine/rope/rope_registration.h"
 #include "engine/rope/rope_world.h"
-#include <cstdlib>
 
 namespace {
 
@@ -77,8 +76,6 @@ void Build(int ropes, bool everyRopeLoaded, int* particles) {
 void BM_Frame(benchmark::State& state) {
   SceneManager::Init();
   RegisterRopeComponents();
-  if (getenv("SUB")) RopeWorld::SetSubsteps(atoi(getenv("SUB")));
-  if (getenv("IT")) RopeWorld::SetIterations(atoi(getenv("IT")));
   int particles = 0;
   Build(static_cast<int>(state.range(0)), state.range(1) != 0, &particles);
   for (auto _ : state) PhysicsWorld::Step(1.0f / 60.0f);
@@ -96,6 +93,30 @@ BENCHMARK(BM_Frame)
     ->Args({6, 1})
     ->Args({20, 0})
     ->Args({20, 1})
+    ->Unit(benchmark::kMicrosecond);
+
+/// Six loaded ropes at other substep and pass counts: what the chosen 8 x 3 costs against them.
+void BM_SixLoadedRopesBySolverSettings(benchmark::State& state) {
+  SceneManager::Init();
+  RegisterRopeComponents();
+  const int substeps = RopeWorld::Substeps(), iterations = RopeWorld::Iterations();
+  RopeWorld::SetSubsteps(static_cast<int>(state.range(0)));
+  RopeWorld::SetIterations(static_cast<int>(state.range(1)));
+  int particles = 0;
+  Build(6, true, &particles);
+  for (auto _ : state) PhysicsWorld::Step(1.0f / 60.0f);
+  SceneManager::Shutdown();
+  RopeWorld::SetSubsteps(substeps);
+  RopeWorld::SetIterations(iterations);
+}
+
+BENCHMARK(BM_SixLoadedRopesBySolverSettings)
+    ->ArgNames({"substeps", "passes"})
+    ->Args({4, 3})
+    ->Args({8, 2})
+    ->Args({8, 3})
+    ->Args({8, 4})
+    ->Args({16, 3})
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,0 +1,43 @@
+// BoxCollider: a rectangle as one polygon piece.
+#include "engine/physics/box_collider.h"
+
+#include <cmath>
+
+#include "engine/core/errors.h"
+#include "engine/core/field_reader.h"
+#include "engine/physics/detail/shape_math.h"
+
+namespace engine {
+namespace {
+bool ValidSize(glm::vec2 s) { return std::isfinite(s.x) && std::isfinite(s.y) && s.x > 0.0f && s.y > 0.0f; }
+}  // namespace
+
+void BoxCollider::ReadFields(FieldReader& reader) {
+  Collider::ReadFields(reader);
+  glm::vec2 s = reader.Vec2("size", size_);
+  if (ValidSize(s))
+    size_ = s;
+  else
+    reader.Fail("size", "both sides must be greater than 0");
+}
+
+void BoxCollider::SetSize(glm::vec2 size) {
+  if (!ValidSize(size)) throw ArgumentError("both sides must be finite and greater than 0", "size");
+  size_ = size;
+  Rebuild();
+}
+
+void BoxCollider::BuildShape(std::vector<ShapePrimitive>& out) const {
+  ShapePrimitive p;
+  p.kind = ShapePrimitive::Kind::Polygon;
+  p.count = 4;
+  glm::vec2 h = size_ * 0.5f, c = offset();
+  p.vertices[0] = c + glm::vec2(-h.x, -h.y);
+  p.vertices[1] = c + glm::vec2(h.x, -h.y);
+  p.vertices[2] = c + glm::vec2(h.x, h.y);
+  p.vertices[3] = c + glm::vec2(-h.x, h.y);
+  detail::ComputeNormals(p);
+  out.push_back(p);
+}
+
+}  // namespace engine

@@ -1,0 +1,34 @@
+// CircleCollider: one circle piece.
+#include "engine/physics/circle_collider.h"
+
+#include <cmath>
+
+#include "engine/core/errors.h"
+#include "engine/core/field_reader.h"
+
+namespace engine {
+
+void CircleCollider::ReadFields(FieldReader& reader) {
+  Collider::ReadFields(reader);
+  float r = reader.Float("radius", radius_);
+  if (r > 0.0f)
+    radius_ = r;
+  else
+    reader.Fail("radius", "must be greater than 0");
+}
+
+void CircleCollider::SetRadius(float radius) {
+  if (!(radius > 0.0f) || !std::isfinite(radius)) throw ArgumentError("radius must be finite and greater than 0", "radius");
+  radius_ = radius;
+  Rebuild();
+}
+
+void CircleCollider::BuildShape(std::vector<ShapePrimitive>& out) const {
+  ShapePrimitive p;
+  p.kind = ShapePrimitive::Kind::Circle;
+  p.a = offset();
+  p.radius = radius_;
+  out.push_back(p);
+}
+
+}  // namespace engine

@@ -1,0 +1,69 @@
+// Internal: one rope's particles and segments, and the position-based steps that move them.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/rope/rope_settings.h"
+
+namespace engine::detail {
+
+/// Particles 0..n-1 joined by segments 0..n-2 (segment j joins j and j+1). Every segment rests
+/// at spacing except the last, the "cursor", which takes up length changes (0.5..1.5 spacing).
+struct RopeState {
+  std::vector<glm::vec2> x, prev, v;
+  std::vector<float> w;            // inverse mass; 0 for an attached end
+  std::vector<float> rest;         // per segment
+  std::vector<uint8_t> broken;     // per segment
+  std::vector<float> lambda;       // per segment, this substep (negative = pulling)
+  std::vector<float> lraStart, lraEnd;  // per particle, this substep (>= 0)
+  std::vector<float> reachStart, reachEnd;  // rest length to each attached end; 0 when none
+  int startPieceEnd = 0, endPieceBegin = 0;  // cached by UpdateReach
+  std::vector<float> tensionSum;   // per segment, over the substeps of this step
+  std::vector<float> scratchA, scratchB;  // reused by FinishSubstep
+  std::vector<float> invDenominator;       // per segment, this substep (0: nothing to move)
+  float particleInverseMass = 1.0f;
+  bool built = false;
+  bool torn = false;
+  bool startAttached = false, endAttached = false;
+  glm::vec2 startTarget{0.0f}, endTarget{0.0f};  // where attached ends are this substep
+  glm::vec2 startVelocity{0.0f}, endVelocity{0.0f};  // of the targets over this substep
+
+  int count() const { return static_cast<int>(x.size()); }
+  int segments() const { return count() > 0 ? count() - 1 : 0; }
+  float RestLength() const;
+  float CurrentLength() const;
+  /// Last particle of the piece that starts at particle 0 / first particle of the piece that
+  /// ends at the last particle.
+  int StartPieceEnd() const;
+  int EndPieceBegin() const;
+};
+
+/// Lays out a fresh rope of restLength along path (at least two points), stretched or
+/// squeezed evenly onto it.
+void BuildRope(RopeState& s, const RopeSettings& settings, const std::vector<glm::vec2>& path, float restLength);
+/// Changes the rest length to desired by growing or shrinking the cursor segment, adding or
+/// removing particles next to the end so that no segment leaves 0.5..1.5 spacing.
+void ResizeRope(RopeState& s, const RopeSettings& settings, float desired);
+/// Starts a substep: remembers positions, applies gravity and moves free particles; attached
+/// ends go to their targets.
+void Predict(RopeState& s, glm::vec2 gravity, float h);
+/// Works out each segment's solver denominator once the substep's masses are known.
+void PrepareStretch(RopeState& s, const RopeSettings& settings, float h);
+/// One pass over the segments, ends inwards or middle outwards: no segment longer than its rest.
+void SolveStretch(RopeState& s, const RopeSettings& settings, float h, bool outward);
+/// Rest length from each particle to each attached end (Predict calls it).
+void UpdateReach(RopeState& s);
+/// No particle farther from an attached end than the rest length between them.
+void SolveLongRange(RopeState& s);
+/// Ends a substep: velocities from positions, damping, and the segments' tension summed.
+void FinishSubstep(RopeState& s, const RopeSettings& settings, float h);
+/// Tension of each segment averaged over the substeps of the step (force units).
+std::vector<float> StepTension(const RopeState& s, int substeps);
+/// Breaks segment j (the rope then hangs in two pieces).
+void BreakSegment(RopeState& s, int j);
+
+}  // namespace engine::detail

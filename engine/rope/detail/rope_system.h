@@ -1,0 +1,130 @@
+// Internal: the listener that steps all ropes with the physics substeps, and its registries.
+#pragma once
+
+#include <vector>
+
+#include "engine/physics/collider_shape.h"
+#include "engine/physics/physics_world.h"
+
+namespace engine {
+class Body;
+class Collider;
+class Rope;
+class RopeCollider;
+}  // namespace engine
+
+namespace engine::detail {
+
+struct RopeState;
+
+/// A pose with its turn's cosine and sine worked out once: contacts transform a lot of points.
+struct Frame2D {
+  glm::vec2 p{0.0f};
+  float c = 1.0f, s = 0.0f;
+  Frame2D() = default;
+  explicit Frame2D(const Pose2D& pose);
+  glm::vec2 Apply(glm::vec2 v) const { return p + Rotate(v); }
+  glm::vec2 Rotate(glm::vec2 v) const { return {c * v.x - s * v.y, s * v.x + c * v.y}; }
+  glm::vec2 ApplyInverse(glm::vec2 w) const {
+    glm::vec2 d = w - p;
+    return {c * d.x + s * d.y, -s * d.x + c * d.y};
+  }
+};
+
+class RopeSystem final : public PhysicsStepListener {
+ public:
+  static RopeSystem& Get();
+
+  void Install();
+  void AddRope(Rope* rope);
+  void RemoveRope(Rope* rope);
+  void AddCollider(RopeCollider* collider);
+  void RemoveCollider(RopeCollider* collider);
+
+  const std::vector<Rope*>& ropes() const { return ropes_; }
+  int substeps = 8;
+  int iterations = 3;
+
+  void BeginStep(float dt) override;
+  void BeforeSubstep(float h) override;
+  void AfterSubstep(float h) override;
+  void EndStep(float dt) override;
+
+ private:
+  struct BodyProxy {
+    Body* body = nullptr;
+    Pose2D start;         // pose after Box2D's substep, before our corrections
+    Frame2D before;       // pose before Box2D's substep (friction sees the body's own motion)
+    Frame2D frame;        // current, with corrections
+    glm::vec2 localCenter{0.0f};
+    glm::vec2 center{0.0f};
+    float invMass = 0.0f, invInertia = 0.0f;
+    glm::vec2 dCenter{0.0f};
+    float dAngle = 0.0f;
+    glm::vec2 velocity{0.0f};  // after Box2D's substep
+    float omega = 0.0f;        // radians/s
+    glm::vec2 dVelocity{0.0f};  // from the velocity pass
+    float dOmega = 0.0f;
+    float rolling = 0.0f;       // strongest rolling resistance of the ropes it touches
+  };
+  struct Shape {
+    Collider* collider = nullptr;
+    int proxy = -1;       // -1: does not move within the step
+    Frame2D fixedFrame;
+    float friction = 0.0f;
+    glm::vec2 lo{0.0f}, hi{0.0f};  // world bounds at the substep's start
+  };
+  struct Pair {
+    int shape;
+    int primitive;
+    int segment;
+  };
+  struct Freedom {
+    glm::vec2 direction{0.0f};  // the part of a push the particle may follow
+    bool startBlocked = false, endBlocked = false;
+    glm::vec2 us{0.0f}, ue{0.0f};  // from each attached end towards the particle
+  };
+  struct Touch {
+    int segment;
+    int proxy;
+    float t;
+    glm::vec2 normal;
+    glm::vec2 arm;
+    glm::vec2 free0, free1;
+  };
+  struct RopeStep {
+    Rope* rope = nullptr;
+    bool hasStart = false, hasEnd = false;
+    glm::vec2 startFrom{0.0f}, startTo{0.0f}, endFrom{0.0f}, endTo{0.0f};
+    std::vector<uint8_t> excluded;  // per shape
+    std::vector<Pair> pairs;
+    std::vector<Touch> touches;  // contacts of the last pass, for the velocity pass
+  };
+
+  void GatherShapes();
+  void RefreshProxies();
+  static constexpr float kTautTolerance = 1e-3f;
+  struct Taut {
+    bool start = false, end = false;  // at full reach from that attached end
+    glm::vec2 us{0.0f}, ue{0.0f};
+  };
+  static Taut TautOf(const RopeState& st, int i);
+  static Freedom Free(const Taut& t, glm::vec2 n);
+  static void CarryBlocked(RopeState& st, int i, const Freedom& f, glm::vec2 force);
+  void FindPairs(RopeStep& rs);
+  void Collide(RopeStep& rs, bool last);
+  void RemoveSeparation(RopeStep& rs, float h);
+  void Correct(BodyProxy& p, glm::vec2 dCenter, float dAngle);
+  const Frame2D& ShapeFrame(const Shape& s) const;
+
+  bool installed_ = false;
+  std::vector<Rope*> ropes_;
+  std::vector<RopeCollider*> colliders_;
+  std::vector<BodyProxy> proxies_;
+  std::vector<Shape> shapes_;
+  std::vector<RopeStep> steps_;
+  int substepIndex_ = 0;
+  bool inStep_ = false;
+};
+
+}  // namespace engine::detail

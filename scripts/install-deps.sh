@@ -28,7 +28,8 @@ fi
 echo "Installing missing packages: ${missing[*]}" >&2
 if [ "$(id -u)" -eq 0 ]; then
   SUDO=()
-elif command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null || command -v sudo >/dev/null 2>&1; then
+elif command -v sudo >/dev/null 2>&1; then
+  # sudo may ask for the password once; that is the only question this script asks.
   SUDO=(sudo)
 else
   echo "error: these packages are missing and I can neither run as root nor use sudo:" >&2

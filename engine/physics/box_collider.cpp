@@ -8,21 +8,17 @@
 #include "engine/physics/detail/shape_math.h"
 
 namespace engine {
-namespace {
-bool ValidSize(glm::vec2 s) { return std::isfinite(s.x) && std::isfinite(s.y) && s.x > 0.0f && s.y > 0.0f; }
-}  // namespace
-
 void BoxCollider::ReadFields(FieldReader& reader) {
   Collider::ReadFields(reader);
   glm::vec2 s = reader.Vec2("size", size_);
-  if (ValidSize(s))
+  if (detail::IsPositiveSize(s))
     size_ = s;
   else
     reader.Fail("size", "both sides must be greater than 0");
 }
 
 void BoxCollider::SetSize(glm::vec2 size) {
-  if (!ValidSize(size)) throw ArgumentError("both sides must be finite and greater than 0", "size");
+  if (!detail::IsPositiveSize(size)) throw ArgumentError("both sides must be finite and greater than 0", "size");
   size_ = size;
   Rebuild();
 }

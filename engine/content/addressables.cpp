@@ -70,7 +70,13 @@ void Addressables::ProcessFrame() {
     return true;
   });
   for (auto& st : queued) {
-    if (st->released) continue;
+    if (st->released) {
+      // Waiters still hear of it; a pending callback holds its own state, so it must run.
+      st->status = AsyncOperationStatus::Failed;
+      st->failure = "released before it loaded";
+      Finish(*st);
+      continue;
+    }
     auto it = S().readers.find(st->type);
     std::string error;
     if (!SafeAddress(st->address)) {
@@ -108,7 +114,13 @@ void Addressables::ReleaseState(detail::AssetLoadState& st) {
 int Addressables::liveHandleCount() { return S().live; }
 
 void Addressables::Reset() {
+  auto queued = std::move(S().queued);
   S().queued.clear();
+  for (auto& st : queued) {
+    st->status = AsyncOperationStatus::Failed;
+    st->failure = "content reset before the load finished";
+    Finish(*st);
+  }
   S().live = 0;
 }
 

@@ -22,8 +22,10 @@ void Component::SetEnabled(bool enabled) {
 }
 
 bool Component::IsActiveAndEnabled() const {
-  return enabled_ && !destroying_ && gameObject_ && gameObject_->activeInHierarchy();
+  return enabled_ && !IsDestroying() && gameObject_ && gameObject_->activeInHierarchy();
 }
+
+bool Component::IsDestroying() const { return destroying_ || (gameObject_ && gameObject_->IsDestroying()); }
 
 void Component::ReadFields(FieldReader&) {}
 

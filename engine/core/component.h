@@ -32,7 +32,7 @@ class Component : public std::enable_shared_from_this<Component> {
   /// Enabled, and its object active in the hierarchy, and not destroyed.
   bool IsActiveAndEnabled() const;
   /// True once Destroy was requested for this component or its object.
-  bool IsDestroying() const { return destroying_; }
+  bool IsDestroying() const;
 
   /// Ends when this component or its object is destroyed.
   const Lifetime& lifetime() const { return lifetime_; }

@@ -32,6 +32,12 @@ GameObject* GameObject::Create(const std::string& name, Transform* parent) {
 
 GameObject::~GameObject() = default;
 
+bool GameObject::IsDestroying() const {
+  for (const Transform* t = transform_; t; t = t->parent())
+    if (t->gameObject().destroying_) return true;
+  return false;
+}
+
 bool GameObject::activeInHierarchy() const {
   for (const Transform* t = transform_; t; t = t->parent())
     if (!t->gameObject().activeSelf_) return false;
@@ -55,10 +61,9 @@ Component* GameObject::AddComponent(std::shared_ptr<Component> component) {
   if (component->gameObject_) throw InvalidOperationError("Component is already attached to an object");
   if (dynamic_cast<Transform*>(component.get())) throw InvalidOperationError("An object has exactly one Transform");
   component->gameObject_ = this;
-  if (destroying_) component->destroying_ = true;
   Component* raw = component.get();
   components_.push_back(std::move(component));
-  if (!constructing_ && !destroying_ && activeInHierarchy()) ObjectLifecycle::Activate(*raw);
+  if (!constructing_ && !IsDestroying() && activeInHierarchy()) ObjectLifecycle::Activate(*raw);
   return raw;
 }
 

@@ -41,8 +41,8 @@ class GameObject final : public std::enable_shared_from_this<GameObject> {
   Scene* scene() const { return scene_; }
   /// Ends when the object is destroyed.
   const Lifetime& lifetime() const { return lifetime_; }
-  /// True once Destroy was requested.
-  bool IsDestroying() const { return destroying_; }
+  /// True once Destroy was requested for this object or an ancestor.
+  bool IsDestroying() const;
   Ref<GameObject> ref() { return Ref<GameObject>(weak_from_this(), this); }
 
   /// Adds a component constructed with args; Awake/OnEnable run at once when the object is active.

@@ -32,9 +32,12 @@ void Lifetime::End() const {
   state_->ended = true;
   // Keep the state alive while callbacks run: one of them may drop the last owner.
   auto keep = state_;
-  auto callbacks = std::move(keep->callbacks);
-  keep->callbacks.clear();
-  for (auto& [id, cb] : callbacks) cb();
+  // One at a time from the live list, so a callback can still remove a later one.
+  while (!keep->callbacks.empty()) {
+    auto cb = std::move(keep->callbacks.front().second);
+    keep->callbacks.erase(keep->callbacks.begin());
+    cb();
+  }
 }
 
 }  // namespace engine

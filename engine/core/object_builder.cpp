@@ -119,6 +119,14 @@ class Builder {
       t.SetLocalScale(s.is_number() ? glm::vec3(s.get<float>())
                                     : glm::vec3(s[0].get<float>(), s[1].get<float>(), s[2].get<float>()));
     }
+    if (isTemplateRoot && options_.rootPoseIsWorld && parent) {
+      const glm::vec3 wp = t.localPosition(), ws = t.localScale();
+      const glm::quat wr = t.localRotation();
+      const glm::vec3 ps = parent->lossyScale();
+      t.SetPosition(wp);
+      t.SetRotation(wr);
+      t.SetLocalScale({ps.x != 0 ? ws.x / ps.x : 0, ps.y != 0 ? ws.y / ps.y : 0, ps.z != 0 ? ws.z / ps.z : 0});
+    }
     paths_.emplace(path, go);
     if (node.contains("components")) {
       for (auto& c : node["components"]) {

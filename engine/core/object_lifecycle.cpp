@@ -3,6 +3,7 @@
 
 #include <exception>
 #include <string>
+#include <unordered_set>
 
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -26,13 +27,13 @@ void ObjectLifecycle::Guard(Component& c, const char* hook, F&& f) {
 }
 
 void ObjectLifecycle::Activate(Component& c) {
-  if (c.destroying_) return;
+  if (c.IsDestroying()) return;
   if (!c.awoken_) {
     c.awoken_ = true;
     Guard(c, "Awake", [&] { c.Awake(); });
   }
   // Awake may have disabled or destroyed the component or deactivated the object.
-  if (c.enabled_ && !c.enabledCalled_ && !c.destroying_ && c.gameObject().activeInHierarchy()) {
+  if (c.enabled_ && !c.enabledCalled_ && !c.IsDestroying() && c.gameObject().activeInHierarchy()) {
     c.enabledCalled_ = true;
     Guard(c, "OnEnable", [&] { c.OnEnable(); });
     if (!c.started_) gPendingStart.push_back(c.ref());
@@ -72,20 +73,15 @@ void ObjectLifecycle::FinishConstruction(GameObject& root) {
 }
 
 void ObjectLifecycle::QueueDestroy(GameObject& go) {
-  if (go.destroying_) return;
-  std::vector<GameObject*> stack{&go};
-  while (!stack.empty()) {
-    GameObject* g = stack.back();
-    stack.pop_back();
-    g->destroying_ = true;
-    for (auto& c : g->components_) c->destroying_ = true;
-    for (auto* c : g->transform().children()) stack.push_back(&c->gameObject());
-  }
+  if (go.IsDestroying()) return;
+  // Only the object is flagged: descendants read it through their ancestors, so a child moved
+  // out before the end of the frame survives as an ordinary object.
+  go.destroying_ = true;
   gPendingDestroyObjects.push_back(go.ref());
 }
 
 void ObjectLifecycle::QueueDestroy(Component& c) {
-  if (c.destroying_) return;
+  if (c.IsDestroying()) return;
   if (&c == static_cast<Component*>(&c.gameObject().transform())) {
     Log::Error("Destroying the Transform component is not allowed; destroy its object instead.");
     return;
@@ -95,38 +91,53 @@ void ObjectLifecycle::QueueDestroy(Component& c) {
 }
 
 void ObjectLifecycle::DestroyNow(GameObject& go) {
-  // Keep the object alive until every hook and lifetime callback has run.
-  auto keep = go.shared_from_this();
-  std::vector<GameObject*> order;
-  std::vector<GameObject*> stack{&go};
-  while (!stack.empty()) {
-    GameObject* g = stack.back();
-    stack.pop_back();
-    order.push_back(g);
-    g->destroying_ = true;
-    auto& ch = g->transform().children();
-    for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back(&(*it)->gameObject());
-  }
-  for (GameObject* g : order) {
-    auto comps = g->components_;
-    for (auto& c : comps) {
-      c->destroying_ = true;
-      Deactivate(*c);
+  if (go.lifetime_.IsEnded()) return;  // already destroyed by a hook of an outer destroy
+  // Every object of the tree stays pinned until all hooks and lifetime callbacks have run: a hook
+  // may DestroyImmediate a sibling or attach new objects to the dying tree.
+  std::vector<std::shared_ptr<GameObject>> order;
+  std::unordered_set<GameObject*> seen;
+  auto collect = [&] {
+    std::vector<GameObject*> stack{&go};
+    while (!stack.empty()) {
+      GameObject* g = stack.back();
+      stack.pop_back();
+      if (seen.insert(g).second) {
+        order.push_back(g->shared_from_this());
+        g->destroying_ = true;
+      }
+      auto& ch = g->transform().children();
+      for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back(&(*it)->gameObject());
     }
-    for (auto& c : comps)
-      if (c->awoken_) Guard(*c, "OnDestroy", [&] { c->OnDestroy(); });
-    for (auto& c : comps) c->lifetime_.End();
-    g->lifetime_.End();
+  };
+  collect();
+  for (size_t i = 0; i < order.size(); ++i) {
+    GameObject* g = order[i].get();
+    if (!g->lifetime_.IsEnded()) {
+      auto comps = g->components_;
+      for (auto& c : comps) {
+        c->destroying_ = true;
+        Deactivate(*c);
+      }
+      for (auto& c : comps)
+        if (c->awoken_) Guard(*c, "OnDestroy", [&] { c->OnDestroy(); });
+      for (auto& c : comps) c->lifetime_.End();
+      g->lifetime_.End();
+    }
+    if (i + 1 == order.size()) collect();  // objects the hooks attached to the tree
   }
   std::vector<std::shared_ptr<GameObject>> owners;
-  go.transform().DetachFromParent();
-  for (GameObject* g : order)
+  for (auto& p : order) {
+    GameObject* g = p.get();
+    Transform* parent = g->transform().parent_;
+    // The tree's own root, and anything a hook moved out of the tree, leave their parent's list.
+    if (g == &go || (parent && !seen.count(&parent->gameObject()))) g->transform().DetachFromParent();
     if (g->scene_) owners.push_back(g->scene_->Release(g));
-  // Children's Transform pointers die with their objects; break the links before release.
-  for (GameObject* g : order) {
-    g->transform().children_.clear();
-    g->transform().parent_ = nullptr;
-    g->scene_ = nullptr;
+  }
+  // Transform pointers die with their objects; break the links before release.
+  for (auto& p : order) {
+    p->transform().children_.clear();
+    p->transform().parent_ = nullptr;
+    p->scene_ = nullptr;
   }
   owners.clear();
 }
@@ -154,17 +165,18 @@ void ObjectLifecycle::ProcessDestroys() {
 }
 
 void ObjectLifecycle::RunPendingStarts() {
-  auto pending = std::move(gPendingStart);
-  gPendingStart.clear();
-  for (auto& r : pending) {
-    Component* c = r.Get();
-    if (!c || c->started_ || c->destroying_) continue;
-    if (!c->IsActiveAndEnabled()) {
+  // Components made by a Start get theirs in the same pass, before any update reaches them.
+  while (!gPendingStart.empty()) {
+    auto pending = std::move(gPendingStart);
+    gPendingStart.clear();
+    for (auto& r : pending) {
+      Component* c = r.Get();
+      if (!c || c->started_ || c->IsDestroying()) continue;
       // Disabled again before its first frame: Start waits for the next enable.
-      continue;
+      if (!c->IsActiveAndEnabled()) continue;
+      c->started_ = true;
+      Guard(*c, "Start", [&] { c->Start(); });
     }
-    c->started_ = true;
-    Guard(*c, "Start", [&] { c->Start(); });
   }
 }
 

@@ -10,8 +10,11 @@ namespace engine {
 
 Scene::~Scene() {
   loaded_ = false;
-  auto roots = roots_;
-  for (auto* r : roots) ObjectLifecycle::DestroyNow(*r);
+  // Handles, not pointers: a root's OnDestroy may destroy another root at once.
+  std::vector<Ref<GameObject>> roots;
+  for (auto* r : roots_) roots.push_back(r->ref());
+  for (auto& r : roots)
+    if (GameObject* g = r.Get(); g && g->scene() == this) ObjectLifecycle::DestroyNow(*g);
   // Anything left (an orphan of a failed build) goes without hooks.
   owned_.clear();
 }

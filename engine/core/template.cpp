@@ -46,12 +46,11 @@ GameObject* Instantiate(const Template& t, Transform* parent, bool worldPosition
     Log::Error(t.source() + ": no scene to instantiate into");
     return nullptr;
   }
-  BuildOptions options{t.source(), true};
-  auto built = BuildObjects({&t.root()}, *scene, worldPositionStays ? nullptr : parent, options);
-  if (built.empty()) return nullptr;
-  GameObject* go = built.front();
-  if (worldPositionStays && parent) go->transform().SetParent(parent, true);
-  return go;
+  // Built under the parent from the start, so Awake already sees it (and an inactive parent
+  // keeps the copy asleep).
+  BuildOptions options{t.source(), true, worldPositionStays};
+  auto built = BuildObjects({&t.root()}, *scene, parent, options);
+  return built.empty() ? nullptr : built.front();
 }
 
 GameObject* Instantiate(const Template& t, const glm::vec3& position, const glm::quat& rotation, Transform* parent) {

@@ -17,6 +17,9 @@ void FrameLoop::Step(double dt) {
   Time::BeginFrame(dt);
   Input::BeginFrame();
   FrameHooks::Run(FramePhase::Input);
+  // Loads finished and components made last frame start before any step or update reaches them.
+  SceneManager::ProcessStartOfFrame();
+  ObjectLifecycle::RunPendingStarts();
 
   const double fixed = Time::FixedDeltaTime();
   gAccumulator += dt;
@@ -30,8 +33,7 @@ void FrameLoop::Step(double dt) {
   }
   if (gLastSteps == kMaxFixedSteps) gAccumulator = 0.0;  // too slow: drop time rather than spiral
 
-  SceneManager::ProcessStartOfFrame();
-  ObjectLifecycle::RunPendingStarts();
+  ObjectLifecycle::RunPendingStarts();  // objects made during the fixed steps
   FrameHooks::Run(FramePhase::Update);
   FrameHooks::Run(FramePhase::Tasks);
   FrameHooks::Run(FramePhase::LateUpdate);

@@ -3,9 +3,9 @@
 
 namespace engine {
 
-/// Runs frames: input -> fixed steps -> scene-load completions and Start calls -> update streams
-/// -> task continuations -> late update -> render -> GUI -> end of frame (deferred destroys, scene
-/// loads). Main thread only.
+/// Runs frames: input -> scene-load completions and Start calls -> fixed steps -> Start calls of
+/// objects the steps made -> update streams -> task continuations -> late update -> render -> GUI
+/// -> end of frame (deferred destroys, scene loads). Main thread only.
 class FrameLoop {
  public:
   /// Advances one frame of dt seconds. Fixed steps run as many times as the accumulated time

@@ -17,6 +17,19 @@ bool ReadPoint(const nlohmann::json& v, glm::vec2* out) {
   return true;
 }
 
+// An optional integer member: false when present but not an integer.
+bool IntOr(const nlohmann::json& o, const char* key, int def, int* out) {
+  if (!o.contains(key)) {
+    *out = def;
+    return true;
+  }
+  if (!o[key].is_number_integer()) return false;
+  *out = o[key].get<int>();
+  return true;
+}
+
+constexpr int kMaxDragFrames = 100000;
+
 }  // namespace
 
 std::optional<TouchScript> TouchScript::Parse(const std::string& text, std::string* error) {
@@ -38,9 +51,10 @@ std::optional<TouchScript> TouchScript::Parse(const std::string& text, std::stri
           !ReadPoint(d["from"], &from) || !d.contains("to") || !ReadPoint(d["to"], &to))
         return fail("a drag needs \"frame\" and \"drag\": {\"from\": [x, y], \"to\": [x, y]}");
       long start = f["frame"].get<long>();
-      int id = d.value("id", 0);
-      int n = d.value("frames", 10);
-      if (n < 1) return fail("a drag needs at least one frame");
+      int id = 0, n = 0;
+      if (start < 0 || !IntOr(d, "id", 0, &id) || !IntOr(d, "frames", 10, &n) || n < 1 || n > kMaxDragFrames)
+        return fail("a drag needs a non-negative \"frame\", an integer \"id\" and 1.." +
+                    std::to_string(kMaxDragFrames) + " \"frames\"");
       s.Add(start, {id, "began", from});
       for (int i = 1; i <= n; ++i) s.Add(start + i, {id, "moved", from + (to - from) * (float(i) / float(n))});
       s.Add(start + n + 1, {id, "ended", to});
@@ -57,7 +71,9 @@ std::optional<TouchScript> TouchScript::Parse(const std::string& text, std::stri
       std::string phase = t["phase"].get<std::string>();
       if (phase != "began" && phase != "moved" && phase != "ended" && phase != "canceled")
         return fail("frame " + std::to_string(frame) + ": unknown phase '" + phase + "'");
-      s.Add(frame, {t.value("id", 0), phase, {t["x"].get<float>(), t["y"].get<float>()}});
+      int id = 0;
+      if (!IntOr(t, "id", 0, &id)) return fail("frame " + std::to_string(frame) + ": \"id\" must be an integer");
+      s.Add(frame, {id, phase, {t["x"].get<float>(), t["y"].get<float>()}});
     }
   }
   return s;

@@ -15,6 +15,7 @@ class Transform;
 struct BuildOptions {
   std::string source;          ///< file name for messages
   bool templateRooted = false;  ///< paths are relative to the single root ("" is the root)
+  bool rootPoseIsWorld = false;  ///< a template root's pose is a world pose, kept under its parent
 };
 
 /// Builds nodes as children of parent (or roots of scene when parent is null). Errors are logged

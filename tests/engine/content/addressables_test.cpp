@@ -81,3 +81,20 @@ TEST_F(AddressablesTest, TasksAwaitLoadsAndCanStopWaiting) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AddressablesTest, ReleasingBeforeTheLoadFinishesStillCompletesTheWait) {
+  // Regression: a handle released while queued never completed, and its waiters hung.
+  content.Write("addressables/Stage/Stage3.json", R"({"name": "Stage3"})");
+  auto handle = Addressables::LoadAssetAsync<Template>("Stage/Stage3");
+  bool called = false;
+  handle.OnCompleted([&](const AssetHandle<Template>&) { called = true; });
+  handle.Release();
+  h.Step();
+  EXPECT_TRUE(called);
+  EXPECT_EQ(handle.Status(), AsyncOperationStatus::Failed);
+  EXPECT_EQ(handle.Result(), nullptr);
+}
+
+}  // namespace

@@ -1,6 +1,8 @@
 // Component hook order, activation, deferred destruction and weak handles.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/find.h"
 #include "engine/core/game_object.h"
 #include "tests/support/engine_harness.h"
@@ -9,6 +11,7 @@
 using engine::GameObject;
 using testing_support::EngineHarness;
 using testing_support::Probe;
+using engine::Ref;
 
 namespace {
 
@@ -120,6 +123,80 @@ TEST_F(LifecycleTest, KeptObjectsSurviveSingleSceneLoads) {
   EXPECT_TRUE(keptRef);
   EXPECT_FALSE(lostRef);
   EXPECT_EQ(engine::FindGameObject("Kept"), kept);
+}
+
+}  // namespace
+
+namespace {
+
+// A component whose hooks run test code.
+class Hook : public engine::Component {
+ public:
+  std::function<void(Hook&)> onAwake, onDestroy;
+
+ protected:
+  void Awake() override {
+    if (onAwake) onAwake(*this);
+  }
+  void OnDestroy() override {
+    if (onDestroy) onDestroy(*this);
+  }
+};
+
+TEST_F(LifecycleTest, ObjectsMadeOrDestroyedByDestroyHooksAreHandled) {
+  // Regression: an object attached to a dying tree by OnDestroy kept a dangling parent, and a
+  // DestroyImmediate of a sibling from OnDestroy freed an object still in the destroy order.
+  GameObject* root = GameObject::Create("Root");
+  GameObject* a = GameObject::Create("A", &root->transform());
+  GameObject* b = GameObject::Create("B", &root->transform());
+  Ref<GameObject> fx;
+  a->AddComponent<Hook>()->onDestroy = [&](Hook& h) {
+    fx = GameObject::Create("Fx", h.transform().parent())->ref();
+    engine::DestroyImmediate(b);
+  };
+  auto bRef = b->ref();
+  engine::Destroy(root);
+  h.Step();
+  EXPECT_FALSE(fx) << "the object made under the dying parent goes with it";
+  EXPECT_FALSE(bRef);
+}
+
+TEST_F(LifecycleTest, AChildMovedOutBeforeItsParentIsDestroyedSurvives) {
+  // Regression: the child stayed flagged as destroying for good, invisible and indestructible.
+  GameObject* ship = GameObject::Create("Ship");
+  GameObject* trail = GameObject::Create("Trail", &ship->transform());
+  engine::Destroy(ship);
+  EXPECT_TRUE(trail->IsDestroying());
+  trail->transform().SetParent(nullptr);
+  h.Step();
+  ASSERT_EQ(engine::FindGameObject("Trail"), trail);
+  EXPECT_FALSE(trail->IsDestroying());
+  engine::Destroy(trail);
+  h.Step();
+  EXPECT_EQ(engine::FindGameObject("Trail"), nullptr);
+}
+
+TEST_F(LifecycleTest, ComponentsMadeInStartStartBeforeTheirFirstStep) {
+  GameObject* go = GameObject::Create("A");
+  go->AddComponent<Hook>()->onAwake = [](Hook&) {};
+  h.Step();
+  // A component added by a Start of this frame starts in the same pass.
+  struct Spawner : engine::Component {
+    void Start() override { GameObject::Create("Late")->AddComponent<Probe>(); }
+  };
+  GameObject::Create("S")->AddComponent<Spawner>();
+  h.Step();
+  EXPECT_EQ(Probe::events().back(), "Late:Start");
+}
+
+TEST_F(LifecycleTest, RemovingALaterEndCallbackFromAnEarlierOneIsHonoured) {
+  engine::Lifetime l = engine::Lifetime::Create();
+  int second = 0;
+  bool ran = false;
+  l.OnEnd([&] { l.RemoveOnEnd(second); });
+  second = l.OnEnd([&] { ran = true; });
+  l.End();
+  EXPECT_FALSE(ran);
 }
 
 }  // namespace

@@ -180,3 +180,21 @@ TEST_F(SceneFileTest, DamagedFilesNeverCrashTheLoader) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SceneFileTest, WorldPoseInstancesWakeUnderTheirParent) {
+  // Regression: with the world pose kept, the copy woke as a root and was parented afterwards.
+  content.Write("resources/Fx.json", R"({"name": "Fx", "position": [3, 0, 0], "components": [{"type": "Probe"}]})");
+  GameObject* parent = GameObject::Create("Parent");
+  parent->transform().SetPosition({10, 0, 0});
+  parent->SetActive(false);
+  Probe::events().clear();
+  Probe* p = Instantiate<Probe>(*Resources::LoadTemplate("Fx"), &parent->transform(), true);
+  ASSERT_NE(p, nullptr);
+  EXPECT_TRUE(Probe::events().empty()) << "asleep under an inactive parent";
+  EXPECT_EQ(p->transform().parent(), &parent->transform());
+  EXPECT_FLOAT_EQ(p->transform().position().x, 3.0f);
+}
+
+}  // namespace

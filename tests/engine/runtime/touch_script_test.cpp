@@ -20,6 +20,9 @@ TEST(TouchScriptTest, RejectsMalformedScriptsWithAReason) {
       {R"({"frames": [{"frame": 1, "touches": [{"phase": "hover", "x": 1, "y": 1}]}]})", "unknown phase 'hover'"},
       {R"({"frames": [{"frame": 1, "touches": [{"phase": "began", "x": 1}]}]})", "\"y\""},
       {R"({"frames": [{"frame": 1, "drag": {"from": [0, 0]}}]})", "drag"},
+      // Regression: a non-integer id used to escape as a JSON type error and end the program.
+      {R"({"frames": [{"frame": 1, "touches": [{"id": "a", "phase": "began", "x": 1, "y": 1}]}]})", "\"id\""},
+      {R"({"frames": [{"frame": 1, "drag": {"from": [0, 0], "to": [1, 1], "frames": 1000000000}}]})", "\"frames\""},
   };
   for (auto& c : cases) {
     std::string error;

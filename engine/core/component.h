@@ -40,7 +40,7 @@ class Component : public std::enable_shared_from_this<Component> {
   /// A weak handle to this component.
   template <class T = Component>
   Ref<T> ref() {
-    return Ref<T>(weak_from_this(), static_cast<T*>(this));
+    return Ref<T>(weak_from_this(), static_cast<T*>(this), lifetime_);
   }
 
   /// The registered type name ("" for types never registered).

@@ -43,7 +43,7 @@ class GameObject final : public std::enable_shared_from_this<GameObject> {
   const Lifetime& lifetime() const { return lifetime_; }
   /// True once Destroy was requested for this object or an ancestor.
   bool IsDestroying() const;
-  Ref<GameObject> ref() { return Ref<GameObject>(weak_from_this(), this); }
+  Ref<GameObject> ref() { return Ref<GameObject>(weak_from_this(), this, lifetime_); }
 
   /// Adds a component constructed with args; Awake/OnEnable run at once when the object is active.
   template <class T, class... Args>

@@ -87,17 +87,19 @@ class SubjectCore : public std::enable_shared_from_this<SubjectCore<T>> {
     std::vector<std::shared_ptr<Node>> targets;
     for (auto& node : nodes_)
       if (node->alive) targets.push_back(node);
-    for (auto& node : targets) node->alive = false;
-    dead_ = nodes_.size();
     {
       Emitting scope(*this);
       for (auto& node : targets) {
+        // An earlier observer's end handler may have disposed this one: it hears nothing more.
+        if (!node->alive) continue;
+        node->alive = false;
         Busy busy(node.get());
         if (e)
           node->observer->OnError(e);
         else
           node->observer->OnCompleted();
       }
+      dead_ = nodes_.size();
     }
   }
 
@@ -160,8 +162,10 @@ struct AsyncCore {
   void Completed() {
     if (done) return;
     done = true;
-    if (last) subject->Next(*last);
-    subject->Completed();
+    // A handler may drop the last handle of this core: keep it, and the value, alive.
+    auto keep = subject;
+    if (auto v = last) keep->Next(*v);
+    keep->Completed();
   }
 };
 

@@ -8,6 +8,7 @@
 #include "engine/task/cancellation.h"
 #include "engine/task/detail/scheduler.h"
 #include "engine/task/task.h"
+#include "engine/task/task_combinators.h"
 
 namespace engine::task {
 namespace detail {
@@ -20,10 +21,9 @@ Task<T> AwaitStream(CancellationToken token, Observe observe) {
   rx::Disposable subscription = observe(state);
   if (!state->IsDone() && token.CanBeCanceled()) {
     rx::Disposable registration = token.Register([state, subscription] {
-      Post([state, subscription] {
-        subscription.Dispose();
-        state->TrySetCanceled();
-      });
+      // Unsubscribe at once: no value may resume the awaiter once cancellation was requested.
+      subscription.Dispose();
+      Post([state] { state->TrySetCanceled(); });
     });
     state->AddContinuation([registration, subscription] {
       registration.Dispose();
@@ -66,11 +66,15 @@ Task<T> ToTask(const rx::Observable<T>& source, CancellationToken token = {}) {
 template <class T>
 auto ToObservable(Task<T> task) {
   using V = std::conditional_t<std::is_void_v<T>, rx::Unit, T>;
-  return rx::Create<V>([task](rx::ObserverPtr<V> o) {
+  return rx::Create<V>([task = detail::ValidOrFailed(std::move(task))](rx::ObserverPtr<V> o) {
     // Raw: the continuation runs from inside the state; a strong one would keep a task that
     // never finishes alive through its own continuation list.
     auto* s = task.State().get();
-    s->AddContinuation([s, o] {
+    // An observer that left must neither be kept nor count as observing a later failure.
+    auto slot = std::make_shared<rx::ObserverPtr<V>>(std::move(o));
+    s->AddContinuation([s, slot] {
+      auto o = std::move(*slot);
+      if (!o) return;
       if (auto e = s->TakeError()) {
         o->OnError(e);
         return;
@@ -81,6 +85,7 @@ auto ToObservable(Task<T> task) {
         o->OnNext(s->TakeResult());
       o->OnCompleted();
     });
+    return rx::Disposable::Create([slot] { slot->reset(); });
   });
 }
 

@@ -10,6 +10,15 @@
 #include "engine/task/task.h"
 
 namespace engine::task {
+
+namespace detail {
+/// An empty task fails like awaiting it would, so combinators never reach a null state.
+template <class T>
+Task<T> ValidOrFailed(Task<T> task) {
+  if (task.IsValid()) return task;
+  return Task<T>::FromException(std::make_exception_ptr(InvalidOperationError("An empty task was awaited.")));
+}
+}  // namespace detail
 namespace detail {
 
 // Hands a finished child's outcome on; false when the child failed (and the parent now has too).
@@ -42,6 +51,7 @@ Task<std::vector<T>> WhenAll(std::vector<Task<T>> tasks) {
   for (size_t i = 0; i < tasks.size(); ++i) {
     // A raw pointer: the continuation runs only from inside the child, and a strong one would
     // keep a never-finishing child alive through its own continuation list.
+    tasks[i] = detail::ValidOrFailed(std::move(tasks[i]));
     auto* child = tasks[i].State().get();
     child->AddContinuation([child, result, gather, i] {
       if (!detail::ForwardFailure(child, result) || result->IsDone()) return;
@@ -62,6 +72,7 @@ inline Task<> WhenAll(std::vector<Task<>> tasks) {
   auto left = std::make_shared<size_t>(tasks.size());
   if (tasks.empty()) result->TrySetResult();
   for (auto& t : tasks) {
+    t = detail::ValidOrFailed(std::move(t));
     auto* child = t.State().get();
     child->AddContinuation([child, result, left] {
       if (!detail::ForwardFailure(child, result) || result->IsDone()) return;
@@ -76,6 +87,7 @@ inline Task<> WhenAll(std::vector<Task<>> tasks) {
 /// has after that counts as observed. Main thread only.
 template <class T>
 Task<T> WithCancellation(Task<T> task, CancellationToken token) {
+  task = detail::ValidOrFailed(std::move(task));
   if (!token.CanBeCanceled()) return task;
   if (token.IsCancellationRequested()) {
     if (auto s = task.State()) s->MarkObserved();

@@ -61,6 +61,8 @@ rx::Observable<AnimatorStateInfo> AnimatorExtension::PlayAsObservable(engine::An
         "The animator on '" + animator.gameObject().name() + "' has no state '" + stateName + "' on layer " +
         std::to_string(layer))));
   }
+  // Play refuses an animator that is not active and enabled; waiting for its state would hang.
+  if (!animator.IsActiveAndEnabled()) return rx::Empty<AnimatorStateInfo>();
   animator.Play(stateName, layer);
   return EndAsObservable(animator, stateName, layer);
 }

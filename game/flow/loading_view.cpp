@@ -23,7 +23,8 @@ void LoadingView::ShowLoading() { gameObject().SetActive(true); }
 void LoadingView::HideLoading() { gameObject().SetActive(false); }
 
 rx::Observable<rx::Unit> LoadingView::ShowLoading(float loadingTime) {
-  rx::Subject<rx::Unit> source;
+  // Async: a caller that subscribes after an immediate end (loadingTime <= 0) still gets the value.
+  rx::AsyncSubject<rx::Unit> source;
   ShowLoading();
   dotCount_ = 1;
   // Whoever waits on the stream must hear that it is over when the view goes away mid-way.

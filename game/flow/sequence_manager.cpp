@@ -5,6 +5,7 @@
 
 #include "engine/core/errors.h"
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_manager.h"
 #include "engine/task/cancellation.h"
@@ -30,6 +31,15 @@ SceneBase* FindSceneComponent(const std::string& name) {
 
 engine::task::Task<> SequenceManager::ChangeScene(SceneName sceneName, bool showLoading) {
   const std::string name(ToString(sceneName));
+  if (changing_) {
+    engine::Log::Warning("ChangeScene(" + name + ") ignored: a scene change is already running");
+    co_return;
+  }
+  changing_ = true;
+  struct ClearOnExit {
+    bool& flag;
+    ~ClearOnExit() { flag = false; }
+  } clearOnExit{changing_};
   const char* step = "reading the active scene";
   try {
     prevSceneName_ = ParseSceneName(engine::SceneManager::GetActiveScene()->name());

@@ -35,6 +35,7 @@ class SequenceManager : public KQ::SingletonClass<SequenceManager> {
 
  private:
   SceneName prevSceneName_ = SceneName::None;
+  bool changing_ = false;  // one change at a time: a second would close the same scene twice
   engine::Ref<SceneBase> currentScene_;
 };
 

@@ -179,9 +179,15 @@ class TakeSink final : public StopSink<T, T> {
   TakeSink(ObserverPtr<T> down, int count) : StopSink<T, T>(std::move(down)), left_(count) {}
   void OnNext(const T& v) override {
     if (this->Stopped()) return;
-    --left_;
+    if (--left_ > 0) {
+      this->down_->OnNext(v);
+      return;
+    }
+    // Stop before passing the last value, so a re-entrant emission finds this sink finished.
+    auto keep = this->shared_from_this();
+    this->upstream.Dispose();
     this->down_->OnNext(v);
-    if (left_ <= 0) this->Finish();
+    this->down_->OnCompleted();
   }
 
  private:
@@ -249,9 +255,10 @@ class TimeoutSink final : public StopSink<T, T> {
     this->upstream.Add(timer_);
   }
   void Arm() {
-    std::weak_ptr<StopSink<T, T>> weak = this->shared_from_this();
-    timer_.Set(ScheduleAfterSeconds(seconds_, [weak] {
-      if (auto s = weak.lock()) s->Fail(std::make_exception_ptr(TimeoutError()));
+    // Strong: a source that keeps no observer (Never) must not take the timeout with it. The timer
+    // node dies when the sink stops, which breaks the cycle.
+    timer_.Set(ScheduleAfterSeconds(seconds_, [self = this->shared_from_this()] {
+      self->Fail(std::make_exception_ptr(TimeoutError()));
     }));
   }
   void OnNext(const T& v) override {

@@ -70,5 +70,14 @@ TEST_F(LoadingViewTest, DestroyingTheViewCompletesTheStreamWithoutAValue) {
   EXPECT_TRUE(completed);
 }
 
+TEST_F(LoadingViewTest, ZeroTimeStillDeliversItsValueToALateSubscriber) {
+  // Regression: the value went out inside ShowLoading, before the caller could subscribe.
+  Watch(view->ShowLoading(0.0f));
+  h.Step(5);
+  EXPECT_EQ(values, 1);
+  EXPECT_TRUE(completed);
+  EXPECT_FALSE(view->gameObject().activeSelf());
+}
+
 }  // namespace
 }  // namespace Vorn

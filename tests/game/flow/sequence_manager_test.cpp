@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/component_registry.h"
+#include "engine/core/ref.h"
+#include "engine/task/task_completion_source.h"
 #include "engine/core/field_reader.h"
 #include "engine/core/find.h"
 #include "engine/core/scene_manager.h"
@@ -229,6 +231,100 @@ TEST(SequenceManagerFailureTest, AFailingStepEndsTheChangeAndKeepsTheCurrentScen
     const std::string message = std::string("ChangeScene(MainGameUi) failed at ") + row.step;
     EXPECT_TRUE(h.log().Contains(message, engine::LogLevel::Error)) << message;
   }
+}
+
+// --- regressions found in review ---
+std::string SceneWithAnimatorObject(const std::string& label, bool animatorObjectActive) {
+  return std::string(R"({"objects": [{"name": "Root", "components": [{"type": "Test.ProbeScene", "fields": {"label": ")") + label +
+         R"(", "animator": "Root/Anim"}}], "children": [{"name": "Anim", "active": )" +
+         (animatorObjectActive ? "true" : "false") +
+         R"(, "components": [{"type": "Animator", "fields": {"states": [{"name": "Idle", "length": 1, "loop": true},
+            {"name": "Show", "length": 0.25}, {"name": "Hide", "length": 0.25}]}}]}]}]})";
+}
+
+TEST_F(SequenceManagerTest, AnInactiveSceneAnimatorDoesNotHangTheChange) {
+  content.Write("scenes/MainGame.json", SceneWithAnimatorObject("A", false));
+  Task<> task = SequenceManager::Instance().ChangeScene(SceneName::MainGame, true);
+  h.Step(600);
+  EXPECT_TRUE(task.IsCompleted()) << "10 s later the change has not ended";
+  EXPECT_FALSE(TransitionManager::Instance()->gameObject().activeSelf()) << "overlay still covering the screen";
+}
+
+
+TEST_F(SequenceManagerTest, AHiddenSceneAnimatorDoesNotHangTheClose) {
+  content.Write("scenes/MainGame.json", SceneWithAnimatorObject("A", true));
+  ASSERT_GE(Change(SceneName::MainGame, false), 0);
+  Current()->animator()->gameObject().SetActive(false);  // e.g. a panel hidden during play
+  WriteScene("MainGameUi", {.label = "U"});
+  Task<> task = SequenceManager::Instance().ChangeScene(SceneName::MainGameUi, true);
+  h.Step(600);
+  EXPECT_TRUE(task.IsCompleted()) << "10 s later the close has not ended";
+  EXPECT_FALSE(TransitionManager::Instance()->gameObject().activeSelf()) << "overlay still covering the screen";
+}
+
+TEST_F(SequenceManagerTest, ASecondChangeWhileOneRunsIsIgnored) {
+  WriteScene("MainGame", {.label = "A", .animationLength = 0.25f});
+  Change(SceneName::MainGame, false);
+  WriteScene("MainGame", {.label = "B", .animationLength = 0.25f});
+  ProbeScene::Events().clear();
+  Task<> t1 = SequenceManager::Instance().ChangeScene(SceneName::MainGame, true);
+  h.Step(2);  // a second tap two frames later
+  Task<> t2 = SequenceManager::Instance().ChangeScene(SceneName::MainGame, true);
+  h.StepUntil([&] { return t1.IsCompleted() && t2.IsCompleted(); }, 600);
+  int releases = 0, opens = 0;
+  for (auto& e : ProbeScene::Events()) {
+    if (e == "A:ReleaseResources") ++releases;
+    if (e == "B:OnInitialized") ++opens;
+  }
+  EXPECT_EQ(releases, 1) << "A released more than once";
+  EXPECT_TRUE(h.log().Contains("ignored", engine::LogLevel::Warning));
+  EXPECT_EQ(opens, 1);
+}
+
+TEST_F(SequenceManagerTest, AChangeDuringAFadeInIsIgnoredAndTheOverlayStaysCoherent) {
+  WriteScene("MainGame", {.label = "A"});
+  Task<> t1 = SequenceManager::Instance().ChangeScene(SceneName::MainGame, true);
+  engine::GameObject* overlay = &TransitionManager::Instance()->gameObject();
+  // wait until t1 is fading in
+  ASSERT_TRUE(h.StepUntil([&] { return SequenceManager::Instance().CurrentScene() != nullptr; }, 120));
+  h.Step(10);
+  ASSERT_FALSE(t1.IsCompleted());
+  Task<> t2 = SequenceManager::Instance().ChangeScene(SceneName::MainGame, true);
+  bool uncoveredLoad = false;
+  std::string prevActiveName = engine::SceneManager::GetActiveScene()->name();
+  auto* before = SequenceManager::Instance().CurrentScene();
+  for (int i = 0; i < 300 && !t2.IsCompleted(); ++i) {
+    h.Step();
+    // the second change's load replaces the scene: is the overlay up then?
+    if (SequenceManager::Instance().CurrentScene() != before && !overlay->activeSelf()) uncoveredLoad = true;
+    if (!t2.IsCompleted() && !overlay->activeSelf()) uncoveredLoad = true;
+  }
+  EXPECT_TRUE(t2.IsSucceeded());
+  EXPECT_FALSE(uncoveredLoad) << "the overlay went away while the second change was still running";
+}
+
+/// A scene whose resources load until released by the test.
+class SlowScene final : public SceneBase {
+ public:
+  static engine::task::TaskCompletionSource<>& Gate() {
+    static engine::task::TaskCompletionSource<> g;
+    return g;
+  }
+ protected:
+  Task<> LoadResources() override { return Gate().GetTask(); }
+};
+
+TEST_F(SequenceManagerTest, ADestroyedSceneComponentReadsNullWhileItsTaskStillRuns) {
+  engine::ComponentRegistry::Register<SlowScene>("Test.SlowScene");
+  SlowScene::Gate() = engine::task::TaskCompletionSource<>();
+  content.Write("scenes/MainGame.json", R"({"objects": [{"name": "Root", "components": [{"type": "Test.SlowScene"}]}]})");
+  WriteScene("MainGameUi", {.label = "U"});
+  Task<> t1 = SequenceManager::Instance().ChangeScene(SceneName::MainGame, false);
+  ASSERT_TRUE(h.StepUntil([] { return engine::FindObjectOfType<SlowScene>() != nullptr; }, 10));
+  engine::Ref<SlowScene> ref = engine::FindObjectOfType<SlowScene>()->ref<SlowScene>();
+  ASSERT_TRUE(h.LoadScene("MainGameUi"));  // something else replaces the scene meanwhile
+  h.Step(3);
+  EXPECT_EQ(ref.Get(), nullptr) << "a destroyed component still reads as live";
 }
 
 }  // namespace

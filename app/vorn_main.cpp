@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "engine/runtime/application.h"
-#include "engine/runtime/runtime.h"
-#include "game/game_components.h"
 #include "engine/runtime/command_line.h"
+#include "engine/runtime/runtime.h"
 #include "engine/samples/samples.h"
+#include "game/game_components.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);

@@ -1,9 +1,9 @@
 // Cost of one scene change to "MainGame" without fades: the frames it spans and their work.
-#include <filesystem>
-#include <string>
-
 #include <benchmark/benchmark.h>
 #include <unistd.h>
+
+#include <filesystem>
+#include <string>
 
 #include "engine/core/log.h"
 #include "engine/runtime/frame_loop.h"

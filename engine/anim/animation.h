@@ -1,12 +1,11 @@
 // What an animator plays: states with a length and loop flag, and keyframed tracks as data.
 #pragma once
 
+#include <glm/glm.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 namespace engine {
 

@@ -60,7 +60,9 @@ int Animator::FindState(const std::string& name) const {
   return -1;
 }
 
-bool Animator::HasState(int layer, const std::string& stateName) const { return layer == 0 && FindState(stateName) >= 0; }
+bool Animator::HasState(int layer, const std::string& stateName) const {
+  return layer == 0 && FindState(stateName) >= 0;
+}
 
 void Animator::Play(const std::string& stateName, int layer, float normalizedTime) {
   const std::string who = "Animator on '" + gameObject().name() + "': ";
@@ -226,9 +228,8 @@ void Animator::ApplyPose() {
 }
 
 void Animator::ApplyOffset(GameObject& go, glm::vec3 offset) {
-  auto it = std::find_if(applied_.begin(), applied_.end(), [&](const Applied& a) {
-    return a.object.Get() == &go && a.property == AnimProperty::Offset;
-  });
+  auto it = std::find_if(applied_.begin(), applied_.end(),
+                         [&](const Applied& a) { return a.object.Get() == &go && a.property == AnimProperty::Offset; });
   if (it == applied_.end()) it = applied_.insert(applied_.end(), Applied{go.ref(), AnimProperty::Offset});
   Transform& t = go.transform();
   t.SetLocalPosition(t.localPosition() - it->amount + offset);
@@ -237,9 +238,8 @@ void Animator::ApplyOffset(GameObject& go, glm::vec3 offset) {
 
 void Animator::ApplyScale(GameObject& go, glm::vec3 factor) {
   Transform& t = go.transform();
-  auto it = std::find_if(applied_.begin(), applied_.end(), [&](const Applied& a) {
-    return a.object.Get() == &go && a.property == AnimProperty::Scale;
-  });
+  auto it = std::find_if(applied_.begin(), applied_.end(),
+                         [&](const Applied& a) { return a.object.Get() == &go && a.property == AnimProperty::Scale; });
   if (it == applied_.end()) {
     it = applied_.insert(applied_.end(), Applied{go.ref(), AnimProperty::Scale});
     it->restScale = t.localScale();
@@ -264,8 +264,10 @@ void Animator::RemoveUnanimated() {
       if (t && &t->gameObject() == go) return false;
     }
     Transform& t = go->transform();
-    if (a.property == AnimProperty::Offset) t.SetLocalPosition(t.localPosition() - a.amount);
-    else if (t.localScale() == a.written) t.SetLocalScale(a.restScale);
+    if (a.property == AnimProperty::Offset)
+      t.SetLocalPosition(t.localPosition() - a.amount);
+    else if (t.localScale() == a.written)
+      t.SetLocalScale(a.restScale);
     return true;
   });
 }
@@ -291,6 +293,5 @@ void Animator::ReadFields(FieldReader& reader) {
   parameters_ = std::move(params);
   SetTransitions(std::move(transitions));
 }
-
 
 }  // namespace engine

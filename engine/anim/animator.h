@@ -1,12 +1,11 @@
 // Plays keyframed states on an object and its children: fades, bobbing, pops, sprite and visibility switches.
 #pragma once
 
+#include <glm/glm.hpp>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/anim/animation.h"
 #include "engine/core/component.h"
@@ -66,9 +65,9 @@ class Animator final : public Component {
   struct Applied {  // an offset or scale this animator currently adds to one object
     Ref<GameObject> object;
     AnimProperty property;
-    glm::vec3 amount{0.0f};    // offset added, or scale factor applied
+    glm::vec3 amount{0.0f};     // offset added, or scale factor applied
     glm::vec3 restScale{1.0f};  // scale without the animation
-    glm::vec3 written{0.0f};   // the scale last written, to notice others changing it
+    glm::vec3 written{0.0f};    // the scale last written, to notice others changing it
   };
 
   int FindState(const std::string& name) const;

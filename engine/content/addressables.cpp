@@ -3,9 +3,8 @@
 
 #include <fstream>
 #include <map>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "engine/core/content_paths.h"
 #include "engine/core/frame_hooks.h"

@@ -76,7 +76,8 @@ class Addressables {
 
   /// Registers how to read assets of type T from files with extension ext (".json", ".wav").
   template <class T>
-  static void RegisterReader(const std::string& ext, std::function<std::shared_ptr<T>(const std::string&, std::string*)> read) {
+  static void RegisterReader(const std::string& ext,
+                             std::function<std::shared_ptr<T>(const std::string&, std::string*)> read) {
     RegisterReaderErased(typeid(T), ext, [read](const std::string& p, std::string* e) {
       return std::static_pointer_cast<void>(read(p, e));
     });

@@ -28,8 +28,8 @@ task::Task<std::shared_ptr<T>> WaitForAsset(const AssetHandle<T>& handle, task::
     if (done.Status() == AsyncOperationStatus::Succeeded && done.Result())
       source.TrySetResult(done.Result());
     else
-      source.TrySetException(std::make_exception_ptr(AssetLoadError(
-          done.OperationException().empty() ? "the asset was released" : done.OperationException())));
+      source.TrySetException(std::make_exception_ptr(
+          AssetLoadError(done.OperationException().empty() ? "the asset was released" : done.OperationException())));
   });
   return task::WithCancellation(source.GetTask(), token);
 }

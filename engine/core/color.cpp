@@ -12,7 +12,7 @@ std::optional<Color> Color::FromHex(std::string_view hex) {
     int byte = 0;
     for (int k = 0; k < 2; ++k) {
       char c = hex[i * 2 + k];
-      int d = (c >= '0' && c <= '9') ? c - '0'
+      int d = (c >= '0' && c <= '9')   ? c - '0'
               : (c >= 'a' && c <= 'f') ? c - 'a' + 10
               : (c >= 'A' && c <= 'F') ? c - 'A' + 10
                                        : -1;

@@ -49,7 +49,6 @@ class Component : public std::enable_shared_from_this<Component> {
   /// Reads editor values from a scene or template file. Unknown fields are reported by the loader.
   virtual void ReadFields(FieldReader& reader);
 
-
  protected:
   Component() = default;
 

@@ -27,8 +27,7 @@ class ArgumentError : public EngineError {
 /// A required argument was null or empty.
 class ArgumentNullError : public ArgumentError {
  public:
-  explicit ArgumentNullError(std::string paramName)
-      : ArgumentError("Value cannot be null.", std::move(paramName)) {}
+  explicit ArgumentNullError(std::string paramName) : ArgumentError("Value cannot be null.", std::move(paramName)) {}
 };
 
 /// An index or count lies outside the valid range.

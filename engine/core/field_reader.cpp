@@ -112,8 +112,10 @@ Color FieldReader::Color(const std::string& name, engine::Color def) {
     float c[4] = {1, 1, 1, 1};
     bool ok = true;
     for (size_t i = 0; i < v->size(); ++i) {
-      if (!(*v)[i].is_number()) ok = false;
-      else c[i] = (*v)[i].get<float>();
+      if (!(*v)[i].is_number())
+        ok = false;
+      else
+        c[i] = (*v)[i].get<float>();
     }
     if (ok) return {c[0], c[1], c[2], c[3]};
   }

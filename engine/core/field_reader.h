@@ -2,13 +2,12 @@
 #pragma once
 
 #include <functional>
+#include <glm/glm.hpp>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
-#include <nlohmann/json.hpp>
 
 #include "engine/core/color.h"
 #include "engine/core/game_object.h"
@@ -57,8 +56,10 @@ class FieldReader {
     std::vector<T*> out;
     for (GameObject* go : ObjectList(name)) {
       T* t = go->GetComponent<T>();
-      if (!t) Fail(name, "the referenced object '" + go->name() + "' has no component of the field's type");
-      else out.push_back(t);
+      if (!t)
+        Fail(name, "the referenced object '" + go->name() + "' has no component of the field's type");
+      else
+        out.push_back(t);
     }
     return out;
   }

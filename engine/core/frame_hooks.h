@@ -7,15 +7,15 @@ namespace engine {
 
 /// Phases in the order the runtime runs them each frame.
 enum class FramePhase {
-  Input,          ///< touches and window events are read
-  FixedStep,      ///< once per fixed step (0..n times a frame); physics and rope step here
-  FixedUpdate,    ///< once per fixed step, after the physics step: fixed-step streams
-  Update,         ///< per-frame streams
-  Tasks,          ///< task continuations waiting for this frame
-  LateUpdate,     ///< late-frame streams
-  Render,         ///< drawing
-  Gui,            ///< immediate-mode GUI over the frame
-  EndOfFrame,     ///< deferred destroys, scene loads
+  Input,        ///< touches and window events are read
+  FixedStep,    ///< once per fixed step (0..n times a frame); physics and rope step here
+  FixedUpdate,  ///< once per fixed step, after the physics step: fixed-step streams
+  Update,       ///< per-frame streams
+  Tasks,        ///< task continuations waiting for this frame
+  LateUpdate,   ///< late-frame streams
+  Render,       ///< drawing
+  Gui,          ///< immediate-mode GUI over the frame
+  EndOfFrame,   ///< deferred destroys, scene loads
 };
 
 /// Registry of per-phase callbacks. Modules register once at start-up; order within a phase is

@@ -55,15 +55,15 @@ class Builder {
 
   // Checks a node's own keys; returns an error text or "".
   std::string CheckNode(const json& node) {
-    static const std::set<std::string> known = {"name", "tag", "layer", "active", "position",
+    static const std::set<std::string> known = {"name",     "tag",   "layer",      "active",  "position",
                                                 "rotation", "scale", "components", "children"};
     if (!node.is_object()) return "an object entry is not a JSON object";
     if (!node.contains("name") || !node["name"].is_string()) return "an object has no \"name\" string";
     for (auto& [k, v] : node.items())
       if (!known.count(k)) return "unknown key '" + k + "'";
     if (node.contains("tag") && !node["tag"].is_string()) return "\"tag\" must be a string";
-    if (node.contains("layer") && (!node["layer"].is_number_integer() || node["layer"].get<int>() < 0 ||
-                                   node["layer"].get<int>() > 31))
+    if (node.contains("layer") &&
+        (!node["layer"].is_number_integer() || node["layer"].get<int>() < 0 || node["layer"].get<int>() > 31))
       return "\"layer\" must be an integer 0..31";
     if (node.contains("active") && !node["active"].is_boolean()) return "\"active\" must be true or false";
     if (node.contains("position") && !IsNumberArray(node["position"], 3) && !IsNumberArray(node["position"], 2))
@@ -75,12 +75,14 @@ class Builder {
     if (node.contains("components")) {
       if (!node["components"].is_array()) return "\"components\" must be a list";
       for (auto& c : node["components"]) {
-        if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) return "a component has no \"type\" string";
+        if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
+          return "a component has no \"type\" string";
         for (auto& [k, v] : c.items())
           if (k != "type" && k != "fields" && k != "enabled") return "component key '" + k + "' is unknown";
         if (c.contains("enabled") && !c["enabled"].is_boolean()) return "component \"enabled\" must be true or false";
         std::string type = c["type"].get<std::string>();
-        if (type != "Transform" && !ComponentRegistry::IsRegistered(type)) return "unknown component type '" + type + "'";
+        if (type != "Transform" && !ComponentRegistry::IsRegistered(type))
+          return "unknown component type '" + type + "'";
         if (c.contains("fields") && !c["fields"].is_object()) return "component \"fields\" must be an object";
       }
     }
@@ -157,11 +159,14 @@ class Builder {
   void ReadAllFields() {
     for (auto& pf : pending_) {
       std::vector<GameObject*>* resolved = &pf.resolved;
-      FieldReader reader(*pf.fields, [this, resolved](const std::string& path) {
-        GameObject* go = Resolve(path);
-        if (go) resolved->push_back(go);
-        return go;
-      }, pf.context);
+      FieldReader reader(
+          *pf.fields,
+          [this, resolved](const std::string& path) {
+            GameObject* go = Resolve(path);
+            if (go) resolved->push_back(go);
+            return go;
+          },
+          pf.context);
       try {
         pf.component->ReadFields(reader);
       } catch (const std::exception& e) {
@@ -201,7 +206,8 @@ class Builder {
     }
     std::vector<GameObject*> doomed;
     for (GameObject* go : failed_)
-      if (!go->transform().parent() || !UnderAny(go->transform().parent() ? &go->transform().parent()->gameObject() : nullptr, failed_))
+      if (!go->transform().parent() ||
+          !UnderAny(go->transform().parent() ? &go->transform().parent()->gameObject() : nullptr, failed_))
         doomed.push_back(go);
     for (GameObject* go : doomed) {
       std::erase(tops, go);

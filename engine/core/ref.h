@@ -20,8 +20,8 @@ class Ref {
   Ref(const std::weak_ptr<void>& owner, T* target, Lifetime lifetime)
       : owner_(owner), target_(target), lifetime_(std::move(lifetime)) {}
   template <class U>
-    requires std::is_convertible_v<U*, T*>
-  Ref(const Ref<U>& other) : owner_(other.owner_), target_(other.target_), lifetime_(other.lifetime_) {}
+  requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other)
+      : owner_(other.owner_), target_(other.target_), lifetime_(other.lifetime_) {}
 
   T* Get() const { return owner_.expired() || lifetime_.IsEnded() ? nullptr : target_; }
   T* operator->() const { return Get(); }

@@ -170,7 +170,9 @@ Scene* SceneManager::CreateScene(const std::string& name) {
   return scene;
 }
 
-void SceneManager::RegisterBuilder(const std::string& name, Builder builder) { S().builders[name] = std::move(builder); }
+void SceneManager::RegisterBuilder(const std::string& name, Builder builder) {
+  S().builders[name] = std::move(builder);
+}
 
 bool SceneManager::HasScene(const std::string& name) {
   if (S().builders.count(name)) return true;

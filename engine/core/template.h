@@ -2,12 +2,11 @@
 #pragma once
 
 #include <filesystem>
-#include <memory>
-#include <string>
-
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <memory>
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "engine/core/game_object.h"
 

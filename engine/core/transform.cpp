@@ -2,7 +2,6 @@
 #include "engine/core/transform.h"
 
 #include <algorithm>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/errors.h"
@@ -58,9 +57,7 @@ void Transform::SetPosition(const glm::vec3& world) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
 }
 
-glm::quat Transform::rotation() const {
-  return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
-}
+glm::quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
 
 void Transform::SetRotation(const glm::quat& world) {
   localRotation_ = parent_ ? glm::inverse(parent_->rotation()) * world : world;
@@ -119,7 +116,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   DetachFromParent();
   if (parent) {
     // A child always lives in its parent's scene.
-    if (parent->gameObject().scene() != gameObject().scene()) gameObject().MoveToScene(parent->gameObject().scene(), false);
+    if (parent->gameObject().scene() != gameObject().scene())
+      gameObject().MoveToScene(parent->gameObject().scene(), false);
     parent_ = parent;
     parent->children_.push_back(this);
   } else if (gameObject().scene()) {

@@ -1,11 +1,10 @@
 // Position, rotation and scale of a game object, and its place in the object hierarchy.
 #pragma once
 
-#include <string_view>
-#include <vector>
-
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <string_view>
+#include <vector>
 
 #include "engine/core/component.h"
 

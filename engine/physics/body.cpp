@@ -14,9 +14,12 @@ namespace {
 
 b2BodyType ToB2(BodyType t) {
   switch (t) {
-    case BodyType::Static: return b2_staticBody;
-    case BodyType::Kinematic: return b2_kinematicBody;
-    case BodyType::Dynamic: break;
+    case BodyType::Static:
+      return b2_staticBody;
+    case BodyType::Kinematic:
+      return b2_kinematicBody;
+    case BodyType::Dynamic:
+      break;
   }
   return b2_dynamicBody;
 }
@@ -310,9 +313,7 @@ void Body::SetVelocityY(float y) {
 }
 void Body::SetVelocityZ(float) {}
 
-float Body::angularVelocity() const {
-  return impl_->body ? glm::degrees(impl_->body->GetAngularVelocity()) : 0.0f;
-}
+float Body::angularVelocity() const { return impl_->body ? glm::degrees(impl_->body->GetAngularVelocity()) : 0.0f; }
 void Body::SetAngularVelocity(float degreesPerSecond) {
   detail::RequireFinite(degreesPerSecond, "degreesPerSecond");
   impl_->EnsureCreated();

@@ -1,10 +1,9 @@
 // A rigid body: the component that lets physics move an object and its colliders.
 #pragma once
 
+#include <glm/glm.hpp>
 #include <memory>
 #include <string>
-
-#include <glm/glm.hpp>
 
 #include "engine/core/component.h"
 #include "engine/physics/pose_2d.h"

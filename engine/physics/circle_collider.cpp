@@ -18,7 +18,8 @@ void CircleCollider::ReadFields(FieldReader& reader) {
 }
 
 void CircleCollider::SetRadius(float radius) {
-  if (!(radius > 0.0f) || !std::isfinite(radius)) throw ArgumentError("radius must be finite and greater than 0", "radius");
+  if (!(radius > 0.0f) || !std::isfinite(radius))
+    throw ArgumentError("radius must be finite and greater than 0", "radius");
   radius_ = radius;
   Rebuild();
 }

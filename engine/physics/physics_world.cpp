@@ -48,9 +48,7 @@ void PhysicsState::DestroyBody(b2Body* body) {
   }
 }
 
-Collider* ColliderOf(b2Fixture* fixture) {
-  return reinterpret_cast<Collider*>(fixture->GetUserData().pointer);
-}
+Collider* ColliderOf(b2Fixture* fixture) { return reinterpret_cast<Collider*>(fixture->GetUserData().pointer); }
 
 void ContactCallbacks::BeginContact(b2Contact* contact) {
   // Only record: user code never runs inside Box2D's step.
@@ -71,8 +69,8 @@ void ContactCallbacks::BeginContact(b2Contact* contact) {
     p.normal = ToGlm(wm.normal);
     if (contact->GetManifold()->pointCount > 0) p.point = ToGlm(wm.points[0]);
     b2Vec2 pt = ToB2(p.point);
-    p.relativeVelocity = ToGlm(fb->GetBody()->GetLinearVelocityFromWorldPoint(pt) -
-                               fa->GetBody()->GetLinearVelocityFromWorldPoint(pt));
+    p.relativeVelocity =
+        ToGlm(fb->GetBody()->GetLinearVelocityFromWorldPoint(pt) - fa->GetBody()->GetLinearVelocityFromWorldPoint(pt));
   }
   State().pending.push_back(p);
 }
@@ -220,7 +218,8 @@ void PhysicsWorld::Step(float dt) {
 void PhysicsWorld::InstallFrameHook() {
   auto& s = State();
   if (s.hookId) return;
-  s.hookId = FrameHooks::Add(FramePhase::FixedStep, [] { PhysicsWorld::Step(static_cast<float>(Time::FixedDeltaTime())); });
+  s.hookId =
+      FrameHooks::Add(FramePhase::FixedStep, [] { PhysicsWorld::Step(static_cast<float>(Time::FixedDeltaTime())); });
 }
 
 int64_t PhysicsWorld::StepCount() { return State().stepCount; }
@@ -237,8 +236,7 @@ std::vector<Collider*> PhysicsWorld::OverlapPoint(glm::vec2 point, uint32_t laye
     bool triggers;
     bool ReportFixture(b2Fixture* f) override {
       Collider* c = detail::ColliderOf(f);
-      if (detail::Passes(c, mask, triggers) && f->TestPoint(p) &&
-          std::find(out->begin(), out->end(), c) == out->end())
+      if (detail::Passes(c, mask, triggers) && f->TestPoint(p) && std::find(out->begin(), out->end(), c) == out->end())
         out->push_back(c);
       return true;
     }

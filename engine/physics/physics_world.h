@@ -2,10 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <optional>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 namespace engine {
 
@@ -66,8 +65,7 @@ class PhysicsWorld {
   static std::optional<RaycastHit> Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
                                            uint32_t layerMask = kAllLayers, bool hitTriggers = true);
   /// Every active collider containing the point, oldest first.
-  static std::vector<Collider*> OverlapPoint(glm::vec2 point, uint32_t layerMask = kAllLayers,
-                                             bool hitTriggers = true);
+  static std::vector<Collider*> OverlapPoint(glm::vec2 point, uint32_t layerMask = kAllLayers, bool hitTriggers = true);
 
   /// Adds a listener (not owned; remove it before it dies).
   static void AddStepListener(PhysicsStepListener* listener);

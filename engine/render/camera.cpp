@@ -2,7 +2,6 @@
 #include "engine/render/camera.h"
 
 #include <algorithm>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/field_reader.h"
@@ -38,7 +37,9 @@ void Camera::SetBackgroundGradient(bool on, Color top, Color bottom) {
 
 int Camera::pixelWidth() const { return Screen::width(); }
 int Camera::pixelHeight() const { return Screen::height(); }
-float Camera::aspect() const { return static_cast<float>(pixelWidth()) / static_cast<float>(std::max(1, pixelHeight())); }
+float Camera::aspect() const {
+  return static_cast<float>(pixelWidth()) / static_cast<float>(std::max(1, pixelHeight()));
+}
 
 float Camera::pixelsPerUnit() const {
   // A zero or negative zoom would divide by zero; treat it as the smallest sensible view.
@@ -79,6 +80,5 @@ void Camera::ReadFields(FieldReader& reader) {
   gradientTop_ = reader.Color("gradientTop", gradientTop_);
   gradientBottom_ = reader.Color("gradientBottom", gradientBottom_);
 }
-
 
 }  // namespace engine

@@ -1,11 +1,10 @@
 // The orthographic camera that maps the world plane to screen pixels.
 #pragma once
 
+#include <glm/glm.hpp>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/core/color.h"
 #include "engine/core/component.h"

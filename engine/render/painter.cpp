@@ -70,8 +70,8 @@ void Painter::Clear(Color color) {
 
 void Painter::FillRect(const RectF& rect, Color color) {
   if (rect.w <= 0 || rect.h <= 0) return;
-  const glm::vec2 pts[4] = {{rect.x, rect.y}, {rect.x + rect.w, rect.y}, {rect.x + rect.w, rect.y + rect.h},
-                            {rect.x, rect.y + rect.h}};
+  const glm::vec2 pts[4] = {
+      {rect.x, rect.y}, {rect.x + rect.w, rect.y}, {rect.x + rect.w, rect.y + rect.h}, {rect.x, rect.y + rect.h}};
   SDL_Color c = ToSdl(color);
   Mesh& m = s_.scratch;
   m.Clear();
@@ -205,8 +205,8 @@ void Painter::FillVerticalGradient(const RectF& rect, Color top, Color bottom) {
   Submit(s_, m, opaque);
 }
 
-void Painter::DrawTexture(const Texture& texture, std::optional<RectF> src, const RectF& dest, float angle,
-                          Color tint, bool flipX, bool flipY) {
+void Painter::DrawTexture(const Texture& texture, std::optional<RectF> src, const RectF& dest, float angle, Color tint,
+                          bool flipX, bool flipY) {
   auto* tex = static_cast<SDL_Texture*>(texture.native());
   if (!tex || dest.w <= 0 || dest.h <= 0) return;
   SDL_Color c = ToSdl(tint);
@@ -219,7 +219,8 @@ void Painter::DrawTexture(const Texture& texture, std::optional<RectF> src, cons
   }
   SDL_FRect dst{dest.x, dest.y, dest.w, dest.h};
   int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
-  SDL_RenderCopyExF(s_.renderer, tex, src ? &srcRect : nullptr, &dst, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+  SDL_RenderCopyExF(s_.renderer, tex, src ? &srcRect : nullptr, &dst, angle, nullptr,
+                    static_cast<SDL_RendererFlip>(flip));
 }
 
 glm::vec2 Painter::MeasureText(std::string_view text, const Font& font) {

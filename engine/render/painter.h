@@ -1,11 +1,10 @@
 // Low-level drawing in screen pixels: anti-aliased shapes, gradients, textures and text.
 #pragma once
 
+#include <glm/glm.hpp>
 #include <optional>
 #include <span>
 #include <string_view>
-
-#include <glm/glm.hpp>
 
 #include "engine/core/color.h"
 #include "engine/render/text_style.h"

@@ -62,7 +62,8 @@ RenderDevice::~RenderDevice() {
 std::unique_ptr<RenderDevice> RenderDevice::CreateWindowed(const std::string& title, int width, int height,
                                                            bool resizable) {
   if (width <= 0 || height <= 0) {
-    Log::Error("RenderDevice: window size must be positive, got " + std::to_string(width) + "x" + std::to_string(height));
+    Log::Error("RenderDevice: window size must be positive, got " + std::to_string(width) + "x" +
+               std::to_string(height));
     return nullptr;
   }
   std::unique_ptr<RenderDevice> d(new RenderDevice());
@@ -78,8 +79,8 @@ std::unique_ptr<RenderDevice> RenderDevice::CreateWindowed(const std::string& ti
     Log::Error(std::string("RenderDevice: cannot open a window: ") + SDL_GetError());
     return nullptr;
   }
-  s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC |
-                                                    SDL_RENDERER_TARGETTEXTURE);
+  s.renderer = SDL_CreateRenderer(s.window, -1,
+                                  SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
   // No GPU (a remote desktop, a bare VM): SDL's software renderer draws the same frame.
   if (!s.renderer) s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
   if (!s.renderer) {
@@ -96,7 +97,8 @@ std::unique_ptr<RenderDevice> RenderDevice::CreateWindowed(const std::string& ti
 
 std::unique_ptr<RenderDevice> RenderDevice::CreateHeadless(int width, int height) {
   if (width <= 0 || height <= 0) {
-    Log::Error("RenderDevice: headless size must be positive, got " + std::to_string(width) + "x" + std::to_string(height));
+    Log::Error("RenderDevice: headless size must be positive, got " + std::to_string(width) + "x" +
+               std::to_string(height));
     return nullptr;
   }
   std::unique_ptr<RenderDevice> d(new RenderDevice());
@@ -163,15 +165,18 @@ void RenderDevice::BeginFrame() {
 }
 
 void RenderDevice::EndFrame() {
-  if (s_->window) SDL_RenderPresent(s_->renderer);
-  else SDL_RenderFlush(s_->renderer);
+  if (s_->window)
+    SDL_RenderPresent(s_->renderer);
+  else
+    SDL_RenderFlush(s_->renderer);
 }
 
 bool RenderDevice::SaveScreenshot(const std::filesystem::path& path) {
   std::error_code ec;
   if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
   SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, s_->width, s_->height, 32, SDL_PIXELFORMAT_ARGB8888);
-  bool ok = shot && SDL_RenderReadPixels(s_->renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0;
+  bool ok =
+      shot && SDL_RenderReadPixels(s_->renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0;
   if (ok) ok = IMG_SavePNG(shot, path.c_str()) == 0;
   if (!ok) Log::Error("Screenshot '" + path.string() + "' could not be written: " + SDL_GetError());
   if (shot) SDL_FreeSurface(shot);

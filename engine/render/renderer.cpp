@@ -34,9 +34,7 @@ bool DrawContext::uniform() const {
   return std::abs(lx - ly) <= tol && std::abs(glm::dot(x, y)) <= tol * std::max(lx, ly);
 }
 
-Color Renderer::effectiveColor() const {
-  return color_.WithAlpha(color_.a * std::clamp(alpha_, 0.0f, 1.0f));
-}
+Color Renderer::effectiveColor() const { return color_.WithAlpha(color_.a * std::clamp(alpha_, 0.0f, 1.0f)); }
 
 void Renderer::OnEnable() {
   enableSequence_ = gNextSequence++;

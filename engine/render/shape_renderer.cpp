@@ -73,7 +73,8 @@ std::optional<ShapeKind> ParseShapeKind(std::string_view name) {
   return std::nullopt;
 }
 
-std::vector<glm::vec2> SmoothPath(const std::vector<glm::vec2>& points, bool closed, float pixelsPerUnit, float stepPx) {
+std::vector<glm::vec2> SmoothPath(const std::vector<glm::vec2>& points, bool closed, float pixelsPerUnit,
+                                  float stepPx) {
   const int n = static_cast<int>(points.size());
   if (n < 3) return points;
   auto at = [&](int i) {
@@ -133,8 +134,10 @@ void ShapeRenderer::Draw(const DrawContext& ctx) {
 void ShapeRenderer::ReadFields(FieldReader& reader) {
   Renderer::ReadFields(reader);
   std::string kind = reader.String("kind", "rect");
-  if (auto k = ParseShapeKind(kind)) kind_ = *k;
-  else reader.Fail("kind", "expected circle, rect, roundedRect, polygon or polyline, got '" + kind + "'");
+  if (auto k = ParseShapeKind(kind))
+    kind_ = *k;
+  else
+    reader.Fail("kind", "expected circle, rect, roundedRect, polygon or polyline, got '" + kind + "'");
   size_ = reader.Vec2("size", size_);
   if (size_.x < 0 || size_.y < 0) reader.Fail("size", "must not be negative");
   radius_ = reader.Float("radius", radius_);
@@ -160,12 +163,15 @@ void ShapeRenderer::ReadFields(FieldReader& reader) {
       ok = e.is_array() && e.size() == 2 && e[0].is_number() && e[1].is_number();
       if (ok) parsed.emplace_back(e[0].get<float>(), e[1].get<float>());
     }
-    if (!ok) reader.Fail("points", "expected a list of [x, y] pairs");
-    else points_ = std::move(parsed);
+    if (!ok)
+      reader.Fail("points", "expected a list of [x, y] pairs");
+    else
+      points_ = std::move(parsed);
   }
-  if (kind_ == ShapeKind::Polygon && points_.size() < 3 && !fillScreen_) reader.Fail("points", "a polygon needs at least 3 points");
-  if (kind_ == ShapeKind::Polyline && points_.empty() && !fillScreen_) reader.Fail("points", "a polyline needs at least 1 point");
+  if (kind_ == ShapeKind::Polygon && points_.size() < 3 && !fillScreen_)
+    reader.Fail("points", "a polygon needs at least 3 points");
+  if (kind_ == ShapeKind::Polyline && points_.empty() && !fillScreen_)
+    reader.Fail("points", "a polyline needs at least 1 point");
 }
-
 
 }  // namespace engine

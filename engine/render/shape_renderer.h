@@ -1,13 +1,12 @@
 // Flat shapes in world or screen space: circles, rectangles, rounded rectangles, polygons, lines.
 #pragma once
 
+#include <glm/glm.hpp>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/render/renderer.h"
 

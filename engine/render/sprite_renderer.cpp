@@ -36,10 +36,11 @@ void SpriteRenderer::ReadFields(FieldReader& reader) {
   flipY_ = reader.Bool("flipY", flipY_);
   if (reader.Has("region")) {
     std::vector<float> r = reader.FloatList("region");
-    if (r.size() != 4 || r[2] <= 0 || r[3] <= 0) reader.Fail("region", "expected [x, y, width, height] in texture pixels");
-    else region_ = RectF{r[0], r[1], r[2], r[3]};
+    if (r.size() != 4 || r[2] <= 0 || r[3] <= 0)
+      reader.Fail("region", "expected [x, y, width, height] in texture pixels");
+    else
+      region_ = RectF{r[0], r[1], r[2], r[3]};
   }
 }
-
 
 }  // namespace engine

@@ -1,11 +1,10 @@
 // A picture from the resource folder, drawn centred on its object.
 #pragma once
 
+#include <glm/glm.hpp>
 #include <memory>
 #include <optional>
 #include <string>
-
-#include <glm/glm.hpp>
 
 #include "engine/render/painter.h"
 #include "engine/render/renderer.h"

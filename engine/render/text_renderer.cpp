@@ -20,10 +20,11 @@ void TextRenderer::ReadFields(FieldReader& reader) {
   if (fontSize_ <= 0) reader.Fail("fontSize", "must be greater than 0");
   if (reader.Has("alignment")) {
     std::string a = reader.String("alignment");
-    if (auto anchor = ParseTextAnchor(a)) alignment_ = *anchor;
-    else reader.Fail("alignment", "expected upperLeft ... lowerRight (e.g. middleCenter), got '" + a + "'");
+    if (auto anchor = ParseTextAnchor(a))
+      alignment_ = *anchor;
+    else
+      reader.Fail("alignment", "expected upperLeft ... lowerRight (e.g. middleCenter), got '" + a + "'");
   }
 }
-
 
 }  // namespace engine

@@ -17,9 +17,15 @@ struct Font {
 /// Which point of the text block the anchor position names; lines are aligned left, centred or
 /// right to match.
 enum class TextAnchor {
-  UpperLeft, UpperCenter, UpperRight,
-  MiddleLeft, MiddleCenter, MiddleRight,
-  LowerLeft, LowerCenter, LowerRight,
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight,
 };
 
 /// "upperLeft" ... "lowerRight" (the enumerator names in lower camel case); nullopt when unknown.

@@ -1,11 +1,10 @@
 // A simulated particle rope: its material, length, tearing and the points of its path.
 #pragma once
 
+#include <glm/glm.hpp>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/core/component.h"
 #include "engine/rope/rope_settings.h"
@@ -21,9 +20,9 @@ class RopeSystem;
 
 /// What a tear event tells: where the rope broke and under what tension.
 struct RopeTear {
-  int segment = 0;        ///< the broken segment (between particles segment and segment + 1)
-  float tension = 0.0f;   ///< its tension in force units, averaged over the fixed step
-  float threshold = 0.0f; ///< the threshold it passed (TearThreshold())
+  int segment = 0;         ///< the broken segment (between particles segment and segment + 1)
+  float tension = 0.0f;    ///< its tension in force units, averaged over the fixed step
+  float threshold = 0.0f;  ///< the threshold it passed (TearThreshold())
 };
 
 /// A rope in the plane z = 0, simulated at the fixed step together with the physics bodies. Its

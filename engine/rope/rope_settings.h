@@ -10,25 +10,25 @@ class FieldReader;
 /// A rope template's data. Lengths in world units, masses in mass units, times in seconds,
 /// tension in force units (mass·units/s²).
 struct RopeSettings {
-  float spacing = 0.2f;           ///< rest distance between neighbouring particles (> 0)
-  float thickness = 0.12f;        ///< diameter for collisions and drawing (> 0)
-  float massPerUnit = 0.3f;       ///< mass of one unit of rope (> 0)
-  float stretchCompliance = 0.0f; ///< strain per unit of tension; 0 is inextensible (>= 0)
-  float damping = 0.6f;           ///< share of particle velocity lost per second (>= 0)
+  float spacing = 0.2f;            ///< rest distance between neighbouring particles (> 0)
+  float thickness = 0.12f;         ///< diameter for collisions and drawing (> 0)
+  float massPerUnit = 0.3f;        ///< mass of one unit of rope (> 0)
+  float stretchCompliance = 0.0f;  ///< strain per unit of tension; 0 is inextensible (>= 0)
+  float damping = 0.6f;            ///< share of particle velocity lost per second (>= 0)
   /// With both ends attached and the rope whole: share per second of the velocity relative to
   /// the motion its ends carry along that is lost, so a laid rope settles instead of swinging (>= 0).
   float settleDamping = 6.0f;
-  float friction = 0.5f;          ///< against colliders, combined with theirs (>= 0)
+  float friction = 0.5f;  ///< against colliders, combined with theirs (>= 0)
   /// A body turning on the rope loses this share of its spin per second, as a rope gives under
   /// a rolling ball (>= 0).
   float rollingResistance = 2.0f;
-  float slack = 0.03f;            ///< auto length: share added to the attachments' distance (>= 0)
-  float minLength = 0.1f;         ///< shortest auto length (> 0)
-  float maxLength = 50.0f;        ///< longest auto length (>= minLength)
-  float length = 1.0f;            ///< rest length without auto length or without an end (> 0)
-  bool autoLength = true;         ///< rest length follows the distance of two attached ends
-  bool tearingEnabled = false;    ///< off: the rope never breaks
-  float tearResistance = 1.0f;    ///< tension per unit of multiplier at which it breaks (> 0)
+  float slack = 0.03f;                       ///< auto length: share added to the attachments' distance (>= 0)
+  float minLength = 0.1f;                    ///< shortest auto length (> 0)
+  float maxLength = 50.0f;                   ///< longest auto length (>= minLength)
+  float length = 1.0f;                       ///< rest length without auto length or without an end (> 0)
+  bool autoLength = true;                    ///< rest length follows the distance of two attached ends
+  bool tearingEnabled = false;               ///< off: the rope never breaks
+  float tearResistance = 1.0f;               ///< tension per unit of multiplier at which it breaks (> 0)
   float tearResistanceMultiplier = 1000.0f;  ///< scales tearResistance; larger is harder (>= 0)
 
   /// The name of the first field with an impossible value and why, or empty when all are fine.

@@ -61,10 +61,13 @@ int Application::Run(const CommandLine& options, const ApplicationInfo& info) {
     }
     if (script) script->Feed(gFrames);
   }));
-  hooks.push_back(FrameHooks::Add(FramePhase::Render, [&] {
-    device->BeginFrame();
-    RenderSystem::DrawFrame(*device);
-  }, 1000));
+  hooks.push_back(FrameHooks::Add(
+      FramePhase::Render,
+      [&] {
+        device->BeginFrame();
+        RenderSystem::DrawFrame(*device);
+      },
+      1000));
 
   std::string boot = options.scene.empty() ? info.bootScene : options.scene;
   auto bootOp = SceneManager::LoadSceneAsync(boot);

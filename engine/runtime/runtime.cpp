@@ -43,7 +43,8 @@ bool Runtime::Boot(const RuntimeConfig& config) {
   for (auto& r : Registrations()) r();
   Addressables::Reset();
   Addressables::RegisterDefaultReaders();
-  gHooks.push_back(FrameHooks::Add(FramePhase::Update, [] { Addressables::ProcessFrame(); }, -1000));
+  gHooks.push_back(FrameHooks::Add(
+      FramePhase::Update, [] { Addressables::ProcessFrame(); }, -1000));
   StartEngineServices();
   SceneManager::Init();
   gBooted = true;

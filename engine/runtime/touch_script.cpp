@@ -2,9 +2,8 @@
 #include "engine/runtime/touch_script.h"
 
 #include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "engine/input/input.h"
 
@@ -96,10 +95,14 @@ void TouchScript::Feed(long frame) const {
   auto it = events_.find(frame);
   if (it == events_.end()) return;
   for (auto& e : it->second) {
-    if (e.phase == "began") Input::FingerDown(e.id, e.position);
-    else if (e.phase == "moved") Input::FingerMove(e.id, e.position);
-    else if (e.phase == "ended") Input::FingerUp(e.id, e.position);
-    else Input::FingerCancel(e.id);
+    if (e.phase == "began")
+      Input::FingerDown(e.id, e.position);
+    else if (e.phase == "moved")
+      Input::FingerMove(e.id, e.position);
+    else if (e.phase == "ended")
+      Input::FingerUp(e.id, e.position);
+    else
+      Input::FingerCancel(e.id);
   }
 }
 

@@ -63,9 +63,12 @@ FrameList& ListFor(FramePhase phase) {
   // Never destroyed: subscriptions may be released during static teardown.
   static Lists& lists = *new Lists;
   switch (phase) {
-    case FramePhase::FixedUpdate: return lists.fixed;
-    case FramePhase::LateUpdate: return lists.late;
-    default: return lists.update;
+    case FramePhase::FixedUpdate:
+      return lists.fixed;
+    case FramePhase::LateUpdate:
+      return lists.late;
+    default:
+      return lists.update;
   }
 }
 
@@ -91,7 +94,8 @@ class CountNode final : public detail::ObserverNode<int64_t> {
 
 class GatedNode final : public detail::ObserverNode<Unit> {
  public:
-  GatedNode(ObserverPtr<Unit> o, std::function<bool()> isActive) : ObserverNode(std::move(o)), isActive_(std::move(isActive)) {}
+  GatedNode(ObserverPtr<Unit> o, std::function<bool()> isActive)
+      : ObserverNode(std::move(o)), isActive_(std::move(isActive)) {}
   void Tick() override {
     if (!isActive_ || isActive_()) Emit(Unit{});
   }

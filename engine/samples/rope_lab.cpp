@@ -34,12 +34,12 @@ constexpr float kMaxRopeLength = 9.0f;      // the game's longest single rope
 constexpr float kTearMultiplier = 1500.0f;  // the rope test scene's resistance, in force units
 constexpr float kCubeImpulse = 7.0f;        // a 1-mass cube leaves the muzzle at 7 units/s
 constexpr float kPinRadius = 0.22f;
-constexpr float kCameraDepth = 10.0f;       // camera at z = -10, the stage at z = 0
+constexpr float kCameraDepth = 10.0f;  // camera at z = -10, the stage at z = 0
 constexpr float kWalkSpeed = 1.0f;
 
 const Color kRopeColours[] = {Color::Rgb(231, 76, 60), Color::Rgb(46, 134, 222), Color::Rgb(39, 174, 96),
                               Color::Rgb(243, 156, 18), Color::Rgb(142, 68, 173)};
-const glm::vec2 kPins[] = {{-6.0f, 2.6f}, {-2.4f, 3.0f}, {1.6f, 2.6f}, {5.6f, 3.0f}, {-4.6f, -0.4f},
+const glm::vec2 kPins[] = {{-6.0f, 2.6f}, {-2.4f, 3.0f}, {1.6f, 2.6f},   {5.6f, 3.0f}, {-4.6f, -0.4f},
                            {0.0f, 0.2f},  {4.2f, -0.4f}, {-1.8f, -2.4f}, {2.6f, -2.6f}};
 
 GameObject* Shape(const std::string& name, ShapeKind kind, Color colour, int order, Transform* parent = nullptr) {

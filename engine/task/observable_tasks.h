@@ -50,8 +50,7 @@ template <class T>
 Task<T> ToTask(const rx::Observable<T>& source, CancellationToken token = {}) {
   return detail::AwaitStream<T>(std::move(token), [&source](const std::shared_ptr<detail::TaskState<T>>& s) {
     auto last = std::make_shared<std::optional<T>>();
-    return source.Subscribe([last](const T& v) { *last = v; },
-                            [s](std::exception_ptr e) { s->TrySetException(e); },
+    return source.Subscribe([last](const T& v) { *last = v; }, [s](std::exception_ptr e) { s->TrySetException(e); },
                             [s, last] {
                               if (*last)
                                 s->TrySetResult(**last);

@@ -58,7 +58,9 @@ template <class T>
 struct TaskAwaiter {
   std::shared_ptr<TaskState<T>> state;
   bool await_ready() const noexcept { return state->IsDone(); }
-  void await_suspend(std::coroutine_handle<> h) const { state->AddContinuation([h] { h.resume(); }); }
+  void await_suspend(std::coroutine_handle<> h) const {
+    state->AddContinuation([h] { h.resume(); });
+  }
   T await_resume() const { return state->TakeResult(); }
 };
 
@@ -83,16 +85,13 @@ class [[nodiscard]] Task {
 
   /// A task that has succeeded with value.
   template <class U = T>
-    requires(!std::is_void_v<T>)
-  static Task FromResult(U&& value) {
+  requires(!std::is_void_v<T>) static Task FromResult(U&& value) {
     auto s = std::make_shared<detail::TaskState<T>>();
     s->TrySetResult(std::forward<U>(value));
     return Task(s);
   }
   /// A task that has succeeded (Task<void>).
-  static Task Completed()
-    requires std::is_void_v<T>
-  {
+  static Task Completed() requires std::is_void_v<T> {
     auto s = std::make_shared<detail::TaskState<T>>();
     s->TrySetResult();
     return Task(s);
@@ -134,7 +133,8 @@ class [[nodiscard]] Task {
   }
 
   detail::TaskAwaiter<T> operator co_await() const {
-    if (!state_) return {Task::FromException(std::make_exception_ptr(InvalidOperationError("Empty task awaited."))).state_};
+    if (!state_)
+      return {Task::FromException(std::make_exception_ptr(InvalidOperationError("Empty task awaited."))).state_};
     return {state_};
   }
 

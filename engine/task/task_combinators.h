@@ -95,9 +95,7 @@ Task<T> WithCancellation(Task<T> task, CancellationToken token) {
   }
   auto result = std::make_shared<detail::TaskState<T>>();
   auto* child = task.State().get();
-  rx::Disposable registration = token.Register([result] {
-    detail::Post([result] { result->TrySetCanceled(); });
-  });
+  rx::Disposable registration = token.Register([result] { detail::Post([result] { result->TrySetCanceled(); }); });
   child->AddContinuation([child, result, registration, token] {
     registration.Dispose();
     // Cancelled before the task finished, but the posted cancellation has not run yet: the

@@ -22,15 +22,10 @@ class TaskCompletionSource {
 
   /// Succeeds the task; false when it had already finished.
   template <class U = T>
-    requires(!std::is_void_v<T>)
-  bool TrySetResult(U&& value) const {
+  requires(!std::is_void_v<T>) bool TrySetResult(U&& value) const {
     return source_->state->TrySetResult(std::forward<U>(value));
   }
-  bool TrySetResult() const
-    requires std::is_void_v<T>
-  {
-    return source_->state->TrySetResult();
-  }
+  bool TrySetResult() const requires std::is_void_v<T> { return source_->state->TrySetResult(); }
   /// Fails the task; false when it had already finished.
   bool TrySetException(std::exception_ptr error) const { return source_->state->TrySetException(error); }
   /// Cancels the task (awaiters get OperationCanceled); false when it had already finished.

@@ -22,8 +22,10 @@ std::vector<GpuData> ReadGpuList(ConfigFields& fields, std::string_view name) {
     ConfigFields entry(json[i], fields.context() + ": " + std::string(name) + "[" + std::to_string(i) + "]");
     GpuData gpu;
     const int32_t level = entry.Int("level", 0);
-    if (level < 0 || level > 2) entry.Fail("level", "is not 0 (Low), 1 (Medium) or 2 (High); Low is used");
-    else gpu.level = static_cast<PerformanceLevel>(level);
+    if (level < 0 || level > 2)
+      entry.Fail("level", "is not 0 (Low), 1 (Medium) or 2 (High); Low is used");
+    else
+      gpu.level = static_cast<PerformanceLevel>(level);
     gpu.gpuName = entry.String("gpuName");
     gpu.modelNumber = entry.Int("modelNumber", 0);
     entry.WarnUnread();

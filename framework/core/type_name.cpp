@@ -12,10 +12,14 @@ std::string TypeNameFromPretty(std::string_view pretty) {
   int depth = 0;  // template arguments of T may hold their own ';' or ']'
   for (; end < rest.size(); ++end) {
     const char c = rest[end];
-    if (c == '<' || c == '(' || c == '[') ++depth;
-    else if (c == '>' || c == ')') --depth;
-    else if ((c == ';' || c == ']') && depth == 0) break;
-    else if (c == ']') --depth;
+    if (c == '<' || c == '(' || c == '[')
+      ++depth;
+    else if (c == '>' || c == ')')
+      --depth;
+    else if ((c == ';' || c == ']') && depth == 0)
+      break;
+    else if (c == ']')
+      --depth;
   }
   std::string out;
   const std::string_view name = rest.substr(0, end);

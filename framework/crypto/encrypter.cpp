@@ -1,9 +1,9 @@
 // Symmetric encryption of bytes and strings with a key string and a caller-chosen IV.
 #include "framework/crypto/encrypter.h"
 
+#include "framework/crypto/base64.h"
 #include "framework/crypto/crypto_errors.h"
 #include "framework/crypto/detail/aes_cbc.h"
-#include "framework/crypto/base64.h"
 #include "framework/crypto/detail/cbc.h"
 #include "framework/crypto/detail/parameters.h"
 #include "framework/crypto/detail/rijndael.h"
@@ -15,7 +15,8 @@ namespace {
 
 size_t AesBlockBytes(int32_t defaultBlockSize) {
   if (defaultBlockSize != Encrypter::DefaultBlockSizeForAES) {
-    throw CryptoArgumentError("defaultBlockSize", "AES takes only 128-bit blocks, got " + std::to_string(defaultBlockSize));
+    throw CryptoArgumentError("defaultBlockSize",
+                              "AES takes only 128-bit blocks, got " + std::to_string(defaultBlockSize));
   }
   return 16;
 }
@@ -61,7 +62,8 @@ std::vector<uint8_t> Encrypter::GetIV(int32_t defaultBlockSize) {
 }
 
 std::vector<uint8_t> Encrypter::EncryptByAES(const std::vector<uint8_t>& toEncrypt, const std::string& prmKey,
-                                             const std::optional<std::vector<uint8_t>>& prmIV, int32_t defaultBlockSize) {
+                                             const std::optional<std::vector<uint8_t>>& prmIV,
+                                             int32_t defaultBlockSize) {
   const size_t blockBytes = AesBlockBytes(defaultBlockSize);
   detail::CheckKeyString(prmKey);
   const std::vector<uint8_t> iv = detail::IvOrRandom(prmIV, blockBytes);
@@ -69,7 +71,8 @@ std::vector<uint8_t> Encrypter::EncryptByAES(const std::vector<uint8_t>& toEncry
 }
 
 std::vector<uint8_t> Encrypter::DecryptByAES(const std::vector<uint8_t>& toDecrypt, const std::string& prmKey,
-                                             const std::optional<std::vector<uint8_t>>& prmIV, int32_t defaultBlockSize) {
+                                             const std::optional<std::vector<uint8_t>>& prmIV,
+                                             int32_t defaultBlockSize) {
   const size_t blockBytes = AesBlockBytes(defaultBlockSize);
   detail::CheckKeyString(prmKey);
   const std::vector<uint8_t> iv = detail::IvOrRandom(prmIV, blockBytes);

@@ -15,7 +15,7 @@ namespace KQ {
 /// 16, 24 or 32 bytes. An absent IV means a fresh random one that is never handed out, so the
 /// first block cannot be recovered by anyone: pass the IV whenever the data must come back.
 class Encrypter {
-public:
+ public:
   Encrypter() = delete;
 
   /// Key size in bits set before every key; the key's own length then decides.

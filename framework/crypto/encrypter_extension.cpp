@@ -1,15 +1,15 @@
 // Password-based encryption: key and IV from PBKDF2-HMAC-SHA1, then Rijndael-CBC with zero filling.
 #include "framework/crypto/encrypter_extension.h"
 
-#include <climits>
-#include <span>
-
 #include <openssl/crypto.h>
 #include <openssl/err.h>
 #include <openssl/evp.h>
 
-#include "framework/crypto/crypto_errors.h"
+#include <climits>
+#include <span>
+
 #include "framework/crypto/base64.h"
+#include "framework/crypto/crypto_errors.h"
 #include "framework/crypto/detail/cbc.h"
 #include "framework/crypto/detail/parameters.h"
 #include "framework/crypto/detail/rijndael.h"
@@ -24,7 +24,7 @@ constexpr size_t kMinSaltBytes = 8;
 
 // Key material of one derivation, wiped when it goes out of scope.
 class DerivedKey {
-public:
+ public:
   DerivedKey(const std::string& password, const std::string& salt, int32_t keySize, int32_t blockSize) {
     const std::span<const uint8_t> saltBytes = detail::Utf8Bytes(salt);
     if (saltBytes.size() < kMinSaltBytes) {
@@ -50,7 +50,7 @@ public:
   std::span<const uint8_t> Iv() const { return {material_ + keyBytes_, blockBytes_}; }
   size_t BlockBytes() const { return blockBytes_; }
 
-private:
+ private:
   size_t keyBytes_ = 0;
   size_t blockBytes_ = 0;
   uint8_t material_[64] = {};  // at most a 256-bit key and a 256-bit IV

@@ -14,7 +14,7 @@ namespace KQ {
 /// framework/crypto/crypto_errors.h: a salt under 8 UTF-8 bytes, or a key or block size other than
 /// 128, 192 or 256 bits, is a CryptoArgumentError.
 class EncrypterExtension {
-public:
+ public:
   EncrypterExtension() = delete;
 
   /// Base64 of EncryptByPassword() applied to the UTF-8 bytes of `prmToEncrypt`.

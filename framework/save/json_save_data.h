@@ -6,8 +6,8 @@
 
 #include "framework/save/detail/save_slot.h"
 #include "framework/save/save_data_codec.h"
-#include "framework/save/save_field.h"
 #include "framework/save/save_data_error.h"
+#include "framework/save/save_field.h"
 
 namespace KQ {
 

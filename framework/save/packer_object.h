@@ -3,10 +3,9 @@
 
 #include <cstdint>
 #include <exception>
+#include <msgpack.hpp>
 #include <span>
 #include <vector>
-
-#include <msgpack.hpp>
 
 /// CRTP base: `class Profile : public PackerObject<Profile>` with its members listed by
 /// MSGPACK_DEFINE (array layout) or MSGPACK_DEFINE_MAP. T needs a default constructor.

@@ -3,9 +3,9 @@
 
 #include <vector>
 
-#include "framework/crypto/encrypter.h"
 #include "framework/crypto/base64.h"
 #include "framework/crypto/crypto_errors.h"
+#include "framework/crypto/encrypter.h"
 #include "framework/save/save_data_error.h"
 
 namespace KQ {
@@ -24,10 +24,14 @@ size_t NextCodePoint(std::string_view s, size_t i, uint32_t& cp) {
     cp = lead;
     return 1;
   }
-  if ((lead & 0xE0) == 0xC0) len = 2, cp = lead & 0x1F, min = 0x80;
-  else if ((lead & 0xF0) == 0xE0) len = 3, cp = lead & 0x0F, min = 0x800;
-  else if ((lead & 0xF8) == 0xF0) len = 4, cp = lead & 0x07, min = 0x10000;
-  else return 0;
+  if ((lead & 0xE0) == 0xC0)
+    len = 2, cp = lead & 0x1F, min = 0x80;
+  else if ((lead & 0xF0) == 0xE0)
+    len = 3, cp = lead & 0x0F, min = 0x800;
+  else if ((lead & 0xF8) == 0xF0)
+    len = 4, cp = lead & 0x07, min = 0x10000;
+  else
+    return 0;
   if (i + len > s.size()) return 0;
   for (size_t k = 1; k < len; ++k) {
     if ((b(k) & 0xC0) != 0x80) return 0;

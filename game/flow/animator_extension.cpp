@@ -57,9 +57,9 @@ rx::Observable<AnimatorStateInfo> AnimatorExtension::EndAsObservable(engine::Ani
 rx::Observable<AnimatorStateInfo> AnimatorExtension::PlayAsObservable(engine::Animator& animator,
                                                                       const std::string& stateName, int layer) {
   if (!animator.HasState(layer, stateName)) {
-    return rx::Throw<AnimatorStateInfo>(std::make_exception_ptr(engine::InvalidOperationError(
-        "The animator on '" + animator.gameObject().name() + "' has no state '" + stateName + "' on layer " +
-        std::to_string(layer))));
+    return rx::Throw<AnimatorStateInfo>(std::make_exception_ptr(
+        engine::InvalidOperationError("The animator on '" + animator.gameObject().name() + "' has no state '" +
+                                      stateName + "' on layer " + std::to_string(layer))));
   }
   // Play refuses an animator that is not active and enabled; waiting for its state would hang.
   if (!animator.IsActiveAndEnabled()) return rx::Empty<AnimatorStateInfo>();

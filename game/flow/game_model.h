@@ -1,11 +1,10 @@
 // Screen constants of the layouts and the server values of the current run.
 #pragma once
 
+#include <glm/vec2.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include <glm/vec2.hpp>
 
 namespace Vorn {
 

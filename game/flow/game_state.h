@@ -12,10 +12,14 @@ enum class GameState : int32_t { Title = 0, InGame = 1, Success = 2, Failure = 3
 /// The member's name ("InGame"); "" for a value that is no member.
 constexpr std::string_view ToString(GameState state) {
   switch (state) {
-    case GameState::Title: return "Title";
-    case GameState::InGame: return "InGame";
-    case GameState::Success: return "Success";
-    case GameState::Failure: return "Failure";
+    case GameState::Title:
+      return "Title";
+    case GameState::InGame:
+      return "InGame";
+    case GameState::Success:
+      return "Success";
+    case GameState::Failure:
+      return "Failure";
   }
   return "";
 }

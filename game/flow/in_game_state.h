@@ -12,10 +12,14 @@ enum class InGameState : int32_t { WaitToAttachRope = 0, AttachingRope = 1, Cool
 /// The member's name ("CoolTime"); "" for a value that is no member.
 constexpr std::string_view ToString(InGameState state) {
   switch (state) {
-    case InGameState::WaitToAttachRope: return "WaitToAttachRope";
-    case InGameState::AttachingRope: return "AttachingRope";
-    case InGameState::CoolTime: return "CoolTime";
-    case InGameState::PlayerStarted: return "PlayerStarted";
+    case InGameState::WaitToAttachRope:
+      return "WaitToAttachRope";
+    case InGameState::AttachingRope:
+      return "AttachingRope";
+    case InGameState::CoolTime:
+      return "CoolTime";
+    case InGameState::PlayerStarted:
+      return "PlayerStarted";
   }
   return "";
 }

@@ -38,7 +38,8 @@ rx::Observable<rx::Unit> LoadingView::ShowLoading(float loadingTime) {
             LoadingView* view = self.Get();
             if (!view) return;
             view->dotCount_ = view->dotCount_ % 3 + 1;
-            if (engine::TextRenderer* text = view->loadingAnimationText()) text->SetText(std::string(view->dotCount_, '.'));
+            if (engine::TextRenderer* text = view->loadingAnimationText())
+              text->SetText(std::string(view->dotCount_, '.'));
           },
           [self, source, onDestroyed] {
             if (LoadingView* view = self.Get()) view->lifetime().RemoveOnEnd(onDestroyed);

@@ -33,8 +33,10 @@ void MainGameModel::AddTightenedRopeLength(float ropeLength) {
   // Lower bound first, then upper, with no precondition on the bounds: a stage with a negative
   // budget gets that budget, never undefined behaviour (std::clamp requires lo <= hi).
   float sum = tightenedRopeLength_ + ropeLength;
-  if (sum < 0.0f) sum = 0.0f;
-  else if (sum > maxRopeLength_) sum = maxRopeLength_;
+  if (sum < 0.0f)
+    sum = 0.0f;
+  else if (sum > maxRopeLength_)
+    sum = maxRopeLength_;
   tightenedRopeLength_ = sum;
   tempRopeLength_ = 0.0f;
 }

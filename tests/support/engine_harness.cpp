@@ -33,10 +33,13 @@ EngineHarness::EngineHarness(HarnessOptions options) : impl_(std::make_unique<Im
     impl_->device = engine::RenderDevice::CreateHeadless(options.renderWidth, options.renderHeight);
     if (!impl_->device) throw std::runtime_error("headless render device failed");
     engine::RenderDevice* device = impl_->device.get();
-    impl_->renderHook = engine::FrameHooks::Add(engine::FramePhase::Render, [device] {
-      device->BeginFrame();
-      engine::RenderSystem::DrawFrame(*device);
-    }, 1000);
+    impl_->renderHook = engine::FrameHooks::Add(
+        engine::FramePhase::Render,
+        [device] {
+          device->BeginFrame();
+          engine::RenderSystem::DrawFrame(*device);
+        },
+        1000);
   }
 }
 
@@ -51,13 +54,19 @@ void EngineHarness::Step(int frames) {
     // Touches queued by the test go in after the frame's input reset, like device events.
     auto pending = std::move(impl_->touches);
     impl_->touches.clear();
-    int hook = engine::FrameHooks::Add(engine::FramePhase::Input, [&pending] {
-      for (auto& t : pending) {
-        if (t.kind == 0) engine::Input::FingerDown(t.id, t.p);
-        else if (t.kind == 1) engine::Input::FingerMove(t.id, t.p);
-        else engine::Input::FingerUp(t.id, t.p);
-      }
-    }, -100);
+    int hook = engine::FrameHooks::Add(
+        engine::FramePhase::Input,
+        [&pending] {
+          for (auto& t : pending) {
+            if (t.kind == 0)
+              engine::Input::FingerDown(t.id, t.p);
+            else if (t.kind == 1)
+              engine::Input::FingerMove(t.id, t.p);
+            else
+              engine::Input::FingerUp(t.id, t.p);
+          }
+        },
+        -100);
     engine::FrameLoop::Step(1.0 / 60.0);
     engine::FrameHooks::Remove(hook);
   }
@@ -72,8 +81,8 @@ bool EngineHarness::StepUntil(const std::function<bool()>& done, int maxFrames) 
 }
 
 bool EngineHarness::LoadScene(const std::string& name, bool additive) {
-  auto op = engine::SceneManager::LoadSceneAsync(name, additive ? engine::LoadSceneMode::Additive
-                                                                 : engine::LoadSceneMode::Single);
+  auto op = engine::SceneManager::LoadSceneAsync(
+      name, additive ? engine::LoadSceneMode::Additive : engine::LoadSceneMode::Single);
   StepUntil([&] { return op->isDone(); }, 10);
   return op->succeeded();
 }

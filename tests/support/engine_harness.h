@@ -4,10 +4,9 @@
 
 #include <filesystem>
 #include <functional>
+#include <glm/glm.hpp>
 #include <memory>
 #include <string>
-
-#include <glm/glm.hpp>
 
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_dir.h"

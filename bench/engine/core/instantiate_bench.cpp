@@ -31,7 +31,8 @@ nlohmann::json MakeTree() {
            {"position", {c, g, 0}},
            {"components",
             {{{"type", "Marker"},
-              {"fields", {{"value", c * 0.5}, {"other", "G" + std::to_string(g) + "/C" + std::to_string((c + 1) % 7)}}}}}}});
+              {"fields",
+               {{"value", c * 0.5}, {"other", "G" + std::to_string(g) + "/C" + std::to_string((c + 1) % 7)}}}}}}});
     }
     root["children"].push_back(group);
   }

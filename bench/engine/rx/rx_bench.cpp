@@ -17,8 +17,8 @@ namespace {
 class Plain : public engine::Component {};
 
 void ReportPerCallback(benchmark::State& state, int64_t callbacks) {
-  state.counters["per_callback"] =
-      benchmark::Counter(static_cast<double>(callbacks), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["per_callback"] = benchmark::Counter(
+      static_cast<double>(callbacks), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 // Plain EveryUpdate subscriptions: the frame list, the node and the handler.

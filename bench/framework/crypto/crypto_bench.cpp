@@ -1,9 +1,9 @@
 // Throughput of the encryption helper on 1 MiB: our Rijndael at each block size against OpenSSL's AES-CBC.
-#include <cstdint>
-#include <vector>
-
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
+
+#include <cstdint>
+#include <vector>
 
 #include "framework/crypto/encrypter.h"
 

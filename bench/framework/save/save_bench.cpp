@@ -1,13 +1,12 @@
 // Speed of the save store on a record shaped like the progress record: Save with and without the
 // durable flush, Load, and the stored-value format alone.
+#include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <tuple>
-
-#include <benchmark/benchmark.h>
 
 #include "engine/prefs/player_prefs.h"
 #include "framework/crypto/encrypter.h"
@@ -19,7 +18,8 @@ class Progress : public KQ::JsonSaveData<Progress> {
  public:
   static constexpr std::string_view FullTypeName = "KQBench.Progress";
   static constexpr auto Fields() {
-    return std::tuple{KQ::Field("stageNo", &Progress::stageNo), KQ::Field("lastMasterStageNo", &Progress::lastMasterStageNo)};
+    return std::tuple{KQ::Field("stageNo", &Progress::stageNo),
+                      KQ::Field("lastMasterStageNo", &Progress::lastMasterStageNo)};
   }
   int32_t stageNo = 37;
   int32_t lastMasterStageNo = 12;

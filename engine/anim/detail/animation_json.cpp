@@ -46,9 +46,12 @@ std::string ReadValue(const json& v, AnimProperty p, AnimKey& key) {
       key.sprite = v.get<std::string>();
       return {};
     case AnimProperty::Active:
-      if (v.is_boolean()) key.value.x = v.get<bool>() ? 1.0f : 0.0f;
-      else if (v.is_number_integer() && (v.get<int>() == 0 || v.get<int>() == 1)) key.value.x = static_cast<float>(v.get<int>());
-      else return "an active value must be true or false";
+      if (v.is_boolean())
+        key.value.x = v.get<bool>() ? 1.0f : 0.0f;
+      else if (v.is_number_integer() && (v.get<int>() == 0 || v.get<int>() == 1))
+        key.value.x = static_cast<float>(v.get<int>());
+      else
+        return "an active value must be true or false";
       return {};
   }
   return "unknown property";
@@ -63,7 +66,8 @@ std::string ParseTrack(const json& t, float length, AnimTrack& out) {
   auto p = ParseAnimProperty(t["property"].get<std::string>());
   if (!p) return "unknown property '" + t["property"].get<std::string>() + "' (alpha, offset, scale, sprite, active)";
   out.property = *p;
-  if (!t.contains("keys") || !t["keys"].is_array() || t["keys"].empty()) return "keys must be a non-empty list of [time, value]";
+  if (!t.contains("keys") || !t["keys"].is_array() || t["keys"].empty())
+    return "keys must be a non-empty list of [time, value]";
   const json& keys = t["keys"];
   for (size_t i = 0; i < keys.size(); ++i) {
     std::string where = "keys[" + std::to_string(i) + "]: ";
@@ -114,7 +118,8 @@ std::string ParseStates(const json& states, std::vector<AnimState>& out) {
     out.push_back(std::move(st));
   }
   for (const AnimState& st : out)
-    if (!st.next.empty() && !names.count(st.next)) return "state '" + st.name + "': next names no state '" + st.next + "'";
+    if (!st.next.empty() && !names.count(st.next))
+      return "state '" + st.name + "': next names no state '" + st.next + "'";
   return {};
 }
 
@@ -134,7 +139,8 @@ std::string ParseTransitions(const json& transitions, const std::vector<AnimStat
     AnimTransition tr;
     if (t.contains("from") && !t["from"].is_string()) return where + "from must be a state name or \"*\"";
     tr.from = t.value("from", "");
-    if (!t.contains("to") || !t["to"].is_string() || !known(t["to"].get<std::string>())) return where + "to must name a state";
+    if (!t.contains("to") || !t["to"].is_string() || !known(t["to"].get<std::string>()))
+      return where + "to must name a state";
     tr.to = t["to"].get<std::string>();
     if (!tr.from.empty() && tr.from != "*" && !known(tr.from)) return where + "from names no state '" + tr.from + "'";
     if (!t.contains("parameter") || !t["parameter"].is_string()) return where + "parameter missing";

@@ -1,10 +1,9 @@
 // Internal: turns scene and template JSON nodes into live objects, reporting authoring errors.
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace engine {
 
@@ -13,14 +12,14 @@ class Scene;
 class Transform;
 
 struct BuildOptions {
-  std::string source;          ///< file name for messages
-  bool templateRooted = false;  ///< paths are relative to the single root ("" is the root)
+  std::string source;            ///< file name for messages
+  bool templateRooted = false;   ///< paths are relative to the single root ("" is the root)
   bool rootPoseIsWorld = false;  ///< a template root's pose is a world pose, kept under its parent
 };
 
 /// Builds nodes as children of parent (or roots of scene when parent is null). Errors are logged
 /// with the source name; a bad node is skipped with its subtree. Returns the built top objects.
-std::vector<GameObject*> BuildObjects(const std::vector<const nlohmann::json*>& nodes, Scene& scene,
-                                      Transform* parent, const BuildOptions& options);
+std::vector<GameObject*> BuildObjects(const std::vector<const nlohmann::json*>& nodes, Scene& scene, Transform* parent,
+                                      const BuildOptions& options);
 
 }  // namespace engine

@@ -1,14 +1,14 @@
 // Internal: the Box2D world, the per-body and per-collider records and the event queue.
 #pragma once
 
+#include <box2d/box2d.h>
+
 #include <array>
 #include <cstdint>
-#include <memory>
-#include <vector>
-
-#include <box2d/box2d.h>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <memory>
+#include <vector>
 
 #include "engine/physics/body.h"
 #include "engine/physics/collider.h"
@@ -38,8 +38,8 @@ struct BodySettings {
 struct BodyImpl {
   Body* owner = nullptr;
   BodySettings settings;
-  b2Body* body = nullptr;              // null until first enabled, and after destruction
-  std::vector<Collider*> colliders;    // attached, in attach order
+  b2Body* body = nullptr;            // null until first enabled, and after destruction
+  std::vector<Collider*> colliders;  // attached, in attach order
   // Transform sync: what we last wrote or read, so that a change by code shows up.
   glm::vec3 lastPosition{0.0f};
   glm::quat lastRotation{1, 0, 0, 0};
@@ -64,8 +64,8 @@ struct BodyImpl {
 
 struct ColliderImpl {
   Collider* owner = nullptr;
-  b2Body* body = nullptr;     // where the fixtures are: the Body's, or our own static one
-  Body* attached = nullptr;   // null for a standalone static collider
+  b2Body* body = nullptr;    // where the fixtures are: the Body's, or our own static one
+  Body* attached = nullptr;  // null for a standalone static collider
   bool ownsBody = false;
   bool active = false;
   std::vector<b2Fixture*> fixtures;

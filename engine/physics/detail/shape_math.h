@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cmath>
-
 #include <utility>
 
 #include "engine/physics/collider_shape.h"
@@ -11,9 +10,7 @@ namespace engine::detail {
 
 /// Fills the outward edge normals of a counter-clockwise polygon.
 /// Both sides finite and greater than zero (box and capsule sizes).
-inline bool IsPositiveSize(glm::vec2 s) {
-  return std::isfinite(s.x) && std::isfinite(s.y) && s.x > 0.0f && s.y > 0.0f;
-}
+inline bool IsPositiveSize(glm::vec2 s) { return std::isfinite(s.x) && std::isfinite(s.y) && s.x > 0.0f && s.y > 0.0f; }
 void ComputeNormals(ShapePrimitive& p);
 float PolygonArea(const ShapePrimitive& p);
 glm::vec2 PolygonCentroid(const ShapePrimitive& p);

@@ -1,12 +1,12 @@
 // What a RenderDevice holds: the SDL objects, the caches and the scratch layer, shared with Painter.
 #pragma once
 
+#include <SDL.h>
+
 #include <memory>
 #include <set>
 #include <string>
 #include <unordered_map>
-
-#include <SDL.h>
 
 #include "engine/core/color.h"
 #include "engine/render/detail/font_cache.h"

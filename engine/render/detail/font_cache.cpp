@@ -57,8 +57,10 @@ std::u32string DecodeUtf8(std::string_view s) {
 
 FontCache::FontCache(SDL_Renderer* renderer) : renderer_(renderer) {
   // TTF_Init counts its callers, so each cache can pair its own Init and Quit.
-  if (TTF_Init() == 0) ttfStarted_ = true;
-  else Log::Error(std::string("Text rendering unavailable: ") + TTF_GetError());
+  if (TTF_Init() == 0)
+    ttfStarted_ = true;
+  else
+    Log::Error(std::string("Text rendering unavailable: ") + TTF_GetError());
 }
 
 FontCache::~FontCache() {

@@ -1,15 +1,15 @@
 // Fonts by (name, pixel size) and rendered text lines as textures, both cached.
 #pragma once
 
+#include <SDL.h>
+#include <SDL_ttf.h>
+
 #include <list>
 #include <map>
 #include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
-
-#include <SDL.h>
-#include <SDL_ttf.h>
 
 namespace engine::detail {
 

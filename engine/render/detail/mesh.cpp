@@ -115,7 +115,8 @@ void AddDisc(Mesh& m, glm::vec2 center, float radius, SDL_Color c) {
   const int n = CircleSegments(radius);
   std::vector<glm::vec2> pts;
   pts.reserve(n);
-  for (int i = 0; i < n; ++i) pts.push_back(center + radius * Unit(2 * kPi * static_cast<float>(i) / static_cast<float>(n)));
+  for (int i = 0; i < n; ++i)
+    pts.push_back(center + radius * Unit(2 * kPi * static_cast<float>(i) / static_cast<float>(n)));
   AddConvex(m, pts, c);
 }
 

@@ -1,11 +1,11 @@
 // Triangle lists with soft one-pixel edges, built in screen pixels and handed to SDL_RenderGeometry.
 #pragma once
 
+#include <SDL.h>
+
+#include <glm/glm.hpp>
 #include <span>
 #include <vector>
-
-#include <SDL.h>
-#include <glm/glm.hpp>
 
 namespace engine::detail {
 

@@ -1,10 +1,9 @@
 // Splitting a simple polygon into triangles (ear clipping).
 #pragma once
 
+#include <glm/glm.hpp>
 #include <span>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 namespace engine::detail {
 

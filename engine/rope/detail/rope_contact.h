@@ -9,10 +9,10 @@ namespace engine::detail {
 
 /// Where a rope segment a..b of radius r overlaps a shape, all in the shape's frame.
 struct SegmentContact {
-  float t = 0.0f;               ///< point along the segment (0 at a, 1 at b)
-  glm::vec2 normal{0.0f, 1.0f}; ///< unit, from the shape towards the rope
-  float depth = 0.0f;           ///< how far the rope must move along normal to just touch
-  glm::vec2 shapePoint{0.0f};   ///< the touched point on the shape's surface
+  float t = 0.0f;                ///< point along the segment (0 at a, 1 at b)
+  glm::vec2 normal{0.0f, 1.0f};  ///< unit, from the shape towards the rope
+  float depth = 0.0f;            ///< how far the rope must move along normal to just touch
+  glm::vec2 shapePoint{0.0f};    ///< the touched point on the shape's surface
 };
 
 /// True when the segment's capsule overlaps the shape; fills out then.

@@ -2,10 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <optional>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/rope/rope_settings.h"
 
@@ -15,21 +14,21 @@ namespace engine::detail {
 /// at spacing except the last, the "cursor", which takes up length changes (0.5..1.5 spacing).
 struct RopeState {
   std::vector<glm::vec2> x, prev, v;
-  std::vector<float> w;            // inverse mass; 0 for an attached end
-  std::vector<float> rest;         // per segment
-  std::vector<uint8_t> broken;     // per segment
-  std::vector<float> lambda;       // per segment, this substep (negative = pulling)
-  std::vector<float> lraStart, lraEnd;  // per particle, this substep (>= 0)
-  std::vector<float> reachStart, reachEnd;  // rest length to each attached end; 0 when none
+  std::vector<float> w;                      // inverse mass; 0 for an attached end
+  std::vector<float> rest;                   // per segment
+  std::vector<uint8_t> broken;               // per segment
+  std::vector<float> lambda;                 // per segment, this substep (negative = pulling)
+  std::vector<float> lraStart, lraEnd;       // per particle, this substep (>= 0)
+  std::vector<float> reachStart, reachEnd;   // rest length to each attached end; 0 when none
   int startPieceEnd = 0, endPieceBegin = 0;  // cached by UpdateReach
-  std::vector<float> tensionSum;   // per segment, over the substeps of this step
-  std::vector<float> scratchA, scratchB;  // reused by FinishSubstep
-  std::vector<float> invDenominator;       // per segment, this substep (0: nothing to move)
+  std::vector<float> tensionSum;             // per segment, over the substeps of this step
+  std::vector<float> scratchA, scratchB;     // reused by FinishSubstep
+  std::vector<float> invDenominator;         // per segment, this substep (0: nothing to move)
   float particleInverseMass = 1.0f;
   bool built = false;
   bool torn = false;
   bool startAttached = false, endAttached = false;
-  glm::vec2 startTarget{0.0f}, endTarget{0.0f};  // where attached ends are this substep
+  glm::vec2 startTarget{0.0f}, endTarget{0.0f};      // where attached ends are this substep
   glm::vec2 startVelocity{0.0f}, endVelocity{0.0f};  // of the targets over this substep
 
   int count() const { return static_cast<int>(x.size()); }

@@ -21,7 +21,6 @@ float Cross(glm::vec2 a, glm::vec2 b) { return a.x * b.y - a.y * b.x; }
 
 bool Finite(glm::vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
-
 }  // namespace
 
 Frame2D::Frame2D(const Pose2D& pose) : p(pose.position), c(std::cos(pose.angle)), s(std::sin(pose.angle)) {}

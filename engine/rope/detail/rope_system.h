@@ -53,23 +53,23 @@ class RopeSystem final : public PhysicsStepListener {
  private:
   struct BodyProxy {
     Body* body = nullptr;
-    Pose2D start;         // pose after Box2D's substep, before our corrections
-    Frame2D before;       // pose before Box2D's substep (friction sees the body's own motion)
-    Frame2D frame;        // current, with corrections
+    Pose2D start;    // pose after Box2D's substep, before our corrections
+    Frame2D before;  // pose before Box2D's substep (friction sees the body's own motion)
+    Frame2D frame;   // current, with corrections
     glm::vec2 localCenter{0.0f};
     glm::vec2 center{0.0f};
     float invMass = 0.0f, invInertia = 0.0f;
     glm::vec2 dCenter{0.0f};
     float dAngle = 0.0f;
-    glm::vec2 velocity{0.0f};  // after Box2D's substep
-    float omega = 0.0f;        // radians/s
+    glm::vec2 velocity{0.0f};   // after Box2D's substep
+    float omega = 0.0f;         // radians/s
     glm::vec2 dVelocity{0.0f};  // from the velocity pass
     float dOmega = 0.0f;
-    float rolling = 0.0f;       // strongest rolling resistance of the ropes it touches
+    float rolling = 0.0f;  // strongest rolling resistance of the ropes it touches
   };
   struct Shape {
     Collider* collider = nullptr;
-    int proxy = -1;       // -1: does not move within the step
+    int proxy = -1;  // -1: does not move within the step
     Frame2D fixedFrame;
     float friction = 0.0f;
     glm::vec2 lo{0.0f}, hi{0.0f};  // world bounds at the substep's start

@@ -108,7 +108,10 @@ class LifetimeBinding {
       });
     }
     // The callback may already have run (an ended lifetime) and released the node.
-    if (node->Alive()) id_ = id; else lifetime_ = Lifetime();
+    if (node->Alive())
+      id_ = id;
+    else
+      lifetime_ = Lifetime();
   }
   void Unbind() {
     lifetime_.RemoveOnEnd(id_);

@@ -257,9 +257,8 @@ class TimeoutSink final : public StopSink<T, T> {
   void Arm() {
     // Strong: a source that keeps no observer (Never) must not take the timeout with it. The timer
     // node dies when the sink stops, which breaks the cycle.
-    timer_.Set(ScheduleAfterSeconds(seconds_, [self = this->shared_from_this()] {
-      self->Fail(std::make_exception_ptr(TimeoutError()));
-    }));
+    timer_.Set(ScheduleAfterSeconds(
+        seconds_, [self = this->shared_from_this()] { self->Fail(std::make_exception_ptr(TimeoutError())); }));
   }
   void OnNext(const T& v) override {
     if (this->Stopped()) return;
@@ -397,8 +396,8 @@ Observable<T> Observable<T>::TakeUntil(const Observable<U>& other) const {
   return Observable<T>([src = *this, other](ObserverPtr<T> down) {
     auto sink = std::make_shared<detail::PassSink<T>>(std::move(down));
     // The trigger is subscribed first so that a trigger firing at once ends the stream at once.
-    sink->upstream.Add(other.Subscribe(MakeObserver<U>([sink] { sink->Finish(); },
-                                                       [sink](std::exception_ptr e) { sink->Fail(e); })));
+    sink->upstream.Add(
+        other.Subscribe(MakeObserver<U>([sink] { sink->Finish(); }, [sink](std::exception_ptr e) { sink->Fail(e); })));
     if (sink->Stopped()) return Disposable(sink->upstream);
     return detail::Attach(sink, src);
   });

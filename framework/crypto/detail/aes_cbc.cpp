@@ -1,11 +1,11 @@
 // AES-CBC with PKCS#7 padding, done by OpenSSL (which uses the CPU's AES instructions when present).
 #include "framework/crypto/detail/aes_cbc.h"
 
-#include <algorithm>
-#include <memory>
-
 #include <openssl/err.h>
 #include <openssl/evp.h>
+
+#include <algorithm>
+#include <memory>
 
 #include "framework/crypto/crypto_errors.h"
 
@@ -26,10 +26,14 @@ using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_f
 
 const EVP_CIPHER* CipherFor(size_t keyBytes) {
   switch (keyBytes) {
-    case 16: return EVP_aes_128_cbc();
-    case 24: return EVP_aes_192_cbc();
-    case 32: return EVP_aes_256_cbc();
-    default: Fail("AES key must be 16, 24 or 32 bytes");
+    case 16:
+      return EVP_aes_128_cbc();
+    case 24:
+      return EVP_aes_192_cbc();
+    case 32:
+      return EVP_aes_256_cbc();
+    default:
+      Fail("AES key must be 16, 24 or 32 bytes");
   }
 }
 
@@ -74,7 +78,8 @@ std::vector<uint8_t> AesCbcPkcs7Decrypt(std::span<const uint8_t> key, std::span<
   CipherContext ctx = NewContext(false, key, iv);
   // Room for EVP's worst case, then cut back to the cipher-text length with the padding's place zeroed.
   std::vector<uint8_t> out(cipherText.size() + kAesBlock, 0);
-  const size_t plainLength = Run(ctx.get(), cipherText, out.data(), "AES-CBC padding is invalid (wrong key or IV, or damaged data)");
+  const size_t plainLength =
+      Run(ctx.get(), cipherText, out.data(), "AES-CBC padding is invalid (wrong key or IV, or damaged data)");
   std::fill(out.begin() + static_cast<std::ptrdiff_t>(plainLength), out.end(), uint8_t{0});
   out.resize(cipherText.size());
   return out;

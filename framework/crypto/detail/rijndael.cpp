@@ -2,10 +2,10 @@
 // in the top byte, and each full round uses one table that folds SubBytes and MixColumns together.
 #include "framework/crypto/detail/rijndael.h"
 
+#include <openssl/crypto.h>
+
 #include <algorithm>
 #include <bit>
-
-#include <openssl/crypto.h>
 
 #include "framework/crypto/crypto_errors.h"
 
@@ -55,8 +55,8 @@ constexpr Tables MakeTables() {
   for (unsigned x = 0; x < 256; ++x) {
     const uint8_t b = Inverse(static_cast<uint8_t>(x));
     // The affine step of the S-box: b ^ rotl(b,1) ^ rotl(b,2) ^ rotl(b,3) ^ rotl(b,4) ^ 0x63.
-    const uint8_t s = static_cast<uint8_t>(b ^ std::rotl(b, 1) ^ std::rotl(b, 2) ^ std::rotl(b, 3) ^
-                                           std::rotl(b, 4) ^ 0x63);
+    const uint8_t s =
+        static_cast<uint8_t>(b ^ std::rotl(b, 1) ^ std::rotl(b, 2) ^ std::rotl(b, 3) ^ std::rotl(b, 4) ^ 0x63);
     t.sbox[x] = s;
     t.invSbox[s] = static_cast<uint8_t>(x);
   }
@@ -89,10 +89,9 @@ uint32_t SubWord(uint32_t w) {
 
 uint32_t InvMixColumn(uint32_t w) {
   const uint8_t a0 = Row(w, 0), a1 = Row(w, 1), a2 = Row(w, 2), a3 = Row(w, 3);
-  return Word(Mul(a0, 14) ^ Mul(a1, 11) ^ Mul(a2, 13) ^ Mul(a3, 9),
-              Mul(a0, 9) ^ Mul(a1, 14) ^ Mul(a2, 11) ^ Mul(a3, 13),
-              Mul(a0, 13) ^ Mul(a1, 9) ^ Mul(a2, 14) ^ Mul(a3, 11),
-              Mul(a0, 11) ^ Mul(a1, 13) ^ Mul(a2, 9) ^ Mul(a3, 14));
+  return Word(
+      Mul(a0, 14) ^ Mul(a1, 11) ^ Mul(a2, 13) ^ Mul(a3, 9), Mul(a0, 9) ^ Mul(a1, 14) ^ Mul(a2, 11) ^ Mul(a3, 13),
+      Mul(a0, 13) ^ Mul(a1, 9) ^ Mul(a2, 14) ^ Mul(a3, 11), Mul(a0, 11) ^ Mul(a1, 13) ^ Mul(a2, 9) ^ Mul(a3, 14));
 }
 
 // ShiftRows moves row r left by Shift(Nb, r) columns; only the 256-bit block differs from AES.
@@ -202,17 +201,29 @@ Rijndael::~Rijndael() {
 
 void Rijndael::EncryptBlock(const uint8_t* in, uint8_t* out) const noexcept {
   switch (nb_) {
-    case 4: EncryptWith<4>(encKeys_.data(), nr_, in, out); break;
-    case 6: EncryptWith<6>(encKeys_.data(), nr_, in, out); break;
-    default: EncryptWith<8>(encKeys_.data(), nr_, in, out); break;
+    case 4:
+      EncryptWith<4>(encKeys_.data(), nr_, in, out);
+      break;
+    case 6:
+      EncryptWith<6>(encKeys_.data(), nr_, in, out);
+      break;
+    default:
+      EncryptWith<8>(encKeys_.data(), nr_, in, out);
+      break;
   }
 }
 
 void Rijndael::DecryptBlock(const uint8_t* in, uint8_t* out) const noexcept {
   switch (nb_) {
-    case 4: DecryptWith<4>(decKeys_.data(), nr_, in, out); break;
-    case 6: DecryptWith<6>(decKeys_.data(), nr_, in, out); break;
-    default: DecryptWith<8>(decKeys_.data(), nr_, in, out); break;
+    case 4:
+      DecryptWith<4>(decKeys_.data(), nr_, in, out);
+      break;
+    case 6:
+      DecryptWith<6>(decKeys_.data(), nr_, in, out);
+      break;
+    default:
+      DecryptWith<8>(decKeys_.data(), nr_, in, out);
+      break;
   }
 }
 

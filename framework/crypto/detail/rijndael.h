@@ -11,7 +11,7 @@ namespace KQ::detail {
 /// One expanded Rijndael key for one block length. Immutable after construction, so one instance
 /// may serve several threads; the round keys are wiped when it is destroyed.
 class Rijndael {
-public:
+ public:
   /// Expands `key` (16, 24 or 32 bytes) for blocks of `blockBytes` (16, 24 or 32) bytes.
   /// Throws CryptoArgumentError for any other length.
   Rijndael(std::span<const uint8_t> key, size_t blockBytes);
@@ -31,7 +31,7 @@ public:
   /// Decrypts one block of BlockBytes() bytes; `in` and `out` may be the same buffer.
   void DecryptBlock(const uint8_t* in, uint8_t* out) const noexcept;
 
-private:
+ private:
   // 8 columns by 15 round keys is the largest schedule (256-bit block or key).
   static constexpr size_t MaxScheduleWords = 8 * 15;
 

@@ -1,10 +1,10 @@
 // Bytes from OpenSSL's cryptographically secure random generator, for IVs.
 #include "framework/crypto/detail/secure_random.h"
 
-#include <climits>
-
 #include <openssl/err.h>
 #include <openssl/rand.h>
+
+#include <climits>
 
 #include "framework/crypto/crypto_errors.h"
 

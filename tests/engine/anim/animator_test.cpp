@@ -1,11 +1,12 @@
 // The animator plays states by name, keeps normalised time, follows parameters and poses its targets.
-#include <string>
+#include "engine/anim/animator.h"
 
 #include <gtest/gtest.h>
+
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "engine/anim/anim_components.h"
-#include "engine/anim/animator.h"
 #include "engine/core/frame_hooks.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene_manager.h"
@@ -30,7 +31,7 @@ json OverlayFields(bool loop = false) {
             {"name": "FadeOut", "length": 0.5, "tracks": [{"property": "alpha", "keys": [[0, 0], [0.5, 1]]}]},
             {"name": "FadeIn", "length": 0.5, "tracks": [{"property": "alpha", "keys": [[0, 1], [0.5, 0]]}]}
           ])")},
-           {"defaultState", "Idle"}};
+            {"defaultState", "Idle"}};
   if (loop) f["states"][1]["loop"] = true;
   return f;
 }
@@ -47,11 +48,11 @@ class AnimatorTest : public ::testing::Test {
 
   // Builds "Overlay" (a shape and the animator) with a child "Panel" holding another shape.
   GameObject* Make(json animatorFields) {
-    json root = {
-        {"name", "Overlay"},
-        {"components", {{{"type", "ShapeRenderer"}, {"fields", {{"fillScreen", true}, {"screenSpace", true}}}},
-                        {{"type", "Animator"}, {"fields", std::move(animatorFields)}}}},
-        {"children", {{{"name", "Panel"}, {"components", {{{"type", "ShapeRenderer"}}}}}}}};
+    json root = {{"name", "Overlay"},
+                 {"components",
+                  {{{"type", "ShapeRenderer"}, {"fields", {{"fillScreen", true}, {"screenSpace", true}}}},
+                   {{"type", "Animator"}, {"fields", std::move(animatorFields)}}}},
+                 {"children", {{{"name", "Panel"}, {"components", {{{"type", "ShapeRenderer"}}}}}}}};
     return engine::Instantiate(*engine::Template::FromJson(std::move(root), "overlay.json"));
   }
 
@@ -105,7 +106,6 @@ struct LoopCase {
   float alpha;
 };
 void PrintTo(const LoopCase& c, std::ostream* os) { *os << c.name; }
-
 
 class AnimatorLoop : public AnimatorTest, public ::testing::WithParamInterface<LoopCase> {};
 
@@ -177,7 +177,7 @@ TEST_F(AnimatorTest, OffsetAndScaleRideOnTheObjectsOwnPose) {
   EXPECT_NEAR(panel.localScale().x, 1.5f, 1e-4);
   panel.SetLocalPosition(panel.localPosition() + glm::vec3(3, 0, 0));  // game code moves it
   panel.SetLocalScale({2, 2, 1});                                      // and resizes it
-  Frames(15);  // half way: offset 1, factor 2
+  Frames(15);                                                          // half way: offset 1, factor 2
   EXPECT_NEAR(panel.localPosition().x, 3.0f, 1e-4);
   EXPECT_NEAR(panel.localPosition().y, 1.0f, 1e-4);
   EXPECT_NEAR(panel.localScale().x, 4.0f, 1e-4);
@@ -188,12 +188,13 @@ TEST_F(AnimatorTest, OffsetAndScaleRideOnTheObjectsOwnPose) {
 }
 
 TEST_F(AnimatorTest, IntegerParameterDrivesTransitions) {
-  GameObject* go = Make({{"states", json::parse(R"([
+  GameObject* go =
+      Make({{"states", json::parse(R"([
       {"name": "Idle", "length": 1, "loop": true},
       {"name": "Failed", "length": 1, "loop": true},
       {"name": "Hug", "length": 0.5, "next": "Idle"}])")},
-                         {"parameters", {{"State", 1}}},
-                         {"transitions", json::parse(R"([{"from": "Idle", "to": "Failed", "parameter": "State", "equals": 3}])")}});
+            {"parameters", {{"State", 1}}},
+            {"transitions", json::parse(R"([{"from": "Idle", "to": "Failed", "parameter": "State", "equals": 3}])")}});
   auto* anim = go->GetComponent<Animator>();
   EXPECT_EQ(anim->GetInteger("State"), 1);
   Frames(2);
@@ -241,11 +242,10 @@ TEST_F(AnimatorTest, SpriteAndActiveSwitchAtKeys) {
 struct BadAnimator {
   std::string name;
   json fields;
-  std::string field;  // the field the error names
-  std::string detail; // and a word of the reason
+  std::string field;   // the field the error names
+  std::string detail;  // and a word of the reason
 };
 void PrintTo(const BadAnimator& c, std::ostream* os) { *os << c.name; }
-
 
 class AnimatorBadFields : public AnimatorTest, public ::testing::WithParamInterface<BadAnimator> {};
 
@@ -264,16 +264,18 @@ INSTANTIATE_TEST_SUITE_P(
         BadAnimator{"negativeLength", States(R"([{"name": "A", "length": -1}])"), "states", "length"},
         BadAnimator{"missingLength", States(R"([{"name": "A"}])"), "states", "length"},
         BadAnimator{"misspeltField", States(R"([{"name": "A", "lenght": 1}])"), "states", "lenght"},
-        BadAnimator{"duplicateName", States(R"([{"name": "A", "length": 1}, {"name": "A", "length": 1}])"), "states", "twice"},
+        BadAnimator{"duplicateName", States(R"([{"name": "A", "length": 1}, {"name": "A", "length": 1}])"), "states",
+                    "twice"},
         BadAnimator{"unknownProperty",
                     States(R"([{"name": "A", "length": 1, "tracks": [{"property": "colour", "keys": [[0, 1]]}]}])"),
                     "states", "colour"},
         BadAnimator{"keyNotAPair",
                     States(R"([{"name": "A", "length": 1, "tracks": [{"property": "alpha", "keys": [[0, 1, 2]]}]}])"),
                     "states", "keys[0]"},
-        BadAnimator{"keysOutOfOrder",
-                    States(R"([{"name": "A", "length": 1, "tracks": [{"property": "alpha", "keys": [[0.5, 1], [0.2, 0]]}]}])"),
-                    "states", "keys[1]"},
+        BadAnimator{
+            "keysOutOfOrder",
+            States(R"([{"name": "A", "length": 1, "tracks": [{"property": "alpha", "keys": [[0.5, 1], [0.2, 0]]}]}])"),
+            "states", "keys[1]"},
         BadAnimator{"keyPastTheEnd",
                     States(R"([{"name": "A", "length": 1, "tracks": [{"property": "alpha", "keys": [[2, 1]]}]}])"),
                     "states", "keys[0]"},
@@ -281,7 +283,8 @@ INSTANTIATE_TEST_SUITE_P(
                     States(R"([{"name": "A", "length": 1, "tracks": [{"property": "offset", "keys": [[0, 1]]}]}])"),
                     "states", "offset"},
         BadAnimator{"unknownNext", States(R"([{"name": "A", "length": 1, "next": "B"}])"), "states", "next"},
-        BadAnimator{"unknownDefault", json{{"states", json::parse(R"([{"name": "A", "length": 1}])")}, {"defaultState", "B"}},
+        BadAnimator{"unknownDefault",
+                    json{{"states", json::parse(R"([{"name": "A", "length": 1}])")}, {"defaultState", "B"}},
                     "defaultState", "B"},
         BadAnimator{"transitionToNowhere",
                     json{{"states", json::parse(R"([{"name": "A", "length": 1}])")},

@@ -1,7 +1,8 @@
 // Addressed loads: completion on a later frame, failures, release.
+#include "engine/content/addressables.h"
+
 #include <gtest/gtest.h>
 
-#include "engine/content/addressables.h"
 #include "engine/core/template.h"
 #include "tests/support/content_fixture.h"
 #include "tests/support/engine_harness.h"

@@ -9,9 +9,9 @@
 #include "tests/support/probe_component.h"
 
 using engine::GameObject;
+using engine::Ref;
 using testing_support::EngineHarness;
 using testing_support::Probe;
-using engine::Ref;
 
 namespace {
 
@@ -30,7 +30,8 @@ TEST_F(LifecycleTest, HooksRunInOrderAndStartWaitsForTheFrame) {
   engine::Destroy(go);
   EXPECT_EQ(Probe::events().size(), 3u) << "destroy is deferred to the end of the frame";
   h.Step();
-  EXPECT_EQ(Probe::events(), (std::vector<std::string>{"A:Awake", "A:OnEnable", "A:Start", "A:OnDisable", "A:OnDestroy"}));
+  EXPECT_EQ(Probe::events(),
+            (std::vector<std::string>{"A:Awake", "A:OnEnable", "A:Start", "A:OnDisable", "A:OnDestroy"}));
 }
 
 TEST_F(LifecycleTest, RefsReadNullOnlyAfterTheDestroyIsCarriedOut) {

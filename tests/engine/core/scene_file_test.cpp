@@ -112,18 +112,25 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"no objects list", R"({"things": []})", "objects", -1},
         BadCase{"unknown component", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}, {"name": "B"}]})",
                 "unknown component type 'Nope'", 1},
-        BadCase{"unknown field", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"valeu": 1}}]}, {"name": "B"}]})",
-                "unknown field", 1},
-        BadCase{"wrong field type", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"value": "x"}}]}]})",
+        BadCase{
+            "unknown field",
+            R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"valeu": 1}}]}, {"name": "B"}]})",
+            "unknown field", 1},
+        BadCase{"wrong field type",
+                R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"value": "x"}}]}]})",
                 "expected an integer", 0},
-        BadCase{"broken reference", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"target": "Gone"}}]}, {"name": "B"}]})",
-                "broken reference 'Gone'", 1},
+        BadCase{
+            "broken reference",
+            R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"target": "Gone"}}]}, {"name": "B"}]})",
+            "broken reference 'Gone'", 1},
         BadCase{"reference to a skipped object",
                 R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"value": "x"}}]},
                                 {"name": "B", "components": [{"type": "Probe", "fields": {"target": "A"}}]}, {"name": "C"}]})",
                 "refers to a skipped object", 1},
-        BadCase{"bad position", R"({"objects": [{"name": "A", "position": [1, "y", 0]}, {"name": "B"}]})", "position", 1},
-        BadCase{"unknown object key", R"({"objects": [{"name": "A", "colour": 1}, {"name": "B"}]})", "unknown key 'colour'", 1}));
+        BadCase{"bad position", R"({"objects": [{"name": "A", "position": [1, "y", 0]}, {"name": "B"}]})", "position",
+                1},
+        BadCase{"unknown object key", R"({"objects": [{"name": "A", "colour": 1}, {"name": "B"}]})",
+                "unknown key 'colour'", 1}));
 
 TEST_F(SceneFileTest, TemplatesInstantiateUnderAParentWithRootRelativePaths) {
   content.Write("resources/Thing.json", R"({"name": "Thing", "position": [1, 0, 0], "children": [

@@ -1,8 +1,9 @@
 // Touch phases across frames, as device, mouse and script feed them.
+#include "engine/input/input.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/errors.h"
-#include "engine/input/input.h"
 #include "tests/support/engine_harness.h"
 
 using namespace engine;

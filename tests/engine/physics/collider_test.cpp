@@ -68,8 +68,7 @@ TEST_F(ColliderTest, ImpossibleValuesAreRefusedNamingTheField) {
   };
   for (const Bad& c : cases) {
     testing_support::LogCapture log;
-    nlohmann::json root = {{"name", "Thing"},
-                           {"components", {{{"type", c.type}, {"fields", {{c.field, c.value}}}}}}};
+    nlohmann::json root = {{"name", "Thing"}, {"components", {{{"type", c.type}, {"fields", {{c.field, c.value}}}}}}};
     GameObject* go = Instantiate(*Template::FromJson(root, "thing.json"));
     EXPECT_EQ(go, nullptr) << c.type << "." << c.field;
     EXPECT_TRUE(log.Contains(std::string("'") + c.field + "'", LogLevel::Error)) << c.type << "." << c.field;

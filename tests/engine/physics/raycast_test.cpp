@@ -24,12 +24,12 @@ TEST_F(Raycast, CameraRayHitsWhatLiesUnderTheScreenPoint) {
     Collider* expected;
   };
   const Case cases[] = {
-      {{2, 1, -10}, {0, 0, 1}, 100, pin},        // straight down the camera's axis
-      {{2.25f, 1, -10}, {0, 0, 1}, 100, pin},    // near the edge
-      {{2.4f, 1, -10}, {0, 0, 1}, 100, nullptr}, // beside it
-      {{2, 1, -10}, {0, 0, 1}, 9.9f, nullptr},   // too short to reach the plane
-      {{2, 1, -10}, {0, 0, -1}, 100, nullptr},   // looking away
-      {{0, 1, -10}, {0.2f, 0, 1}, 100, pin},     // slanted: meets the plane at x = 2
+      {{2, 1, -10}, {0, 0, 1}, 100, pin},         // straight down the camera's axis
+      {{2.25f, 1, -10}, {0, 0, 1}, 100, pin},     // near the edge
+      {{2.4f, 1, -10}, {0, 0, 1}, 100, nullptr},  // beside it
+      {{2, 1, -10}, {0, 0, 1}, 9.9f, nullptr},    // too short to reach the plane
+      {{2, 1, -10}, {0, 0, -1}, 100, nullptr},    // looking away
+      {{0, 1, -10}, {0.2f, 0, 1}, 100, pin},      // slanted: meets the plane at x = 2
   };
   for (const Case& c : cases) {
     auto hit = PhysicsWorld::Raycast(c.origin, c.direction, c.length);

@@ -1,9 +1,10 @@
 // The camera maps world points to pixels (y down) and back, at any zoom and screen shape.
+#include "engine/render/camera.h"
+
 #include <string>
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
-#include "engine/render/camera.h"
 #include "render_test_support.h"
 
 namespace {
@@ -34,7 +35,6 @@ struct View {
   glm::vec3 cameraPos;
 };
 void PrintTo(const View& c, std::ostream* os) { *os << c.name; }
-
 
 class CameraViews : public CameraTest, public ::testing::WithParamInterface<View> {};
 

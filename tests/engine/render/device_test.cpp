@@ -1,8 +1,8 @@
 // The headless device: screenshots, size reporting and failures that must be logged.
-#include <filesystem>
-
 #include <SDL.h>
 #include <SDL_image.h>
+
+#include <filesystem>
 
 #include "engine/render/painter.h"
 #include "render_test_support.h"

@@ -1,10 +1,11 @@
 // Painter shapes land on the pixels they should and leave the rest alone.
+#include "engine/render/painter.h"
+
 #include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "engine/render/painter.h"
 #include "render_test_support.h"
 
 namespace {
@@ -25,7 +26,6 @@ struct ShapeCase {
 };
 void PrintTo(const ShapeCase& c, std::ostream* os) { *os << c.name; }
 
-
 class PainterTest : public render_test::HeadlessTest {};
 class PainterShapes : public render_test::HeadlessTest, public ::testing::WithParamInterface<ShapeCase> {};
 
@@ -42,20 +42,39 @@ const glm::vec2 kZig[] = {{20, 60}, {100, 60}, {100, 90}, {180, 90}};
 
 INSTANTIATE_TEST_SUITE_P(
     Shapes, PainterShapes,
-    ::testing::Values(
-        ShapeCase{"rect", [](Painter& p) { p.FillRect({10, 10, 50, 30}, kInk); },
-                  {{12, 12}, {57, 37}, {35, 25}}, {{7, 25}, {63, 25}, {35, 43}, {35, 7}}},
-        ShapeCase{"roundedRect", [](Painter& p) { p.FillRoundedRect({10, 10, 100, 60}, 20, kInk); },
-                  {{60, 40}, {11, 40}, {60, 11}}, {{11, 11}, {108, 68}, {112, 40}}},
-        ShapeCase{"circle", [](Painter& p) { p.FillCircle({100, 60}, 40, kInk); },
-                  {{100, 60}, {100, 22}, {138, 60}}, {{100, 18}, {143, 60}, {70, 30}}},
-        ShapeCase{"ring", [](Painter& p) { p.StrokeCircle({100, 60}, 40, 6, kInk); },
-                  {{100, 20}, {140, 60}, {60, 60}}, {{100, 60}, {100, 30}, {100, 14}}},
-        ShapeCase{"concavePolygon", [](Painter& p) { p.FillPolygon(kL, kInk); },
-                  {{30, 90}, {90, 30}, {30, 30}}, {{70, 70}, {50, 50}, {110, 30}}},
-        ShapeCase{"thickPolyline", [](Painter& p) { p.StrokePolyline(kZig, 10, kInk); },
-                  {{60, 60}, {100, 75}, {140, 90}, {16, 60}, {102, 58}},
-                  {{60, 70}, {60, 50}, {120, 70}, {13, 60}, {16, 55}}}),  // (16, 55) is inside a square cap
+    ::testing::Values(ShapeCase{"rect",
+                                [](Painter& p) {
+                                  p.FillRect({10, 10, 50, 30}, kInk);
+                                },
+                                {{12, 12}, {57, 37}, {35, 25}},
+                                {{7, 25}, {63, 25}, {35, 43}, {35, 7}}},
+                      ShapeCase{"roundedRect",
+                                [](Painter& p) {
+                                  p.FillRoundedRect({10, 10, 100, 60}, 20, kInk);
+                                },
+                                {{60, 40}, {11, 40}, {60, 11}},
+                                {{11, 11}, {108, 68}, {112, 40}}},
+                      ShapeCase{"circle",
+                                [](Painter& p) {
+                                  p.FillCircle({100, 60}, 40, kInk);
+                                },
+                                {{100, 60}, {100, 22}, {138, 60}},
+                                {{100, 18}, {143, 60}, {70, 30}}},
+                      ShapeCase{"ring",
+                                [](Painter& p) {
+                                  p.StrokeCircle({100, 60}, 40, 6, kInk);
+                                },
+                                {{100, 20}, {140, 60}, {60, 60}},
+                                {{100, 60}, {100, 30}, {100, 14}}},
+                      ShapeCase{"concavePolygon",
+                                [](Painter& p) { p.FillPolygon(kL, kInk); },
+                                {{30, 90}, {90, 30}, {30, 30}},
+                                {{70, 70}, {50, 50}, {110, 30}}},
+                      ShapeCase{
+                          "thickPolyline",
+                          [](Painter& p) { p.StrokePolyline(kZig, 10, kInk); },
+                          {{60, 60}, {100, 75}, {140, 90}, {16, 60}, {102, 58}},
+                          {{60, 70}, {60, 50}, {120, 70}, {13, 60}, {16, 55}}}),  // (16, 55) is inside a square cap
     [](const auto& info) { return info.param.name; });
 
 // Guards the pixel snapping of the software renderer: an edge on a pixel boundary stays crisp and

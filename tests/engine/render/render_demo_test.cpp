@@ -100,7 +100,8 @@ TEST_F(RenderDemo, SampleStage) {
   GameObject* chara = GameObject::Create("Chara");
   chara->transform().SetPosition({-6.2f, -1.6f, 0});
   Shape(ShapeKind::Circle, {0, 0}, Color::Rgb(255, 236, 210), 20, chara)->SetRadius(0.6f);
-  for (float ex : {-0.2f, 0.2f}) Shape(ShapeKind::Circle, {ex, 0.12f}, Color::Rgb(50, 40, 40), 21, chara)->SetRadius(0.07f);
+  for (float ex : {-0.2f, 0.2f})
+    Shape(ShapeKind::Circle, {ex, 0.12f}, Color::Rgb(50, 40, 40), 21, chara)->SetRadius(0.07f);
   auto* smile = Shape(ShapeKind::Polyline, {0, 0}, Color::Rgb(50, 40, 40), 21, chara);
   smile->SetPoints({{-0.22f, -0.15f}, {0, -0.28f}, {0.22f, -0.15f}});
   smile->SetSmooth(true);

@@ -1,7 +1,6 @@
 // Render components read their fields from scene and template files and reject bad values.
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "engine/core/game_object.h"
 #include "engine/core/template.h"
@@ -32,9 +31,16 @@ class RenderFieldsTest : public ::testing::Test {
 };
 
 TEST_F(RenderFieldsTest, ReadsEveryField) {
-  auto* go = Make("ShapeRenderer", {{"kind", "polyline"}, {"points", {{0, 0}, {1, 2}}}, {"thickness", 0.25},
-                                    {"color", "#FF000080"}, {"sortingOrder", 3}, {"alpha", 0.5}, {"smooth", true},
-                                    {"outlineColor", {0, 0, 1, 1}}, {"outlineWidth", 0.05}, {"screenSpace", true}});
+  auto* go = Make("ShapeRenderer", {{"kind", "polyline"},
+                                    {"points", {{0, 0}, {1, 2}}},
+                                    {"thickness", 0.25},
+                                    {"color", "#FF000080"},
+                                    {"sortingOrder", 3},
+                                    {"alpha", 0.5},
+                                    {"smooth", true},
+                                    {"outlineColor", {0, 0, 1, 1}},
+                                    {"outlineWidth", 0.05},
+                                    {"screenSpace", true}});
   ASSERT_NE(go, nullptr);
   auto* s = go->GetComponent<engine::ShapeRenderer>();
   ASSERT_NE(s, nullptr);
@@ -48,20 +54,25 @@ TEST_F(RenderFieldsTest, ReadsEveryField) {
   EXPECT_TRUE(s->screenSpace());
   EXPECT_EQ(s->outlineColor(), engine::Color::Rgb(0, 0, 255));
 
-  auto* text = Make("TextRenderer", {{"text", "20.0m"}, {"font", "DejaVuSans-Bold"}, {"fontSize", 0.8},
-                                     {"alignment", "lowerRight"}})->GetComponent<engine::TextRenderer>();
+  auto* text = Make("TextRenderer",
+                    {{"text", "20.0m"}, {"font", "DejaVuSans-Bold"}, {"fontSize", 0.8}, {"alignment", "lowerRight"}})
+                   ->GetComponent<engine::TextRenderer>();
   EXPECT_EQ(text->text(), "20.0m");
   EXPECT_EQ(text->alignment(), engine::TextAnchor::LowerRight);
 
-  auto* sprite = Make("SpriteRenderer", {{"sprite", "Pin"}, {"size", {1, 2}}, {"flipX", true}, {"region", {0, 0, 8, 8}}})
-                     ->GetComponent<engine::SpriteRenderer>();
+  auto* sprite =
+      Make("SpriteRenderer", {{"sprite", "Pin"}, {"size", {1, 2}}, {"flipX", true}, {"region", {0, 0, 8, 8}}})
+          ->GetComponent<engine::SpriteRenderer>();
   EXPECT_EQ(sprite->sprite(), "Pin");
   EXPECT_TRUE(sprite->flipX());
   ASSERT_TRUE(sprite->region());
   EXPECT_FLOAT_EQ(sprite->region()->w, 8);
 
-  auto* cam = Make("Camera", {{"orthographicSize", 7.5}, {"backgroundGradient", true}, {"gradientTop", "#FFFFFF"},
-                              {"gradientBottom", "#000000"}})->GetComponent<engine::Camera>();
+  auto* cam = Make("Camera", {{"orthographicSize", 7.5},
+                              {"backgroundGradient", true},
+                              {"gradientTop", "#FFFFFF"},
+                              {"gradientBottom", "#000000"}})
+                  ->GetComponent<engine::Camera>();
   EXPECT_FLOAT_EQ(cam->orthographicSize(), 7.5f);
   EXPECT_TRUE(cam->backgroundGradient());
 }
@@ -72,7 +83,6 @@ struct BadField {
   std::string field;  // the name the error must carry
 };
 void PrintTo(const BadField& c, std::ostream* os) { *os << c.field; }
-
 
 class RenderBadFields : public RenderFieldsTest, public ::testing::WithParamInterface<BadField> {};
 

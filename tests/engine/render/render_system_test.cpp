@@ -1,16 +1,17 @@
 // The render system draws live renderers in order, placed by their transforms, under the main camera.
-#include <filesystem>
-#include <string>
+#include "engine/render/render_system.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
+
+#include <filesystem>
+#include <string>
 
 #include "engine/core/content_paths.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
 #include "engine/render/painter.h"
-#include "engine/render/render_system.h"
 #include "engine/render/shape_renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "render_test_support.h"
@@ -66,7 +67,6 @@ struct OrderCase {
   bool redWins;
 };
 void PrintTo(const OrderCase& c, std::ostream* os) { *os << c.name; }
-
 
 class RenderOrder : public RenderSystemTest, public ::testing::WithParamInterface<OrderCase> {};
 

@@ -1,11 +1,11 @@
 // Shared set-up for render tests: a headless device, scene lifetime and colour comparisons.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <memory>
 #include <ostream>
-
-#include <gtest/gtest.h>
 
 #include "engine/core/color.h"
 #include "engine/core/scene_manager.h"

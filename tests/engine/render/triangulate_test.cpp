@@ -1,12 +1,12 @@
 // Ear clipping covers concave outlines exactly, in either winding.
+#include "engine/render/detail/triangulate.h"
+
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
-
-#include "engine/render/detail/triangulate.h"
 
 namespace {
 
@@ -18,7 +18,6 @@ struct Outline {
   std::vector<glm::vec2> points;
 };
 void PrintTo(const Outline& c, std::ostream* os) { *os << c.name; }
-
 
 class TriangulateOutlines : public ::testing::TestWithParam<Outline> {};
 
@@ -39,14 +38,25 @@ TEST_P(TriangulateOutlines, TrianglesAddUpToTheArea) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Outlines, TriangulateOutlines,
-                         ::testing::Values(Outline{"square", {{0, 0}, {4, 0}, {4, 4}, {0, 4}}},
-                                           Outline{"lShape", {{0, 0}, {4, 0}, {4, 1}, {1, 1}, {1, 4}, {0, 4}}},
-                                           Outline{"star", {{0, 3}, {1, 1}, {3, 1}, {1.5f, -0.5f}, {2.5f, -3},
-                                                            {0, -1.5f}, {-2.5f, -3}, {-1.5f, -0.5f}, {-3, 1}, {-1, 1}}},
-                                           Outline{"comb", {{0, 0}, {5, 0}, {5, 3}, {4, 3}, {4, 1}, {3, 1}, {3, 3},
-                                                            {2, 3}, {2, 1}, {1, 1}, {1, 3}, {0, 3}}}),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Outlines, TriangulateOutlines,
+    ::testing::Values(
+        Outline{"square", {{0, 0}, {4, 0}, {4, 4}, {0, 4}}},
+        Outline{"lShape", {{0, 0}, {4, 0}, {4, 1}, {1, 1}, {1, 4}, {0, 4}}},
+        Outline{"star",
+                {{0, 3},
+                 {1, 1},
+                 {3, 1},
+                 {1.5f, -0.5f},
+                 {2.5f, -3},
+                 {0, -1.5f},
+                 {-2.5f, -3},
+                 {-1.5f, -0.5f},
+                 {-3, 1},
+                 {-1, 1}}},
+        Outline{"comb",
+                {{0, 0}, {5, 0}, {5, 3}, {4, 3}, {4, 1}, {3, 1}, {3, 3}, {2, 3}, {2, 1}, {1, 1}, {1, 3}, {0, 3}}}),
+    [](const auto& info) { return info.param.name; });
 
 TEST(Triangulate, NoAreaGivesNoTriangles) {
   std::vector<glm::vec2> line{{0, 0}, {1, 1}, {2, 2}};

@@ -30,8 +30,7 @@ TEST_F(RopeBadInput, TemplateWithImpossibleValueIsRefusedNamingTheField) {
   };
   for (const BadField& c : cases) {
     testing_support::LogCapture log;
-    nlohmann::json root = {{"name", "Rope"},
-                           {"components", {{{"type", "Rope"}, {"fields", {{c.field, c.value}}}}}}};
+    nlohmann::json root = {{"name", "Rope"}, {"components", {{{"type", "Rope"}, {"fields", {{c.field, c.value}}}}}}};
     auto t = Template::FromJson(root, "rope.json");
     GameObject* go = Instantiate(*t);
     EXPECT_EQ(go, nullptr) << c.field;

@@ -1,7 +1,7 @@
 // Segment-versus-shape contacts: who touches, which way the rope is pushed and how far.
-#include <gtest/gtest.h>
-
 #include "engine/rope/detail/rope_contact.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

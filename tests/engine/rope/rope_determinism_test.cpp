@@ -1,10 +1,10 @@
 // The same inputs give the same tear frame and the same final positions, bit for bit.
+#include <unistd.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-
-#include <unistd.h>
 
 #include "rope_scene.h"
 
@@ -26,8 +26,7 @@ class RopeDeterminism : public RopeScene {
     GameObject* c = Pin({4, 1});
     GameObject* handle = GameObject::Create("Handle");
     handle->transform().SetPosition({1, 0, 0});
-    std::vector<Rope*> ropes = {MakeRope(&a->transform(), &b->transform()),
-                                MakeRope(&b->transform(), &c->transform()),
+    std::vector<Rope*> ropes = {MakeRope(&a->transform(), &b->transform()), MakeRope(&b->transform(), &c->transform()),
                                 MakeRope(&c->transform(), &handle->transform())};
     Frames(30);
     ropes[0]->SetTearingEnabled(true);
@@ -72,7 +71,8 @@ TEST_F(RopeDeterminism, AnotherProcessOfTheSameBinaryGetsTheSameBits) {
     Outcome o = Run();
     std::ofstream f(out, std::ios::binary);
     f.write(reinterpret_cast<const char*>(&o.tearFrame), sizeof o.tearFrame);
-    f.write(reinterpret_cast<const char*>(o.numbers.data()), static_cast<std::streamsize>(o.numbers.size() * sizeof(float)));
+    f.write(reinterpret_cast<const char*>(o.numbers.data()),
+            static_cast<std::streamsize>(o.numbers.size() * sizeof(float)));
     return;
   }
   std::string file = (std::filesystem::temp_directory_path() / ("vorn-rope-det-" + std::to_string(getpid()))).string();

@@ -1,8 +1,9 @@
 // RopeRenderer: the curve lands where the particles are, whatever the rope object's transform.
+#include "engine/rope/rope_renderer.h"
+
 #include "engine/render/camera.h"
 #include "engine/render/render_device.h"
 #include "engine/render/render_system.h"
-#include "engine/rope/rope_renderer.h"
 #include "rope_scene.h"
 
 namespace rope_test {

@@ -1,10 +1,10 @@
 // Shared set-up of the rope tests: a fresh scene, pins, ropes, a character and a ball.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "engine/core/game_object.h"
 #include "engine/core/scene_manager.h"

@@ -14,8 +14,8 @@ struct Tracked {
 TEST_F(RopeStability, SixRopesCharacterAndBallStayBoundedForSixtySeconds) {
   std::vector<Tracked> ropes;
   // Two rows of three, of different spans; one crossing pair shares a pin.
-  const glm::vec2 ends[6][2] = {{{-7, 2}, {-3, 2}}, {{-2, 2.5f}, {2, 1.5f}}, {{3, 2}, {7, 2}},
-                                {{-7, -1}, {-1, -1}}, {{-1, -1}, {5, -2}}, {{-4, -4}, {4, -4}}};
+  const glm::vec2 ends[6][2] = {{{-7, 2}, {-3, 2}},   {{-2, 2.5f}, {2, 1.5f}}, {{3, 2}, {7, 2}},
+                                {{-7, -1}, {-1, -1}}, {{-1, -1}, {5, -2}},     {{-4, -4}, {4, -4}}};
   for (auto& e : ends) {
     GameObject* a = Pin(e[0]);
     GameObject* b = Pin(e[1]);

@@ -1,11 +1,11 @@
 // The program loop headless: frames, screenshot, script, exit codes, and the command line.
+#include "engine/runtime/application.h"
+
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
 
-#include <SDL_image.h>
-
-#include "engine/runtime/application.h"
 #include "engine/runtime/command_line.h"
 #include "tests/support/content_fixture.h"
 #include "tests/support/log_capture.h"
@@ -64,9 +64,14 @@ TEST(CommandLineTest, ParsesOptionsAndRejectsBadOnes) {
   EXPECT_EQ(c->scene, "RopeLab");
   EXPECT_EQ(CommandLine::Parse({"--headless"}, &error)->frames, 1) << "headless runs stop by default";
   EXPECT_EQ(CommandLine::Parse({}, &error)->frames, -1) << "a window runs until closed";
-  for (std::vector<std::string> bad : std::vector<std::vector<std::string>>{
-           {"--frames"}, {"--frames", "0"}, {"--frames", "ten"}, {"--window", "800"}, {"--window", "8x8"},
-           {"--screenshot"}, {"--nope"}, {"--frames", "--headless"}}) {
+  for (std::vector<std::string> bad : std::vector<std::vector<std::string>>{{"--frames"},
+                                                                            {"--frames", "0"},
+                                                                            {"--frames", "ten"},
+                                                                            {"--window", "800"},
+                                                                            {"--window", "8x8"},
+                                                                            {"--screenshot"},
+                                                                            {"--nope"},
+                                                                            {"--frames", "--headless"}}) {
     EXPECT_FALSE(CommandLine::Parse(bad, &error)) << bad[0];
     EXPECT_FALSE(error.empty());
   }

@@ -1,8 +1,9 @@
 // Touch scripts for headless runs: parsing errors and playback.
+#include "engine/runtime/touch_script.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/input/input.h"
-#include "engine/runtime/touch_script.h"
 #include "tests/support/engine_harness.h"
 
 using namespace engine;
@@ -33,7 +34,8 @@ TEST(TouchScriptTest, RejectsMalformedScriptsWithAReason) {
 
 TEST(TouchScriptTest, DragExpandsIntoBeganMovesAndEnded) {
   std::string error;
-  auto s = TouchScript::Parse(R"({"frames": [{"frame": 2, "drag": {"id": 1, "from": [0, 0], "to": [40, 0], "frames": 4}}]})", &error);
+  auto s = TouchScript::Parse(
+      R"({"frames": [{"frame": 2, "drag": {"id": 1, "from": [0, 0], "to": [40, 0], "frames": 4}}]})", &error);
   ASSERT_TRUE(s) << error;
   EXPECT_EQ(s->lastFrame(), 7);
   testing_support::EngineHarness h;

@@ -1,8 +1,9 @@
 // Disposables: run once, groups, replacement, counted shares and binding to a lifetime.
+#include "engine/rx/disposable.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/lifetime.h"
-#include "engine/rx/disposable.h"
 
 using engine::Lifetime;
 using namespace engine::rx;

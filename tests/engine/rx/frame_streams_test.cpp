@@ -1,15 +1,16 @@
 // Frame streams: phase order, when a new subscription starts, gating by an object's state,
 // completion and unsubscription when the object is destroyed.
+#include "engine/rx/frame_streams.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "engine/core/game_object.h"
-#include "engine/rx/frame_streams.h"
 #include "engine/rx/object_streams.h"
-#include "tests/engine/rx/recorder.h"
 #include "tests/engine/rx/frame_driver.h"
+#include "tests/engine/rx/recorder.h"
 #include "tests/support/log_capture.h"
 
 using engine::GameObject;
@@ -41,9 +42,8 @@ TEST_F(FrameStreamsTest, PhasesTickInFrameOrderAndCountFromZero) {
 TEST_F(FrameStreamsTest, ASubscriptionMadeDuringTheUpdatePassStartsNextFrame) {
   std::vector<int64_t> innerFrames;
   Disposable inner;
-  auto outer = EveryUpdate().First().Subscribe([&] {
-    inner = EveryUpdate().Subscribe([&] { innerFrames.push_back(engine::Time::FrameCount()); });
-  });
+  auto outer = EveryUpdate().First().Subscribe(
+      [&] { inner = EveryUpdate().Subscribe([&] { innerFrames.push_back(engine::Time::FrameCount()); }); });
   h.Step();
   EXPECT_TRUE(innerFrames.empty());
   h.Step();

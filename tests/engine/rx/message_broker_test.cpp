@@ -1,10 +1,10 @@
 // The message broker: delivery by exact type, only to current subscribers.
+#include "engine/rx/message_broker.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "engine/rx/message_broker.h"
 
 using namespace engine::rx;
 

@@ -8,8 +8,8 @@
 
 #include "engine/rx/frame_streams.h"
 #include "engine/rx/observable.h"
-#include "tests/engine/rx/recorder.h"
 #include "tests/engine/rx/frame_driver.h"
+#include "tests/engine/rx/recorder.h"
 #include "tests/support/log_capture.h"
 
 using namespace engine::rx;

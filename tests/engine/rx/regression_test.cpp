@@ -29,7 +29,11 @@ TEST(RxRegression, CompletionSkipsAnObserverDisposedByAnEarlierOne) {
   int* raw = owner.get();
   int seen = 0;
   Disposable b;
-  s.Subscribe([] {}, [&] { b.Dispose(); owner.reset(); });
+  s.Subscribe([] {},
+              [&] {
+                b.Dispose();
+                owner.reset();
+              });
   b = s.Subscribe([] {}, [&, raw] { seen = *raw; });
   s.OnCompleted();
   EXPECT_EQ(seen, 0);

@@ -1,11 +1,11 @@
 // Subjects: delivery order, subscribing and unsubscribing during an emission, ends, sharing.
+#include "engine/rx/subject.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-#include "engine/rx/subject.h"
 
 using namespace engine::rx;
 
@@ -45,8 +45,8 @@ TEST(SubjectTest, UnsubscribingSelfOrOthersDuringEmissionIsSafe) {
   Disposable first, second, third;
   first = s.Subscribe([&](int v) {
     got.push_back("1:" + std::to_string(v));
-    first.Dispose();   // itself, while running
-    third.Dispose();   // a later one, not yet reached
+    first.Dispose();  // itself, while running
+    third.Dispose();  // a later one, not yet reached
   });
   second = s.Subscribe([&](int v) { got.push_back("2:" + std::to_string(v)); });
   third = s.Subscribe([&](int v) { got.push_back("3:" + std::to_string(v)); });

@@ -1,11 +1,12 @@
 // Timers: in which frames the ticks land, for game-time and frame-count timers.
+#include "engine/rx/timers.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <vector>
 
 #include "engine/core/time.h"
-#include "engine/rx/timers.h"
 #include "tests/engine/rx/frame_driver.h"
 
 using namespace engine::rx;
@@ -35,7 +36,10 @@ TEST_F(TimersTest, TicksLandInTheExpectedFrames) {
       {"Interval(1)", [] { return Interval(1); }, {60}, false},
       {"TimerFrame(3)", [] { return TimerFrame(3); }, {3}, true},
       {"TimerFrame(0)", [] { return TimerFrame(0); }, {0}, true},
-      {"TimerFrame(2, 5)", [] { return TimerFrame(2, 5); }, {2, 7, 12, 17, 22, 27, 32, 37, 42, 47, 52, 57, 62, 67, 72, 77, 82, 87}, false},
+      {"TimerFrame(2, 5)",
+       [] { return TimerFrame(2, 5); },
+       {2, 7, 12, 17, 22, 27, 32, 37, 42, 47, 52, 57, 62, 67, 72, 77, 82, 87},
+       false},
       {"IntervalFrame(30)", [] { return IntervalFrame(30); }, {30, 60, 90}, false},
   };
   for (const auto& c : cases) {
@@ -66,9 +70,10 @@ TEST_F(TimersTest, LoadingDotsRunWhileTwiceTheLoadingTimeExceedsTheTick) {
   const int64_t base = engine::Time::FrameCount();
   std::vector<int64_t> ticks;
   int64_t endFrame = -1;
-  auto d = Timer(0, 0.5)
-               .TakeWhile([&](int64_t n) { return 2 * loadingTime > static_cast<double>(n); })
-               .Subscribe([&](int64_t n) { ticks.push_back(n); }, [&] { endFrame = engine::Time::FrameCount() - base; });
+  auto d =
+      Timer(0, 0.5)
+          .TakeWhile([&](int64_t n) { return 2 * loadingTime > static_cast<double>(n); })
+          .Subscribe([&](int64_t n) { ticks.push_back(n); }, [&] { endFrame = engine::Time::FrameCount() - base; });
   EXPECT_EQ(ticks, (std::vector<int64_t>{0}));
   h.Step(90);
   EXPECT_EQ(ticks, (std::vector<int64_t>{0, 1}));

@@ -1,13 +1,14 @@
 // Value watches: the current value at once, then one value per change, ending with the lifetime.
+#include "engine/rx/value_watch.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/rx/object_streams.h"
-#include "engine/rx/value_watch.h"
-#include "tests/engine/rx/recorder.h"
 #include "tests/engine/rx/frame_driver.h"
+#include "tests/engine/rx/recorder.h"
 
 using namespace engine::rx;
 using rx_test::Recorder;

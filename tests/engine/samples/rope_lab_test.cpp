@@ -1,7 +1,9 @@
 // The RopeLab sandbox driven by a touch script, as `vorn --headless --scene RopeLab` runs it.
-#include <filesystem>
+#include "engine/samples/rope_lab.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include "engine/core/find.h"
 #include "engine/core/frame_hooks.h"
@@ -12,7 +14,6 @@
 #include "engine/runtime/frame_loop.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/touch_script.h"
-#include "engine/samples/rope_lab.h"
 
 namespace {
 
@@ -50,7 +51,8 @@ class RopeLab : public ::testing::Test {
 
 TEST_F(RopeLab, ThreeRopesLaidByHandAndTheBallLoadsOne) {
   std::string error;
-  auto script = TouchScript::Load(std::filesystem::path(VORN_SOURCE_DIR) / "tests/engine/samples/data/rope_lab_three_ropes.json", &error);
+  auto script = TouchScript::Load(
+      std::filesystem::path(VORN_SOURCE_DIR) / "tests/engine/samples/data/rope_lab_three_ropes.json", &error);
   ASSERT_TRUE(script) << error;
   // The ball lands on the newest rope at frame 120 and rolls down to its lowest point.
   Play(*script, 330);
@@ -79,10 +81,11 @@ TEST_F(RopeLab, ThreeRopesLaidByHandAndTheBallLoadsOne) {
 
 TEST_F(RopeLab, TearingButtonLetsTheBallThrough) {
   std::string error;
-  auto script = TouchScript::Load(std::filesystem::path(VORN_SOURCE_DIR) / "tests/engine/samples/data/rope_lab_three_ropes.json", &error);
+  auto script = TouchScript::Load(
+      std::filesystem::path(VORN_SOURCE_DIR) / "tests/engine/samples/data/rope_lab_three_ropes.json", &error);
   ASSERT_TRUE(script) << error;
-  Play(*script, 54);  // two ropes laid, before the script starts the third
-  Play(Tap(frame_, {119, 702}), 3);  // tearing on
+  Play(*script, 54);                   // two ropes laid, before the script starts the third
+  Play(Tap(frame_, {119, 702}), 3);    // tearing on
   Play(Tap(frame_, {531, 702}), 150);  // the ball lands on the second rope and breaks it
   auto ropes = FindObjectsOfType<Rope>();
   int torn = 0;

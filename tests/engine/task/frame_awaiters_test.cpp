@@ -1,4 +1,6 @@
 // Frame waits: which frame and which phase a waiting task resumes in.
+#include "engine/task/frame_awaiters.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,7 +11,6 @@
 #include "engine/core/time.h"
 #include "engine/rx/frame_streams.h"
 #include "engine/rx/timers.h"
-#include "engine/task/frame_awaiters.h"
 #include "tests/engine/rx/frame_driver.h"
 
 using namespace engine::task;
@@ -22,8 +23,10 @@ class FrameAwaitersTest : public ::testing::Test {
   void SetUp() override {
     frames.Step();  // be inside a numbered frame
     // Marks each Update and LateUpdate pass, so a resume shows where in the frame it landed.
-    marks.Add(engine::rx::EveryUpdate().Subscribe([this] { trace.push_back("U" + std::to_string(Time::FrameCount())); }));
-    marks.Add(engine::rx::EveryLateUpdate().Subscribe([this] { trace.push_back("L" + std::to_string(Time::FrameCount())); }));
+    marks.Add(
+        engine::rx::EveryUpdate().Subscribe([this] { trace.push_back("U" + std::to_string(Time::FrameCount())); }));
+    marks.Add(
+        engine::rx::EveryLateUpdate().Subscribe([this] { trace.push_back("L" + std::to_string(Time::FrameCount())); }));
   }
   void TearDown() override { marks.Dispose(); }
 
@@ -41,7 +44,8 @@ TEST_F(FrameAwaitersTest, NextFrameResumesInTheNextFramesTasksPhaseWhereverItWas
   // From the Update pass, from the LateUpdate pass and from a Tasks-phase resume of frame 1.
   std::vector<Task<>> tasks;
   auto fromUpdate = engine::rx::EveryUpdate().First().Subscribe([&] { tasks.push_back(Resume(NextFrame(), &trace)); });
-  auto fromLate = engine::rx::EveryLateUpdate().First().Subscribe([&] { tasks.push_back(Resume(NextFrame(), &trace)); });
+  auto fromLate =
+      engine::rx::EveryLateUpdate().First().Subscribe([&] { tasks.push_back(Resume(NextFrame(), &trace)); });
   tasks.push_back([](std::vector<std::string>* t) -> Task<> {
     co_await NextFrame();
     t->push_back("T" + std::to_string(Time::FrameCount()) + "+");

@@ -1,4 +1,6 @@
 // Combined tasks and the bridges to streams: WhenAll, awaiting a stream, a task as a stream.
+#include "engine/task/task_combinators.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -6,7 +8,6 @@
 
 #include "engine/rx/subject.h"
 #include "engine/task/observable_tasks.h"
-#include "engine/task/task_combinators.h"
 #include "engine/task/task_completion_source.h"
 #include "tests/engine/rx/frame_driver.h"
 #include "tests/engine/rx/recorder.h"

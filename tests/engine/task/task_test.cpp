@@ -1,5 +1,7 @@
 // Tasks: eager start, awaiting values and failures, completion sources, frames freed, and the
 // logging of failures nobody looked at.
+#include "engine/task/task.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,7 +10,6 @@
 #include <vector>
 
 #include "engine/task/frame_awaiters.h"
-#include "engine/task/task.h"
 #include "engine/task/task_completion_source.h"
 #include "tests/engine/rx/frame_driver.h"
 #include "tests/support/log_capture.h"
@@ -113,9 +114,9 @@ TEST(TaskTest, AnAbandonedSourceCancelsItsAwaitersInTheNextTasksPhase) {
 
 struct LogCase {
   const char* name;
-  bool forget;   // Forget() before the failure
-  bool await;    // someone awaits it
-  bool cancel;   // cancelled instead of failed
+  bool forget;  // Forget() before the failure
+  bool await;   // someone awaits it
+  bool cancel;  // cancelled instead of failed
   bool logged;
 };
 

@@ -2,9 +2,9 @@
 // the hash-key override, and null when missing.
 #include "framework/core/basic_config.h"
 
-#include <cstdlib>
-
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 #include "tests/support/content_fixture.h"
 #include "tests/support/engine_harness.h"
@@ -43,7 +43,7 @@ TEST_F(BasicConfigTest, ReadsEveryFieldOnceAndKeepsTheAsset) {
   ASSERT_NE(config, nullptr);
   EXPECT_EQ(config->IOSGpuList(), (std::vector<KQ::GpuData>{{KQ::PerformanceLevel::High, "Apple A1[5-9]", 0}}));
   EXPECT_EQ(config->AndroidGpuList(), (std::vector<KQ::GpuData>{{KQ::PerformanceLevel::Medium, "Adreno", 630},
-                                                                 {KQ::PerformanceLevel::Low, "Mali", 0}}));
+                                                                {KQ::PerformanceLevel::Low, "Mali", 0}}));
   EXPECT_TRUE(config->IsProduction());
   EXPECT_TRUE(config->IsSandBox());
   EXPECT_TRUE(config->IsDebugMode());

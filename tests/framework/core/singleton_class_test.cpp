@@ -1,9 +1,9 @@
 // SingletonClass: one lazily made instance per type, and the log line when making it fails.
 #include "framework/core/singleton_class.h"
 
-#include <stdexcept>
-
 #include <gtest/gtest.h>
+
+#include <stdexcept>
 
 #include "tests/support/log_capture.h"
 

@@ -1,9 +1,9 @@
 // FullTypeName: a declared name wins; otherwise the compiler's name with "::" as ".".
 #include "framework/core/type_name.h"
 
-#include <map>
-
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace KQTest {
 struct Declared {

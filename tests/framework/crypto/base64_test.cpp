@@ -1,10 +1,10 @@
 // Standard Base64 of the string overloads: agreement with OpenSSL's encoder and strict decoding.
 #include "framework/crypto/base64.h"
 
-#include <random>
-
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
+
+#include <random>
 
 #include "framework/crypto/crypto_errors.h"
 
@@ -37,7 +37,7 @@ TEST(Base64Test, RejectsAnythingButStrictStandardBase64) {
       "Q=Q=",      // "=" inside a quad
       "QUJD-_==",  // URL-safe alphabet
       "QUJD\nQQ==",
-      " QUJD",     // whitespace is not skipped
+      " QUJD",  // whitespace is not skipped
       "QUJ\x80",
   };
   for (const char* text : bad) {

@@ -1,13 +1,13 @@
 // Small helpers the crypto tests share: hex literals, byte/string views and OpenSSL reference runs.
 #pragma once
 
+#include <openssl/evp.h>
+
 #include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <openssl/evp.h>
 
 namespace KQ::test {
 
@@ -19,7 +19,8 @@ inline std::vector<uint8_t> Hex(std::string_view hex) {
     throw std::invalid_argument("bad hex digit");
   };
   std::vector<uint8_t> bytes;
-  for (size_t i = 0; i + 1 < hex.size(); i += 2) bytes.push_back(static_cast<uint8_t>(nibble(hex[i]) << 4 | nibble(hex[i + 1])));
+  for (size_t i = 0; i + 1 < hex.size(); i += 2)
+    bytes.push_back(static_cast<uint8_t>(nibble(hex[i]) << 4 | nibble(hex[i + 1])));
   return bytes;
 }
 
@@ -31,7 +32,9 @@ inline std::string Str(const std::vector<uint8_t>& bytes) { return {bytes.begin(
 // OpenSSL's AES-CBC as the reference: `pkcs7` false means no padding (input must be whole blocks).
 inline std::vector<uint8_t> OpenSslAesCbc(bool encrypt, bool pkcs7, const std::vector<uint8_t>& key,
                                           const std::vector<uint8_t>& iv, const std::vector<uint8_t>& in) {
-  const EVP_CIPHER* cipher = key.size() == 16 ? EVP_aes_128_cbc() : key.size() == 24 ? EVP_aes_192_cbc() : EVP_aes_256_cbc();
+  const EVP_CIPHER* cipher = key.size() == 16   ? EVP_aes_128_cbc()
+                             : key.size() == 24 ? EVP_aes_192_cbc()
+                                                : EVP_aes_256_cbc();
   EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
   std::vector<uint8_t> out(in.size() + 16);
   int n = 0, m = 0;

@@ -35,7 +35,8 @@ TEST(EncrypterExtensionTest, KeyThenIvFromOneContinuousDerivation) {
     const std::string key(derived.begin(), derived.begin() + static_cast<std::ptrdiff_t>(keyBytes));
     const std::vector<uint8_t> iv(derived.begin() + static_cast<std::ptrdiff_t>(keyBytes), derived.end());
 
-    const std::vector<uint8_t> encrypted = EncrypterExtension::EncryptByPassword(kPassword, kSalt, plain, keySize, blockSize);
+    const std::vector<uint8_t> encrypted =
+        EncrypterExtension::EncryptByPassword(kPassword, kSalt, plain, keySize, blockSize);
     EXPECT_EQ(encrypted, Encrypter::Encrypt(plain, key, iv, blockSize));
     EXPECT_EQ(EncrypterExtension::DecryptByPassword(kPassword, kSalt, encrypted, keySize, blockSize),
               Encrypter::Decrypt(encrypted, key, iv, blockSize));
@@ -73,8 +74,10 @@ TEST(EncrypterExtensionTest, RejectsShortSaltsAndUnsupportedSizes) {
   EXPECT_NO_THROW(EncrypterExtension::EncryptByPassword(kPassword, "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", data));
   for (const int32_t size : {64, 160, 512, 0}) {
     SCOPED_TRACE(size);
-    EXPECT_EQ(paramNameOf([&] { EncrypterExtension::EncryptByPassword(kPassword, kSalt, data, size, 256); }), "keySize");
-    EXPECT_EQ(paramNameOf([&] { EncrypterExtension::DecryptByPassword(kPassword, kSalt, data, 256, size); }), "blockSize");
+    EXPECT_EQ(paramNameOf([&] { EncrypterExtension::EncryptByPassword(kPassword, kSalt, data, size, 256); }),
+              "keySize");
+    EXPECT_EQ(paramNameOf([&] { EncrypterExtension::DecryptByPassword(kPassword, kSalt, data, 256, size); }),
+              "blockSize");
   }
   EXPECT_THROW(EncrypterExtension::DecryptByPassword(kPassword, kSalt, std::string("@@@@")), CryptoFormatError);
 }

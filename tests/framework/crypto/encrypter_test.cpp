@@ -1,10 +1,10 @@
 // Encrypter's Rijndael flavour (zero filling) and AES flavour (PKCS#7): vectors, lengths and failures.
 #include "framework/crypto/encrypter.h"
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <random>
-
-#include <gtest/gtest.h>
 
 #include "framework/crypto/crypto_errors.h"
 #include "tests/framework/crypto/crypto_test_util.h"
@@ -75,7 +75,7 @@ TEST(EncrypterTest, ZeroFillingLengthsAndDecryptKeepsTheFilling) {
     int32_t blockSize;
     size_t cipherLength;
   };
-  const Case cases[] = {{0, 256, 0},  {32, 256, 32}, {32, 128, 32}, {5, 128, 16},
+  const Case cases[] = {{0, 256, 0},   {32, 256, 32}, {32, 128, 32}, {5, 128, 16},
                         {33, 256, 64}, {17, 192, 24}, {48, 192, 48}, {1, 256, 32}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.plainLength << " bytes, block " << c.blockSize);
@@ -151,11 +151,15 @@ TEST(EncrypterTest, KeyMustBe16_24Or32Utf8Bytes) {
   };
   const std::string e = "\xC3\xA9";  // one character, two UTF-8 bytes
   const Case cases[] = {
-      {std::string(16, 'k'), true}, {std::string(24, 'k'), true},  {std::string(32, 'k'), true},
-      {std::string(31, 'k'), false}, {std::string(15, 'k'), false}, {std::string(33, 'k'), false},
+      {std::string(16, 'k'), true},
+      {std::string(24, 'k'), true},
+      {std::string(32, 'k'), true},
+      {std::string(31, 'k'), false},
+      {std::string(15, 'k'), false},
+      {std::string(33, 'k'), false},
       {"", false},
-      {e + e + e + e + e + e + e + e, true},    // 8 characters, 16 bytes
-      {e + std::string(15, 'k'), false},        // 16 characters, 17 bytes
+      {e + e + e + e + e + e + e + e, true},  // 8 characters, 16 bytes
+      {e + std::string(15, 'k'), false},      // 16 characters, 17 bytes
   };
   const std::vector<uint8_t> data(16, 0x42);
   const std::vector<uint8_t> iv16(16, 1);

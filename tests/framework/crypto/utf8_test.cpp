@@ -16,15 +16,21 @@ TEST(Utf8Test, ReplacesEachMaximalIllFormedSubpart) {
       {"plain ascii", "plain ascii"},
       {std::string("nul\0\0", 5), std::string("nul\0\0", 5)},
       {"\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"},  // 2-, 3-, 4-byte forms
-      {"a\xFF" "b", "a" + r + "b"},
-      {"\x80\x80", r + r},                          // stray continuation bytes
-      {"\xE2\x82" "a", r + "a"},                    // truncated sequence is one replacement
-      {"\xE2\x82", r},                              // truncated at the end
-      {"\xC0\xAF", r + r},                          // overlong lead
-      {"\xE0\x80\x80", r + r + r},                  // overlong three-byte form
-      {"\xED\xA0\x80", r + r + r},                  // encoded surrogate
-      {"\xF4\x90\x80\x80", r + r + r + r},          // beyond U+10FFFF
-      {"\xF0\x9F\x98" "\xC3\xA9", r + "\xC3\xA9"},  // broken 4-byte form, then a good character
+      {"a\xFF"
+       "b",
+       "a" + r + "b"},
+      {"\x80\x80", r + r},  // stray continuation bytes
+      {"\xE2\x82"
+       "a",
+       r + "a"},                            // truncated sequence is one replacement
+      {"\xE2\x82", r},                      // truncated at the end
+      {"\xC0\xAF", r + r},                  // overlong lead
+      {"\xE0\x80\x80", r + r + r},          // overlong three-byte form
+      {"\xED\xA0\x80", r + r + r},          // encoded surrogate
+      {"\xF4\x90\x80\x80", r + r + r + r},  // beyond U+10FFFF
+      {"\xF0\x9F\x98"
+       "\xC3\xA9",
+       r + "\xC3\xA9"},  // broken 4-byte form, then a good character
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.in));

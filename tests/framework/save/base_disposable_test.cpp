@@ -1,10 +1,10 @@
 // BaseDisposable: each release runs once, in order, whichever disposal path comes first.
 #include "framework/save/base_disposable.h"
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -31,10 +31,25 @@ TEST(BaseDisposableTest, DisposalPathsRunTheirReleasesOnce) {
   const Case cases[] = {
       {"nothing: the finaliser releases the unmanaged part", [](Resource&) {}, "U"},
       {"Dispose", [](Resource& r) { r.Dispose(); }, "UM"},
-      {"Dispose twice", [](Resource& r) { r.Dispose(); r.Dispose(); }, "UM"},
+      {"Dispose twice",
+       [](Resource& r) {
+         r.Dispose();
+         r.Dispose();
+       },
+       "UM"},
       {"Dispose(false)", [](Resource& r) { r.Dispose(false); }, "UM"},
-      {"Dispose(true) then Dispose", [](Resource& r) { r.Dispose(true); r.Dispose(); }, "U"},
-      {"Dispose then Dispose(false)", [](Resource& r) { r.Dispose(); r.Dispose(false); }, "UM"},
+      {"Dispose(true) then Dispose",
+       [](Resource& r) {
+         r.Dispose(true);
+         r.Dispose();
+       },
+       "U"},
+      {"Dispose then Dispose(false)",
+       [](Resource& r) {
+         r.Dispose();
+         r.Dispose(false);
+       },
+       "UM"},
   };
   for (const Case& c : cases) {
     std::string journal;

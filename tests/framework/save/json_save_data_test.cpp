@@ -117,8 +117,8 @@ TEST(JsonSaveDataTest, FailedSaveLogsAndKeepsTheLastGoodValue) {
 // A build whose key setting is unusable must not destroy what a good build stored.
 TEST(JsonSaveDataTest, UnusableKeySettingFailsLoadAndSaveButKeepsTheStoredValue) {
   const char* configs[] = {
-      nullptr,                                       // no KQ.Basic.Config at all
-      "{}",                                          // no encryptHashKey
+      nullptr,  // no KQ.Basic.Config at all
+      "{}",     // no encryptHashKey
       R"({"encryptHashKey": "short"})",
       R"({"encryptHashKey": "\u00e9\u00e9\u00e9\u00e90123456789ab"})",  // 20 bytes
   };

@@ -1,11 +1,11 @@
 // PackerObject: a MessagePack round trip into Update, and bytes that are not a packed record.
 #include "framework/save/packer_object.h"
 
+#include <gtest/gtest.h>
+
 #include <random>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -54,10 +54,10 @@ TEST(PackerObjectTest, BytesThatAreNotOnePackedRecordChangeNothing) {
   trailing.push_back(0xc0);
   const std::vector<std::vector<uint8_t>> cases = {
       {},
-      {0x92, 0x01, 0xa1},                      // truncated
-      {0x93, 0xa1, 'x', 0x01, 0x90},           // wrong member types
-      {0xdd, 0xff, 0xff, 0xff, 0xff},          // claims 4 billion entries
-      {0xdf, 0x7f, 0xff, 0xff, 0xff},          // claims 2 billion map pairs
+      {0x92, 0x01, 0xa1},              // truncated
+      {0x93, 0xa1, 'x', 0x01, 0x90},   // wrong member types
+      {0xdd, 0xff, 0xff, 0xff, 0xff},  // claims 4 billion entries
+      {0xdf, 0x7f, 0xff, 0xff, 0xff},  // claims 2 billion map pairs
       trailing,
   };
   for (const auto& bytes : cases) {

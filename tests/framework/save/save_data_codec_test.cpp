@@ -1,10 +1,10 @@
 // The stored-value format: an independent vector, slot keys, key text rules and malformed values.
 #include "framework/save/save_data_codec.h"
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "framework/save/save_data_error.h"
 
@@ -39,7 +39,12 @@ TEST(SaveDataCodecTest, SlotKeyIsStandardBase64OfTheTypeName) {
       {"Vorn.UserSaveData", "Vm9ybi5Vc2VyU2F2ZURhdGE="},
       {"KQ.Network.NetworkSaveData", "S1EuTmV0d29yay5OZXR3b3JrU2F2ZURhdGE="},
       // RFC 4648 section 10, for every fill length.
-      {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="},
+      {"", ""},
+      {"f", "Zg=="},
+      {"fo", "Zm8="},
+      {"foo", "Zm9v"},
+      {"foob", "Zm9vYg=="},
+      {"fooba", "Zm9vYmE="},
       {"\xfb\xff", "+/8="},
   };
   for (const auto& [name, key] : cases) EXPECT_EQ(SaveDataCodec::SlotKey(name), key) << name;
@@ -52,11 +57,16 @@ TEST(SaveDataCodecTest, KeyTextIsTheFirstSixteenUtf16UnitsAndMustBeAnAesKey) {
   };
   const Case cases[] = {
       {"0123456789abcdef", "0123456789abcdef"},
-      {"0123456789abcde", nullptr},                               // 15 characters
+      {"0123456789abcde", nullptr},  // 15 characters
       {"", nullptr},
-      {"\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9" "01234567" "tail",  // 8 x "é" + 8 ASCII: 24 bytes
-       "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9" "01234567"},
-      {"\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9" "0123456789ab", nullptr},  // 20 bytes: no AES key
+      {"\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9"
+       "01234567"
+       "tail",  // 8 x "é" + 8 ASCII: 24 bytes
+       "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9"
+       "01234567"},
+      {"\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9"
+       "0123456789ab",
+       nullptr},  // 20 bytes: no AES key
       // 4 emoji count 8 units (16 bytes) + 8 x "é" (16 bytes) = 32 bytes.
       {"\xf0\x9f\x98\x80\xf0\x9f\x98\x80\xf0\x9f\x98\x80\xf0\x9f\x98\x80"
        "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9!",
@@ -64,11 +74,15 @@ TEST(SaveDataCodecTest, KeyTextIsTheFirstSixteenUtf16UnitsAndMustBeAnAesKey) {
        "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9"},
       // The cut halves the emoji's surrogate pair: the lone half becomes U+FFFD; 15 + 3 bytes.
       {"0123456789abcde\xf0\x9f\x98\x80", nullptr},
-      {"0123456789abcd\xff" "efgh", nullptr},  // not UTF-8
+      {"0123456789abcd\xff"
+       "efgh",
+       nullptr},  // not UTF-8
   };
   for (const Case& c : cases) {
-    if (c.keyText) EXPECT_EQ(SaveDataCodec::KeyText(c.hashKey), c.keyText) << c.hashKey;
-    else EXPECT_THROW(SaveDataCodec::KeyText(c.hashKey), KQ::SaveKeyError) << c.hashKey;
+    if (c.keyText)
+      EXPECT_EQ(SaveDataCodec::KeyText(c.hashKey), c.keyText) << c.hashKey;
+    else
+      EXPECT_THROW(SaveDataCodec::KeyText(c.hashKey), KQ::SaveKeyError) << c.hashKey;
   }
 }
 
@@ -78,7 +92,7 @@ TEST(SaveDataCodecTest, MalformedValuesThrowSaveDataErrorWithTheReason) {
       {"not base64!!", "outside the alphabet"},
       {"QUJD RA=", "outside the alphabet"},  // whitespace is not accepted
       {"QUJDRA=", "not a multiple of four"},
-      {"QU=DRA==", "misplaced"},   // "=" inside
+      {"QU=DRA==", "misplaced"},  // "=" inside
       {"QUJDREU=", "5 bytes, fewer than its 16-byte IV"},
       {"AAAAAAAAAAAAAAAAAAAAAAAAAAAAAA==", "6 bytes, not whole 16-byte blocks"},  // 16 + 6 bytes
   };

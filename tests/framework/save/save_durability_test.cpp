@@ -1,9 +1,8 @@
 // A record whose Save() returned survives its process being killed at once.
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include "engine/core/content_paths.h"
 #include "engine/prefs/player_prefs.h"

@@ -1,8 +1,8 @@
 // Damaged and hostile stored values: random bytes, random Base64, truncations and single-character
 // changes of a good value never crash Load, and always end in a readable record or a removed value.
-#include <random>
-
 #include <gtest/gtest.h>
+
+#include <random>
 
 #include "engine/prefs/player_prefs.h"
 #include "tests/framework/save/save_test_record.h"
@@ -21,8 +21,10 @@ class SaveFuzzTest : public ::testing::Test {
     Mixed::Load();
     const bool failed = env.h.log().Contains("Load Error: KQTest.Mixed: ", engine::LogLevel::Error);
     EXPECT_EQ(env.h.log().CountErrors(), failed ? 1 : 0);
-    if (failed) EXPECT_FALSE(Mixed::IsExist()) << value;
-    else EXPECT_TRUE(value.empty() || Mixed::IsExist()) << value;
+    if (failed)
+      EXPECT_FALSE(Mixed::IsExist()) << value;
+    else
+      EXPECT_TRUE(value.empty() || Mixed::IsExist()) << value;
     ++(failed ? failures : successes);
   }
 

@@ -1,10 +1,10 @@
 // AnimatorExtension: when the state-end wait emits, when it ends without a value, and bad states.
 #include "game/flow/animator_extension.h"
 
+#include <gtest/gtest.h>
+
 #include <optional>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "engine/anim/animator.h"
 #include "engine/core/game_object.h"

@@ -1,10 +1,10 @@
 // The whole start-up on the real content: boot scene, root, consent hook, fade to "MainGame".
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <fstream>
 #include <sstream>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "engine/core/find.h"
 #include "engine/core/resources.h"

@@ -1,11 +1,11 @@
 // GameManager: the resolution cap, the ready event's timing, and the progress record.
 #include "game/flow/game_manager.h"
 
+#include <gtest/gtest.h>
+
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "engine/core/find.h"
 #include "engine/core/time.h"
@@ -27,11 +27,11 @@ struct ResolutionRow {
 // Through the root on a headless screen of each size, so the cap really reaches the device.
 TEST(GameManagerTest, CapsTheLongSideOfTheScreenTo1920) {
   const ResolutionRow rows[] = {
-      {1440, 3040, 909, 1920},  // 1440/3040 × 1920 = 909.47, truncated
-      {3040, 1440, 1920, 909},  // 1920 / (3040/1440) = 909.47, truncated
-      {1080, 2340, 886, 1920},  // the long side 2340 is over the cap too: 886.15, truncated
+      {1440, 3040, 909, 1920},   // 1440/3040 × 1920 = 909.47, truncated
+      {3040, 1440, 1920, 909},   // 1920 / (3040/1440) = 909.47, truncated
+      {1080, 2340, 886, 1920},   // the long side 2340 is over the cap too: 886.15, truncated
       {1080, 1920, 1080, 1920},  // portrait at the cap: kept
-      {1334, 750, 1334, 750},   // landscape under the cap: kept
+      {1334, 750, 1334, 750},    // landscape under the cap: kept
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(std::to_string(row.width) + " x " + std::to_string(row.height));

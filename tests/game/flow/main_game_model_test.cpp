@@ -1,9 +1,9 @@
 // MainGameModel: the rope budget's derived values, the state predicates and the operations' resets.
 #include "game/flow/main_game_model.h"
 
-#include <cmath>
-
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace Vorn {
 namespace {

@@ -7,14 +7,16 @@ namespace Vorn {
 namespace {
 
 TEST(SceneNameTest, TextAndParseAgree) {
-  const std::pair<SceneName, const char*> members[] = {
-      {SceneName::None, "None"}, {SceneName::Boot, "Boot"}, {SceneName::MainGame, "MainGame"},
-      {SceneName::MainGameUi, "MainGameUi"}};
+  const std::pair<SceneName, const char*> members[] = {{SceneName::None, "None"},
+                                                       {SceneName::Boot, "Boot"},
+                                                       {SceneName::MainGame, "MainGame"},
+                                                       {SceneName::MainGameUi, "MainGameUi"}};
   for (const auto& [member, text] : members) {
     EXPECT_EQ(ToString(member), text);
     EXPECT_EQ(ParseSceneName(text), member);
   }
-  for (const char* other : {"", "maingame", "MainGame ", "Title", "2"}) EXPECT_EQ(ParseSceneName(other), SceneName::None) << other;
+  for (const char* other : {"", "maingame", "MainGame ", "Title", "2"})
+    EXPECT_EQ(ParseSceneName(other), SceneName::None) << other;
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // SequenceManager::ChangeScene: fades or none, the open and close steps, PrevSceneName, failures.
 #include "game/flow/sequence_manager.h"
 
+#include <gtest/gtest.h>
+
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -8,14 +10,12 @@
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "engine/core/component_registry.h"
-#include "engine/core/ref.h"
-#include "engine/task/task_completion_source.h"
 #include "engine/core/field_reader.h"
 #include "engine/core/find.h"
+#include "engine/core/ref.h"
 #include "engine/core/scene_manager.h"
+#include "engine/task/task_completion_source.h"
 #include "game/flow/transition_manager.h"
 #include "game/game_components.h"
 #include "tests/support/content_fixture.h"
@@ -78,7 +78,8 @@ std::string SceneJson(const SceneSetup& s) {
     const std::string len = std::to_string(s.animationLength);
     fields << R"(, "animator": "Root")";
     components += R"({"type": "Animator", "fields": {"states": [{"name": "Idle", "length": 1, "loop": true},
-                     {"name": "Show", "length": )" + len + R"(}, {"name": "Hide", "length": )" + len + R"(}]}},)";
+                     {"name": "Show", "length": )" +
+                  len + R"(}, {"name": "Hide", "length": )" + len + R"(}]}},)";
   }
   fields << "}";
   if (s.withComponent) components += R"({"type": "Test.ProbeScene", "fields": )" + fields.str() + "}";
@@ -104,7 +105,9 @@ class Rig {
     h.Step();
   }
 
-  void WriteScene(const std::string& name, const SceneSetup& setup) { content.Write("scenes/" + name + ".json", SceneJson(setup)); }
+  void WriteScene(const std::string& name, const SceneSetup& setup) {
+    content.Write("scenes/" + name + ".json", SceneJson(setup));
+  }
 
   // Runs one change to its end; returns the frames it took (-1 when it did not end in time).
   int Change(SceneName scene, bool showLoading) {
@@ -200,12 +203,24 @@ struct FailureRow {
 TEST(SequenceManagerFailureTest, AFailingStepEndsTheChangeAndKeepsTheCurrentScene) {
   const FailureRow rows[] = {
       {"missing scene", SceneName::MainGameUi, {.label = "A"}, std::nullopt, "loading the scene", true},
-      {"no scene component", SceneName::MainGameUi, {.label = "A"}, SceneSetup{.label = "U", .withComponent = false},
-       "finding the scene component", false},
-      {"resources fail to load", SceneName::MainGameUi, {.label = "A"}, SceneSetup{.label = "U", .failLoad = true},
-       "opening the scene", false},
-      {"old scene fails to close", SceneName::MainGameUi, {.label = "A", .failRelease = true},
-       SceneSetup{.label = "U"}, "closing the current scene", true},
+      {"no scene component",
+       SceneName::MainGameUi,
+       {.label = "A"},
+       SceneSetup{.label = "U", .withComponent = false},
+       "finding the scene component",
+       false},
+      {"resources fail to load",
+       SceneName::MainGameUi,
+       {.label = "A"},
+       SceneSetup{.label = "U", .failLoad = true},
+       "opening the scene",
+       false},
+      {"old scene fails to close",
+       SceneName::MainGameUi,
+       {.label = "A", .failRelease = true},
+       SceneSetup{.label = "U"},
+       "closing the current scene",
+       true},
       {"no fade overlay", SceneName::MainGameUi, {.label = "A"}, SceneSetup{.label = "U"}, "the fade-out", true, true},
   };
   for (const auto& row : rows) {
@@ -235,8 +250,9 @@ TEST(SequenceManagerFailureTest, AFailingStepEndsTheChangeAndKeepsTheCurrentScen
 
 // --- regressions found in review ---
 std::string SceneWithAnimatorObject(const std::string& label, bool animatorObjectActive) {
-  return std::string(R"({"objects": [{"name": "Root", "components": [{"type": "Test.ProbeScene", "fields": {"label": ")") + label +
-         R"(", "animator": "Root/Anim"}}], "children": [{"name": "Anim", "active": )" +
+  return std::string(
+             R"({"objects": [{"name": "Root", "components": [{"type": "Test.ProbeScene", "fields": {"label": ")") +
+         label + R"(", "animator": "Root/Anim"}}], "children": [{"name": "Anim", "active": )" +
          (animatorObjectActive ? "true" : "false") +
          R"(, "components": [{"type": "Animator", "fields": {"states": [{"name": "Idle", "length": 1, "loop": true},
             {"name": "Show", "length": 0.25}, {"name": "Hide", "length": 0.25}]}}]}]}]})";
@@ -249,7 +265,6 @@ TEST_F(SequenceManagerTest, AnInactiveSceneAnimatorDoesNotHangTheChange) {
   EXPECT_TRUE(task.IsCompleted()) << "10 s later the change has not ended";
   EXPECT_FALSE(TransitionManager::Instance()->gameObject().activeSelf()) << "overlay still covering the screen";
 }
-
 
 TEST_F(SequenceManagerTest, AHiddenSceneAnimatorDoesNotHangTheClose) {
   content.Write("scenes/MainGame.json", SceneWithAnimatorObject("A", true));
@@ -310,6 +325,7 @@ class SlowScene final : public SceneBase {
     static engine::task::TaskCompletionSource<> g;
     return g;
   }
+
  protected:
   Task<> LoadResources() override { return Gate().GetTask(); }
 };
@@ -317,7 +333,8 @@ class SlowScene final : public SceneBase {
 TEST_F(SequenceManagerTest, ADestroyedSceneComponentReadsNullWhileItsTaskStillRuns) {
   engine::ComponentRegistry::Register<SlowScene>("Test.SlowScene");
   SlowScene::Gate() = engine::task::TaskCompletionSource<>();
-  content.Write("scenes/MainGame.json", R"({"objects": [{"name": "Root", "components": [{"type": "Test.SlowScene"}]}]})");
+  content.Write("scenes/MainGame.json",
+                R"({"objects": [{"name": "Root", "components": [{"type": "Test.SlowScene"}]}]})");
   WriteScene("MainGameUi", {.label = "U"});
   Task<> t1 = SequenceManager::Instance().ChangeScene(SceneName::MainGame, false);
   ASSERT_TRUE(h.StepUntil([] { return engine::FindObjectOfType<SlowScene>() != nullptr; }, 10));

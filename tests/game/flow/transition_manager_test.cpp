@@ -1,9 +1,9 @@
 // TransitionManager: the overlay from its template, what each fade shows, and fades that cannot play.
 #include "game/flow/transition_manager.h"
 
-#include <cmath>
-
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include "engine/core/find.h"
 #include "engine/core/scene_manager.h"

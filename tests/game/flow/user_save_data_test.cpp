@@ -1,9 +1,9 @@
 // UserSaveData: the stored format (against an independent vector), first play, and the stage flags.
 #include "game/flow/user_save_data.h"
 
-#include <limits>
-
 #include <gtest/gtest.h>
+
+#include <limits>
 
 #include "engine/prefs/player_prefs.h"
 #include "tests/support/content_fixture.h"

@@ -154,6 +154,12 @@ void Animator::Advance(double dt) {
 }
 
 void Animator::Enter(int state, float seconds) {
+  // States built in code are not checked like file data: a "next" or transition naming no state
+  // must not index past the list.
+  if (state < 0 || state >= static_cast<int>(states_.size())) {
+    Log::Error("Animator on '" + gameObject().name() + "': the state to enter does not exist");
+    return;
+  }
   current_ = state;
   elapsed_ = seconds;
   const size_t n = states_[state].tracks.size();

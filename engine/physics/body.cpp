@@ -81,17 +81,18 @@ void BodyImpl::ApplyMass() {
 void BodyImpl::Destroy(bool rehome) {
   if (!body) return;
   auto& s = State();
-  bool objectGoing = !rehome || owner->gameObject().IsDestroying();
+  bool objectGoing = !rehome;
   auto attachedNow = colliders;
   for (auto* c : attachedNow) c->impl().Detach(/*bodyGone=*/true);
   colliders.clear();
   s.DestroyBody(body);
   body = nullptr;
   std::erase(s.bodies, this);
-  // Colliders that stay (only this component went) become static where they are.
+  // Colliders that stay (moved away, or only this component went) go to the nearest body left,
+  // else become static where they are.
   if (!objectGoing)
     for (auto* c : attachedNow)
-      if (c->IsActiveAndEnabled()) c->impl().Attach();
+      if (c->IsActiveAndEnabled() && !c->gameObject().IsDestroying()) c->impl().Attach();
 }
 
 void BodyImpl::SyncIn() {

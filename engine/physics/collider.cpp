@@ -105,6 +105,14 @@ void AddFixtures(ColliderImpl& c, const ShapePrimitive& p) {
 
 }  // namespace
 
+Body* NearestLiveBody(Collider& collider) {
+  // A body being destroyed still counts as a component until the end of the frame; look past it.
+  for (Transform* t = &collider.transform(); t; t = t->parent())
+    for (Body* b : t->gameObject().GetComponents<Body>())
+      if (!b->IsDestroying()) return b;
+  return nullptr;
+}
+
 void ColliderImpl::Attach() {
   if (active) return;
   auto& s = State();
@@ -112,8 +120,8 @@ void ColliderImpl::Attach() {
   glm::vec3 pos = t.position();
   glm::quat rot = t.rotation();
   Pose2D colliderPose{{pos.x, pos.y}, ZAngle(rot)};
-  Body* b = owner->gameObject().GetComponentInParent<Body>();
-  if (b && !b->IsDestroying()) {
+  Body* b = NearestLiveBody(*owner);
+  if (b) {
     b->impl().EnsureCreated();
     attached = b;
     body = b->impl().body;

@@ -160,6 +160,13 @@ void PhysicsWorld::SetLayerCollision(int a, int b, bool collide) {
 
 void PhysicsWorld::SyncTransforms() {
   auto& s = State();
+  // Nothing tells a collider it was moved under another body: re-home it here. (Attach and
+  // Detach edit the list, hence the copy.)
+  for (detail::ColliderImpl* c : std::vector<detail::ColliderImpl*>(s.colliders))
+    if (detail::NearestLiveBody(*c->owner) != c->attached) {
+      c->Detach();
+      c->Attach();
+    }
   for (auto* b : s.bodies) b->SyncIn();
   for (auto* c : s.colliders) c->SyncIn();
 }

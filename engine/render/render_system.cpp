@@ -2,6 +2,7 @@
 #include "engine/render/render_system.h"
 
 #include <algorithm>
+#include <cmath>
 #include <tuple>
 
 #include "engine/core/game_object.h"
@@ -44,6 +45,7 @@ std::vector<Renderer*> Sorted(const Camera* cam) {
   for (Renderer* r : Live()) {
     bool screen = r->screenSpace();
     float depth = screen ? 0.0f : (view * glm::vec4(r->transform().position(), 1.0f)).z;
+    if (!std::isfinite(depth)) depth = 0.0f;  // a NaN would break the sort's ordering
     items.push_back({r, screen, r->sortingOrder(), depth, r->enableSequence()});
   }
   std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {

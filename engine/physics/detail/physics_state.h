@@ -62,6 +62,9 @@ struct BodyImpl {
   void AdoptColliders();
 };
 
+/// The nearest Body on the collider's object or above it that is not being destroyed.
+Body* NearestLiveBody(Collider& collider);
+
 struct ColliderImpl {
   Collider* owner = nullptr;
   b2Body* body = nullptr;    // where the fixtures are: the Body's, or our own static one

@@ -294,3 +294,27 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 }  // namespace
+
+namespace {
+
+TEST(AnimatorCodeBuiltStates, ANextStateThatDoesNotExistIsReportedNotIndexed) {
+  // Regression: a code-built "next" naming no state read past the state list.
+  engine::SceneManager::Init();
+  engine::RegisterRenderComponents();
+  engine::RegisterAnimComponents();
+  testing_support::LogCapture log;
+  engine::GameObject* go = engine::GameObject::Create("A");
+  auto* a = go->AddComponent<engine::Animator>();
+  engine::AnimState s;
+  s.name = "Pop";
+  s.length = 0.1f;
+  s.next = "Idel";
+  a->SetStates({s});
+  a->Play("Pop");
+  a->Advance(0.2);
+  EXPECT_EQ(a->GetCurrentAnimatorStateInfo(0).name, "Pop");
+  EXPECT_TRUE(log.Contains("does not exist", engine::LogLevel::Error));
+  engine::SceneManager::Shutdown();
+}
+
+}  // namespace

@@ -33,6 +33,17 @@ Task<T> AwaitStream(CancellationToken token, Observe observe) {
   return Task<T>(state);
 }
 
+/// Held by the handlers a stream keeps: when the stream drops them without having finished the
+/// task (its source went away), the task is cancelled in the next Tasks phase, so the awaiting
+/// coroutine is not left suspended, and leaked, for good.
+template <class T>
+struct AbandonGuard {
+  std::shared_ptr<TaskState<T>> state;
+  ~AbandonGuard() {
+    if (!state->IsDone()) Post([s = state] { s->TrySetCanceled(); });
+  }
+};
+
 }  // namespace detail
 
 /// The stream's first value. Fails with the stream's error, or with rx::NoElementsError when it
@@ -40,8 +51,9 @@ Task<T> AwaitStream(CancellationToken token, Observe observe) {
 template <class T>
 Task<T> FirstValue(const rx::Observable<T>& source, CancellationToken token = {}) {
   return detail::AwaitStream<T>(std::move(token), [&source](const std::shared_ptr<detail::TaskState<T>>& s) {
-    return source.First().Subscribe([s](const T& v) { s->TrySetResult(v); },
-                                    [s](std::exception_ptr e) { s->TrySetException(e); });
+    auto guard = std::make_shared<detail::AbandonGuard<T>>(detail::AbandonGuard<T>{s});
+    return source.First().Subscribe([guard](const T& v) { guard->state->TrySetResult(v); },
+                                    [guard](std::exception_ptr e) { guard->state->TrySetException(e); });
   });
 }
 
@@ -50,12 +62,14 @@ template <class T>
 Task<T> ToTask(const rx::Observable<T>& source, CancellationToken token = {}) {
   return detail::AwaitStream<T>(std::move(token), [&source](const std::shared_ptr<detail::TaskState<T>>& s) {
     auto last = std::make_shared<std::optional<T>>();
-    return source.Subscribe([last](const T& v) { *last = v; }, [s](std::exception_ptr e) { s->TrySetException(e); },
-                            [s, last] {
+    auto guard = std::make_shared<detail::AbandonGuard<T>>(detail::AbandonGuard<T>{s});
+    return source.Subscribe([last, guard](const T& v) { *last = v; },
+                            [guard](std::exception_ptr e) { guard->state->TrySetException(e); },
+                            [guard, last] {
                               if (*last)
-                                s->TrySetResult(**last);
+                                guard->state->TrySetResult(**last);
                               else
-                                s->TrySetException(std::make_exception_ptr(rx::NoElementsError()));
+                                guard->state->TrySetException(std::make_exception_ptr(rx::NoElementsError()));
                             });
   });
 }

@@ -114,3 +114,29 @@ TEST(TaskRegression, CombinatorsTreatAnEmptyTaskAsAFailure) {
 }
 
 }  // namespace
+
+namespace {
+
+Task<int> AwaitFirstAndMark(Observable<int> o, bool* destroyed) {
+  struct Mark {
+    bool* d;
+    ~Mark() { *d = true; }
+  } mark{destroyed};
+  co_return co_await FirstValue(o);
+}
+
+TEST(TaskRegression, AnAwaiterOfADroppedStreamIsCancelledNotLeaked) {
+  // Was: the coroutine frame stayed suspended for good, owned by nobody.
+  rx_test::FrameDriver frames;
+  bool destroyed = false;
+  Task<int> t;
+  {
+    auto s = std::make_unique<Subject<int>>();
+    t = AwaitFirstAndMark(*s, &destroyed);
+  }
+  frames.Step();
+  EXPECT_TRUE(destroyed);
+  EXPECT_TRUE(t.IsCanceled());
+}
+
+}  // namespace

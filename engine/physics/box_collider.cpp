@@ -10,11 +10,7 @@
 namespace engine {
 void BoxCollider::ReadFields(FieldReader& reader) {
   Collider::ReadFields(reader);
-  glm::vec2 s = reader.Vec2("size", size_);
-  if (detail::IsPositiveSize(s))
-    size_ = s;
-  else
-    reader.Fail("size", "both sides must be greater than 0");
+  ReadPositiveSize(reader, size_);
 }
 
 void BoxCollider::SetSize(glm::vec2 size) {

@@ -11,11 +11,7 @@
 namespace engine {
 void CapsuleCollider::ReadFields(FieldReader& reader) {
   Collider::ReadFields(reader);
-  glm::vec2 s = reader.Vec2("size", size_);
-  if (detail::IsPositiveSize(s))
-    size_ = s;
-  else
-    reader.Fail("size", "both sides must be greater than 0");
+  ReadPositiveSize(reader, size_);
   std::string dir = reader.String("direction", "vertical");
   if (dir == "vertical")
     direction_ = CapsuleDirection::Vertical;

@@ -208,6 +208,14 @@ Collider::~Collider() {
   if (impl_->active) impl_->Detach();
 }
 
+void Collider::ReadPositiveSize(FieldReader& reader, glm::vec2& size) {
+  glm::vec2 s = reader.Vec2("size", size);
+  if (detail::IsPositiveSize(s))
+    size = s;
+  else
+    reader.Fail("size", "both sides must be greater than 0");
+}
+
 void Collider::ReadFields(FieldReader& reader) {
   isTrigger_ = reader.Bool("isTrigger", false);
   float f = reader.Float("friction", 0.4f);

@@ -72,6 +72,8 @@ class Collider : public Component {
   virtual void BuildShape(std::vector<ShapePrimitive>& out) const = 0;
   /// Rebuilds the Box2D shapes after a size change.
   void Rebuild();
+  /// Reads a box-like "size" field into size, refusing sides that are not finite and positive.
+  static void ReadPositiveSize(FieldReader& reader, glm::vec2& size);
 
   void OnEnable() override;
   void OnDisable() override;

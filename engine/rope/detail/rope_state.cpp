@@ -235,35 +235,24 @@ void SolveLongRange(RopeState& s) {
   // Long-range attachments (Kim, Chentanez and Müller 2012): a heavy load cannot pull the
   // particles farther from an attached end than the rope between them, whatever the iterations.
   const int n = s.count();
+  // Pulls particle i back within reach of the anchor, adding the correction to its multiplier.
+  auto tether = [&s](int i, glm::vec2 anchor, float reach, float& lambda) {
+    if (s.w[i] == 0.0f) return;
+    glm::vec2 d = s.x[i] - anchor;
+    float len2 = glm::dot(d, d);
+    if (len2 <= reach * reach) return;
+    float len = std::sqrt(len2);
+    float c = len - reach;
+    s.x[i] -= d * (c / len);
+    lambda += c / s.w[i];
+  };
   if (s.startAttached) {
-    int end = s.startPieceEnd;
     glm::vec2 a = s.x[0];
-    for (int i = 1; i <= end; ++i) {
-      float reach = s.reachStart[i];
-      if (s.w[i] == 0.0f) continue;
-      glm::vec2 d = s.x[i] - a;
-      float len2 = glm::dot(d, d);
-      if (len2 <= reach * reach) continue;
-      float len = std::sqrt(len2);
-      float c = len - reach;
-      s.x[i] -= d * (c / len);
-      s.lraStart[i] += c / s.w[i];
-    }
+    for (int i = 1; i <= s.startPieceEnd; ++i) tether(i, a, s.reachStart[i], s.lraStart[i]);
   }
   if (s.endAttached) {
-    int begin = s.endPieceBegin;
     glm::vec2 b = s.x[n - 1];
-    for (int i = n - 2; i >= begin; --i) {
-      float reach = s.reachEnd[i];
-      if (s.w[i] == 0.0f) continue;
-      glm::vec2 d = s.x[i] - b;
-      float len2 = glm::dot(d, d);
-      if (len2 <= reach * reach) continue;
-      float len = std::sqrt(len2);
-      float c = len - reach;
-      s.x[i] -= d * (c / len);
-      s.lraEnd[i] += c / s.w[i];
-    }
+    for (int i = n - 2; i >= s.endPieceBegin; --i) tether(i, b, s.reachEnd[i], s.lraEnd[i]);
   }
 }
 

@@ -18,7 +18,6 @@ namespace engine {
 namespace {
 
 // After the frame's per-frame streams, so what they start this frame is posed before drawing.
-constexpr int kUpdatePriority = 1000;
 
 std::vector<Animator*>& Live() {
   static std::vector<Animator*> a;
@@ -38,7 +37,7 @@ void EnsureHook() {
   static bool added = false;
   if (added) return;
   added = true;
-  FrameHooks::Add(FramePhase::Update, StepAll, kUpdatePriority);
+  FrameHooks::Add(FramePhase::Update, StepAll, FramePriority::kAnimator);
 }
 
 }  // namespace

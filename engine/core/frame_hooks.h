@@ -18,6 +18,16 @@ enum class FramePhase {
   EndOfFrame,   ///< deferred destroys, scene loads
 };
 
+/// Named priorities within a phase; lower runs first. Every hook that is not at the default
+/// takes its number from here, so the order of a frame can be read in one place.
+namespace FramePriority {
+inline constexpr int kScriptedTouches = -100;  ///< Input: test and script touches, after device events
+inline constexpr int kDefault = 0;
+inline constexpr int kAddressables = -1000;    ///< Update: finished loads land before any update reads them
+inline constexpr int kAnimator = 1000;         ///< Update: animators step after game updates set parameters
+inline constexpr int kSceneDraw = 1000;        ///< Render: the world, after anything that prepares drawing
+}  // namespace FramePriority
+
 /// Registry of per-phase callbacks. Modules register once at start-up; order within a phase is
 /// by priority, then registration. Main thread only.
 class FrameHooks {

@@ -67,7 +67,7 @@ int Application::Run(const CommandLine& options, const ApplicationInfo& info) {
         device->BeginFrame();
         RenderSystem::DrawFrame(*device);
       },
-      1000));
+      FramePriority::kSceneDraw));
 
   std::string boot = options.scene.empty() ? info.bootScene : options.scene;
   auto bootOp = SceneManager::LoadSceneAsync(boot);

@@ -44,7 +44,7 @@ bool Runtime::Boot(const RuntimeConfig& config) {
   Addressables::Reset();
   Addressables::RegisterDefaultReaders();
   gHooks.push_back(FrameHooks::Add(
-      FramePhase::Update, [] { Addressables::ProcessFrame(); }, -1000));
+      FramePhase::Update, [] { Addressables::ProcessFrame(); }, FramePriority::kAddressables));
   StartEngineServices();
   SceneManager::Init();
   gBooted = true;

@@ -39,7 +39,7 @@ EngineHarness::EngineHarness(HarnessOptions options) : impl_(std::make_unique<Im
           device->BeginFrame();
           engine::RenderSystem::DrawFrame(*device);
         },
-        1000);
+        engine::FramePriority::kSceneDraw);
   }
 }
 
@@ -66,7 +66,7 @@ void EngineHarness::Step(int frames) {
               engine::Input::FingerUp(t.id, t.p);
           }
         },
-        -100);
+        engine::FramePriority::kScriptedTouches);
     engine::FrameLoop::Step(1.0 / 60.0);
     engine::FrameHooks::Remove(hook);
   }

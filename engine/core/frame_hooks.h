@@ -24,6 +24,7 @@ namespace FramePriority {
 inline constexpr int kScriptedTouches = -100;  ///< Input: test and script touches, after device events
 inline constexpr int kDefault = 0;
 inline constexpr int kAddressables = -1000;    ///< Update: finished loads land before any update reads them
+inline constexpr int kAudio = -500;            ///< Update: playing sources advance their clocks before updates ask
 inline constexpr int kAnimator = 1000;         ///< Update: animators step after game updates set parameters
 inline constexpr int kSceneDraw = 1000;        ///< Render: the world, after anything that prepares drawing
 }  // namespace FramePriority

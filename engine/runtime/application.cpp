@@ -6,6 +6,7 @@
 #include <chrono>
 #include <optional>
 
+#include "engine/audio/audio_device.h"
 #include "engine/core/frame_hooks.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
@@ -32,6 +33,8 @@ int Application::Run(const CommandLine& options, const ApplicationInfo& info) {
   RuntimeConfig cfg;
   cfg.dataDir = options.dataDir;
   if (!Runtime::Boot(cfg)) return 2;
+  // Headless runs are tests and tools: they keep the silent device, which plays the same states.
+  if (!options.headless) AudioDevice::SetOutput(AudioOutput::Speakers);
 
   std::optional<TouchScript> script;
   if (!options.script.empty()) {

@@ -8,6 +8,7 @@
 #include "game/flow/placeholder_main_game_scene.h"
 #include "game/flow/transition_manager.h"
 #include "game/services/att_manager.h"
+#include "game/services/sound_manager.h"
 
 namespace Vorn {
 
@@ -19,6 +20,7 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<LoadingView>("Vorn.LoadingView");
   ComponentRegistry::Register<PlaceholderMainGameScene>("Vorn.PlaceholderMainGameScene");
   ComponentRegistry::Register<ATTManager>("Vorn.ATTManager");
+  ComponentRegistry::Register<SoundManager>("Vorn.SoundManager");
 }
 
 }  // namespace Vorn

@@ -9,6 +9,7 @@
 #include "game/flow/transition_manager.h"
 #include "game/services/att_manager.h"
 #include "game/services/sound_manager.h"
+#include "game/services/sound_manager_lab.h"
 
 namespace Vorn {
 
@@ -21,6 +22,7 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<PlaceholderMainGameScene>("Vorn.PlaceholderMainGameScene");
   ComponentRegistry::Register<ATTManager>("Vorn.ATTManager");
   ComponentRegistry::Register<SoundManager>("Vorn.SoundManager");
+  ComponentRegistry::Register<SoundManagerLab>("Vorn.SoundManagerLab");
 }
 
 }  // namespace Vorn

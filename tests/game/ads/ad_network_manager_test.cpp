@@ -19,8 +19,8 @@ TEST(AdNetworkManager, FullScreenWhileEitherFormatShowsAndResetClearsBoth) {
   ads.SetRewardShowing(false);
   EXPECT_TRUE(ads.IsFullScreenAdShowing());
   engine::EngineReset::RunAll();
-  EXPECT_FALSE(ads.IsInterstitialShowing());
-  EXPECT_FALSE(ads.IsFullScreenAdShowing());
+  EXPECT_FALSE(AdNetworkManager::Instance().IsInterstitialShowing());
+  EXPECT_FALSE(AdNetworkManager::Instance().IsFullScreenAdShowing());
 }
 
 }  // namespace

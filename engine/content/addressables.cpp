@@ -88,7 +88,6 @@ void Addressables::ProcessFrame() {
     } else if (it == S().readers.end()) {
       error = "No reader for this asset type at '" + Clipped(st->address) + "'";
     } else {
-<<<<<<< HEAD
       const ReaderEntry* found = nullptr;
       std::filesystem::path path;
       for (const auto& entry : it->second) {
@@ -100,13 +99,7 @@ void Addressables::ProcessFrame() {
         }
       }
       if (!found) {
-        error = "Invalid key: no asset at address '" + st->address + "'";
-=======
-      auto path = ContentPaths::Addressables() / (st->address + it->second.ext);
-      std::error_code ec;
-      if (!std::filesystem::is_regular_file(path, ec)) {
         error = "Invalid key: no asset at address '" + Clipped(st->address) + "'";
->>>>>>> main
       } else {
         st->result = found->reader(path.string(), &error);
         if (!st->result && error.empty()) error = "Could not read " + path.string();

@@ -90,7 +90,7 @@ TEST(CommandLineTest, TakesAContentFolderAndSaysWhereEverythingIsByDefault) {
   EXPECT_FALSE(CommandLine::Parse({"--content-dir"}, &error));
   const std::string usage = CommandLine::Usage("vorn");
   for (const char* needle : {"--content-dir", "VORN_CONTENT_DIR", "VORN_DATA_DIR", "~/.local/share/vorn",
-                             "touch_script.h", "--headless"})
+                             "content/README.md", "--headless"})
     EXPECT_NE(usage.find(needle), std::string::npos) << needle;
 }
 

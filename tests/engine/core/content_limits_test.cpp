@@ -82,6 +82,18 @@ TEST(ContentLimitsTest, TheDepthLimitCountsFromTheSceneRootForTemplatesToo) {
   EXPECT_TRUE(h.log().Contains("nested deeper than", LogLevel::Error));
 }
 
+TEST(ContentLimitsTest, FieldValuesNestedDeeperThanTheLimitAreRefused) {
+  ContentFixture content;
+  std::string deep = "1";
+  for (int i = 0; i < 20000; ++i) deep = "[" + deep + "]";
+  content.Write("scenes/Deep.json", R"({"objects": [{"name": "o", "components": [{"type": "Transform", "fields": {"x": )" +
+                                         deep + "}}]}]}");
+  EngineHarness h({content.root()});
+  ASSERT_TRUE(h.LoadScene("Deep"));
+  EXPECT_TRUE(h.log().Contains("nested deeper than", LogLevel::Error));
+  EXPECT_EQ(SceneManager::GetActiveScene()->rootCount(), 0);
+}
+
 // Regression: a scene name with ".." opened a file outside the scenes folder.
 TEST(ContentLimitsTest, NamesThatReachOutOfTheirFolderAreRefused) {
   const struct {

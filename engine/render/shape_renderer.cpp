@@ -102,8 +102,7 @@ std::vector<glm::vec2> SmoothPath(const std::vector<glm::vec2>& points, bool clo
   const int maxSteps = std::clamp(4 * static_cast<int>(ShapeRenderer::kMaxPoints) / spans, 1, 16);
   for (int i = 0; i < spans; ++i) {
     glm::vec2 p0 = at(i - 1), p1 = at(i), p2 = at(i + 1), p3 = at(i + 2);
-    int steps =
-        std::clamp(static_cast<int>(std::ceil(glm::distance(p1, p2) * pixelsPerUnit / stepPx)), 1, maxSteps);
+    int steps = std::clamp(static_cast<int>(std::ceil(glm::distance(p1, p2) * pixelsPerUnit / stepPx)), 1, maxSteps);
     for (int k = 0; k < steps; ++k) out.push_back(CatmullRom(p0, p1, p2, p3, static_cast<float>(k) / steps));
   }
   if (!closed) out.push_back(points.back());

@@ -3,9 +3,9 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/ref.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_manager.h"
-#include "engine/core/ref.h"
 #include "engine/runtime/application.h"
 #include "engine/task/cancellation.h"
 #include "engine/task/task.h"

@@ -1,10 +1,9 @@
 // What the preferences store keeps from a damaged, emptied or read-only file, and how it says so.
+#include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>

@@ -89,8 +89,8 @@ TEST(CommandLineTest, TakesAContentFolderAndSaysWhereEverythingIsByDefault) {
   EXPECT_EQ(c->contentDir, "/srv/content");
   EXPECT_FALSE(CommandLine::Parse({"--content-dir"}, &error));
   const std::string usage = CommandLine::Usage("vorn");
-  for (const char* needle : {"--content-dir", "VORN_CONTENT_DIR", "VORN_DATA_DIR", "~/.local/share/vorn",
-                             "content/README.md", "--headless"})
+  for (const char* needle :
+       {"--content-dir", "VORN_CONTENT_DIR", "VORN_DATA_DIR", "~/.local/share/vorn", "content/README.md", "--headless"})
     EXPECT_NE(usage.find(needle), std::string::npos) << needle;
 }
 

@@ -3,6 +3,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/ref.h"
+#include "game/ads/ad_network_manager.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/sequence_manager.h"
 #include "game/services/att_manager.h"
@@ -31,7 +32,9 @@ void BootScene::Initialize() {
 }
 
 void BootScene::StartGame() {
-  // Ads: the ad layer is initialised here and the bottom banner loaded, shown once it has loaded.
+  // Ads: the ad layer starts and loads the bottom banner, shown as soon as it has loaded.
+  AdNetworkManager::Instance().Initialize();
+  AdNetworkManager::Instance().LoadBanner([] { AdNetworkManager::Instance().ShowBanner(); });
 
   // App analytics: initialised here, sending its boot event when it reports readiness.
 

@@ -54,7 +54,7 @@ void AdNetworkManager::Reset() {
 
 void AdNetworkManager::Initialize() {
   if (!network_) {
-    engine::Log::Error("AdNetworkManager: no ad network was installed at boot; ads stay off");
+    engine::Log::Warning("AdNetworkManager: no ad network was installed at boot; ads stay off");
     return;
   }
   network_->SetClientSideCallbacks(true);

@@ -29,9 +29,9 @@ bool Due(double due) { return engine::Time::Now() + kTimeEpsilon >= due; }
 DesktopAdNetwork::DesktopAdNetwork(std::optional<TestAdScript> script)
     : script_(script.value_or(TestAdScript{})), scriptGiven_(script.has_value()) {
   inputHook_ = engine::FrameHooks::Add(
-      engine::FramePhase::Input, [this] { OnInput(); }, engine::FramePriority::kFullScreenAdTouches);
+      engine::FramePhase::Input, [this] { OnInput(); }, engine::FramePriority::kAdTouches);
   updateHook_ = engine::FrameHooks::Add(
-      engine::FramePhase::Update, [this] { OnUpdate(); }, engine::FramePriority::kAdNetworkEvents);
+      engine::FramePhase::Update, [this] { OnUpdate(); }, engine::FramePriority::kAdEvents);
   overlayHook_ = engine::RenderSystem::AddOverlayHook(
       [this](engine::RenderDevice& device) { detail::DrawTestAds(device, View(device.width(), device.height())); },
       engine::FramePriority::kAdOverlay);

@@ -50,7 +50,7 @@ void DrawCover(engine::Painter& p, float w, float h, const TestAdView& view) {
     p.FillVerticalGradient({0, 0, w, h}, Rgb(20, 92, 140), Rgb(10, 34, 64));
   const glm::vec2 mid{w * 0.5f, h * 0.5f};
   // A card in the middle stands for the advertiser's creative.
-  const RectF card{mid.x - 300 * s, mid.y - 170 * s, 600 * s, 300 * s};
+  const RectF card{mid.x - 300 * s, mid.y - 170 * s, 600 * s, 320 * s};
   p.FillRoundedRect(card, 28 * s, Rgb(255, 255, 255, 36));
   p.FillRoundedRect({24 * s, 24 * s, 150 * s, 36 * s}, 8 * s, Rgb(255, 196, 0));
   p.DrawText("TEST AD", engine::Font{"DejaVuSans-Bold", 20 * s}, {99 * s, 42 * s}, Rgb(38, 50, 72),

@@ -30,17 +30,19 @@ class Input {
   /// Called once at the start of each frame, before the events of that frame are fed: drops
   /// fingers that ended last frame, turns Began/Moved into Stationary.
   static void BeginFrame();
+  /// Drops every finger (tests, scene resets).
+  static void Reset();
+
   /// A layer over the whole screen (an ad, a system sheet) takes every touch while this is set:
   /// touches(), touchCount() and GetTouch() report none of the fingers that are down. A finger
   /// that was down while captured stays hidden until it lifts, so the game never sees half a
   /// touch (a lift without its press) when the layer goes away. The layer reads deviceTouches().
+  /// Reset() ends the capture.
   static void SetCaptureAll(bool captured);
   static bool IsCaptureAll();
   /// Hides one finger from touches() for the rest of its life (a touch that landed on a native
   /// view such as a banner). Unknown ids are ignored.
   static void CaptureFinger(int fingerId);
-  /// Drops every finger and ends any capture (tests, scene resets).
-  static void Reset();
 };
 
 }  // namespace engine

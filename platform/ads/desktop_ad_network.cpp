@@ -169,7 +169,7 @@ TestAdView DesktopAdNetwork::View(int screenWidth, int screenHeight) const {
   view.bannerVisible = banner_ == Load::Loaded && bannerDisplayed_;
   const float bw = kBannerWidth * scale;
   const float bh = kBannerHeight * scale;
-  const float by = bannerPosition_ == BannerPosition::Bottom ? h - bh : 0.0f;
+  const float by = bannerPosition_ == BannerPosition::Bottom ? 0.0f : h - bh;
   view.banner = {(w - bw) * 0.5f, by, bw, bh};
   view.cover = cover_;
   if (cover_ == TestAdCover::None) return view;
@@ -184,7 +184,7 @@ TestAdView DesktopAdNetwork::View(int screenWidth, int screenHeight) const {
   }
   const float size = 56.0f * scale;
   const float margin = 24.0f * scale;
-  view.closeButton = {w - margin - size, margin, size, size};
+  view.closeButton = {w - margin - size, h - margin - size, size, size};
   return view;
 }
 

@@ -14,7 +14,8 @@
 
 namespace platform {
 
-/// A rectangle in screen pixels, top-left corner and size.
+/// A rectangle in screen points (pixels from the bottom-left, y up, as touches are): its
+/// bottom-left corner and size.
 struct AdRect {
   float x = 0, y = 0, w = 0, h = 0;
   bool Contains(glm::vec2 p) const { return p.x >= x && p.x < x + w && p.y >= y && p.y < y + h; }
@@ -23,8 +24,8 @@ struct AdRect {
 /// Which full-screen ad covers the game.
 enum class TestAdCover { None, Interstitial, RewardedVideo };
 
-/// What the test network shows this frame, in pixels of a given screen. The drawing and the
-/// touch routing both read it, so what is seen is what can be pressed.
+/// What the test network shows this frame, in screen points of a given screen. The drawing and
+/// the touch routing both read it, so what is seen is what can be pressed.
 struct TestAdView {
   bool bannerVisible = false;
   AdRect banner;

@@ -13,13 +13,14 @@ namespace {
 using engine::Color;
 using engine::RectF;
 
-RectF ToRect(const AdRect& r) { return {r.x, r.y, r.w, r.h}; }
+// The view is in y-up screen points; the painter counts rows from the top.
+RectF ToDevice(const AdRect& r, float screenHeight) { return {r.x, screenHeight - r.y - r.h, r.w, r.h}; }
 
 constexpr Color Rgb(int r, int g, int b, int a = 255) { return Color::Rgb(r, g, b, a); }
 
-void DrawBanner(engine::Painter& p, const AdRect& r) {
+void DrawBanner(engine::Painter& p, const RectF& r) {
   const float s = r.h / DesktopAdNetwork::kBannerHeight;
-  p.FillRect(ToRect(r), Rgb(38, 50, 72));
+  p.FillRect(r, Rgb(38, 50, 72));
   p.FillRect({r.x, r.y, r.w, 2.0f * s}, Rgb(255, 196, 0));
   // The "Ad" badge test modes put in a corner, so nobody takes it for the game's own UI.
   p.FillRoundedRect({r.x + 6 * s, r.y + 8 * s, 26 * s, 16 * s}, 3 * s, Rgb(255, 196, 0));
@@ -29,7 +30,7 @@ void DrawBanner(engine::Painter& p, const AdRect& r) {
              Color::White(), engine::TextAnchor::MiddleCenter);
 }
 
-void DrawCloseButton(engine::Painter& p, const AdRect& r) {
+void DrawCloseButton(engine::Painter& p, const RectF& r) {
   const glm::vec2 c{r.x + r.w * 0.5f, r.y + r.h * 0.5f};
   const float radius = r.w * 0.5f;
   p.FillCircle(c, radius, Rgb(0, 0, 0, 170));
@@ -72,14 +73,14 @@ void DrawCover(engine::Painter& p, float w, float h, const TestAdView& view) {
     p.DrawText("A test creative from the desktop ad network", engine::Font{"DejaVuSans", 24 * s},
                {mid.x, mid.y + 10 * s}, Rgb(220, 236, 255), engine::TextAnchor::MiddleCenter);
   }
-  if (view.closeButtonVisible) DrawCloseButton(p, view.closeButton);
+  if (view.closeButtonVisible) DrawCloseButton(p, ToDevice(view.closeButton, h));
 }
 
 }  // namespace
 
 void DrawTestAds(engine::RenderDevice& device, const TestAdView& view) {
   engine::Painter& p = device.painter();
-  if (view.bannerVisible) DrawBanner(p, view.banner);
+  if (view.bannerVisible) DrawBanner(p, ToDevice(view.banner, static_cast<float>(device.height())));
   if (view.cover != TestAdCover::None)
     DrawCover(p, static_cast<float>(device.width()), static_cast<float>(device.height()), view);
 }

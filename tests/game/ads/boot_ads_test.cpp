@@ -51,7 +51,8 @@ TEST_F(BootAdsTest, WithTheDesktopNetworkTheBannerIsOnScreenAfterBoot) {
   EXPECT_EQ(AdNetworkManager::Instance().DebutText(), "BannerAdLoadedEvent\n");
   h.Step();
   const platform::AdRect r = net->View().banner;
-  const engine::Color c = h.device()->ReadPixel(static_cast<int>(r.x + r.w - 4), static_cast<int>(r.y + r.h - 4));
+  // Four pixels in from the banner's bottom-right corner; device rows count from the top.
+  const engine::Color c = h.device()->ReadPixel(static_cast<int>(r.x + r.w - 4), 750 - static_cast<int>(r.y + 4));
   EXPECT_NEAR(c.r, 38 / 255.0f, 0.02f);
   EXPECT_NEAR(c.b, 72 / 255.0f, 0.02f);
 }

@@ -168,9 +168,9 @@ TEST_P(BannerLayoutTest, TheStandardBannerSitsAtTheBottomCentreScaledByScreenHei
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, BannerLayoutTest,
-                         ::testing::Values(BannerSizeCase{1334, 750, {507, 700, 320, 50}},
-                                           BannerSizeCase{2668, 1500, {1014, 1400, 640, 100}},
-                                           BannerSizeCase{1000, 375, {420, 350, 160, 25}}));
+                         ::testing::Values(BannerSizeCase{1334, 750, {507, 0, 320, 50}},
+                                           BannerSizeCase{2668, 1500, {1014, 0, 640, 100}},
+                                           BannerSizeCase{1000, 375, {420, 0, 160, 25}}));
 
 TEST_F(DesktopAdNetworkTest, TappingTheBannerSendsClickedAndTheGameNeverSeesTheTouch) {
   Make();

@@ -9,6 +9,7 @@
 
 #include "engine/core/color.h"
 #include "engine/render/render_device.h"
+#include "engine/render/screen.h"
 #include "platform/ads/desktop_ad_network.h"
 #include "tests/support/engine_harness.h"
 
@@ -26,7 +27,13 @@ bool Near(engine::Color a, engine::Color b) {
 class TestAdDrawingTest : public ::testing::Test {
  protected:
   TestAdDrawingTest() { net.Init("0123abcd"); }
+  // A device pixel: rows counted from the top.
   engine::Color Pixel(float x, float y) { return h.device()->ReadPixel(static_cast<int>(x), static_cast<int>(y)); }
+  // The pixel under a screen point (y up), where touches and the view's rectangles live.
+  engine::Color At(float x, float y) {
+    const glm::vec2 d = engine::Screen::ToDevicePixel({x, y}, static_cast<float>(engine::Screen::height()));
+    return Pixel(d.x, d.y);
+  }
   // Set VORN_TEST_SCREENSHOT_DIR to keep the frames for a look.
   void Keep(const std::string& name) {
     if (const char* dir = std::getenv("VORN_TEST_SCREENSHOT_DIR")) {
@@ -45,12 +52,12 @@ TEST_F(TestAdDrawingTest, TheBannerIsDrawnInItsRectAndNothingElseIsCovered) {
   h.Step(DesktopAdNetwork::kBannerLoadFrames + 1);
   Keep("test-banner.png");
   const AdRect r = net.View().banner;
-  EXPECT_TRUE(Near(Pixel(r.x + r.w - 4, r.y + r.h - 4), bannerFill));
-  EXPECT_FALSE(Near(Pixel(r.x - 4, r.y + r.h - 4), bannerFill)) << "drawn beyond its left edge";
-  EXPECT_FALSE(Near(Pixel(r.x + 10, r.y - 4), bannerFill)) << "drawn above its top edge";
+  EXPECT_TRUE(Near(At(r.x + r.w - 4, r.y + 4), bannerFill));
+  EXPECT_FALSE(Near(At(r.x - 4, r.y + 4), bannerFill)) << "drawn beyond its left edge";
+  EXPECT_FALSE(Near(At(r.x + 10, r.y + r.h + 4), bannerFill)) << "drawn above its top edge";
   net.HideBanner();
   h.Step();
-  EXPECT_FALSE(Near(Pixel(r.x + r.w - 4, r.y + r.h - 4), bannerFill)) << "a hidden banner is still drawn";
+  EXPECT_FALSE(Near(At(r.x + r.w - 4, r.y + 4), bannerFill)) << "a hidden banner is still drawn";
 }
 
 TEST_F(TestAdDrawingTest, TheInterstitialCoversTheFrameAndItsCloseButtonAppearsAfterTwoSeconds) {
@@ -60,13 +67,13 @@ TEST_F(TestAdDrawingTest, TheInterstitialCoversTheFrameAndItsCloseButtonAppearsA
   h.Step(kSecond + 1);
   net.ShowInterstitial();
   h.Step();
-  const glm::vec2 close{net.View().closeButton.x + net.View().closeButton.w * 0.5f,
-                        net.View().closeButton.y + 2.0f};  // on the button's white ring
+  const AdRect button = net.View().closeButton;
+  const glm::vec2 close{button.x + button.w * 0.5f, button.y + button.h - 2.0f};  // on its white ring
   EXPECT_FALSE(Near(Pixel(20, 700), before)) << "the creative does not cover the corner";
-  EXPECT_FALSE(Near(Pixel(close.x, close.y), engine::Color::White()));
+  EXPECT_FALSE(Near(At(close.x, close.y), engine::Color::White()));
   h.Step(2 * kSecond);
   Keep("test-interstitial.png");
-  EXPECT_TRUE(Near(Pixel(close.x, close.y), engine::Color::White())) << "no close button after 2 s";
+  EXPECT_TRUE(Near(At(close.x, close.y), engine::Color::White())) << "no close button after 2 s";
 }
 
 TEST_F(TestAdDrawingTest, TheRewardedVideoShowsItsCountdown) {

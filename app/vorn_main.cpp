@@ -9,6 +9,7 @@
 #include "engine/runtime/runtime.h"
 #include "engine/samples/samples.h"
 #include "game/ads/ad_network_manager.h"
+#include "game/flow/boot_scene.h"
 #include "game/game_components.h"
 #include "platform/ads/desktop_ad_network.h"
 
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
   // previous one); a phone build hands in its SDK binding here instead.
   engine::Runtime::AddComponentRegistration(
       [] { Vorn::AdNetworkManager::Instance().SetNetwork(std::make_shared<platform::DesktopAdNetwork>()); });
+  Vorn::BootScene::RequireInBootScene();
   engine::ApplicationInfo info;
   info.title = "Vorn";
   info.bootScene = "Boot";

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "engine/core/engine_reset.h"
 #include "engine/core/errors.h"
 
 namespace engine {
@@ -20,6 +21,8 @@ std::vector<Finger> gFingers;
 std::vector<Touch> gView;
 std::vector<Touch> gDeviceView;
 bool gCaptureAll = false;
+
+[[maybe_unused]] const bool kResetRegistered = (EngineReset::Register("engine.input", [] { Input::Reset(); }), true);
 
 void RebuildView() {
   gView.clear();

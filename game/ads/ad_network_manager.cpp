@@ -3,7 +3,6 @@
 
 #include <utility>
 
-#include "engine/core/engine_reset.h"
 #include "engine/core/log.h"
 #include "engine/rx/timers.h"
 #include "framework/core/basic_config.h"
@@ -24,9 +23,9 @@ using platform::AdPlacement;
 const std::string AdNetworkManager::AppKey = VORN_ADS_APP_KEY;
 const std::string AdNetworkManager::TestAppKey = VORN_ADS_TEST_APP_KEY;
 
-AdNetworkManager::AdNetworkManager() : reporter_(ReportAdEventToAnalytics) {
-  engine::EngineReset::Register("Vorn.AdNetworkManager", [] { Instance().Reset(); });
-}
+// The engine reset deletes the singleton (and with it the network it holds), so no run's ads or
+// callbacks reach the next boot or test.
+AdNetworkManager::AdNetworkManager() : reporter_(ReportAdEventToAnalytics) {}
 
 AdNetworkManager::~AdNetworkManager() {
   subscriptions_.Dispose();

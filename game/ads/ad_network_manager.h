@@ -14,8 +14,9 @@
 
 namespace Vorn {
 
-/// Plain singleton (Instance()). It talks only to the platform::AdNetwork that boot handed in
-/// with SetNetwork; without one every ad reads as unavailable. Every event handler first appends
+/// Plain singleton (Instance(), dropped by the engine reset); tests may also make their own. It
+/// talks only to the platform::AdNetwork that boot handed in with SetNetwork; without one every
+/// ad reads as unavailable. Every event handler first appends
 /// its line to the event log (DebutText), then calls the stored callbacks; callbacks are
 /// forgotten before they run, so a callback may start the next ad. Main thread only.
 class AdNetworkManager : public KQ::SingletonClass<AdNetworkManager> {
@@ -74,7 +75,11 @@ class AdNetworkManager : public KQ::SingletonClass<AdNetworkManager> {
   bool IsInterstitialValid() const;
   bool IsCompletedLoadBanner() const { return isCompletedLoadBanner_; }
 
-  /// Back to a fresh manager without a network (the engine reset runs it between boots and tests).
+  /// Sandboxes and tests without an ad network stand in for the show and close events here.
+  void SetRewardShowing(bool showing) { isRewardShowing_ = showing; }
+  void SetInterstitialShowing(bool showing) { isInterstitialShowing_ = showing; }
+
+  /// Back to a fresh manager without a network: subscriptions, retries and callbacks dropped.
   void Reset();
 
  private:

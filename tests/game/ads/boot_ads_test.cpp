@@ -18,13 +18,7 @@ namespace {
 
 using testing_support::EngineHarness;
 
-class BootAdsTest : public ::testing::Test {
- protected:
-  BootAdsTest() { AdNetworkManager::Instance().Reset(); }
-  ~BootAdsTest() override { AdNetworkManager::Instance().Reset(); }
-};
-
-TEST_F(BootAdsTest, BootStartsTheSdkAndShowsTheBannerWhenItHasLoaded) {
+TEST(BootAdsTest, BootStartsTheSdkAndShowsTheBannerWhenItHasLoaded) {
   EngineHarness h;
   auto fake = std::make_shared<platform::FakeAdNetwork>();
   AdNetworkManager::Instance().SetNetwork(fake);
@@ -40,7 +34,7 @@ TEST_F(BootAdsTest, BootStartsTheSdkAndShowsTheBannerWhenItHasLoaded) {
   EXPECT_EQ(h.log().CountErrors(), 0);
 }
 
-TEST_F(BootAdsTest, WithTheDesktopNetworkTheBannerIsOnScreenAfterBoot) {
+TEST(BootAdsTest, WithTheDesktopNetworkTheBannerIsOnScreenAfterBoot) {
   EngineHarness h({.contentRoot = {}, .renderWidth = 1334, .renderHeight = 750});
   auto net = std::make_shared<platform::DesktopAdNetwork>(platform::TestAdScript{});
   AdNetworkManager::Instance().SetNetwork(net);

@@ -55,7 +55,7 @@ engine::task::Task<> OpenMainGame() {
 }  // namespace
 
 void BootScene::StartGame() {
-  // Ads: the ad layer starts and loads the bottom banner, shown as soon as it has loaded.
+  // Ads: the ad layer is initialised here and the bottom banner loaded, shown once it has loaded.
   AdNetworkManager::Instance().Initialize();
   AdNetworkManager::Instance().LoadBanner([] { AdNetworkManager::Instance().ShowBanner(); });
 

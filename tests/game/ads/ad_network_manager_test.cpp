@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -85,6 +86,8 @@ struct LogCase {
   std::string line;
   std::string report;  // empty: none
 };
+// Cases print as their names in test listings.
+void PrintTo(const LogCase& c, std::ostream* os) { *os << c.name; }
 
 class AdEventLogTest : public AdNetworkManagerTest, public ::testing::WithParamInterface<LogCase> {};
 
@@ -221,6 +224,8 @@ struct RewardOrderCase {
   const char* name;
   bool rewardFirst;
 };
+// Cases print as their names in test listings.
+void PrintTo(const RewardOrderCase& c, std::ostream* os) { *os << c.name; }
 
 class RewardOrderTest : public AdNetworkManagerTest, public ::testing::WithParamInterface<RewardOrderCase> {};
 

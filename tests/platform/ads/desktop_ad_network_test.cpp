@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -146,9 +147,12 @@ TEST_F(DesktopAdNetworkTest, TheBannerLoadsAFewFramesAfterItsRequestAndShowsOnly
 }
 
 struct BannerSizeCase {
+  const char* name;
   int w, h;
   AdRect expected;
 };
+// Cases print as their names in test listings.
+void PrintTo(const BannerSizeCase& c, std::ostream* os) { *os << c.name; }
 
 class BannerLayoutTest : public ::testing::TestWithParam<BannerSizeCase> {};
 
@@ -168,9 +172,10 @@ TEST_P(BannerLayoutTest, TheStandardBannerSitsAtTheBottomCentreScaledByScreenHei
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, BannerLayoutTest,
-                         ::testing::Values(BannerSizeCase{1334, 750, {507, 0, 320, 50}},
-                                           BannerSizeCase{2668, 1500, {1014, 0, 640, 100}},
-                                           BannerSizeCase{1000, 375, {420, 0, 160, 25}}));
+                         ::testing::Values(BannerSizeCase{"Reference", 1334, 750, {507, 0, 320, 50}},
+                                           BannerSizeCase{"DoubleHeight", 2668, 1500, {1014, 0, 640, 100}},
+                                           BannerSizeCase{"HalfHeight", 1000, 375, {420, 0, 160, 25}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DesktopAdNetworkTest, TappingTheBannerSendsClickedAndTheGameNeverSeesTheTouch) {
   Make();
@@ -320,6 +325,8 @@ struct FailCase {
   TestAdFill fill;
   int loadCode;
 };
+// Cases print as their names in test listings.
+void PrintTo(const FailCase& c, std::ostream* os) { *os << c.name; }
 
 class DesktopAdNetworkFailTest : public DesktopAdNetworkTest, public ::testing::WithParamInterface<FailCase> {};
 

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <ostream>
 
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_dir.h"
@@ -13,10 +14,13 @@ namespace platform {
 namespace {
 
 struct ParseCase {
+  const char* name;
   const char* text;
   TestAdFill fill;
   bool rewardLate;
 };
+// Cases print as their names in test listings.
+void PrintTo(const ParseCase& c, std::ostream* os) { *os << c.name; }
 
 class TestAdScriptParseTest : public ::testing::TestWithParam<ParseCase> {};
 
@@ -28,16 +32,18 @@ TEST_P(TestAdScriptParseTest, ReadsTheWords) {
   EXPECT_EQ(script->rewardAfterClose, GetParam().rewardLate);
 }
 
-INSTANTIATE_TEST_SUITE_P(Words, TestAdScriptParseTest,
-                         ::testing::Values(ParseCase{"", TestAdFill::Fill, false},
-                                           ParseCase{"fill", TestAdFill::Fill, false},
-                                           ParseCase{"nofill", TestAdFill::NoFill, false},
-                                           ParseCase{"loadfail", TestAdFill::LoadFail, false},
-                                           ParseCase{"showfail", TestAdFill::ShowFail, false},
-                                           ParseCase{"slow", TestAdFill::Slow, false},
-                                           ParseCase{"rewardlate", TestAdFill::Fill, true},
-                                           ParseCase{" slow,rewardlate\n", TestAdFill::Slow, true},
-                                           ParseCase{"nofill showfail", TestAdFill::ShowFail, false}));
+INSTANTIATE_TEST_SUITE_P(
+    Words, TestAdScriptParseTest,
+    ::testing::Values(ParseCase{"Empty", "", TestAdFill::Fill, false},
+                      ParseCase{"Fill", "fill", TestAdFill::Fill, false},
+                      ParseCase{"NoFill", "nofill", TestAdFill::NoFill, false},
+                      ParseCase{"LoadFail", "loadfail", TestAdFill::LoadFail, false},
+                      ParseCase{"ShowFail", "showfail", TestAdFill::ShowFail, false},
+                      ParseCase{"Slow", "slow", TestAdFill::Slow, false},
+                      ParseCase{"RewardLate", "rewardlate", TestAdFill::Fill, true},
+                      ParseCase{"SlowRewardLateWithSeparators", " slow,rewardlate\n", TestAdFill::Slow, true},
+                      ParseCase{"LastFillWordWins", "nofill showfail", TestAdFill::ShowFail, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TestAdScriptTest, AnUnknownWordIsNamed) {
   std::string error;

@@ -1,18 +1,11 @@
 // AddressAssetLoader: the records and counts behind each addressed load.
 #include "game/stage/address_asset_loader.h"
 
-#include "engine/core/engine_reset.h"
-
 namespace Vorn {
 
-AddressAssetLoader::AddressAssetLoader() {
-  // The content package forgets its loads at every engine reset; so must the records of them.
-  engine::EngineReset::Register("Vorn.AddressAssetLoader", [] {
-    auto& self = AddressAssetLoader::Instance();
-    self.loadedDict_.clear();
-    self.referenceCounterDict_.clear();
-  });
-}
+// The engine reset deletes the singleton together with the content package's loads, so the
+// records never outlive what they point at.
+AddressAssetLoader::AddressAssetLoader() = default;
 
 void AddressAssetLoader::Record(const std::string& resourceName, std::shared_ptr<void> object,
                                 std::function<void()> release) {

@@ -124,7 +124,6 @@ void StageLab::Start() {
   AddButton("Retry", [this] { PressRetry(); });
   AddButton("Next stage", [this] { PressNext(); });
   engine::GameObject* status = engine::GameObject::Create("Status", &transform());
-  status->transform().SetPosition({24, 20, 0});
   auto* text = status->AddComponent<engine::TextRenderer>();
   text->SetScreenSpace(true);
   text->SetFont("DejaVuSans-Bold");
@@ -205,15 +204,17 @@ void StageLab::AddButton(const std::string& label, std::function<void()> action)
 }
 
 void StageLab::Tick() {
-  // A column at the right edge, whatever the window size.
+  // A column down the right edge from the top, whatever the window size (screen y is up).
   const float gap = 14;
-  float y = 20;
+  float top = static_cast<float>(engine::Screen::height()) - 20;
   for (auto& b : buttons_) {
     b->x = static_cast<float>(engine::Screen::width()) - b->w - 24;
-    b->y = y;
+    b->y = top - b->h;
     if (auto* go = b->object.Get()) go->transform().SetLocalPosition({b->x + b->w / 2, b->y + b->h / 2, 0});
-    y += b->h + gap;
+    top = b->y - gap;
   }
+  if (auto* t = status_.Get())
+    t->transform().SetLocalPosition({24, static_cast<float>(engine::Screen::height()) - 20, 0});
   for (const engine::Touch& t : engine::Input::touches()) {
     if (t.phase != engine::TouchPhase::Began) continue;
     for (auto& b : buttons_)

@@ -10,6 +10,7 @@
 #include "engine/rope/rope.h"
 #include "engine/rope/rope_attachment.h"
 #include "engine/rope/rope_renderer.h"
+#include "engine/rx/object_streams.h"
 
 namespace Vorn {
 
@@ -57,10 +58,25 @@ void RopeController::SetEndAttachment(engine::Transform* endTargetTr) {
 void RopeController::SetTearEnabled(float tearResistanceBase) {
   engine::Rope* r = rope();
   if (!r) return;
-  r->SetTearingEnabled(true);
   const float m = Length() * tearResistanceBase;
   // The engine refuses a negative or non-finite multiplier; a broken table must not throw here.
   r->SetTearResistanceMultiplier(std::isfinite(m) && m >= 0.0f ? m : 0.0f);
+  armWhenCalm_.Dispose();
+  if (r->MaxTension() <= r->TearThreshold()) {
+    r->SetTearingEnabled(true);
+    return;
+  }
+  // A rope flicked onto its pin a moment before the start still rings with that jump; tearing it
+  // for the strain of being laid would lose the stage for nothing. Tearing starts with the first
+  // fixed step the rope is within its strength again (a few frames).
+  engine::Ref<engine::Rope> target = r->ref<engine::Rope>();
+  armWhenCalm_ = engine::rx::FixedUpdateAsObservable(*this).Subscribe([target, this] {
+    engine::Rope* live = target.Get();
+    if (!live || live->MaxTension() > live->TearThreshold()) return;
+    live->SetTearingEnabled(true);
+    armWhenCalm_.Dispose();
+  });
+  armWhenCalm_.AddTo(*this);
 }
 
 void RopeController::EditPath(const glm::vec3& position) {

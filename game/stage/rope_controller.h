@@ -8,6 +8,7 @@
 #include "engine/core/color.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "engine/rx/disposable.h"
 
 namespace engine {
 class Rope;
@@ -35,7 +36,8 @@ class RopeController final : public engine::Component {
   /// starts there too, so the rope grows from the pin.
   void Initialize(engine::Transform* startTargetTr);
   void SetEndAttachment(engine::Transform* endTargetTr);
-  /// Tearing on, with multiplier Length() × tearResistanceBase.
+  /// Tearing on, with multiplier Length() × tearResistanceBase; a rope still straining from
+  /// being laid (last step's tension over its threshold) starts tearing once it is within it.
   void SetTearEnabled(float tearResistanceBase);
   /// Debug aid: remembers position as the last path point and logs "Length: <rest length>".
   void EditPath(const glm::vec3& position);
@@ -53,6 +55,7 @@ class RopeController final : public engine::Component {
   std::vector<engine::Color> palette_;
   glm::vec3 startPos_{0.0f};
   glm::vec3 lastPathPoint_{0.0f};
+  engine::rx::Disposable armWhenCalm_;
 };
 
 }  // namespace Vorn

@@ -51,3 +51,39 @@ INSTANTIATE_TEST_SUITE_P(Cases, RopeStrengthTest,
 
 }  // namespace
 }  // namespace Vorn::stage_test
+
+namespace Vorn::stage_test {
+namespace {
+
+// Regression: a rope flicked onto its pin three frames before the start tore at once, from the
+// strain of being laid (3012 against a threshold of 2191).
+TEST(RopeStrengthTest, ARopeFlickedOntoItsPinJustBeforeTheStartDoesNotTear) {
+  StageEnv env;
+  env.AddStage("Flick", StageJson("Flick", PinJson("P1", -4.45f, -3.08f) + "," + PinJson("P2", 4.3f, -2.6f), 20, 9));
+  env.SetMaster(R"({"stageNo": 1, "resourceName": "Flick"})");
+  auto& h = env.Boot();
+  StageManager* m = env.Open("Flick");
+  ASSERT_NE(m, nullptr);
+  const glm::vec2 a = ScreenOf(*m, Pin(*m, 1)->transform().position());
+  const glm::vec2 b = ScreenOf(*m, Pin(*m, 2)->transform().position());
+  h.TouchDown(0, a);
+  h.Step();
+  for (int i = 1; i <= 8; ++i) {
+    h.TouchMove(0, a + (b - a) * (i / 14.0f) + glm::vec2(0, -60.0f * i / 8));
+    h.Step();
+  }
+  h.Step(10);
+  h.TouchMove(0, b);  // one jump of about five units
+  h.Step();
+  h.TouchUp(0, b);
+  h.Step(3);
+  ASSERT_EQ(m->tightenedRopeList().size(), 1u);
+  StageEnv::Lab()->PressStart();
+  engine::Rope* rope = m->ropesTr()->gameObject().GetComponentsInChildren<RopeController>().at(0)->rope();
+  h.Step(60);
+  EXPECT_FALSE(rope->IsTorn());
+  EXPECT_TRUE(rope->tearingEnabled()) << "the rope never became tearable";
+}
+
+}  // namespace
+}  // namespace Vorn::stage_test

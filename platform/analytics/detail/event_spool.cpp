@@ -276,13 +276,14 @@ void EventSpool::Run() {
     s.easy = nullptr;
     if (delivered) {
       s.sentOffset = s.batchEnd;
-      s.delivered = s.sentOffset;
       saveSentOffset();
       s.backoff = milliseconds(0);
       s.nextAttempt = Clock::now();
       if (s.reportedUploadFailure) log(engine::LogLevel::Info, "the collector takes events again");
       s.reportedUploadFailure = false;
       if (options_.onReply) options_.onReply(s.reply);
+      // Published last: whoever sees the new mark also finds the reply's and the log's effects.
+      s.delivered = s.sentOffset;
       return;
     }
     s.backoff = s.backoff.count() == 0 ? options_.backoffFirst : std::min(s.backoff * 2, options_.backoffMax);

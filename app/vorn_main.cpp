@@ -7,7 +7,9 @@
 #include "engine/runtime/command_line.h"
 #include "engine/runtime/runtime.h"
 #include "engine/samples/samples.h"
+#include "framework/core/basic_config.h"
 #include "game/game_components.h"
+#include "game/services/game_services.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -21,10 +23,15 @@ int main(int argc, char** argv) {
     std::fputs(engine::CommandLine::Usage("vorn").c_str(), stdout);
     return 0;
   }
+  if (options->debug) KQ::BasicConfig::ForceDebugMode(true);
   engine::samples::RegisterSamples();
   engine::Runtime::AddComponentRegistration(Vorn::RegisterGameComponents);
+  // The desktop stand-ins of the outside services, made once the data folder is known.
+  engine::Runtime::AddComponentRegistration([] { Vorn::InstallServices(Vorn::MakeDesktopServices()); });
   engine::ApplicationInfo info;
   info.title = "Vorn";
   info.bootScene = "Boot";
-  return engine::Application::Run(*options, info);
+  const int exitCode = engine::Application::Run(*options, info);
+  Vorn::ShutdownServices();
+  return exitCode;
 }

@@ -31,6 +31,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
       c.headless = true;
     } else if (a == "--help" || a == "-h") {
       c.help = true;
+    } else if (a == "--debug") {
+      c.debug = true;
     } else if (a == "--frames") {
       if (!value(&v) || !ParseLong(v, &c.frames) || c.frames < 1) return fail("--frames needs a positive whole number");
     } else if (a == "--screenshot") {
@@ -68,6 +70,7 @@ std::string CommandLine::Usage(const std::string& program) {
          "  --data-dir DIR      persistent data folder (default $VORN_DATA_DIR or $XDG_DATA_HOME/vorn)\n"
          "  --window WxH        window or image size in pixels (default 1334x750)\n"
          "  --scene NAME        start in this scene instead of the boot scene\n"
+         "  --debug             debug mode, whatever the configuration asset says\n"
          "  --help              this text\n";
 }
 

@@ -3,9 +3,13 @@
 
 #include "engine/core/log.h"
 #include "engine/core/ref.h"
+#include "framework/core/basic_config.h"
+#include "game/ads/app_analytics_manager.h"
+#include "game/ads/progress_analytics_manager.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/sequence_manager.h"
 #include "game/services/att_manager.h"
+#include "game/services/game_services.h"
 
 namespace Vorn {
 
@@ -33,12 +37,17 @@ void BootScene::Initialize() {
 void BootScene::StartGame() {
   // Ads: the ad layer is initialised here and the bottom banner loaded, shown once it has loaded.
 
-  // App analytics: initialised here, sending its boot event when it reports readiness.
+  // App analytics: its boot event goes when the service reports readiness, maybe on a worker.
+  AppAnalyticsManager::Initialize([] { AppAnalyticsManager::SendBootEvent(); });
 
-  // Social SDK: outside debug mode (KQ::BasicConfig::IsDebugMode), initialised here with a
-  // completion that reports an app activation.
+  // Social SDK: only outside debug mode, so trying things out does not count as app use.
+  if (!KQ::BasicConfig::IsDebugModeActive()) {
+    if (platform::Social* social = SocialService()) social->Initialize([social] { social->ActivateApp(); });
+  }
 
-  // Game analytics: initialised here, then its boot event sent.
+  // Game analytics.
+  ProgressAnalyticsManager::Initialize();
+  ProgressAnalyticsManager::SendBootEvent();
 
   SequenceManager::Instance().ChangeScene(SceneName::MainGame, true).Forget();
 }

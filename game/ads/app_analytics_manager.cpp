@@ -10,6 +10,7 @@
 #include "engine/core/engine_reset.h"
 #include "engine/core/log.h"
 #include "framework/debug/kq_debug.h"
+#include "platform/analytics/analytics_workers.h"
 
 namespace Vorn {
 namespace {
@@ -46,7 +47,10 @@ void WithServiceOf(uint64_t generation, F&& f) {
   if (S().service && S().generation.load() == generation) f(*S().service);
 }
 
-void ResetState() { Manager::SetService(nullptr); }
+void ResetState() {
+  platform::StopAnalyticsWorkers();
+  Manager::SetService(nullptr);
+}
 
 [[maybe_unused]] const bool kResetRegistered = [] {
   engine::EngineReset::Register("Vorn.AppAnalyticsManager", ResetState);

@@ -9,6 +9,7 @@
 #include "engine/rx/disposable.h"
 #include "framework/core/basic_config.h"
 #include "framework/debug/kq_debug.h"
+#include "platform/analytics/analytics_workers.h"
 
 namespace Vorn {
 namespace {
@@ -36,7 +37,12 @@ void ResetState() {
 }
 
 [[maybe_unused]] const bool kResetRegistered = [] {
-  engine::EngineReset::Register("Vorn.ProgressAnalyticsManager", ResetState);
+  // Every analytics worker is stopped first, side by side, so their last delivery attempts share
+  // one time budget instead of running one after the other as each service goes.
+  engine::EngineReset::Register("Vorn.ProgressAnalyticsManager", [] {
+    platform::StopAnalyticsWorkers();
+    ResetState();
+  });
   return true;
 }();
 

@@ -11,7 +11,8 @@ class Social {
   virtual ~Social() = default;
 
   /// Starts the SDK; onInitialized runs once it is up, on the main thread on a later frame
-  /// (never inside this call). A second call while starting or started changes nothing.
+  /// (never inside this call), and never after the service is destroyed. A second call while
+  /// starting or started changes nothing.
   virtual void Initialize(std::function<void()> onInitialized) = 0;
   virtual bool IsInitialized() const = 0;
   /// Reports that the app was activated (opened or brought to the front).

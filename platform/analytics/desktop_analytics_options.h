@@ -20,7 +20,8 @@ struct DesktopAnalyticsOptions {
   std::string uploadUrl;
   std::chrono::milliseconds syncInterval{1000};
   std::chrono::milliseconds requestTimeout{5000};
-  std::chrono::milliseconds exitBudget{1000};
+  /// The last delivery attempt at exit; with the wind-down the exit stays within a second.
+  std::chrono::milliseconds exitBudget{850};
   std::chrono::milliseconds backoffFirst{1000};
   std::chrono::milliseconds backoffMax{60000};
 };

@@ -32,9 +32,11 @@ BENCHMARK(BM_LogFormatOutsideDebugMode);
 // For comparison: a line kept in debug mode.
 void BM_LogInDebugMode(benchmark::State& state) {
   KQ::BasicConfig::ForceDebugMode(true);
+  int lines = 0;
   for (auto _ : state) {
     KQ::KQDebug::Log("kept");
-    if (KQ::KQDebug::basicLogObject().Logs().size() > 4096) {
+    if (++lines == 4096) {
+      lines = 0;
       state.PauseTiming();
       KQ::KQDebug::basicLogObject().Clear();
       state.ResumeTiming();

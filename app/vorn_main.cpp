@@ -8,6 +8,7 @@
 #include "engine/runtime/runtime.h"
 #include "engine/samples/samples.h"
 #include "framework/core/basic_config.h"
+#include "game/flow/boot_scene.h"
 #include "game/game_components.h"
 #include "game/services/game_services.h"
 
@@ -26,12 +27,12 @@ int main(int argc, char** argv) {
   if (options->debug) KQ::BasicConfig::ForceDebugMode(true);
   engine::samples::RegisterSamples();
   engine::Runtime::AddComponentRegistration(Vorn::RegisterGameComponents);
+  Vorn::BootScene::RequireInBootScene();
   // The desktop stand-ins of the outside services, made once the data folder is known.
   engine::Runtime::AddComponentRegistration([] { Vorn::InstallServices(Vorn::MakeDesktopServices()); });
   engine::ApplicationInfo info;
   info.title = "Vorn";
   info.bootScene = "Boot";
-  const int exitCode = engine::Application::Run(*options, info);
-  Vorn::ShutdownServices();
-  return exitCode;
+  // The engine's shut-down ends the services (one last bounded delivery of the analytics).
+  return engine::Application::Run(*options, info);
 }

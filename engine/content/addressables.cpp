@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/core/content_paths.h"
+#include "engine/core/engine_reset.h"
 #include "engine/core/frame_hooks.h"
 #include "engine/core/log.h"
 #include "engine/core/template.h"
@@ -31,12 +32,8 @@ State& S() {
   return s;
 }
 
-bool SafeAddress(const std::string& a) {
-  if (a.empty() || a.front() == '/' || a.find('\0') != std::string::npos) return false;
-  for (auto& part : std::filesystem::path(a))
-    if (part == "..") return false;
-  return true;
-}
+[[maybe_unused]] const bool kResetRegistered =
+    (EngineReset::Register("engine.addressables", [] { Addressables::Reset(); }), true);
 
 void Finish(detail::AssetLoadState& st) {
   auto cbs = std::move(st.callbacks);
@@ -78,15 +75,15 @@ void Addressables::ProcessFrame() {
     }
     auto it = S().readers.find(st->type);
     std::string error;
-    if (!SafeAddress(st->address)) {
-      error = "Invalid address '" + st->address + "'";
+    if (auto problem = ContentPaths::NameProblem(st->address)) {
+      error = "Invalid address '" + Clipped(st->address) + "': " + *problem;
     } else if (it == S().readers.end()) {
-      error = "No reader for this asset type at '" + st->address + "'";
+      error = "No reader for this asset type at '" + Clipped(st->address) + "'";
     } else {
       auto path = ContentPaths::Addressables() / (st->address + it->second.ext);
       std::error_code ec;
       if (!std::filesystem::is_regular_file(path, ec)) {
-        error = "Invalid key: no asset at address '" + st->address + "'";
+        error = "Invalid key: no asset at address '" + Clipped(st->address) + "'";
       } else {
         st->result = it->second.reader(path.string(), &error);
         if (!st->result && error.empty()) error = "Could not read " + path.string();

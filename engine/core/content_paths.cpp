@@ -3,6 +3,8 @@
 
 #include <cstdlib>
 
+#include "engine/core/engine_reset.h"
+
 #ifndef VORN_DEFAULT_CONTENT_DIR
 #define VORN_DEFAULT_CONTENT_DIR "content"
 #endif
@@ -11,12 +13,38 @@ namespace engine {
 namespace {
 std::filesystem::path gRoot;
 std::filesystem::path gData;
+
+// Back to the defaults (environment, then the built-in folder), as a fresh process finds them.
+[[maybe_unused]] const bool kResetRegistered = (EngineReset::Register("engine.content_paths",
+                                                                      [] {
+                                                                        gRoot.clear();
+                                                                        gData.clear();
+                                                                      }),
+                                                true);
 }  // namespace
 
 std::filesystem::path ContentPaths::Root() {
   if (!gRoot.empty()) return gRoot;
   if (const char* env = std::getenv("VORN_CONTENT_DIR"); env && *env) return env;
   return VORN_DEFAULT_CONTENT_DIR;
+}
+
+std::optional<std::string> ContentPaths::NameProblem(std::string_view name) {
+  if (name.empty()) return "a name must not be empty";
+  if (name.find('\0') != std::string_view::npos) return "a name must not contain a NUL byte";
+  if (name.find('\\') != std::string_view::npos) return "a name uses '/' between folders, never a backslash";
+  if (name.front() == '/' || std::filesystem::path(name).has_root_name())
+    return "a name is relative to its content folder, not an absolute path";
+  size_t start = 0;
+  while (start <= name.size()) {
+    size_t slash = name.find('/', start);
+    std::string_view part = name.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+    if (part == "..") return "a name must not climb out of its folder with '..'";
+    if (part == "." || part.empty()) return "a name must not have empty or '.' parts";
+    if (slash == std::string_view::npos) break;
+    start = slash + 1;
+  }
+  return std::nullopt;
 }
 
 void ContentPaths::SetRoot(std::filesystem::path root) { gRoot = std::move(root); }

@@ -5,12 +5,14 @@
 #include <cmath>
 #include <tuple>
 
+#include "engine/core/engine_reset.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
 #include "engine/render/painter.h"
 #include "engine/render/render_device.h"
 #include "engine/render/renderer.h"
+#include "engine/render/screen.h"
 
 namespace engine {
 namespace {
@@ -30,6 +32,10 @@ std::vector<Hook>& Hooks() {
   return h;
 }
 int gNextHookId = 1;
+
+// Overlay hooks belong to whoever added them; one left behind would draw into the next run.
+[[maybe_unused]] const bool kResetRegistered =
+    (EngineReset::Register("engine.render_overlays", [] { Hooks().clear(); }), true);
 
 std::vector<Renderer*> Sorted(const Camera* cam) {
   glm::mat4 view = cam ? cam->worldToScreenMatrix() : glm::mat4(1.0f);
@@ -93,7 +99,9 @@ void RenderSystem::DrawFrame(RenderDevice& device) {
     painter.Clear(cam->backgroundColor());
   }
 
-  glm::mat4 view = cam ? cam->worldToScreenMatrix() : glm::mat4(1.0f);
+  // Screen points are y-up; the painter counts rows from the top. This is the one flip for drawing.
+  const glm::mat4 toDevice = Screen::toDeviceMatrix();
+  glm::mat4 view = toDevice * (cam ? cam->worldToScreenMatrix() : glm::mat4(1.0f));
   // Hold references: a renderer disabled by an earlier one's draw (unusual) is skipped, never
   // reached through a stale pointer.
   std::vector<Ref<Renderer>> order;
@@ -103,7 +111,7 @@ void RenderSystem::DrawFrame(RenderDevice& device) {
     if (!r || !r->IsActiveAndEnabled()) continue;
     if (!r->screenSpace() && !cam) continue;
     glm::mat4 local = r->transform().localToWorldMatrix();
-    DrawContext ctx{device, painter, r->screenSpace() ? local : view * local, r->screenSpace()};
+    DrawContext ctx{device, painter, r->screenSpace() ? toDevice * local : view * local, r->screenSpace()};
     r->Draw(ctx);
   }
 

@@ -6,7 +6,6 @@
 #include "engine/core/engine_reset.h"
 #include "game/ads/app_analytics_manager.h"
 #include "game/ads/progress_analytics_manager.h"
-#include "platform/analytics/analytics_workers.h"
 #include "platform/analytics/desktop_app_analytics.h"
 #include "platform/analytics/desktop_game_analytics.h"
 #include "platform/social/desktop_social.h"
@@ -42,11 +41,6 @@ GameServices MakeDesktopServices() {
   services.appAnalytics = std::make_shared<platform::DesktopAppAnalytics>(options);
   services.social = std::make_shared<platform::DesktopSocial>();
   return services;
-}
-
-void ShutdownServices() {
-  platform::StopAnalyticsWorkers();
-  InstallServices({});
 }
 
 }  // namespace Vorn

@@ -26,8 +26,5 @@ platform::Social* SocialService();
 /// The desktop stand-ins, writing under the engine's data folder; the analytics collector URL
 /// comes from $VORN_ANALYTICS_URL. Main thread, after the engine booted.
 GameServices MakeDesktopServices();
-/// Ends the services at exit: one last bounded delivery attempt of the analytics, all at the
-/// same time, then everything installed is taken away. Main thread.
-void ShutdownServices();
 
 }  // namespace Vorn

@@ -26,7 +26,7 @@ std::vector<Worker*>& Workers() {
 void RegisterWorker(Worker* worker) {
   // Registered here, where the first worker is made, so no late completion outlives a reset.
   static const bool registered = [] {
-    engine::EngineReset::Register("platform.analytics.workers", StopAnalyticsWorkers);
+    engine::EngineReset::Register("platform.analytics.workers", StopAnalyticsWorkers, engine::ResetStage::Work);
     return true;
   }();
   (void)registered;

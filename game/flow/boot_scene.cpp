@@ -10,6 +10,7 @@
 #include "engine/task/cancellation.h"
 #include "engine/task/task.h"
 #include "framework/core/basic_config.h"
+#include "game/ads/ad_network_manager.h"
 #include "game/ads/app_analytics_manager.h"
 #include "game/ads/progress_analytics_manager.h"
 #include "game/flow/game_manager.h"
@@ -59,6 +60,8 @@ engine::task::Task<> OpenMainGame() {
 
 void BootScene::StartGame() {
   // Ads: the ad layer is initialised here and the bottom banner loaded, shown once it has loaded.
+  AdNetworkManager::Instance().Initialize();
+  AdNetworkManager::Instance().LoadBanner([] { AdNetworkManager::Instance().ShowBanner(); });
 
   // App analytics: its boot event goes when the service reports readiness, maybe on a worker.
   AppAnalyticsManager::Initialize([] { AppAnalyticsManager::SendBootEvent(); });

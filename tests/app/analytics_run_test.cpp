@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
+
 #include "engine/runtime/application.h"
 #include "engine/runtime/runtime.h"
+#include "game/ads/ad_network_manager.h"
 #include "game/game_components.h"
 #include "game/services/game_services.h"
+#include "platform/ads/desktop_ad_network.h"
 #include "platform/analytics/desktop_analytics_options.h"
 #include "tests/platform/analytics/analytics_files.h"
 #include "tests/platform/analytics/collector.h"
@@ -17,10 +21,12 @@ namespace {
 
 using nlohmann::json;
 
-// As the program does: its components, and the desktop services once the data folder is known.
+// As the program does: its components, the desktop ad network and the other desktop services.
 void RegisterLikeTheProgram() {
   static const bool registered = [] {
     engine::Runtime::AddComponentRegistration(Vorn::RegisterGameComponents);
+    engine::Runtime::AddComponentRegistration(
+        [] { Vorn::AdNetworkManager::Instance().SetNetwork(std::make_shared<platform::DesktopAdNetwork>()); });
     engine::Runtime::AddComponentRegistration([] { Vorn::InstallServices(Vorn::MakeDesktopServices()); });
     return true;
   }();
@@ -46,6 +52,12 @@ std::vector<json> Fields(const std::vector<json>& events) {
 const json kAppOpen = {{"name", "app_open"}};
 const json kAppBoot = {{"name", "Boot"}, {"parameterName", "Boot"}, {"parameterValue", "Boot"}};
 const json kGameBoot = {{"eventName", "Boot"}};
+const json kBannerLoaded = {
+    {"adAction", "Loaded"}, {"adType", "Banner"}, {"adSdkName", "ironsource"}, {"adPlacement", "DefaultPlacement"}};
+
+bool Has(const std::vector<json>& fields, const json& wanted) {
+  return std::find(fields.begin(), fields.end(), wanted) != fields.end();
+}
 
 TEST(AnalyticsRunTest, AHeadlessRunLeavesBothBootEventsInTheDataFolder) {
   testing_support::LogCapture log;
@@ -56,8 +68,8 @@ TEST(AnalyticsRunTest, AHeadlessRunLeavesBothBootEventsInTheDataFolder) {
   const auto app = Fields(testing_support::ReadJsonLines(dir.path() / "analytics/app-analytics.jsonl"));
   EXPECT_EQ(app, (std::vector<json>{kAppOpen, kAppBoot}));
   const auto game = Fields(testing_support::ReadJsonLines(dir.path() / "analytics/game-analytics.jsonl"));
-  ASSERT_FALSE(game.empty());
-  EXPECT_EQ(game.back(), kGameBoot);
+  EXPECT_TRUE(Has(game, kGameBoot));
+  EXPECT_TRUE(Has(game, kBannerLoaded)) << "the ad layer reports through game analytics";
   EXPECT_EQ(log.CountErrors(), 0);
 }
 
@@ -76,8 +88,7 @@ TEST(AnalyticsRunTest, WithACollectorTheBootEventsArriveThere) {
     for (const auto& f : Fields(batch["events"])) into.push_back(f);
   }
   EXPECT_EQ(app, (std::vector<json>{kAppOpen, kAppBoot}));
-  ASSERT_FALSE(game.empty());
-  EXPECT_EQ(game.back(), kGameBoot);
+  EXPECT_TRUE(Has(game, kGameBoot));
 }
 
 }  // namespace

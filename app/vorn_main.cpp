@@ -8,9 +8,11 @@
 #include "engine/runtime/command_line.h"
 #include "engine/runtime/runtime.h"
 #include "engine/samples/samples.h"
+#include "framework/core/basic_config.h"
 #include "game/ads/ad_network_manager.h"
 #include "game/flow/boot_scene.h"
 #include "game/game_components.h"
+#include "game/services/game_services.h"
 #include "platform/ads/desktop_ad_network.h"
 
 int main(int argc, char** argv) {
@@ -25,6 +27,7 @@ int main(int argc, char** argv) {
     std::fputs(engine::CommandLine::Usage("vorn").c_str(), stdout);
     return 0;
   }
+  if (options->debug) KQ::BasicConfig::ForceDebugMode(true);
   engine::samples::RegisterSamples();
   engine::Runtime::AddComponentRegistration(Vorn::RegisterGameComponents);
   // The desktop's ad network, made fresh at every boot (after the engine reset has cleared the
@@ -32,8 +35,11 @@ int main(int argc, char** argv) {
   engine::Runtime::AddComponentRegistration(
       [] { Vorn::AdNetworkManager::Instance().SetNetwork(std::make_shared<platform::DesktopAdNetwork>()); });
   Vorn::BootScene::RequireInBootScene();
+  // The desktop stand-ins of the outside services, made once the data folder is known.
+  engine::Runtime::AddComponentRegistration([] { Vorn::InstallServices(Vorn::MakeDesktopServices()); });
   engine::ApplicationInfo info;
   info.title = "Vorn";
   info.bootScene = "Boot";
+  // The engine's shut-down ends the services (one last bounded delivery of the analytics).
   return engine::Application::Run(*options, info);
 }

@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include "engine/gui/gui.h"
 #include "engine/input/input.h"
 
 namespace engine {
@@ -26,6 +27,7 @@ bool DesktopInput::Poll(int outputWidth, int outputHeight) {
     return glm::vec2(x * sx, y * sy);
   };
   while (SDL_PollEvent(&e)) {
+    Gui::FeedNativeEvent(&e);
     switch (e.type) {
       case SDL_QUIT:
         keepRunning = false;

@@ -29,12 +29,14 @@ void RegisterReset() {
 
 DeviceServices DeviceServices::Desktop() {
   return {std::make_shared<DesktopUrlOpener>(), std::make_shared<DesktopClipboard>(),
-          std::make_shared<DesktopVibrator>(), std::make_shared<BuildAppInfo>()};
+          std::make_shared<DesktopVibrator>(), std::make_shared<BuildAppInfo>(),
+          std::make_shared<RenderDeviceCapture>()};
 }
 
 DeviceServices DeviceServices::Offline() {
   return {std::make_shared<RecordingUrlOpener>(), std::make_shared<MemoryClipboard>(),
-          std::make_shared<RecordingVibrator>(), std::make_shared<BuildAppInfo>()};
+          std::make_shared<RecordingVibrator>(), std::make_shared<BuildAppInfo>(),
+          std::make_shared<RenderDeviceCapture>()};
 }
 
 void DeviceServices::Install(DeviceServices services) {
@@ -44,6 +46,7 @@ void DeviceServices::Install(DeviceServices services) {
   if (!services.clipboard) services.clipboard = fill.clipboard;
   if (!services.vibrator) services.vibrator = fill.vibrator;
   if (!services.appInfo) services.appInfo = fill.appInfo;
+  if (!services.screenCapture) services.screenCapture = fill.screenCapture;
   Slot() = std::move(services);
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/device/app_info.h"
 #include "platform/device/clipboard.h"
+#include "platform/device/screen_capture.h"
 #include "platform/device/url_opener.h"
 #include "platform/device/vibrator.h"
 
@@ -17,11 +18,13 @@ struct DeviceServices {
   std::shared_ptr<Clipboard> clipboard;
   std::shared_ptr<Vibrator> vibrator;
   std::shared_ptr<AppInfo> appInfo;
+  std::shared_ptr<ScreenCapture> screenCapture;
 
-  /// The desktop's own: SDL's URL opener, clipboard and haptics, the build's version.
+  /// The desktop's own: SDL's URL opener, clipboard and haptics, the build's version, read-back
+  /// from the live render device.
   static DeviceServices Desktop();
   /// Nothing leaves the process: recording URL opener and vibrator, an in-memory clipboard, the
-  /// build's version.
+  /// build's version, read-back from the live render device (headless or not, it stays inside).
   static DeviceServices Offline();
 
   /// Makes `services` the ones Current() returns; a null member is filled from Offline().

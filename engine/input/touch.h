@@ -7,7 +7,8 @@ namespace engine {
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
-/// A finger's state this frame. Positions in screen pixels, origin at the top-left, y down.
+/// A finger's state this frame. Positions in screen pixels, origin at the bottom-left, y up
+/// (a swipe upwards has a positive y delta).
 struct Touch {
   int fingerId = 0;
   glm::vec2 position{0.0f};

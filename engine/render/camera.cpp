@@ -54,7 +54,7 @@ glm::mat4 Camera::worldToScreenMatrix() const {
   float ppu = pixelsPerUnit();
   glm::mat4 toPixels(1.0f);
   toPixels[0][0] = ppu;
-  toPixels[1][1] = -ppu;  // world up is screen up, pixel rows grow downwards
+  toPixels[1][1] = ppu;  // world up is screen up: screen points grow upwards too
   toPixels[3][0] = static_cast<float>(pixelWidth()) * 0.5f;
   toPixels[3][1] = static_cast<float>(pixelHeight()) * 0.5f;
   return toPixels * glm::inverse(camToWorld);
@@ -68,7 +68,7 @@ glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& screen) const {
   const Transform& t = transform();
   float ppu = pixelsPerUnit();
   glm::vec3 local((screen.x - static_cast<float>(pixelWidth()) * 0.5f) / ppu,
-                  -(screen.y - static_cast<float>(pixelHeight()) * 0.5f) / ppu, screen.z);
+                  (screen.y - static_cast<float>(pixelHeight()) * 0.5f) / ppu, screen.z);
   return t.position() + t.rotation() * local;
 }
 

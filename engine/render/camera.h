@@ -13,8 +13,8 @@ namespace engine {
 
 /// An orthographic camera looking along its transform's forward (+z unrotated), up along its up.
 /// Its view is 2 * orthographicSize world units high and as wide as the screen's aspect allows;
-/// the pixel size is always the live Screen's. Screen points are pixels from the top-left with y
-/// down; their z is the distance in front of the camera. Main thread only.
+/// the pixel size is always the live Screen's. Screen points are pixels from the bottom-left with y
+/// up (world up is screen up); their z is the distance in front of the camera. Main thread only.
 class Camera final : public Component {
  public:
   std::string TypeName() const override { return "Camera"; }

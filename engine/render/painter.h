@@ -21,8 +21,9 @@ struct RectF {
   float x = 0, y = 0, w = 0, h = 0;
 };
 
-/// Draws into its device's current frame. Coordinates are screen pixels, origin at the top-left,
-/// y down; angles are degrees clockwise on screen. Edges get a one-pixel soft fringe. Owned by its
+/// Draws into its device's current frame. Coordinates are device pixels, origin at the top-left,
+/// y down, as SDL counts them (everything above the painter uses y-up screen points and converts
+/// with Screen::ToDevicePixel); angles are degrees clockwise on screen. Edges get a one-pixel soft fringe. Owned by its
 /// RenderDevice (RenderDevice::painter()); valid as long as the device. Main thread only.
 class Painter {
  public:

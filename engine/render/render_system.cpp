@@ -11,6 +11,7 @@
 #include "engine/render/painter.h"
 #include "engine/render/render_device.h"
 #include "engine/render/renderer.h"
+#include "engine/render/screen.h"
 
 namespace engine {
 namespace {
@@ -96,7 +97,9 @@ void RenderSystem::DrawThrough(RenderDevice& device, const Camera* cam, bool wit
     painter.Clear(cam->backgroundColor());
   }
 
-  glm::mat4 view = cam ? cam->worldToScreenMatrix() : glm::mat4(1.0f);
+  // Screen points are y-up; the painter counts rows from the top. This is the one flip for drawing.
+  const glm::mat4 toDevice = Screen::toDeviceMatrix();
+  glm::mat4 view = toDevice * (cam ? cam->worldToScreenMatrix() : glm::mat4(1.0f));
   // Hold references: a renderer disabled by an earlier one's draw (unusual) is skipped, never
   // reached through a stale pointer.
   std::vector<Ref<Renderer>> order;
@@ -106,7 +109,7 @@ void RenderSystem::DrawThrough(RenderDevice& device, const Camera* cam, bool wit
     if (!r || !r->IsActiveAndEnabled()) continue;
     if (!r->screenSpace() && !cam) continue;
     glm::mat4 local = r->transform().localToWorldMatrix();
-    DrawContext ctx{device, painter, r->screenSpace() ? local : view * local, r->screenSpace()};
+    DrawContext ctx{device, painter, r->screenSpace() ? toDevice * local : view * local, r->screenSpace()};
     r->Draw(ctx);
   }
 

@@ -22,9 +22,9 @@ float DrawContext::angle() const {
 }
 
 bool DrawContext::mirrored() const {
-  // Pixel rows grow downwards, so "right cross down" is positive for an unmirrored picture.
-  glm::vec2 down = screenSpace ? axisY() : -axisY();
-  return Cross(axisX(), down) < 0;
+  // Local frames are y-up in world and screen space alike, and device rows grow downwards, so
+  // "right cross down" is positive for an unmirrored picture.
+  return Cross(axisX(), -axisY()) < 0;
 }
 
 bool DrawContext::uniform() const {

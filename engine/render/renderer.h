@@ -17,9 +17,10 @@ class RenderDevice;
 struct DrawContext {
   RenderDevice& device;
   Painter& painter;
-  /// Local point (x, y, 0, 1) to pixels (x, y); includes the camera for world renderers.
+  /// Local point (x, y, 0, 1) to device pixels (x, y; top-left origin, what the painter takes);
+  /// includes the camera for world renderers.
   glm::mat4 toPixels;
-  /// True for screen-space renderers: local +y then points down the screen.
+  /// True for screen-space renderers (placed in screen points, bottom-left origin, y up).
   bool screenSpace = false;
 
   glm::vec2 Map(glm::vec2 local) const { return glm::vec2(toPixels * glm::vec4(local, 0.0f, 1.0f)); }
@@ -38,7 +39,7 @@ struct DrawContext {
 
 /// A component the RenderSystem draws each frame while it is active and enabled. World renderers
 /// are placed by their transform (position, z rotation, scale) under the main camera; screen-space
-/// ones read their transform as pixels from the top-left, y down. Drawn by sortingOrder (lower
+/// ones read their transform as screen points (pixels from the bottom-left, y up). Drawn by sortingOrder (lower
 /// first), then farther from the camera first, then the order they were enabled in. Main thread only.
 class Renderer : public Component {
  public:

@@ -33,6 +33,17 @@ void Screen::Detach(RenderDevice* device) {
   if (gDevice == device) gDevice = nullptr;
 }
 
+glm::vec2 Screen::ToDevicePixel(glm::vec2 screenPoint, float screenHeight) {
+  return {screenPoint.x, screenHeight - screenPoint.y};
+}
+
+glm::mat4 Screen::toDeviceMatrix() {
+  glm::mat4 m(1.0f);
+  m[1][1] = -1.0f;
+  m[3][1] = static_cast<float>(gHeight);
+  return m;
+}
+
 void Screen::SetSizeForTesting(int width, int height) {
   gWidth = width;
   gHeight = height;

@@ -1,13 +1,18 @@
 // The process-wide screen: the pixel size of the current render output.
 #pragma once
 
+#include <glm/glm.hpp>
+
 namespace engine {
 
 class RenderDevice;
 
-/// Size of the frame being drawn, in pixels. Follows the live render device (window resizes are
-/// picked up at RenderDevice::BeginFrame); before any device exists it is the 1334 x 750
-/// reference size. Main thread only.
+/// Size of the frame being drawn, in pixels. Screen points everywhere above the painter (touches,
+/// camera screen points, UI rectangles, screen-space renderers) have their origin at the
+/// bottom-left with y up; the painter and SDL count rows from the top. The two functions below
+/// are the one conversion for drawing (desktop input has its own, for events). Follows the live render device (window
+/// resizes are picked up at RenderDevice::BeginFrame); before any device exists it is the 1334 x 750 reference size.
+/// Main thread only.
 class Screen {
  public:
   static int width();
@@ -22,6 +27,12 @@ class Screen {
   /// Render device only: reports the output size and which device answers SetResolution.
   static void Attach(RenderDevice* device, int width, int height);
   static void Detach(RenderDevice* device);
+  /// A screen point (bottom-left origin, y up) to a device pixel (top-left origin, y down) on a
+  /// screen of the given height; its own inverse.
+  static glm::vec2 ToDevicePixel(glm::vec2 screenPoint, float screenHeight);
+  /// The matrix of ToDevicePixel for the live height (columns act on (x, y, z, 1)).
+  static glm::mat4 toDeviceMatrix();
+
   /// Tests without a device: sets the size directly.
   static void SetSizeForTesting(int width, int height);
 };

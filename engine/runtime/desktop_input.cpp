@@ -17,15 +17,18 @@ DesktopInput::DesktopInput() {
 bool DesktopInput::Poll(int outputWidth, int outputHeight) {
   bool keepRunning = true;
   SDL_Event e;
-  // Mouse coordinates are in window points; a high-DPI output has more pixels.
+  // The one place events turn into screen points: SDL counts rows from the top, our screen points
+  // have their origin at the bottom-left with y up. Mouse coordinates are in window points; a
+  // high-DPI output has more pixels.
   auto scale = [&](int x, int y) {
     SDL_Window* w = SDL_GetMouseFocus();
     int ww = outputWidth, wh = outputHeight;
     if (w) SDL_GetWindowSize(w, &ww, &wh);
     float sx = ww > 0 ? float(outputWidth) / ww : 1.0f;
     float sy = wh > 0 ? float(outputHeight) / wh : 1.0f;
-    return glm::vec2(x * sx, y * sy);
+    return glm::vec2(x * sx, float(outputHeight) - y * sy);
   };
+  auto finger = [&](float nx, float ny) { return glm::vec2(nx * outputWidth, (1.0f - ny) * outputHeight); };
   while (SDL_PollEvent(&e)) {
     Gui::FeedNativeEvent(&e);
     switch (e.type) {
@@ -63,16 +66,16 @@ bool DesktopInput::Poll(int outputWidth, int outputHeight) {
       case SDL_FINGERDOWN: {
         int id = nextTouchId_++;
         touchIds_[e.tfinger.fingerId] = id;
-        Input::FingerDown(id, {e.tfinger.x * outputWidth, e.tfinger.y * outputHeight});
+        Input::FingerDown(id, finger(e.tfinger.x, e.tfinger.y));
         break;
       }
       case SDL_FINGERMOTION:
         if (auto it = touchIds_.find(e.tfinger.fingerId); it != touchIds_.end())
-          Input::FingerMove(it->second, {e.tfinger.x * outputWidth, e.tfinger.y * outputHeight});
+          Input::FingerMove(it->second, finger(e.tfinger.x, e.tfinger.y));
         break;
       case SDL_FINGERUP:
         if (auto it = touchIds_.find(e.tfinger.fingerId); it != touchIds_.end()) {
-          Input::FingerUp(it->second, {e.tfinger.x * outputWidth, e.tfinger.y * outputHeight});
+          Input::FingerUp(it->second, finger(e.tfinger.x, e.tfinger.y));
           touchIds_.erase(it);
         }
         break;

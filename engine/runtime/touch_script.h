@@ -12,8 +12,8 @@ namespace engine {
 
 /// A JSON script: {"frames": [{"frame": 10, "touches": [{"id": 0, "phase": "began", "x": 100,
 /// "y": 200}]}, ...]} with phases began, moved, ended, canceled (stationary fingers need no entry).
-/// Coordinates in screen pixels, y down. An optional "drag" entry {"id","from":[x,y],"to":[x,y],
-/// "frame","frames"} expands into began, moves over that many frames, and ended.
+/// Coordinates are screen points (pixels from the bottom-left, y up). An optional "drag" entry
+/// {"id","from":[x,y],"to":[x,y], "frame","frames"} expands into began, moves over that many frames, and ended.
 class TouchScript {
  public:
   struct Event {

@@ -102,9 +102,9 @@ class RopeLabController final : public Component {
   }
 
   void LayoutButtons() {
-    // A row along the bottom edge, whatever the window size.
+    // A row along the bottom edge, whatever the window size (screen points are y-up).
     const float w = 190, h = 56, gap = 16;
-    float x = 24, y = static_cast<float>(Screen::height()) - h - 20;
+    float x = 24, y = 20;
     for (auto& b : buttons_) {
       b.rect = {x, y, w, h};
       if (GameObject* go = b.object.Get()) go->transform().SetLocalPosition({x + w / 2, y + h / 2, 0});
@@ -329,6 +329,8 @@ class RopeLabController final : public Component {
   void UpdateStatus() {
     TextRenderer* t = status_.Get();
     if (!t) return;
+    // Pinned 20 px below the top edge, whatever the window height (screen points are y-up).
+    t->transform().SetPosition({24, static_cast<float>(Screen::height()) - 20, 0});
     int ropes = 0, torn = 0;
     for (Rope* r : gameObject().GetComponentsInChildren<Rope>()) {
       ++ropes;
@@ -388,7 +390,7 @@ void Build(Scene&) {
   muzzle->GetComponent<ShapeRenderer>()->SetCornerRadius(0.12f);
 
   GameObject* status = GameObject::Create("Status");
-  status->transform().SetPosition({24, 20, 0});
+  status->transform().SetPosition({24, static_cast<float>(Screen::height()) - 20, 0});
   auto* text = status->AddComponent<TextRenderer>();
   text->SetScreenSpace(true);
   text->SetFontSize(22);

@@ -44,17 +44,17 @@ TEST_P(CameraViews, WorldToScreenAndBack) {
   Camera* cam = MakeCamera(v.zoom, v.cameraPos);
   const float ppu = v.height / (2 * v.zoom);
 
-  // The point under the camera is the screen centre; one zoom up is the top row.
+  // The point under the camera is the screen centre; one zoom up is the top edge (y up).
   glm::vec3 center = cam->WorldToScreenPoint({v.cameraPos.x, v.cameraPos.y, 0});
   EXPECT_NEAR(center.x, v.width / 2.0f, 1e-3);
   EXPECT_NEAR(center.y, v.height / 2.0f, 1e-3);
   EXPECT_NEAR(center.z, -v.cameraPos.z, 1e-4);
-  EXPECT_NEAR(cam->WorldToScreenPoint({v.cameraPos.x, v.cameraPos.y + v.zoom, 0}).y, 0, 1e-3);
+  EXPECT_NEAR(cam->WorldToScreenPoint({v.cameraPos.x, v.cameraPos.y + v.zoom, 0}).y, v.height, 1e-3);
 
   const glm::vec3 world{v.cameraPos.x + 1.5f, v.cameraPos.y - 2.25f, 0};
   glm::vec3 screen = cam->WorldToScreenPoint(world);
   EXPECT_NEAR(screen.x, v.width / 2.0f + 1.5f * ppu, 1e-2);
-  EXPECT_NEAR(screen.y, v.height / 2.0f + 2.25f * ppu, 1e-2);  // below the centre is further down
+  EXPECT_NEAR(screen.y, v.height / 2.0f - 2.25f * ppu, 1e-2);  // below the centre is a smaller y
   glm::vec3 back = cam->ScreenToWorldPoint(screen);
   EXPECT_NEAR(back.x, world.x, 1e-4);
   EXPECT_NEAR(back.y, world.y, 1e-4);

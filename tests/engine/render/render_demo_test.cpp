@@ -128,18 +128,18 @@ TEST_F(RenderDemo, SampleStage) {
   star->transform().SetLocalEulerAngles({0, 0, 12});
 
   // The rope gauge, in screen pixels, emptying from right to left.
-  auto* frame = Shape(ShapeKind::RoundedRect, {667, 60}, Color::Rgb(255, 255, 255, 230), 100);
+  auto* frame = Shape(ShapeKind::RoundedRect, {667, 690}, Color::Rgb(255, 255, 255, 230), 100);
   frame->SetScreenSpace(true);
   frame->SetSize({520, 56});
   frame->SetCornerRadius(28);
   frame->SetOutline(Color::Rgb(90, 110, 140), 3);
-  auto* fill = Shape(ShapeKind::RoundedRect, {667 - 260 + 8 + 170, 60}, Color::Rgb(90, 200, 120), 101);
+  auto* fill = Shape(ShapeKind::RoundedRect, {667 - 260 + 8 + 170, 690}, Color::Rgb(90, 200, 120), 101);
   fill->SetScreenSpace(true);
   fill->SetSize({340, 40});
   fill->SetCornerRadius(20);
-  Text("20.0m", {667, 60}, 30, Color::Rgb(40, 50, 70), "DejaVuSans-Bold", true)->SetSortingOrder(102);
-  Text("STAGE 12", {24, 730}, 28, Color::Rgb(60, 80, 110), "DejaVuSans-Bold", true, engine::TextAnchor::LowerLeft);
-  Text("デバッグ: ロープ 3本", {1310, 730}, 20, Color::Rgb(60, 80, 110), "DejaVuSans", true,
+  Text("20.0m", {667, 690}, 30, Color::Rgb(40, 50, 70), "DejaVuSans-Bold", true)->SetSortingOrder(102);
+  Text("STAGE 12", {24, 20}, 28, Color::Rgb(60, 80, 110), "DejaVuSans-Bold", true, engine::TextAnchor::LowerLeft);
+  Text("デバッグ: ロープ 3本", {1310, 20}, 20, Color::Rgb(60, 80, 110), "DejaVuSans", true,
        engine::TextAnchor::LowerRight);
 
   device_->BeginFrame();
@@ -151,9 +151,9 @@ TEST_F(RenderDemo, SampleStage) {
 
   // The rope's lowest point (world (-0.1, -0.6)) and a pin centre carry their colours.
   glm::vec3 low = cam->WorldToScreenPoint({glm::mix(a, b, 0.5f) + glm::vec2(0, -1.6f), 0});
-  EXPECT_PRED3(render_test::Near, device_->ReadPixel(int(low.x), int(low.y)), Color::Rgb(240, 120, 60), 0.05f);
+  EXPECT_PRED3(render_test::Near, device_->ReadPixel(int(low.x), int(750 - low.y)), Color::Rgb(240, 120, 60), 0.05f);
   glm::vec3 pin = cam->WorldToScreenPoint({b.x + 0.1f, b.y - 0.1f, 0});
-  EXPECT_PRED3(render_test::Near, device_->ReadPixel(int(pin.x), int(pin.y)), Color::Rgb(255, 214, 80), 0.05f);
+  EXPECT_PRED3(render_test::Near, device_->ReadPixel(int(pin.x), int(750 - pin.y)), Color::Rgb(255, 214, 80), 0.05f);
 }
 
 }  // namespace

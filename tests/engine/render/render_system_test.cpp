@@ -132,13 +132,15 @@ TEST_F(RenderSystemTest, ScreenSpaceOverlayFadesOverTheWorld) {
   EXPECT_PRED2(Same, Pixel(100, 60), kRed);
 }
 
-TEST_F(RenderSystemTest, ScreenSpaceShapesUsePixelsFromTheTopLeft) {
+TEST_F(RenderSystemTest, ScreenSpaceShapesUseScreenPointsFromTheBottomLeft) {
   ShapeRenderer* dot = Shape(ShapeKind::Circle, kBlue, {20, 30, 0});
   dot->SetScreenSpace(true);
   dot->SetRadius(5);
   Draw();
-  EXPECT_PRED2(Same, Pixel(20, 30), kBlue);
-  EXPECT_PRED2(Same, Pixel(20, 38), kBg);
+  // Device rows count from the top: screen y 30 is device row height - 30.
+  EXPECT_PRED2(Same, Pixel(20, 120 - 30), kBlue);
+  EXPECT_PRED2(Same, Pixel(20, 120 - 38), kBg);
+  EXPECT_PRED2(Same, Pixel(20, 30), kBg);
 }
 
 TEST_F(RenderSystemTest, WithoutACameraOnlyScreenSpaceIsDrawn) {
@@ -148,7 +150,7 @@ TEST_F(RenderSystemTest, WithoutACameraOnlyScreenSpaceIsDrawn) {
   ui->SetScreenSpace(true);
   Draw();
   EXPECT_PRED2(Same, Pixel(100, 60), Color::Black());
-  EXPECT_PRED2(Same, Pixel(10, 10), kBlue);
+  EXPECT_PRED2(Same, Pixel(10, 120 - 10), kBlue);
 }
 
 TEST_F(RenderSystemTest, CameraGradientAndOverlayHooks) {

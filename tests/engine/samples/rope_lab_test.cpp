@@ -84,14 +84,14 @@ TEST_F(RopeLab, TearingButtonLetsTheBallThrough) {
   auto script = TouchScript::Load(
       std::filesystem::path(VORN_SOURCE_DIR) / "tests/engine/samples/data/rope_lab_three_ropes.json", &error);
   ASSERT_TRUE(script) << error;
-  Play(*script, 54);                   // two ropes laid, before the script starts the third
-  Play(Tap(frame_, {119, 702}), 3);    // tearing on
-  Play(Tap(frame_, {531, 702}), 150);  // the ball lands on the second rope and breaks it
+  Play(*script, 54);                  // two ropes laid, before the script starts the third
+  Play(Tap(frame_, {119, 48}), 3);    // tearing on
+  Play(Tap(frame_, {531, 48}), 150);  // the ball lands on the second rope and breaks it
   auto ropes = FindObjectsOfType<Rope>();
   int torn = 0;
   for (Rope* r : ropes) torn += r->IsTorn();
   EXPECT_EQ(torn, 1);
-  Play(Tap(frame_, {943, 702}), 3);  // clear
+  Play(Tap(frame_, {943, 48}), 3);  // clear
   EXPECT_TRUE(FindObjectsOfType<Rope>().empty());
   EXPECT_EQ(FindGameObject("IronBall"), nullptr);
 }

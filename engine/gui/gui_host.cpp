@@ -22,6 +22,7 @@
 #include "engine/input/input.h"
 #include "engine/render/font_files.h"
 #include "engine/render/render_device.h"
+#include "engine/render/screen.h"
 #include "engine/render/texture.h"
 
 namespace engine {
@@ -57,9 +58,12 @@ void LogRecovery(void*, const char* fmt, ...) {
   Log::Warning(std::string("GUI: ") + buf);
 }
 
-// Touches are in the engine's screen convention (origin bottom-left, y up); ImGui's origin is
-// the top-left with y down.
-ImVec2 ToGuiPoint(glm::vec2 p, float outputHeight) { return ImVec2(p.x, outputHeight - p.y); }
+// Touches are in the engine's screen convention (origin bottom-left, y up); ImGui counts from the
+// top-left like the device.
+ImVec2 ToGuiPoint(glm::vec2 p, float outputHeight) {
+  glm::vec2 d = Screen::ToDevicePixel(p, outputHeight);
+  return ImVec2(d.x, d.y);
+}
 
 void LoadFonts() {
   ImGuiIO& io = ImGui::GetIO();

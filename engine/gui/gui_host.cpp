@@ -148,9 +148,14 @@ void BeginGuiFrame(detail::GuiHostState& s) {
 
   const std::vector<Touch>& touches = Input::touches();
   ChoosePointer(s, touches);
+  // The first match: a finger lifted and put down again within one frame is two entries with one
+  // id, and the lifted one must release the pointer before the new one presses it next frame.
   const Touch* pointer = nullptr;
   for (const Touch& t : touches)
-    if (t.fingerId == s.pointerFinger) pointer = &t;
+    if (t.fingerId == s.pointerFinger) {
+      pointer = &t;
+      break;
+    }
   bool newPress = false;
   if (pointer) {
     io.MousePos = ToGuiPoint(pointer->position, height);
@@ -169,7 +174,7 @@ void BeginGuiFrame(detail::GuiHostState& s) {
   // ImGui's own judgement (that includes modal popups), other fingers by the windows under them.
   if (pointer && newPress && io.WantCaptureMouse) Input::ClaimForGui(pointer->fingerId);
   for (const Touch& t : touches)
-    if (t.phase == TouchPhase::Began && t.fingerId != s.pointerFinger && OverAnyWindow(ToGuiPoint(t.position, height)))
+    if (t.phase == TouchPhase::Began && &t != pointer && OverAnyWindow(ToGuiPoint(t.position, height)))
       Input::ClaimForGui(t.fingerId);
 
   auto& state = detail::GuiInput();

@@ -118,6 +118,25 @@ TEST_F(GuiHostTest, ADragThatBeganOnTheWorldStaysTheGamesOverAWindow) {
   EXPECT_EQ(probe.clicks, 0);
 }
 
+TEST_F(GuiHostTest, LiftingAndPressingAgainInOneFrameOnTheWorldIsNotTheGuis) {
+  // Regression: the new press took over the lifted finger's GUI drag and was claimed for the GUI.
+  h.TouchDown(0, probe.Centre());
+  h.Step();
+  h.TouchUp(0, probe.Centre());
+  h.TouchDown(0, {400, 50});
+  h.Step();
+  EXPECT_EQ(probe.clicks, 1);
+  h.Step();
+  bool claimed = false;
+  for (const Touch& t : Input::touches())
+    if (t.fingerId == 0) claimed = t.overGui;
+  EXPECT_FALSE(claimed);
+  EXPECT_FALSE(Gui::WantsPointer());
+  h.TouchUp(0, {400, 50});
+  h.Step();
+  EXPECT_EQ(probe.clicks, 1);
+}
+
 TEST_F(GuiHostTest, ASecondFingerOnAWindowIsClaimedToo) {
   h.TouchDown(1, {400, 50});
   h.Step();

@@ -4,7 +4,6 @@
 #include <SDL.h>
 #include <imgui.h>
 #include <imgui_impl_sdl.h>
-#include <imgui_impl_sdlrenderer.h>
 #include <imgui_internal.h>
 
 #include <algorithm>
@@ -19,6 +18,7 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/gui/detail/gui_passes.h"
+#include "engine/gui/detail/gui_renderer.h"
 #include "engine/input/input.h"
 #include "engine/render/font_files.h"
 #include "engine/render/render_device.h"
@@ -108,9 +108,9 @@ bool UploadFontTexture(detail::GuiHostState& s) {
 void BindRenderer(detail::GuiHostState& s) {
   void* renderer = s.device->nativeRenderer();
   if (renderer == s.renderer && s.fontTexture && s.fontTexture->valid()) return;
-  if (s.renderer) ImGui_ImplSDLRenderer_Shutdown();
+  if (s.renderer) detail::GuiRendererShutdown();
   s.renderer = renderer;
-  ImGui_ImplSDLRenderer_Init(static_cast<SDL_Renderer*>(renderer));
+  detail::GuiRendererInit(static_cast<SDL_Renderer*>(renderer));
   UploadFontTexture(s);
 }
 
@@ -213,7 +213,7 @@ void EndGuiFrame(detail::GuiHostState& s) {
   detail::DropDeadPasses();
   ImGui::Render();
   s.frameOpen = false;
-  if (s.fontTexture && s.fontTexture->valid()) ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
+  if (s.fontTexture && s.fontTexture->valid()) detail::GuiRendererDraw(ImGui::GetDrawData());
 }
 
 }  // namespace
@@ -264,7 +264,7 @@ GuiHost::~GuiHost() {
   if (s_->textInput) SDL_StopTextInput();
   // The back-end never made a texture of its own (the atlas is the device's), so shutting it
   // down touches no SDL object even when the renderer is already gone.
-  if (s_->renderer) ImGui_ImplSDLRenderer_Shutdown();
+  if (s_->renderer) detail::GuiRendererShutdown();
   if (s_->platformBackend) ImGui_ImplSDL2_Shutdown();
   ImGui::DestroyContext(s_->context);
   s_->fontTexture.reset();

@@ -200,3 +200,21 @@ TEST_F(CaptureTest, TheCameraShotHasTheRequestedSizeAndLeavesTheScreenAsItWas) {
 
 }  // namespace
 }  // namespace Vorn
+
+namespace Vorn {
+namespace {
+
+TEST(CaptureWithoutADevice, TheScreenshotFailsAndTheCameraShotIsNull) {
+  testing_support::EngineHarness h;  // no render device
+  auto task = ImageCaptureManager::Instance().CaptureTexture(TextureFormat::RGBA32);
+  h.Step();
+  ASSERT_TRUE(task.IsCompleted());
+  EXPECT_THROW(task.GetResult(), engine::InvalidOperationError);
+  auto* go = engine::GameObject::Create("Camera");
+  auto* camera = go->AddComponent<engine::Camera>();
+  EXPECT_EQ(ImageCaptureManager::Instance().CaptureTexture(*camera, 32, 32, TextureFormat::RGBA32), nullptr);
+  EXPECT_TRUE(h.log().Contains("no render device", engine::LogLevel::Error));
+}
+
+}  // namespace
+}  // namespace Vorn

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "engine/core/engine_reset.h"
 #include "engine/core/errors.h"
 
 namespace engine {
@@ -17,6 +18,8 @@ struct Finger {
 
 std::vector<Finger> gFingers;
 std::vector<Touch> gView;
+
+[[maybe_unused]] const bool kResetRegistered = (EngineReset::Register("engine.input", [] { Input::Reset(); }), true);
 
 void RebuildView() {
   gView.clear();

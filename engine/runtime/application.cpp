@@ -58,12 +58,15 @@ int Application::Run(const CommandLine& options, const ApplicationInfo& info) {
   auto gui = std::make_unique<GuiHost>(*device);
   DesktopInput desktop;
   std::vector<int> hooks;
-  hooks.push_back(FrameHooks::Add(FramePhase::Input, [&] {
-    if (!options.headless) {
-      if (!desktop.Poll(device->width(), device->height())) gQuit = true;
-    }
-    if (script) script->Feed(gFrames);
-  }));
+  hooks.push_back(FrameHooks::Add(
+      FramePhase::Input,
+      [&] {
+        if (!options.headless) {
+          if (!desktop.Poll(device->width(), device->height())) gQuit = true;
+        }
+        if (script) script->Feed(gFrames);
+      },
+      FramePriority::kDeviceInput));
   hooks.push_back(FrameHooks::Add(
       FramePhase::Render,
       [&] {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/engine_reset.h"
 #include "engine/core/errors.h"
 #include "engine/core/field_reader.h"
 #include "engine/core/game_object.h"
@@ -67,6 +68,8 @@ TransitionManager* TransitionManager::Instance() {
     return nullptr;
   }
   instance_ = manager->ref<TransitionManager>();
+  engine::EngineReset::Register(
+      "singleton Vorn.TransitionManager", [] { instance_ = nullptr; }, engine::ResetStage::Singletons);
   engine::DontDestroyOnLoad(object);
   return manager;
 }

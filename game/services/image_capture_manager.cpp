@@ -1,7 +1,7 @@
 // ImageCaptureManager: captures through the installed capture service, pixel work in memory.
 #include "game/services/image_capture_manager.h"
 
-#include <cmath>
+#include <algorithm>
 
 #include "engine/core/errors.h"
 #include "engine/render/render_device.h"
@@ -13,11 +13,6 @@ namespace {
 
 void ApplyIfDrawn(engine::Texture2D& texture) {
   if (engine::RenderDevice* device = engine::Screen::device()) texture.Apply(*device, "Capture");
-}
-
-uint8_t ToByte(float v) {
-  v = v < 0.0f ? 0.0f : v > 1.0f ? 1.0f : v;
-  return static_cast<uint8_t>(std::lround(v * 255.0f));
 }
 
 }  // namespace
@@ -42,9 +37,13 @@ std::shared_ptr<engine::Texture2D> ImageCaptureManager::TrimTexture(const engine
   const int y0 = baseTexture.height() / 2 + static_cast<int>(rect.y) - h / 2;
   if (w <= 0 || h <= 0 || x0 < 0 || y0 < 0 || x0 + w > baseTexture.width() || y0 + h > baseTexture.height())
     throw engine::ArgumentError("The trim rectangle must lie inside the texture", "rect");
-  auto out = std::make_shared<engine::Texture2D>(w, h, textureFormat);
+  const auto& src = baseTexture.GetPixels32();
+  std::vector<engine::Color32> block(static_cast<size_t>(w) * h);
   for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) out->SetPixel(x, y, baseTexture.GetPixel(x0 + x, y0 + y));
+    std::copy_n(src.begin() + static_cast<ptrdiff_t>(y0 + y) * baseTexture.width() + x0, w,
+                block.begin() + static_cast<ptrdiff_t>(y) * w);
+  auto out = std::make_shared<engine::Texture2D>(w, h, textureFormat);
+  out->SetPixels32(std::move(block));
   ApplyIfDrawn(*out);
   return out;
 }
@@ -57,9 +56,10 @@ std::shared_ptr<engine::Texture2D> ImageCaptureManager::MergeTexture(const engin
     throw engine::ArgumentError("The additive texture has fewer pixels than the base", "additiveTexture");
   std::vector<engine::Color32> result(base.size());
   for (size_t i = 0; i < base.size(); ++i) {
-    const float a = add[i].a / 255.0f;
-    // Alpha is blended like the colours, so it comes out as base alpha * (1 - a) + a * a.
-    auto mix = [a](uint8_t b, uint8_t c) { return ToByte(b / 255.0f * (1.0f - a) + c / 255.0f * a); };
+    const unsigned a = add[i].a;
+    // b * (1 - a) + c * a in 0..255 units, rounded to nearest (255 is odd, so no ties). Alpha is
+    // blended like the colours, so it comes out as base alpha * (1 - a) + a * a.
+    auto mix = [a](unsigned b, unsigned c) { return static_cast<uint8_t>((b * (255u - a) + c * a + 127u) / 255u); };
     result[i] = {mix(base[i].r, add[i].r), mix(base[i].g, add[i].g), mix(base[i].b, add[i].b),
                  mix(base[i].a, add[i].a)};
   }

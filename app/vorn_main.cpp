@@ -7,6 +7,7 @@
 #include "engine/runtime/command_line.h"
 #include "engine/runtime/runtime.h"
 #include "engine/samples/samples.h"
+#include "game/flow/boot_scene.h"
 #include "game/game_components.h"
 #include "platform/device/device_services.h"
 
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
   }
   engine::samples::RegisterSamples();
   engine::Runtime::AddComponentRegistration(Vorn::RegisterGameComponents);
+  Vorn::BootScene::RequireInBootScene();
   // Device services are chosen once here; a headless run (tests, tools, CI) keeps everything
   // inside the process: no browser, no system clipboard, vibrations only recorded.
   const bool headless = options->headless;

@@ -36,7 +36,8 @@ bool DesktopInput::Poll(int outputWidth, int outputHeight) {
         keepRunning = false;
         break;
       case SDL_KEYDOWN:
-        if (e.key.keysym.sym == SDLK_ESCAPE) keepRunning = false;
+        // Escape quits, unless it is meant for a GUI text field.
+        if (e.key.keysym.sym == SDLK_ESCAPE && !Gui::WantsKeyboard()) keepRunning = false;
         break;
       case SDL_MOUSEBUTTONDOWN:
         if (e.button.which == SDL_TOUCH_MOUSEID) break;

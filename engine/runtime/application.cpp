@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "engine/core/content_paths.h"
+#include "engine/core/engine_reset.h"
 #include "engine/core/frame_hooks.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
@@ -37,6 +38,11 @@ std::string ListScenes() {
 void Application::Quit() { gQuit = true; }
 
 void Application::Fail(std::string_view reason) {
+  // Outside a run (tests) the flag would otherwise outlive the test that set it.
+  EngineReset::Register("Application", [] {
+    gQuit = false;
+    gFailed = false;
+  });
   Log::Error(reason);
   gFailed = true;
   gQuit = true;

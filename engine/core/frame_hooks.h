@@ -31,6 +31,8 @@ inline constexpr int kSceneDraw = 1000;        ///< Render: the world, after any
 inline constexpr int kAdTouches = 100;         ///< Input: the ad layer takes touches after every source
 inline constexpr int kAdEvents = -900;         ///< Update: ad events reach the game before its updates
 inline constexpr int kAdOverlay = 10000;       ///< Render overlay order: ads cover everything drawn
+inline constexpr int kGuiInput = 1000;         ///< Input: the immediate GUI reads touches after every source fed them
+inline constexpr int kGuiDraw = 0;             ///< Gui: the immediate GUI's passes and drawing
 }  // namespace FramePriority
 
 /// Registry of per-phase callbacks. Modules register once at start-up; order within a phase is

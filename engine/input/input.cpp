@@ -77,7 +77,7 @@ void Input::FingerDown(int id, glm::vec2 p) {
     return;
   }
   Finger f;
-  f.touch = {id, p, {0, 0}, TouchPhase::Began};
+  f.touch = {id, p, {0, 0}, TouchPhase::Began, false};
   f.frameStart = p;
   gFingers.push_back(f);
   RebuildView();
@@ -113,6 +113,19 @@ void Input::FingerCancel(int id) {
   f->touch.phase = TouchPhase::Canceled;
   f->pendingUp = false;
   RebuildView();
+}
+
+void Input::ClaimForGui(int id) {
+  if (Finger* f = FindFinger(id)) {
+    f->touch.overGui = true;
+    RebuildView();
+  }
+}
+
+bool Input::IsTouchOverGui(int id) {
+  for (const Touch& t : gView)
+    if (t.fingerId == id) return t.overGui;
+  return false;
 }
 
 void Input::BeginFrame() {

@@ -30,6 +30,11 @@ class Input {
   /// Called once at the start of each frame, before the events of that frame are fed: drops
   /// fingers that ended last frame, turns Began/Moved into Stationary.
   static void BeginFrame();
+  /// Marks the live finger `fingerId` as taken by the immediate GUI until it ends (Touch::overGui).
+  /// Unknown or ended fingers are ignored.
+  static void ClaimForGui(int fingerId);
+  /// Whether the finger with that id is in this frame's list and taken by the immediate GUI.
+  static bool IsTouchOverGui(int fingerId);
   /// Drops every finger (tests, scene resets).
   static void Reset();
 

@@ -86,9 +86,12 @@ void RenderSystem::RemoveOverlayHook(int id) {
   std::erase_if(Hooks(), [id](const Hook& h) { return h.id == id; });
 }
 
-void RenderSystem::DrawFrame(RenderDevice& device) {
+void RenderSystem::DrawFrame(RenderDevice& device) { DrawThrough(device, Camera::Main(), true); }
+
+void RenderSystem::DrawCamera(RenderDevice& device, const Camera& camera) { DrawThrough(device, &camera, false); }
+
+void RenderSystem::DrawThrough(RenderDevice& device, const Camera* cam, bool withOverlays) {
   Painter& painter = device.painter();
-  const Camera* cam = Camera::Main();
   if (!cam) {
     painter.Clear(Color::Black());
   } else if (cam->backgroundGradient()) {
@@ -115,6 +118,7 @@ void RenderSystem::DrawFrame(RenderDevice& device) {
     r->Draw(ctx);
   }
 
+  if (!withOverlays) return;
   auto hooks = Hooks();  // a hook may add or remove hooks
   for (auto& h : hooks) h.fn(device);
 }

@@ -6,6 +6,7 @@
 
 namespace engine {
 
+class Camera;
 class Renderer;
 class RenderDevice;
 
@@ -18,6 +19,9 @@ class RenderSystem {
   /// through Camera::Main() (none without a camera), then screen-space renderers, then the
   /// overlay hooks. Call between RenderDevice::BeginFrame and EndFrame.
   static void DrawFrame(RenderDevice& device);
+  /// Draws what `camera` sees, as DrawFrame does, but through that camera and without the
+  /// overlay hooks: the pass of one camera into an off-screen target (RenderDevice::RenderOffscreen).
+  static void DrawCamera(RenderDevice& device, const Camera& camera);
 
   /// Adds a hook run at the end of DrawFrame (debug drawing); lower order runs first. Returns an
   /// id for RemoveOverlayHook.
@@ -29,6 +33,9 @@ class RenderSystem {
   static void Unregister(Renderer* renderer);
   /// Live renderers in the order the next DrawFrame would draw them.
   static std::vector<Renderer*> DrawOrder();
+
+ private:
+  static void DrawThrough(RenderDevice& device, const Camera* camera, bool withOverlays);
 };
 
 }  // namespace engine

@@ -13,6 +13,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
+#include "engine/gui/gui_host.h"
 #include "engine/render/render_device.h"
 #include "engine/render/render_system.h"
 #include "engine/runtime/desktop_input.h"
@@ -92,6 +93,8 @@ int Application::Run(const CommandLine& options, const ApplicationInfo& info) {
     return 2;
   }
 
+  // The immediate GUI draws over every frame, windowed or headless (so screenshots show it).
+  auto gui = std::make_unique<GuiHost>(*device);
   DesktopInput desktop;
   std::vector<int> hooks;
   hooks.push_back(FrameHooks::Add(
@@ -155,6 +158,7 @@ int Application::Run(const CommandLine& options, const ApplicationInfo& info) {
   }
   for (int id : hooks) FrameHooks::Remove(id);
   Runtime::Shutdown();
+  gui.reset();
   device.reset();
   return exitCode;
 }

@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include "engine/gui/gui.h"
 #include "engine/input/input.h"
 
 namespace engine {
@@ -29,12 +30,14 @@ bool DesktopInput::Poll(int outputWidth, int outputHeight) {
   };
   auto finger = [&](float nx, float ny) { return glm::vec2(nx * outputWidth, (1.0f - ny) * outputHeight); };
   while (SDL_PollEvent(&e)) {
+    Gui::FeedNativeEvent(&e);
     switch (e.type) {
       case SDL_QUIT:
         keepRunning = false;
         break;
       case SDL_KEYDOWN:
-        if (e.key.keysym.sym == SDLK_ESCAPE) keepRunning = false;
+        // Escape quits, unless it is meant for a GUI text field.
+        if (e.key.keysym.sym == SDLK_ESCAPE && !Gui::WantsKeyboard()) keepRunning = false;
         break;
       case SDL_MOUSEBUTTONDOWN:
         if (e.button.which == SDL_TOUCH_MOUSEID) break;

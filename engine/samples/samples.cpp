@@ -1,6 +1,7 @@
 // Sample scene registration.
 #include "engine/samples/samples.h"
 
+#include "engine/samples/gui_lab.h"
 #include "engine/samples/rope_lab.h"
 #include "engine/samples/sound_lab.h"
 
@@ -9,6 +10,7 @@ namespace engine::samples {
 void RegisterSamples() {
   RegisterRopeLab();
   RegisterSoundLab();
+  RegisterGuiLab();
 }
 
 }  // namespace engine::samples

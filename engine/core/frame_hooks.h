@@ -23,9 +23,10 @@ enum class FramePhase {
 namespace FramePriority {
 inline constexpr int kScriptedTouches = -100;  ///< Input: test and script touches, after device events
 inline constexpr int kDefault = 0;
-inline constexpr int kAddressables = -1000;    ///< Update: finished loads land before any update reads them
-inline constexpr int kAnimator = 1000;         ///< Update: animators step after game updates set parameters
-inline constexpr int kSceneDraw = 1000;        ///< Render: the world, after anything that prepares drawing
+inline constexpr int kAddressables = -1000;  ///< Update: finished loads land before any update reads them
+inline constexpr int kUiDispatch = -500;     ///< Update: UI pointer events, before game updates read state
+inline constexpr int kAnimator = 1000;       ///< Update: animators step after game updates set parameters
+inline constexpr int kSceneDraw = 1000;      ///< Render: the world, after anything that prepares drawing
 }  // namespace FramePriority
 
 /// Registry of per-phase callbacks. Modules register once at start-up; order within a phase is

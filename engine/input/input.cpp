@@ -17,6 +17,18 @@ struct Finger {
 
 std::vector<Finger> gFingers;
 std::vector<Touch> gView;
+float gScroll = 0;
+glm::vec2 gScrollAt{0.0f};
+std::string gText;
+int gBackspaces = 0;
+bool gSubmit = false;
+
+void ClearFrameKeys() {
+  gScroll = 0;
+  gText.clear();
+  gBackspaces = 0;
+  gSubmit = false;
+}
 
 void RebuildView() {
   gView.clear();
@@ -87,7 +99,21 @@ void Input::FingerCancel(int id) {
   RebuildView();
 }
 
+float Input::scrollDelta() { return gScroll; }
+glm::vec2 Input::scrollPosition() { return gScrollAt; }
+const std::string& Input::inputText() { return gText; }
+int Input::backspaceCount() { return gBackspaces; }
+bool Input::submitPressed() { return gSubmit; }
+void Input::FeedScroll(glm::vec2 position, float steps) {
+  gScroll += steps;
+  gScrollAt = position;
+}
+void Input::FeedText(const std::string& utf8) { gText += utf8; }
+void Input::FeedBackspace() { ++gBackspaces; }
+void Input::FeedSubmit() { gSubmit = true; }
+
 void Input::BeginFrame() {
+  ClearFrameKeys();
   std::erase_if(gFingers, [](const Finger& f) {
     return f.touch.phase == TouchPhase::Ended || f.touch.phase == TouchPhase::Canceled;
   });
@@ -107,6 +133,7 @@ void Input::BeginFrame() {
 }
 
 void Input::Reset() {
+  ClearFrameKeys();
   gFingers.clear();
   gView.clear();
 }

@@ -31,6 +31,10 @@ std::vector<Hook>& Hooks() {
   return h;
 }
 int gNextHookId = 1;
+RenderSystem::OverlayHook& CanvasPass() {
+  static RenderSystem::OverlayHook pass;
+  return pass;
+}
 
 std::vector<Renderer*> Sorted(const Camera* cam) {
   glm::mat4 view = cam ? cam->worldToScreenMatrix() : glm::mat4(1.0f);
@@ -69,6 +73,8 @@ void RenderSystem::Unregister(Renderer* renderer) { std::erase(Live(), renderer)
 
 std::vector<Renderer*> RenderSystem::DrawOrder() { return Sorted(Camera::Main()); }
 
+void RenderSystem::SetCanvasPass(OverlayHook pass) { CanvasPass() = std::move(pass); }
+
 int RenderSystem::AddOverlayHook(OverlayHook hook, int order) {
   int id = gNextHookId++;
   auto& h = Hooks();
@@ -101,15 +107,23 @@ void RenderSystem::DrawFrame(RenderDevice& device) {
   // reached through a stale pointer.
   std::vector<Ref<Renderer>> order;
   for (Renderer* r : Sorted(cam)) order.push_back(r->ref<Renderer>());
+  bool canvasesDrawn = false;
+  auto drawCanvases = [&] {
+    if (canvasesDrawn) return;
+    canvasesDrawn = true;
+    if (auto pass = CanvasPass()) pass(device);
+  };
   for (auto& ref : order) {
     Renderer* r = ref.Get();
     if (!r || !r->IsActiveAndEnabled()) continue;
+    if (r->screenSpace()) drawCanvases();
     if (!r->screenSpace() && !cam) continue;
     glm::mat4 local = r->transform().localToWorldMatrix();
     DrawContext ctx{device, painter, r->screenSpace() ? toDevice * local : view * local, r->screenSpace()};
     r->Draw(ctx);
   }
 
+  drawCanvases();
   auto hooks = Hooks();  // a hook may add or remove hooks
   for (auto& h : hooks) h.fn(device);
 }

@@ -7,6 +7,7 @@
 #include "engine/prefs/player_prefs.h"
 #include "engine/render/render_components.h"
 #include "engine/rope/rope_registration.h"
+#include "engine/ui/ui_components.h"
 
 namespace engine {
 
@@ -15,6 +16,7 @@ void RegisterEngineComponents() {
   RegisterAnimComponents();
   RegisterPhysicsComponents();
   RegisterRopeComponents();
+  RegisterUiComponents();
 }
 
 void StartEngineServices() { PlayerPrefs::Instance().Open(ContentPaths::PersistentData()); }

@@ -1,0 +1,56 @@
+// ScreenOverlay: the lazily made overlay object and its touch blocker.
+#include "engine/ui/screen_overlay.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/ref.h"
+#include "engine/core/transform.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_scaler.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+
+namespace engine {
+namespace {
+Ref<GameObject> gRoot;
+Ref<GameObject> gBlocker;
+
+GameObject& Make() {
+  if (GameObject* live = gRoot.Get()) return *live;
+  GameObject* go = GameObject::Create("ScreenOverlay");
+  go->AddComponent<RectTransform>();
+  auto* canvas = go->AddComponent<Canvas>();
+  canvas->SetSortingOrder(Canvas::kTopmostSortingOrder);
+  go->AddComponent<CanvasScaler>();
+  GameObject* blocker = GameObject::Create("Blocker", &go->transform());
+  auto* rt = blocker->AddComponent<RectTransform>();
+  rt->SetAnchors({0, 0}, {1, 1});
+  rt->SetSizeDelta({0, 0});
+  auto* image = blocker->AddComponent<Image>();
+  image->SetColor(Color::Clear());
+  blocker->SetActive(false);
+  DontDestroyOnLoad(go);
+  gRoot = go->ref();
+  gBlocker = blocker->ref();
+  return *go;
+}
+}  // namespace
+
+Transform& ScreenOverlay::root() { return Make().transform(); }
+
+Canvas& ScreenOverlay::canvas() { return *Make().GetComponent<Canvas>(); }
+
+bool ScreenOverlay::IsShowing() {
+  GameObject* root = gRoot.Get();
+  if (!root) return false;
+  for (Transform* child : root->transform().children())
+    if (&child->gameObject() != gBlocker.Get() && child->gameObject().activeSelf()) return true;
+  return false;
+}
+
+void ScreenOverlay::Refresh() {
+  if (!gRoot.Get()) return;
+  bool showing = IsShowing();
+  if (GameObject* b = gBlocker.Get(); b && b->activeSelf() != showing) b->SetActive(showing);
+}
+
+}  // namespace engine

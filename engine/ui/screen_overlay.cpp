@@ -1,6 +1,8 @@
 // ScreenOverlay: the lazily made overlay object and its touch blocker.
 #include "engine/ui/screen_overlay.h"
 
+#include <set>
+
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 #include "engine/core/transform.h"
@@ -13,6 +15,10 @@ namespace engine {
 namespace {
 Ref<GameObject> gRoot;
 Ref<GameObject> gBlocker;
+std::set<const void*>& Holders() {
+  static std::set<const void*> h;
+  return h;
+}
 
 GameObject& Make() {
   if (GameObject* live = gRoot.Get()) return *live;
@@ -39,7 +45,21 @@ Transform& ScreenOverlay::root() { return Make().transform(); }
 
 Canvas& ScreenOverlay::canvas() { return *Make().GetComponent<Canvas>(); }
 
+void ScreenOverlay::Hold(const void* owner) {
+  Holders().insert(owner);
+  Make();
+  Refresh();
+}
+
+void ScreenOverlay::Release(const void* owner) {
+  Holders().erase(owner);
+  Refresh();
+}
+
+void ScreenOverlay::Reset() { Holders().clear(); }
+
 bool ScreenOverlay::IsShowing() {
+  if (!Holders().empty()) return true;
   GameObject* root = gRoot.Get();
   if (!root) return false;
   for (Transform* child : root->transform().children())

@@ -15,8 +15,15 @@ class ScreenOverlay {
   /// The overlay's root transform, made on first use (again after a shutdown destroyed it).
   static Transform& root();
   static Canvas& canvas();
-  /// Whether some content under the overlay is active (touches are blocked).
+  /// Whether some content under the overlay is active, or some owner holds it (touches are
+  /// blocked).
   static bool IsShowing();
+  /// Blocks touches on behalf of content that draws above the UI but lives in its own scene (a
+  /// loading view), until Release with the same owner. Holding twice is holding once.
+  static void Hold(const void* owner);
+  static void Release(const void* owner);
+  /// Forgets every hold (engine reset; the object itself goes with the scenes).
+  static void Reset();
   /// Updates the blocker from the content's state; the dispatcher calls it before each pass.
   static void Refresh();
 };

@@ -12,6 +12,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/screen_overlay.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
@@ -34,6 +35,7 @@ void RegisterUiComponents() {
   ComponentRegistry::Register<VerticalLayoutGroup>("VerticalLayoutGroup");
   ComponentRegistry::Register<EventTrigger>("EventTrigger");
   EngineReset::Register("engine.ui.EventSystem", [] { EventSystem::Reset(); });
+  EngineReset::Register("engine.ui.ScreenOverlay", [] { ScreenOverlay::Reset(); });
   ui_detail::UiSystem::EnsureHooks();
 }
 

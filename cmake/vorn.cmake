@@ -25,8 +25,9 @@ function(vorn_test_dir name)
   if(NOT srcs)
     return()
   endif()
-  add_executable(${name} ${srcs})
-  target_link_libraries(${name} PRIVATE ${T_DEPS} vorn_test_support GTest::gtest GTest::gmock GTest::gtest_main)
+  # Our own main: it runs the engine reset after every test.
+  add_executable(${name} ${srcs} ${PROJECT_SOURCE_DIR}/tests/support/main/test_main.cpp)
+  target_link_libraries(${name} PRIVATE ${T_DEPS} vorn_test_support GTest::gtest GTest::gmock)
   target_compile_options(${name} PRIVATE -Wall -Wextra)
   target_compile_definitions(${name} PRIVATE VORN_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300

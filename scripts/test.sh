@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything with AddressSanitizer and UndefinedBehaviorSanitizer,
-# and runs every test.
+# runs every test through CTest (one process per test), then runs each test executable whole and
+# shuffled, which is where state left behind by one test shows up in another.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -9,3 +10,14 @@ cmake --build --preset dev
 # Headless runs need no display or sound device.
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 ctest --preset dev "$@"
+export VORN_CONTENT_DIR="$PWD/content"
+failed=0
+for exe in build/dev/tests/test_*; do
+  [[ -f "$exe" && -x "$exe" ]] || continue
+  if ! "$exe" --gtest_shuffle --gtest_repeat=3 --gtest_brief=1 >"$exe.whole.log" 2>&1; then
+    echo "FAILED run whole and shuffled: $exe (log: $exe.whole.log)"
+    tail -n 40 "$exe.whole.log"
+    failed=1
+  fi
+done
+exit "$failed"

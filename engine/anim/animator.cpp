@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/anim/detail/animation_json.h"
+#include "engine/core/engine_reset.h"
 #include "engine/core/field_reader.h"
 #include "engine/core/frame_hooks.h"
 #include "engine/core/game_object.h"
@@ -23,6 +24,10 @@ std::vector<Animator*>& Live() {
   static std::vector<Animator*> a;
   return a;
 }
+
+// Animators leave the list when disabled; one built without a scene must not outlive the run.
+[[maybe_unused]] const bool kResetRegistered =
+    (EngineReset::Register("engine.animators", [] { Live().clear(); }), true);
 
 void StepAll() {
   std::vector<Ref<Animator>> all;

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/core/content_paths.h"
+#include "engine/core/engine_reset.h"
 #include "engine/core/frame_hooks.h"
 #include "engine/core/log.h"
 #include "engine/core/template.h"
@@ -30,6 +31,9 @@ State& S() {
   static State s;
   return s;
 }
+
+[[maybe_unused]] const bool kResetRegistered =
+    (EngineReset::Register("engine.addressables", [] { Addressables::Reset(); }), true);
 
 bool SafeAddress(const std::string& a) {
   if (a.empty() || a.front() == '/' || a.find('\0') != std::string::npos) return false;

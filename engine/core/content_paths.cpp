@@ -3,6 +3,8 @@
 
 #include <cstdlib>
 
+#include "engine/core/engine_reset.h"
+
 #ifndef VORN_DEFAULT_CONTENT_DIR
 #define VORN_DEFAULT_CONTENT_DIR "content"
 #endif
@@ -11,6 +13,14 @@ namespace engine {
 namespace {
 std::filesystem::path gRoot;
 std::filesystem::path gData;
+
+// Back to the defaults (environment, then the built-in folder), as a fresh process finds them.
+[[maybe_unused]] const bool kResetRegistered = (EngineReset::Register("engine.content_paths",
+                                                                      [] {
+                                                                        gRoot.clear();
+                                                                        gData.clear();
+                                                                      }),
+                                                true);
 }  // namespace
 
 std::filesystem::path ContentPaths::Root() {

@@ -21,7 +21,8 @@ enum class FramePhase {
 /// Named priorities within a phase; lower runs first. Every hook that is not at the default
 /// takes its number from here, so the order of a frame can be read in one place.
 namespace FramePriority {
-inline constexpr int kScriptedTouches = -100;  ///< Input: test and script touches, after device events
+inline constexpr int kScriptedTouches = -100;  ///< Input: test touches, before the program's own input
+inline constexpr int kDeviceInput = 0;         ///< Input: window events and the program's touch script
 inline constexpr int kDefault = 0;
 inline constexpr int kAddressables = -1000;  ///< Update: finished loads land before any update reads them
 inline constexpr int kUiDispatch = -500;     ///< Update: UI pointer events, before game updates read state

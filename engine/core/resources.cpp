@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/core/content_paths.h"
+#include "engine/core/engine_reset.h"
 #include "engine/core/log.h"
 #include "engine/core/template.h"
 
@@ -16,6 +17,9 @@ std::map<std::string, std::shared_ptr<const Template>>& TemplateCache() {
   static std::map<std::string, std::shared_ptr<const Template>> c;
   return c;
 }
+
+[[maybe_unused]] const bool kResetRegistered =
+    (EngineReset::Register("engine.resources", [] { Resources::ClearCache(); }), true);
 
 bool WellFormed(const std::string& name) {
   if (name.empty() || name.front() == '/' || name.find('\0') != std::string::npos) return false;

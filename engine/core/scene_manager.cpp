@@ -8,6 +8,7 @@
 #include "engine/core/content_paths.h"
 #include "engine/core/detail/object_builder.h"
 #include "engine/core/detail/object_lifecycle.h"
+#include "engine/core/engine_reset.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -38,6 +39,12 @@ State& S() {
   static auto* s = new State();
   return *s;
 }
+
+// Scenes go first, while every module their objects' OnDestroy reaches is still intact.
+[[maybe_unused]] const bool kResetRegistered =
+    (EngineReset::Register(
+         "engine.scenes", [] { SceneManager::Shutdown(); }, ResetStage::Objects),
+     true);
 
 // Reads and checks a scene file; the nodes stay owned by *doc.
 bool ReadSceneFile(const std::string& name, nlohmann::json* doc, std::string* error) {

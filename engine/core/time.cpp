@@ -1,6 +1,8 @@
 // Frame clock storage.
 #include "engine/core/time.h"
 
+#include "engine/core/engine_reset.h"
+
 namespace engine {
 namespace {
 double gDelta = 0.0;
@@ -8,6 +10,14 @@ double gNow = 0.0;
 int64_t gFrame = -1;
 double gFixed = 1.0 / 60.0;
 int gTargetFps = 60;
+
+[[maybe_unused]] const bool kResetRegistered = (EngineReset::Register("engine.time",
+                                                                      [] {
+                                                                        Time::Reset();
+                                                                        gFixed = 1.0 / 60.0;
+                                                                        gTargetFps = 60;
+                                                                      }),
+                                                true);
 }  // namespace
 
 double Time::DeltaTime() { return gDelta; }

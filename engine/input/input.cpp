@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "engine/core/engine_reset.h"
 #include "engine/core/errors.h"
 
 namespace engine {
@@ -29,6 +30,8 @@ void ClearFrameKeys() {
   gBackspaces = 0;
   gSubmit = false;
 }
+
+[[maybe_unused]] const bool kResetRegistered = (EngineReset::Register("engine.input", [] { Input::Reset(); }), true);
 
 void RebuildView() {
   gView.clear();

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/engine_reset.h"
 #include "engine/core/errors.h"
 #include "engine/core/frame_hooks.h"
 #include "engine/core/game_object.h"
@@ -25,8 +26,21 @@ glm::vec2 ToGlm(const b2Vec2& v) { return {v.x, v.y}; }
 b2Vec2 ToB2(glm::vec2 v) { return {v.x, v.y}; }
 
 PhysicsState& State() {
-  static PhysicsState* state = new PhysicsState();
+  static PhysicsState* state = [] {
+    EngineReset::Register("engine.physics", [] { State().ResetSettings(); });
+    return new PhysicsState();
+  }();
   return *state;
+}
+
+void PhysicsState::ResetSettings() {
+  // Bodies and colliders went with their objects; what is left are the settings and counters.
+  gravity = {0.0f, -9.81f};
+  if (world) world->SetGravity(ToB2(gravity));
+  substeps = 1;
+  layerMasks.fill(0xFFFFFFFFu);
+  pending.clear();
+  stepCount = 0;
 }
 
 b2World& PhysicsState::World() {

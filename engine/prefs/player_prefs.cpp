@@ -6,6 +6,7 @@
 #include <system_error>
 #include <utility>
 
+#include "engine/core/engine_reset.h"
 #include "engine/core/log.h"
 #include "engine/prefs/detail/sqlite_db.h"
 
@@ -73,6 +74,9 @@ PlayerPrefs& PlayerPrefs::Instance() {
   // must be built first.
   [[maybe_unused]] static const bool logReady = (Log::RemoveSink(0), true);
   static PlayerPrefs instance;
+  // Closing flushes what is dirty and forgets the values, as a fresh process starts.
+  [[maybe_unused]] static const bool resetRegistered =
+      (EngineReset::Register("engine.prefs", [] { PlayerPrefs::Instance().Close(); }), true);
   return instance;
 }
 

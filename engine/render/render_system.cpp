@@ -5,6 +5,7 @@
 #include <cmath>
 #include <tuple>
 
+#include "engine/core/engine_reset.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
@@ -35,6 +36,10 @@ RenderSystem::OverlayHook& CanvasPass() {
   static RenderSystem::OverlayHook pass;
   return pass;
 }
+
+// Overlay hooks belong to whoever added them; one left behind would draw into the next run.
+[[maybe_unused]] const bool kResetRegistered =
+    (EngineReset::Register("engine.render_overlays", [] { Hooks().clear(); }), true);
 
 std::vector<Renderer*> Sorted(const Camera* cam) {
   glm::mat4 view = cam ? cam->worldToScreenMatrix() : glm::mat4(1.0f);

@@ -1,6 +1,7 @@
 // Storage of the screen size and the device that owns it.
 #include "engine/render/screen.h"
 
+#include "engine/core/engine_reset.h"
 #include "engine/render/render_device.h"
 
 namespace engine {
@@ -8,6 +9,14 @@ namespace {
 int gWidth = 1334;
 int gHeight = 750;
 RenderDevice* gDevice = nullptr;
+
+// The size a fresh process assumes; a device that is still open re-attaches when it resizes.
+[[maybe_unused]] const bool kResetRegistered = (EngineReset::Register("engine.screen",
+                                                                      [] {
+                                                                        gWidth = 1334;
+                                                                        gHeight = 750;
+                                                                      }),
+                                                true);
 }  // namespace
 
 int Screen::width() { return gWidth; }

@@ -55,12 +55,15 @@ int Application::Run(const CommandLine& options, const ApplicationInfo& info) {
 
   DesktopInput desktop;
   std::vector<int> hooks;
-  hooks.push_back(FrameHooks::Add(FramePhase::Input, [&] {
-    if (!options.headless) {
-      if (!desktop.Poll(device->width(), device->height())) gQuit = true;
-    }
-    if (script) script->Feed(gFrames);
-  }));
+  hooks.push_back(FrameHooks::Add(
+      FramePhase::Input,
+      [&] {
+        if (!options.headless) {
+          if (!desktop.Poll(device->width(), device->height())) gQuit = true;
+        }
+        if (script) script->Feed(gFrames);
+      },
+      FramePriority::kDeviceInput));
   hooks.push_back(FrameHooks::Add(
       FramePhase::Render,
       [&] {

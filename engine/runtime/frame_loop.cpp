@@ -2,6 +2,7 @@
 #include "engine/runtime/frame_loop.h"
 
 #include "engine/core/detail/object_lifecycle.h"
+#include "engine/core/engine_reset.h"
 #include "engine/core/frame_hooks.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
@@ -11,6 +12,9 @@ namespace engine {
 namespace {
 double gAccumulator = 0.0;
 int gLastSteps = 0;
+
+[[maybe_unused]] const bool kResetRegistered =
+    (EngineReset::Register("engine.frame_loop", [] { FrameLoop::Reset(); }), true);
 }  // namespace
 
 void FrameLoop::Step(double dt) {

@@ -5,6 +5,7 @@
 
 #include "engine/content/addressables.h"
 #include "engine/core/content_paths.h"
+#include "engine/core/engine_reset.h"
 #include "engine/core/frame_hooks.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
@@ -26,6 +27,8 @@ std::vector<std::function<void()>>& Registrations() {
 
 bool Runtime::Boot(const RuntimeConfig& config) {
   if (gBooted) Shutdown();
+  // Whatever ran before this boot (a test without one, a failed boot) leaves nothing behind.
+  EngineReset::RunAll();
   // An empty setting means the default, not whatever the previous boot used.
   ContentPaths::SetRoot(config.contentRoot);
   ContentPaths::SetPersistentData(config.dataDir);
@@ -35,13 +38,8 @@ bool Runtime::Boot(const RuntimeConfig& config) {
     Log::Error("Cannot create the data folder " + ContentPaths::PersistentData().string() + ": " + ec.message());
     return false;
   }
-  Time::Reset();
-  FrameLoop::Reset();
-  Input::Reset();
-  Resources::ClearCache();
   RegisterEngineComponents();
   for (auto& r : Registrations()) r();
-  Addressables::Reset();
   Addressables::RegisterDefaultReaders();
   gHooks.push_back(FrameHooks::Add(
       FramePhase::Update, [] { Addressables::ProcessFrame(); }, FramePriority::kAddressables));
@@ -57,9 +55,8 @@ void Runtime::Shutdown() {
   StopEngineServices();
   for (int id : gHooks) FrameHooks::Remove(id);
   gHooks.clear();
-  Addressables::Reset();
-  Input::Reset();
   gBooted = false;
+  EngineReset::RunAll();
 }
 
 bool Runtime::IsBooted() { return gBooted; }

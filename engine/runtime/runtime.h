@@ -20,9 +20,11 @@ struct RuntimeConfig {
 /// scene list and the per-frame hooks of the content loader. Main thread only.
 class Runtime {
  public:
-  /// Brings everything up. Returns false (with a logged error) when the data folder can't be made.
+  /// Runs the engine reset (EngineReset::RunAll), then brings everything up. Returns false (with
+  /// a logged error) when the data folder can't be made.
   static bool Boot(const RuntimeConfig& config);
-  /// Destroys every scene and object, flushes and closes preferences, forgets frame state.
+  /// Destroys every scene and object, flushes and closes preferences, then runs the engine reset:
+  /// every module's process-wide state, and the framework's and game's singletons, start fresh.
   static void Shutdown();
   static bool IsBooted();
   /// Adds a registration function run at every Boot (games register their component types).

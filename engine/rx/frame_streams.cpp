@@ -1,6 +1,7 @@
 // The per-phase node lists, their frame hooks, and the frame streams built on them.
 #include "engine/rx/frame_streams.h"
 
+#include "engine/core/engine_reset.h"
 #include "engine/rx/detail/frame_list.h"
 
 namespace engine::rx {
@@ -48,6 +49,13 @@ void FrameList::Run() {
   running_ = false;
 }
 
+void FrameList::KillAll() {
+  // Copy: killing releases payloads whose teardown may subscribe or dispose again.
+  auto nodes = nodes_;
+  for (auto& n : nodes) n->Kill();
+  if (!running_) std::erase_if(nodes_, [](const std::shared_ptr<FrameNode>& p) { return !p->alive_; });
+}
+
 namespace {
 struct Lists {
   FrameList fixed, update, late;
@@ -55,6 +63,11 @@ struct Lists {
     FrameHooks::Add(FramePhase::FixedUpdate, [this] { fixed.Run(); });
     FrameHooks::Add(FramePhase::Update, [this] { update.Run(); });
     FrameHooks::Add(FramePhase::LateUpdate, [this] { late.Run(); });
+    EngineReset::Register("engine.frame_streams", [this] {
+      fixed.KillAll();
+      update.KillAll();
+      late.KillAll();
+    });
   }
 };
 }  // namespace

@@ -23,6 +23,9 @@ class MessageBroker {
     if (it != subjects_.end()) static_cast<Subject<T>*>(it->second.get())->OnNext(message);
   }
 
+  /// Drops every subject: existing subscribers hear nothing more (the engine reset calls it).
+  void Clear();
+
   /// All messages of type T published after subscription. Never completes.
   template <class T>
   Observable<T> Receive() {

@@ -32,6 +32,8 @@ class ReadyWaiter final : public detail::Waiter {
     return ready;
   }
 
+  void Cancel() override { state_->TrySetCanceled(); }
+
  private:
   std::shared_ptr<detail::TaskState<void>> state_;
   CancellationToken token_;

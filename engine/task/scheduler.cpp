@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "engine/core/engine_reset.h"
 #include "engine/core/frame_hooks.h"
 #include "engine/rx/observer.h"
 
@@ -16,6 +17,37 @@ struct Queue {
 
   Queue() {
     FrameHooks::Add(FramePhase::Tasks, [this] { Run(); });
+    EngineReset::Register(
+        "engine.tasks", [this] { CancelAll(); }, ResetStage::Work);
+  }
+
+  // Every waiting task ends as cancelled, so its coroutine unwinds now instead of resuming in a
+  // later run against state that is gone. Cancellations post more work and wake more waiters,
+  // so this repeats until the queue is quiet (bounded, in case a task keeps re-arming).
+  void CancelAll() {
+    for (int round = 0; round < 16 && (!posted.empty() || !waiters.empty()); ++round) {
+      auto jobs = std::move(posted);
+      posted.clear();
+      for (auto& job : jobs) {
+        try {
+          job();
+        } catch (...) {
+          rx::detail::LogCurrentException();
+        }
+      }
+      auto pending = std::move(waiters);
+      waiters.clear();
+      for (auto& w : pending) {
+        if (!w) continue;
+        try {
+          w->Cancel();
+        } catch (...) {
+          rx::detail::LogCurrentException();
+        }
+      }
+    }
+    posted.clear();
+    waiters.clear();
   }
 
   void Run() {

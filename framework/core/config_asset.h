@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/content_paths.h"
+#include "engine/core/engine_reset.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
 #include "framework/core/config_fields.h"
@@ -20,8 +21,8 @@ template <class T>
 class ConfigAsset {
  public:
   /// The asset `<resources>/<ConfigName>.json`, loaded on first use and kept while the content
-  /// folder stays the same. Null when the folder has no such asset (no message; asked again on
-  /// the next call) or when it is not a JSON object (an error names the file).
+  /// folder stays the same and until the engine reset. Null when the folder has no such asset (no message; asked again
+  /// on the next call) or when it is not a JSON object (an error names the file).
   static std::shared_ptr<const T> Instance() {
     const std::filesystem::path root = engine::ContentPaths::Root();
     if (instance_ && root_ == root) return instance_;
@@ -40,6 +41,13 @@ class ConfigAsset {
     fields.WarnUnread();
     instance_ = std::move(asset);
     root_ = root;
+    engine::EngineReset::Register(
+        "config asset " + name,
+        [] {
+          instance_ = nullptr;
+          root_.clear();
+        },
+        engine::ResetStage::Singletons);
     return instance_;
   }
 

@@ -1,6 +1,7 @@
 // Base of the plain-object singletons (models and services that are not scene components).
 #pragma once
 
+#include "engine/core/engine_reset.h"
 #include "engine/core/log.h"
 #include "framework/core/type_name.h"
 
@@ -11,7 +12,8 @@ namespace KQ {
 template <class T>
 class SingletonClass {
  public:
-  /// The one T, made with T() on first use and kept until the process ends (never reset).
+  /// The one T, made with T() on first use and kept until the engine reset (boot, shutdown,
+  /// between tests) deletes it; the next call then makes a new one.
   /// If T() throws, logs "<full type name>is nothing" and rethrows; the next call tries again.
   static T& Instance() {
     if (instance_ == nullptr) {
@@ -21,6 +23,15 @@ class SingletonClass {
         engine::Log::Error(FullTypeName<T>() + "is nothing");
         throw;
       }
+      engine::EngineReset::Register(
+          "singleton " + FullTypeName<T>(),
+          [] {
+            // Nulled first: a destructor that asks for the instance must not get the dying one.
+            T* old = instance_;
+            instance_ = nullptr;
+            delete old;
+          },
+          engine::ResetStage::Singletons);
     }
     return *instance_;
   }
@@ -32,7 +43,8 @@ class SingletonClass {
   SingletonClass& operator=(const SingletonClass&) = default;
 
  private:
-  // Deliberately never deleted: an exit-time destructor could run after the services it uses.
+  // Never deleted at exit (an exit-time destructor could run after the services it uses); only
+  // the engine reset deletes it, while every service is still up.
   static inline T* instance_ = nullptr;
 };
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/core/component.h"
+#include "engine/core/engine_reset.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 #include "framework/core/type_name.h"
@@ -23,7 +24,7 @@ class SingletonComponent : public engine::Component {
     if (T* live = instance_.Get()) return live;
     engine::GameObject* object = engine::GameObject::Create(FullTypeName<T>());
     T* created = object->AddComponent<T>();
-    instance_ = created->template ref<T>();
+    Remember(created);
     engine::DontDestroyOnLoad(object);
     return created;
   }
@@ -32,7 +33,7 @@ class SingletonComponent : public engine::Component {
   SingletonComponent() = default;
 
   void Awake() override {
-    if (!instance_.Get()) instance_ = this->template ref<T>();
+    if (!instance_.Get()) Remember(static_cast<T*>(this));
   }
 
   void OnDestroy() override {
@@ -40,6 +41,13 @@ class SingletonComponent : public engine::Component {
   }
 
  private:
+  static void Remember(T* component) {
+    instance_ = component->template ref<T>();
+    // The object goes with the scenes at the engine reset; the handle is dropped as well.
+    engine::EngineReset::Register(
+        "singleton " + FullTypeName<T>(), [] { instance_ = nullptr; }, engine::ResetStage::Singletons);
+  }
+
   // A weak handle, so a destroyed registrant reads as null even if OnDestroy never ran.
   static inline engine::Ref<T> instance_;
 };

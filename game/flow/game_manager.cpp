@@ -3,6 +3,7 @@
 
 #include <exception>
 
+#include "engine/core/engine_reset.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
@@ -18,6 +19,8 @@ GameManager& GameManager::Instance() {
   engine::GameObject* object = engine::GameObject::Create(std::string(FullTypeName));
   auto* manager = object->AddComponent<GameManager>();
   instance_ = manager->ref<GameManager>();
+  engine::EngineReset::Register(
+      "singleton Vorn.GameManager", [] { instance_ = nullptr; }, engine::ResetStage::Singletons);
   manager->Initialize();
   engine::DontDestroyOnLoad(object);
   return *manager;

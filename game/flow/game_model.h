@@ -53,6 +53,8 @@ class GameModel {
   static inline std::optional<std::string> resourceVersion_;
   static inline bool isTutorialEnd_ = false;
   static inline int policyVersion_ = -1;
+  // Registers the reset that puts the run values back to unset (engine reset, between tests).
+  static const bool resetRegistered_;
 };
 
 }  // namespace Vorn

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/engine_reset.h"
 #include "engine/core/errors.h"
 #include "engine/core/field_reader.h"
 #include "engine/core/game_object.h"
@@ -69,6 +70,8 @@ TransitionManager* TransitionManager::Instance() {
     return nullptr;
   }
   instance_ = manager->ref<TransitionManager>();
+  engine::EngineReset::Register(
+      "singleton Vorn.TransitionManager", [] { instance_ = nullptr; }, engine::ResetStage::Singletons);
   // On the engine's topmost overlay (kept across loads): while the fade shows, it blocks touches,
   // so no button can be pressed during a scene change.
   object->transform().SetParent(&engine::ScreenOverlay::root(), false);

@@ -1,6 +1,7 @@
 // ATTManager: the hook's creation from its template and its immediate completion.
 #include "game/services/att_manager.h"
 
+#include "engine/core/engine_reset.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
@@ -25,6 +26,8 @@ ATTManager* ATTManager::Instance() {
   }
   object->SetName("ATTManager");
   instance_ = manager->ref<ATTManager>();
+  engine::EngineReset::Register(
+      "singleton Vorn.ATTManager", [] { instance_ = nullptr; }, engine::ResetStage::Singletons);
   engine::DontDestroyOnLoad(object);
   return manager;
 }

@@ -117,6 +117,9 @@ struct PhysicsState {
   /// Destroys a body, and the world with the last one: a world that held bodies keeps its tree
   /// and pair order, so an emptied world would step a reloaded scene differently.
   void DestroyBody(b2Body* body);
+  /// Gravity, substeps, layer masks and the step count as a fresh process has them (the engine
+  /// reset); step listeners and the frame hook stay, since their modules install them once.
+  void ResetSettings();
 };
 
 /// The process's physics state; never destroyed, so nothing depends on exit order.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/engine_reset.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/body.h"
 #include "engine/physics/collider.h"
@@ -34,6 +35,13 @@ void RopeSystem::Install() {
   PhysicsWorld::SetSubsteps(substeps);
   if (installed_) return;
   installed_ = true;
+  // Registered after the physics world's reset, so the rope's substeps win over its default.
+  EngineReset::Register("engine.rope", [this] {
+    substeps = kDefaultSubsteps;
+    iterations = kDefaultIterations;
+    ropes_.clear();
+    PhysicsWorld::SetSubsteps(substeps);
+  });
   PhysicsWorld::AddStepListener(this);
   PhysicsWorld::InstallFrameHook();
 }

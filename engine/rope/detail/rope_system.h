@@ -42,8 +42,10 @@ class RopeSystem final : public PhysicsStepListener {
   void RemoveCollider(RopeCollider* collider);
 
   const std::vector<Rope*>& ropes() const { return ropes_; }
-  int substeps = 8;
-  int iterations = 3;
+  static constexpr int kDefaultSubsteps = 8;
+  static constexpr int kDefaultIterations = 3;
+  int substeps = kDefaultSubsteps;
+  int iterations = kDefaultIterations;
 
   void BeginStep(float dt) override;
   void BeforeSubstep(float h) override;

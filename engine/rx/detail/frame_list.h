@@ -53,6 +53,9 @@ class FrameList {
   void Add(std::shared_ptr<FrameNode> node) { nodes_.push_back(std::move(node)); }
   void Run();
   size_t Size() const { return nodes_.size(); }
+  /// Kills every node (the engine reset): a subscription nobody disposed must not tick into the
+  /// next run. Nodes inside a call are released when the call returns.
+  void KillAll();
 
  private:
   std::vector<std::shared_ptr<FrameNode>> nodes_;

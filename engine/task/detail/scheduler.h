@@ -12,6 +12,8 @@ class Waiter {
   virtual ~Waiter() = default;
   /// Returns true when finished (the waiter is then dropped).
   virtual bool Poll() = 0;
+  /// Ends the wait as cancelled (the engine reset); the waiter is dropped afterwards.
+  virtual void Cancel() = 0;
 };
 
 /// Adds a waiter; it is first polled in the next Tasks pass that starts after this call.

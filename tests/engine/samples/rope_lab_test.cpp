@@ -33,7 +33,7 @@ class RopeLab : public ::testing::Test {
     Runtime::Shutdown();
   }
   void Play(const TouchScript& script, long frames) {
-    hook_ = FrameHooks::Add(FramePhase::Input, [&] { script.Feed(frame_); });
+    hook_ = FrameHooks::Add(FramePhase::Input, [&] { script.Feed(frame_); }, FramePriority::kDeviceInput);
     for (long i = 0; i < frames; ++i, ++frame_) FrameLoop::Step(1.0 / 60.0);
     FrameHooks::Remove(hook_);
     hook_ = 0;

@@ -5,13 +5,16 @@
 
 #include <stdexcept>
 
+#include "engine/core/engine_reset.h"
 #include "tests/support/log_capture.h"
 
 namespace KQTest {
 
 struct Counted : KQ::SingletonClass<Counted> {
   static inline int made = 0;
+  static inline int destroyed = 0;
   Counted() { ++made; }
+  ~Counted() { ++destroyed; }
 };
 
 struct Other : KQ::SingletonClass<Other> {};
@@ -26,14 +29,26 @@ struct FailsOnce : KQ::SingletonClass<FailsOnce> {
 namespace {
 
 TEST(SingletonClassTest, MakesOneInstancePerTypeOnFirstUse) {
-  EXPECT_EQ(Counted::made, 0);
+  const int before = Counted::made;
   Counted& first = Counted::Instance();
   EXPECT_EQ(&Counted::Instance(), &first);
-  EXPECT_EQ(Counted::made, 1);
+  EXPECT_EQ(Counted::made, before + 1);
   EXPECT_NE(static_cast<void*>(&Other::Instance()), static_cast<void*>(&first));
 }
 
+// Guards against a singleton of one test (or boot) living on into the next.
+TEST(SingletonClassTest, TheEngineResetDeletesTheInstanceAndTheNextUseMakesANewOne) {
+  Counted::Instance();
+  const int made = Counted::made;
+  const int destroyed = Counted::destroyed;
+  engine::EngineReset::RunAll();
+  EXPECT_EQ(Counted::destroyed, destroyed + 1);
+  Counted::Instance();
+  EXPECT_EQ(Counted::made, made + 1);
+}
+
 TEST(SingletonClassTest, FailedConstructionLogsTheTypeAndIsRetried) {
+  FailsOnce::fail = true;
   testing_support::LogCapture log;
   EXPECT_THROW(FailsOnce::Instance(), std::runtime_error);
   EXPECT_TRUE(log.Contains("KQTest.FailsOnceis nothing", engine::LogLevel::Error));

@@ -342,6 +342,9 @@ TEST_F(SequenceManagerTest, ADestroyedSceneComponentReadsNullWhileItsTaskStillRu
   ASSERT_TRUE(h.LoadScene("MainGameUi"));  // something else replaces the scene meanwhile
   h.Step(3);
   EXPECT_EQ(ref.Get(), nullptr) << "a destroyed component still reads as live";
+  // The gate is a static: let go of it while the engine is up, so the change it holds ends
+  // (cancelled) in this test rather than resuming in a later one.
+  SlowScene::Gate() = engine::task::TaskCompletionSource<>();
 }
 
 }  // namespace

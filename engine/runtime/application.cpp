@@ -12,6 +12,7 @@
 #include "engine/core/time.h"
 #include "engine/render/render_device.h"
 #include "engine/render/render_system.h"
+#include "engine/runtime/application_hooks.h"
 #include "engine/runtime/desktop_input.h"
 #include "engine/runtime/frame_loop.h"
 #include "engine/runtime/runtime.h"
@@ -72,6 +73,8 @@ int Application::Run(const CommandLine& options, const ApplicationInfo& info) {
       },
       FramePriority::kSceneDraw));
 
+  // Loaded: services that scenes rely on start now, before the first scene opens.
+  ApplicationHooks::RunLoaded();
   std::string boot = options.scene.empty() ? info.bootScene : options.scene;
   auto bootOp = SceneManager::LoadSceneAsync(boot);
   // The first scene is there before the first frame, so frame 0 already shows it.

@@ -128,7 +128,17 @@ void Image::Draw(UiDrawContext& ctx) {
       ctx.painter.FillRoundedRect(ToDevice(part, h), radius, c);
       return;
     }
-    for (auto& p : poly) p.y = h - p.y;
+    // A round image (corner radius of half its size or more) fills as a pie, not a square sweep.
+    const glm::vec2 half = r.size() * 0.5f;
+    const bool round = radius >= std::min(half.x, half.y) - 0.5f;
+    for (size_t i = 0; i < poly.size(); ++i) {
+      glm::vec2& p = poly[i];
+      if (round && i > 0) {
+        glm::vec2 d = (p - r.center()) / half;
+        if (float len = glm::length(d); len > 0) p = r.center() + d / len * half;
+      }
+      p.y = h - p.y;
+    }
     ctx.painter.FillPolygon(poly, c);
     return;
   }

@@ -22,7 +22,8 @@ std::vector<glm::vec2> FilledImageGeometry(const UiRect& rect, FillMethod method
 
 /// Draws in its rectangle: the sprite (a picture of the resource folder, tinted by the colour)
 /// when set, else a plain or rounded rectangle of the colour; an optional outline of outlineWidth
-/// canvas units around it. A Filled image shows fillAmount of itself from fillOrigin. Main
+/// canvas units around it. A Filled image shows fillAmount of itself from fillOrigin; a round
+/// one (cornerRadius at least half its size) fills radially as a pie. Main
 /// thread only.
 class Image final : public Graphic {
  public:

@@ -49,6 +49,12 @@ glm::vec2 Canvas::size() const {
 
 RectTransform* Canvas::rectTransform() const { return gameObject().GetComponent<RectTransform>(); }
 
+float Canvas::scaleFactor() const {
+  for (Transform* t = transform().parent(); t; t = t->parent())
+    if (Canvas* c = t->gameObject().GetComponent<Canvas>()) return c->scaleFactor();
+  return scaleFactor_;
+}
+
 bool Canvas::IsNested() const {
   for (Transform* t = transform().parent(); t; t = t->parent())
     if (t->gameObject().GetComponent<Canvas>()) return true;
@@ -80,10 +86,7 @@ void Canvas::Layout() {
   const glm::vec2 screen(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
   if (IsNested()) {
     // Laid out as a child of its parent canvas; only its own children are walked here.
-    if (RectTransform* parent = root->parentRect()) {
-      scaleFactor_ = parent->canvas() ? parent->canvas()->scaleFactor() : 1.0f;
-      LayoutChildren(transform(), *root);
-    }
+    if (root->parentRect()) LayoutChildren(transform(), *root);
     return;
   }
   const CanvasScaler* scaler = gameObject().GetComponent<CanvasScaler>();

@@ -44,8 +44,9 @@ class Canvas final : public Component {
   /// The camera its points go through: null for an overlay.
   Camera* eventCamera() const;
 
-  /// Screen points per canvas unit (from the CanvasScaler, 1 without one).
-  float scaleFactor() const { return scaleFactor_; }
+  /// Screen points per canvas unit (from the CanvasScaler, 1 without one; a nested canvas uses
+  /// its root canvas's).
+  float scaleFactor() const;
   /// The canvas size in canvas units (the screen size over the scale factor).
   glm::vec2 size() const;
   /// The canvas object's RectTransform (null when it has none).

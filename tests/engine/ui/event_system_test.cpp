@@ -258,3 +258,33 @@ TEST_F(EventSystemTest, InputFieldFiltersTypedTextAndEndsTheEditOnSubmitOrATouch
 }
 
 }  // namespace
+
+namespace {
+
+class CanvasOrderTest : public ui_test::UiTest {};
+
+// Camera canvases sit below overlays whatever their sorting order; a nested canvas sorts on its own.
+TEST_F(CanvasOrderTest, CameraCanvasesAreBelowOverlaysAndNestedCanvasesSortOnTheirOwn) {
+  engine::Canvas* camera = MakeCanvas("CameraCanvas", 100);
+  camera->SetRenderMode(engine::CanvasRenderMode::ScreenSpaceCamera);
+  engine::Canvas* overlay = MakeCanvas("Overlay", 0);
+  engine::Canvas* parent = MakeCanvas("Parent", 1);
+  engine::Image* a = Box("UnderCamera", camera->transform(), {0, 0}, {100, 100});
+  engine::Image* b = Box("InOverlay", overlay->transform(), {0, 0}, {100, 100});
+  engine::Image* c = Box("InParent", parent->transform(), {0, 0}, {100, 100});
+  engine::GameObject* nestedObject = engine::GameObject::Create("Nested", &parent->transform());
+  auto* nrt = nestedObject->AddComponent<engine::RectTransform>();
+  nrt->SetAnchors({0, 0}, {1, 1});
+  nrt->SetSizeDelta({0, 0});
+  auto* nested = nestedObject->AddComponent<engine::Canvas>();
+  nested->SetSortingOrder(-5);  // below its parent, above nothing else
+  engine::Image* d = Box("InNested", nested->transform(), {0, 0}, {100, 100});
+  engine::Canvas::LayoutAll();
+  auto hits = EventSystem::RaycastAll({50, 50});
+  std::vector<engine::Graphic*> expected{c, b, d, a};
+  EXPECT_EQ(hits, expected);
+  EXPECT_TRUE(nested->IsNested());
+  EXPECT_EQ(nested->eventCamera(), nullptr);
+}
+
+}  // namespace

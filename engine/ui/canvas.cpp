@@ -2,6 +2,7 @@
 #include "engine/ui/canvas.h"
 
 #include <algorithm>
+#include <optional>
 #include <tuple>
 
 #include "engine/core/field_reader.h"
@@ -10,8 +11,10 @@
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
 #include "engine/ui/canvas_scaler.h"
+#include "engine/ui/detail/node_cache.h"
 #include "engine/ui/detail/ui_fields.h"
 #include "engine/ui/detail/ui_system.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/vertical_layout_group.h"
 
@@ -19,17 +22,26 @@ namespace engine {
 namespace {
 uint64_t gNextSequence = 1;
 
-void LayoutChildren(Transform& parent, const RectTransform& parentRect) {
+void Collect(const ui_detail::NodeCache& n, const RectTransform& rt, const std::optional<UiRect>& clip,
+             std::vector<ui_detail::Target>& out) {
+  for (Graphic* g : n.graphics)
+    if (g->raycastTarget() && g->IsActiveAndEnabled()) out.push_back({g->ref<Graphic>(), rt.screenRect(), clip});
+}
+
+// Lays out the children and, in the same walk, gathers the raycast targets in drawing order
+// (a nested canvas's go to its own list, since it sorts on its own).
+void LayoutChildren(const RectTransform& parentRect, const std::optional<UiRect>& clip,
+                    std::vector<ui_detail::Target>& out) {
   const UiRect space{{0, 0}, parentRect.localRect().size()};
-  for (Transform* child : parent.children()) {
-    GameObject& go = child->gameObject();
-    if (!go.activeSelf()) continue;
-    RectTransform* rt = go.GetComponent<RectTransform>();
-    if (!rt) continue;
+  for (RectTransform* rt : ui_detail::ChildRects(parentRect)) {
+    if (!rt->gameObject().activeSelf()) continue;
+    const ui_detail::NodeCache& n = ui_detail::Node(*rt);
     // A layout group places its children, and may size itself to them, before it is laid out.
-    if (auto* group = go.GetComponent<VerticalLayoutGroup>(); group && group->enabled()) group->Arrange();
+    if (n.group && n.group->enabled()) n.group->Arrange();
     rt->Layout(space, parentRect.LocalToScreen({0, 0}), parentRect.screenScale());
-    LayoutChildren(*child, *rt);
+    auto& targets = n.canvas ? ui_detail::UiSystem::TargetsOf(n.canvas) : out;
+    Collect(n, *rt, clip, targets);
+    LayoutChildren(*rt, ui_detail::ClipOf(n, clip), targets);
   }
 }
 }  // namespace
@@ -86,17 +98,22 @@ void Canvas::Layout() {
   const glm::vec2 screen(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
   if (IsNested()) {
     // Laid out as a child of its parent canvas; only its own children are walked here.
-    if (root->parentRect()) LayoutChildren(transform(), *root);
+    if (root->parentRect()) LayoutChildren(*root, std::nullopt, ui_detail::UiSystem::TargetsOf(this));
     return;
   }
   const CanvasScaler* scaler = gameObject().GetComponent<CanvasScaler>();
   scaleFactor_ = scaler && scaler->IsActiveAndEnabled() ? scaler->ScaleFor(screen) : 1.0f;
   if (auto* group = gameObject().GetComponent<VerticalLayoutGroup>(); group && group->enabled()) group->Arrange();
   root->LayoutAsRoot(screen / scaleFactor_, scaleFactor_);
-  LayoutChildren(transform(), *root);
+  auto& targets = ui_detail::UiSystem::TargetsOf(this);
+  targets.clear();
+  const ui_detail::NodeCache& n = ui_detail::Node(*root);
+  Collect(n, *root, std::nullopt, targets);
+  LayoutChildren(*root, ui_detail::ClipOf(n, std::nullopt), targets);
 }
 
 void Canvas::LayoutAll() {
+  ui_detail::UiSystem::BeginLayout();
   for (Canvas* c : DrawOrder())
     if (!c->IsNested()) c->Layout();
 }

@@ -80,8 +80,8 @@ void SendIf(GameObject* go, bool (PointerHandler::*wants)() const, Fn fn) {
 }
 
 GameObject* TopHit(glm::vec2 p) {
-  auto hits = ui_detail::UiSystem::RaycastAll(p);
-  return hits.empty() ? nullptr : &hits.front()->gameObject();
+  Graphic* g = ui_detail::UiSystem::RaycastTop(p);
+  return g ? &g->gameObject() : nullptr;
 }
 
 PointerEvent MakeEvent(const Touch& t, const Press& p) {

@@ -11,7 +11,12 @@ Color Graphic::drawColor() const {
   return {color_.r * tint_.r, color_.g * tint_.g, color_.b * tint_.b, color_.a * tint_.a};
 }
 
-RectTransform* Graphic::rectTransform() const { return gameObject().GetComponent<RectTransform>(); }
+RectTransform* Graphic::rectTransform() const {
+  if (RectTransform* r = rect_.Get()) return r;
+  RectTransform* r = gameObject().GetComponent<RectTransform>();
+  if (r) rect_ = r->ref<RectTransform>();
+  return r;
+}
 
 bool Graphic::HitTest(glm::vec2 screenPoint) const {
   RectTransform* rt = rectTransform();

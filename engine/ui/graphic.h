@@ -5,6 +5,7 @@
 
 #include "engine/core/color.h"
 #include "engine/core/component.h"
+#include "engine/core/ref.h"
 #include "engine/ui/ui_rect.h"
 
 namespace engine {
@@ -55,6 +56,7 @@ class Graphic : public Component {
   Graphic() = default;
 
  private:
+  mutable Ref<RectTransform> rect_;  // found once; the lookup is per draw and per hit otherwise
   Color color_ = Color::White();
   Color tint_ = Color::White();
   bool raycastTarget_ = true;

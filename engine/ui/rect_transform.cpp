@@ -8,7 +8,11 @@
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/detail/node_cache.h"
 #include "engine/ui/detail/ui_fields.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/scroll_rect.h"
+#include "engine/ui/vertical_layout_group.h"
 
 namespace engine {
 
@@ -72,6 +76,56 @@ void RectTransform::ReadFields(FieldReader& reader) {
     reader.Fail("sizeDelta", "must not be negative where the anchors meet (it is the size)");
   localScale_ = ui_fields::FiniteVec2(reader, "localScale", localScale_);
 }
+
+namespace ui_detail {
+
+const NodeCache& Node(const RectTransform& rect) {
+  if (!rect.node_) rect.node_ = std::make_shared<NodeCache>();
+  NodeCache& n = *rect.node_;
+  const auto& comps = rect.gameObject().components();
+  bool same = comps.size() == n.seen.size();
+  for (size_t i = 0; same && i < comps.size(); ++i) same = comps[i].get() == n.seen[i];
+  if (same) return n;
+  n = NodeCache{};
+  for (auto& c : comps) {
+    n.seen.push_back(c.get());
+    if (auto* g = dynamic_cast<Graphic*>(c.get())) n.graphics.push_back(g);
+    if (auto* v = dynamic_cast<VerticalLayoutGroup*>(c.get()); v && !n.group) n.group = v;
+    if (auto* s = dynamic_cast<ScrollRect*>(c.get()); s && !n.scroll) n.scroll = s;
+    if (auto* k = dynamic_cast<Canvas*>(c.get()); k && !n.canvas) n.canvas = k;
+  }
+  return n;
+}
+
+const std::vector<RectTransform*>& ChildRects(const RectTransform& rect) {
+  NodeCache& n = const_cast<NodeCache&>(Node(rect));
+  const auto& kids = rect.transform().children();
+  bool same = kids.size() == n.children.size();
+  for (size_t i = 0; same && i < kids.size(); ++i) {
+    const auto& c = n.children[i];
+    const auto& comps = kids[i]->gameObject().components();
+    same =
+        c.transform == kids[i] && c.componentCount == comps.size() && (c.rect ? comps[c.index].get() == c.rect : true);
+  }
+  if (same) return n.childRects;
+  n.children.clear();
+  n.childRects.clear();
+  for (Transform* t : kids) {
+    const auto& comps = t->gameObject().components();
+    NodeCache::Child c{t, comps.size(), 0, nullptr};
+    for (size_t k = 0; k < comps.size(); ++k)
+      if (auto* r = dynamic_cast<RectTransform*>(comps[k].get())) {
+        c.index = k;
+        c.rect = r;
+        break;
+      }
+    n.children.push_back(c);
+    if (c.rect) n.childRects.push_back(c.rect);
+  }
+  return n.childRects;
+}
+
+}  // namespace ui_detail
 
 namespace RectTransformUtility {
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <glm/glm.hpp>
+#include <memory>
 #include <string>
 
 #include "engine/core/component.h"
@@ -11,6 +12,11 @@ namespace engine {
 
 class Canvas;
 class Camera;
+class RectTransform;
+namespace ui_detail {
+struct NodeCache;
+const NodeCache& Node(const RectTransform& rect);
+}  // namespace ui_detail
 
 /// Places a UI element inside its parent's rectangle (the canvas for a root). The anchors are
 /// fractions of the parent rectangle (anchorMin = anchorMax pins a point, different anchors
@@ -67,6 +73,8 @@ class RectTransform final : public Component {
   void ReadFields(FieldReader& reader) override;
 
  private:
+  friend const ui_detail::NodeCache& ui_detail::Node(const RectTransform& rect);
+  mutable std::shared_ptr<ui_detail::NodeCache> node_;
   glm::vec2 anchorMin_{0.5f};
   glm::vec2 anchorMax_{0.5f};
   glm::vec2 pivot_{0.5f};

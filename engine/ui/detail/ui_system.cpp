@@ -2,16 +2,19 @@
 #include "engine/ui/detail/ui_system.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 
 #include "engine/core/frame_hooks.h"
 #include "engine/core/game_object.h"
+#include "engine/core/ref.h"
 #include "engine/core/transform.h"
 #include "engine/render/painter.h"
 #include "engine/render/render_device.h"
 #include "engine/render/render_system.h"
 #include "engine/render/screen.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/detail/node_cache.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
@@ -27,52 +30,47 @@ std::vector<Canvas*>& List() {
 
 RectF ToDevice(const UiRect& r, float screenHeight) { return {r.min.x, screenHeight - r.max.y, r.width(), r.height()}; }
 
-// A scroll view clips what lies below its viewport.
-std::optional<UiRect> ClipOf(GameObject& go, const std::optional<UiRect>& outer) {
-  auto* scroll = go.GetComponent<ScrollRect>();
-  if (!scroll || !scroll->IsActiveAndEnabled()) return outer;
-  RectTransform* view = scroll->viewportRect();
-  if (!view) return outer;
-  UiRect r = view->screenRect();
-  return outer ? r.Intersect(*outer) : r;
+struct CanvasTargets {
+  Ref<Canvas> canvas;
+  std::vector<Target> targets;
+};
+// Per canvas, in drawing order; filled by the layout pass.
+std::vector<CanvasTargets>& Lists() {
+  static std::vector<CanvasTargets> l;
+  return l;
 }
 
-void DrawTree(Transform& t, UiDrawContext& ctx, bool isRoot) {
-  GameObject& go = t.gameObject();
-  if (!go.activeSelf()) return;
-  if (!isRoot && go.GetComponent<Canvas>()) return;  // a nested canvas draws in its own turn
+void DrawTree(RectTransform& rt, UiDrawContext& ctx, bool isRoot) {
+  if (!rt.gameObject().activeSelf()) return;
+  const NodeCache* n = &Node(rt);
+  if (!isRoot && n->canvas) return;  // a nested canvas draws in its own turn
   const std::optional<UiRect> saved = ctx.clip;
-  for (Graphic* g : go.GetComponents<Graphic>()) {
-    if (!g->IsActiveAndEnabled() || !g->rectTransform()) continue;
+  for (Graphic* g : n->graphics) {
+    if (!g->IsActiveAndEnabled()) continue;
     if (ctx.clip && ctx.clip->Intersect(g->rectTransform()->screenRect()).IsEmpty()) continue;
     g->Draw(ctx);
   }
-  std::optional<UiRect> inner = ClipOf(go, ctx.clip);
+  std::optional<UiRect> inner = ClipOf(*n, ctx.clip);
   if (inner != saved) {
     ctx.clip = inner;
     ctx.painter.SetClip(inner ? std::optional<RectF>(ToDevice(*inner, ctx.screenHeight)) : std::nullopt);
   }
-  for (Transform* child : t.children()) DrawTree(*child, ctx, false);
+  for (RectTransform* child : ChildRects(rt)) DrawTree(*child, ctx, false);
   if (inner != saved) {
     ctx.clip = saved;
     ctx.painter.SetClip(saved ? std::optional<RectF>(ToDevice(*saved, ctx.screenHeight)) : std::nullopt);
   }
 }
 
-// Collects hits in drawing order; the last one is on top.
-void HitTree(Transform& t, glm::vec2 p, std::optional<UiRect> clip, bool isRoot, std::vector<Graphic*>& out) {
-  GameObject& go = t.gameObject();
-  if (!go.activeSelf()) return;
-  if (!isRoot && go.GetComponent<Canvas>()) return;
-  bool inside = !clip || clip->Contains(p);
-  if (inside)
-    for (Graphic* g : go.GetComponents<Graphic>())
-      if (g->raycastTarget() && g->IsActiveAndEnabled() && g->HitTest(p)) out.push_back(g);
-  std::optional<UiRect> inner = ClipOf(go, clip);
-  for (Transform* child : t.children()) HitTree(*child, p, inner, false, out);
-}
-
 }  // namespace
+
+std::optional<UiRect> ClipOf(const NodeCache& n, const std::optional<UiRect>& outer) {
+  if (!n.scroll || !n.scroll->IsActiveAndEnabled()) return outer;
+  RectTransform* view = n.scroll->viewportRect();
+  if (!view) return outer;
+  UiRect r = view->screenRect();
+  return outer ? r.Intersect(*outer) : r;
+}
 
 void UiSystem::Register(Canvas* canvas) {
   EnsureHooks();
@@ -98,23 +96,56 @@ void UiSystem::Draw(RenderDevice& device) {
   for (Canvas* c : Canvas::DrawOrder()) {
     ctx.scaleFactor = c->scaleFactor();
     ctx.clip.reset();
-    DrawTree(c->transform(), ctx, true);
+    if (RectTransform* root = c->rectTransform()) DrawTree(*root, ctx, true);
   }
   device.painter().SetClip(std::nullopt);
 }
 
+void UiSystem::BeginLayout() {
+  auto& lists = Lists();
+  lists.clear();
+  for (Canvas* c : Canvas::DrawOrder()) lists.push_back({c->ref<Canvas>(), {}});
+}
+
+std::vector<Target>& UiSystem::TargetsOf(const Canvas* canvas) {
+  for (auto& l : Lists())
+    if (l.canvas.Get() == canvas) return l.targets;
+  static std::vector<Target> scratch;  // a canvas enabled during layout waits for the next pass
+  scratch.clear();
+  return scratch;
+}
+
+template <class Fn>
+void EachTargetFromTop(glm::vec2 p, Fn fn) {
+  const auto& lists = Lists();
+  for (auto l = lists.rbegin(); l != lists.rend(); ++l) {
+    Canvas* c = l->canvas.Get();
+    if (!c || !c->IsActiveAndEnabled()) continue;
+    for (auto it = l->targets.rbegin(); it != l->targets.rend(); ++it) {
+      // The cheap rectangle tests first: most targets are nowhere near the point.
+      if (!it->rect.Contains(p) || (it->clip && !it->clip->Contains(p))) continue;
+      Graphic* g = it->graphic.Get();
+      if (g && g->IsActiveAndEnabled() && g->raycastTarget() && g->HitTest(p) && !fn(g)) return;
+    }
+  }
+}
+
 std::vector<Graphic*> UiSystem::RaycastAll(glm::vec2 p) {
   std::vector<Graphic*> out;
-  auto order = Canvas::DrawOrder();
-  for (auto it = order.rbegin(); it != order.rend(); ++it) {
-    std::vector<Graphic*> hits;
-    std::optional<UiRect> clip;
-    // A nested canvas is clipped by the scroll views around it.
-    for (Transform* t = (*it)->transform().parent(); t; t = t->parent()) clip = ClipOf(t->gameObject(), clip);
-    HitTree((*it)->transform(), p, clip, true, hits);
-    out.insert(out.end(), hits.rbegin(), hits.rend());
-  }
+  EachTargetFromTop(p, [&](Graphic* g) {
+    out.push_back(g);
+    return true;
+  });
   return out;
+}
+
+Graphic* UiSystem::RaycastTop(glm::vec2 p) {
+  Graphic* top = nullptr;
+  EachTargetFromTop(p, [&](Graphic* g) {
+    top = g;
+    return false;
+  });
+  return top;
 }
 
 }  // namespace engine::ui_detail

@@ -2,7 +2,11 @@
 #pragma once
 
 #include <glm/glm.hpp>
+#include <optional>
 #include <vector>
+
+#include "engine/core/ref.h"
+#include "engine/ui/ui_rect.h"
 
 namespace engine {
 class Canvas;
@@ -13,6 +17,19 @@ class RenderDevice;
 
 namespace engine::ui_detail {
 
+struct NodeCache;
+
+/// A raycast target found by the layout pass, with its rectangle then (rectangles only change in
+/// layout) and the scroll-view clip around it.
+struct Target {
+  Ref<Graphic> graphic;
+  UiRect rect;
+  std::optional<UiRect> clip;
+};
+
+/// The clip below an element: its scroll view's viewport within the outer clip.
+std::optional<UiRect> ClipOf(const NodeCache& node, const std::optional<UiRect>& outer);
+
 class UiSystem {
  public:
   static void Register(Canvas* canvas);
@@ -22,8 +39,15 @@ class UiSystem {
   static void EnsureHooks();
   /// Lays out and draws every canvas in order.
   static void Draw(RenderDevice& device);
-  /// Raycast targets under the point, topmost first (canvas order, then hierarchy order).
+  /// Raycast targets under the point, topmost first (canvas order, then hierarchy order), from
+  /// the targets found after the last layout pass.
   static std::vector<Graphic*> RaycastAll(glm::vec2 screenPoint);
+  /// The topmost of them, or null.
+  static Graphic* RaycastTop(glm::vec2 screenPoint);
+  /// Layout pass: forgets every canvas's targets and the cached canvas order.
+  static void BeginLayout();
+  /// Layout pass: the raycast targets of a canvas, in drawing order, to fill.
+  static std::vector<Target>& TargetsOf(const Canvas* canvas);
 };
 
 }  // namespace engine::ui_detail

@@ -24,8 +24,10 @@ uint64_t gNextSequence = 1;
 
 void Collect(const ui_detail::NodeCache& n, const RectTransform& rt, const std::optional<UiRect>& clip,
              std::vector<ui_detail::Target>& out) {
+  // The walk only reaches objects whose whole chain is active, so the component's own flag is
+  // enough here; a raycast checks again in full before it reports a hit.
   for (Graphic* g : n.graphics)
-    if (g->raycastTarget() && g->IsActiveAndEnabled()) out.push_back({g->ref<Graphic>(), rt.screenRect(), clip});
+    if (g->raycastTarget() && g->enabled()) out.push_back({g->ref<Graphic>(), rt.screenRect(), clip});
 }
 
 // Lays out the children and, in the same walk, gathers the raycast targets in drawing order

@@ -2,12 +2,14 @@
 #include "engine/samples/samples.h"
 
 #include "engine/samples/rope_lab.h"
+#include "engine/samples/sound_lab.h"
 #include "engine/samples/ui_lab.h"
 
 namespace engine::samples {
 
 void RegisterSamples() {
   RegisterRopeLab();
+  RegisterSoundLab();
   RegisterUiLab();
 }
 

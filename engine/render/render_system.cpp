@@ -32,6 +32,10 @@ std::vector<Hook>& Hooks() {
   return h;
 }
 int gNextHookId = 1;
+RenderSystem::OverlayHook& CanvasPass() {
+  static RenderSystem::OverlayHook pass;
+  return pass;
+}
 
 // Overlay hooks belong to whoever added them; one left behind would draw into the next run.
 [[maybe_unused]] const bool kResetRegistered =
@@ -74,6 +78,8 @@ void RenderSystem::Unregister(Renderer* renderer) { std::erase(Live(), renderer)
 
 std::vector<Renderer*> RenderSystem::DrawOrder() { return Sorted(Camera::Main()); }
 
+void RenderSystem::SetCanvasPass(OverlayHook pass) { CanvasPass() = std::move(pass); }
+
 int RenderSystem::AddOverlayHook(OverlayHook hook, int order) {
   int id = gNextHookId++;
   auto& h = Hooks();
@@ -109,9 +115,16 @@ void RenderSystem::DrawThrough(RenderDevice& device, const Camera* cam, bool wit
   // reached through a stale pointer.
   std::vector<Ref<Renderer>> order;
   for (Renderer* r : Sorted(cam)) order.push_back(r->ref<Renderer>());
+  bool canvasesDrawn = false;
+  auto drawCanvases = [&] {
+    if (canvasesDrawn) return;
+    canvasesDrawn = true;
+    if (auto pass = CanvasPass()) pass(device);
+  };
   for (auto& ref : order) {
     Renderer* r = ref.Get();
     if (!r || !r->IsActiveAndEnabled()) continue;
+    if (r->screenSpace()) drawCanvases();
     if (!r->screenSpace() && !cam) continue;
     glm::mat4 local = r->transform().localToWorldMatrix();
     DrawContext ctx{device, painter, r->screenSpace() ? toDevice * local : view * local, r->screenSpace()};
@@ -119,6 +132,7 @@ void RenderSystem::DrawThrough(RenderDevice& device, const Camera* cam, bool wit
   }
 
   if (!withOverlays) return;
+  drawCanvases();
   auto hooks = Hooks();  // a hook may add or remove hooks
   for (auto& h : hooks) h.fn(device);
 }

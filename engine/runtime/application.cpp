@@ -16,6 +16,7 @@
 #include "engine/gui/gui_host.h"
 #include "engine/render/render_device.h"
 #include "engine/render/render_system.h"
+#include "engine/runtime/application_hooks.h"
 #include "engine/runtime/desktop_input.h"
 #include "engine/runtime/frame_loop.h"
 #include "engine/runtime/runtime.h"
@@ -114,6 +115,8 @@ int Application::Run(const CommandLine& options, const ApplicationInfo& info) {
       },
       FramePriority::kSceneDraw));
 
+  // Loaded: services that scenes rely on start now, before the first scene opens.
+  ApplicationHooks::RunLoaded();
   auto bootOp = SceneManager::LoadSceneAsync(boot);
   // The first scene is there before the first frame, so frame 0 already shows it.
   SceneManager::ProcessEndOfFrame();

@@ -4,6 +4,7 @@
 #include "engine/samples/gui_lab.h"
 #include "engine/samples/rope_lab.h"
 #include "engine/samples/sound_lab.h"
+#include "engine/samples/ui_lab.h"
 
 namespace engine::samples {
 
@@ -11,6 +12,7 @@ void RegisterSamples() {
   RegisterRopeLab();
   RegisterSoundLab();
   RegisterGuiLab();
+  RegisterUiLab();
 }
 
 }  // namespace engine::samples

@@ -104,14 +104,19 @@ TEST(StagePlayTest, WithoutARopeTheCharacterFallsIntoTheDeadArea) {
   EXPECT_LT(p->transform().position().y, -10.0f) << "lost without falling";
 }
 
-TEST(StagePlayTest, MidWalkScreenshot) {
+// Mid-walk the character is over the gap, held up by the ropes, and the frame draws them.
+TEST(StagePlayTest, MidWalkTheRopesCarryTheCharacterOverTheGap) {
   EngineHarness h({.contentRoot = {}, .renderWidth = 1334, .renderHeight = 750});
   StageManager* m = OpenStage(h, "Stage002");
   ASSERT_NE(m, nullptr);
   LaySolution(h, *m);
   Lab()->PressStart();
   h.Step(400);
-  ASSERT_TRUE(h.Screenshot("/tmp/stage_midwalk.png"));
+  const glm::vec3 p = m->playerController()->transform().position();
+  EXPECT_GT(p.x, -8.0f) << "not on the ropes yet";
+  EXPECT_LT(p.x, 8.0f) << "already across";
+  EXPECT_GT(p.y, -4.5f) << "not held up";
+  ASSERT_TRUE(h.Screenshot(h.dataDir() / "midwalk.png"));
 }
 
 }  // namespace

@@ -18,6 +18,7 @@ struct Finger {
 
 std::vector<Finger> gFingers;
 std::vector<Touch> gView;
+std::vector<std::string> gKeysDown;  // this frame's
 
 [[maybe_unused]] const bool kResetRegistered = (EngineReset::Register("engine.input", [] { Input::Reset(); }), true);
 
@@ -90,7 +91,14 @@ void Input::FingerCancel(int id) {
   RebuildView();
 }
 
+bool Input::GetKeyDown(std::string_view key) {
+  return std::find(gKeysDown.begin(), gKeysDown.end(), key) != gKeysDown.end();
+}
+
+void Input::KeyDown(std::string key) { gKeysDown.push_back(std::move(key)); }
+
 void Input::BeginFrame() {
+  gKeysDown.clear();
   std::erase_if(gFingers, [](const Finger& f) {
     return f.touch.phase == TouchPhase::Ended || f.touch.phase == TouchPhase::Canceled;
   });
@@ -110,6 +118,7 @@ void Input::BeginFrame() {
 }
 
 void Input::Reset() {
+  gKeysDown.clear();
   gFingers.clear();
   gView.clear();
 }

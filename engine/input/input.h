@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/input/touch.h"
@@ -25,6 +26,11 @@ class Input {
   static void FingerMove(int fingerId, glm::vec2 position);
   static void FingerUp(int fingerId, glm::vec2 position);
   static void FingerCancel(int fingerId);
+  /// Whether a key went down this frame. Names are lower-case SDL key names ("space", "return",
+  /// "r"); keyboards are a desktop convenience (sandboxes), games are played by touch.
+  static bool GetKeyDown(std::string_view key);
+  /// Event feed: a key went down (auto-repeats are not fed). Cleared at the next BeginFrame.
+  static void KeyDown(std::string key);
   /// Called once at the start of each frame, before the events of that frame are fed: drops
   /// fingers that ended last frame, turns Began/Moved into Stationary.
   static void BeginFrame();

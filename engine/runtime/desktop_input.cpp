@@ -3,6 +3,9 @@
 
 #include <SDL.h>
 
+#include <cctype>
+#include <string>
+
 #include "engine/input/input.h"
 
 namespace engine {
@@ -35,6 +38,11 @@ bool DesktopInput::Poll(int outputWidth, int outputHeight) {
         break;
       case SDL_KEYDOWN:
         if (e.key.keysym.sym == SDLK_ESCAPE) keepRunning = false;
+        if (!e.key.repeat) {
+          std::string name = SDL_GetKeyName(e.key.keysym.sym);
+          for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+          Input::KeyDown(std::move(name));
+        }
         break;
       case SDL_MOUSEBUTTONDOWN:
         if (e.button.which == SDL_TOUCH_MOUSEID) break;

@@ -22,6 +22,7 @@
 #include "game/stage/stage_manager.h"
 #include "game/stage/stage_scenery.h"
 #include "game/stage/stage_solution.h"
+#include "game/ui/swipe_manager.h"
 
 namespace Vorn {
 
@@ -47,6 +48,7 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<CameraManager>("Vorn.CameraManager");
   ComponentRegistry::Register<StageManager>("Vorn.StageManager");
   ComponentRegistry::Register<StageLab>("Vorn.StageLab");
+  ComponentRegistry::Register<SwipeManager>("Vorn.SwipeManager");
 }
 
 }  // namespace Vorn

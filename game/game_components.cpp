@@ -8,6 +8,8 @@
 #include "game/flow/placeholder_main_game_scene.h"
 #include "game/flow/transition_manager.h"
 #include "game/services/att_manager.h"
+#include "game/services/sound_manager.h"
+#include "game/services/sound_manager_lab.h"
 #include "game/stage/camera_manager.h"
 #include "game/stage/flat_model.h"
 #include "game/stage/goal_controller.h"
@@ -34,6 +36,8 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<LoadingView>("Vorn.LoadingView");
   ComponentRegistry::Register<PlaceholderMainGameScene>("Vorn.PlaceholderMainGameScene");
   ComponentRegistry::Register<ATTManager>("Vorn.ATTManager");
+  ComponentRegistry::Register<SoundManager>("Vorn.SoundManager");
+  ComponentRegistry::Register<SoundManagerLab>("Vorn.SoundManagerLab");
   ComponentRegistry::Register<MasterDataManager>("Vorn.MasterDataManager");
   ComponentRegistry::Register<StageController>("Vorn.StageController");
   ComponentRegistry::Register<PinController>("Vorn.PinController");

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,8 @@
 #include "engine/core/scene_manager.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
+#include "engine/render/render_device.h"
+#include "engine/render/render_system.h"
 #include "engine/runtime/frame_loop.h"
 #include "engine/runtime/runtime.h"
 #include "game/game_components.h"
@@ -42,11 +45,24 @@ void Step(std::vector<Feed> feed = {}) {
   engine::FrameHooks::Remove(hook);
 }
 
-void BM_RunningStageFrame(benchmark::State& state) {
+void RunStage(benchmark::State& state, bool draw) {
   const auto data = std::filesystem::temp_directory_path() / ("vorn-bench-stage-" + std::to_string(getpid()));
   engine::Log::SetStderrLevel(engine::LogLevel::Warning);
   engine::Runtime::Boot({"", data});
   Vorn::RegisterGameComponents();
+  std::unique_ptr<engine::RenderDevice> device;
+  int renderHook = 0;
+  if (draw) {
+    device = engine::RenderDevice::CreateHeadless(1334, 750);
+    engine::RenderDevice* d = device.get();
+    renderHook = engine::FrameHooks::Add(
+        engine::FramePhase::Render,
+        [d] {
+          d->BeginFrame();
+          engine::RenderSystem::DrawFrame(*d);
+        },
+        engine::FramePriority::kSceneDraw);
+  }
   Vorn::StageLab::SetRequestedStage("Stage002");
   engine::SceneManager::LoadSceneAsync("StageLab");
   Vorn::StageLab* lab = nullptr;
@@ -68,10 +84,16 @@ void BM_RunningStageFrame(benchmark::State& state) {
   for (auto _ : state) Step();
   state.counters["ropes"] = static_cast<double>(m->tightenedRopeList().size());
   state.counters["won"] = lab->result();
+  if (renderHook) engine::FrameHooks::Remove(renderHook);
   engine::Runtime::Shutdown();
+  device.reset();
   std::filesystem::remove_all(data);
 }
+void BM_RunningStageFrame(benchmark::State& state) { RunStage(state, false); }
+void BM_RunningStageFrameDrawn(benchmark::State& state) { RunStage(state, true); }
 // 1000 frames: the walk across both ropes to the goal (won = 1 once it arrived).
 BENCHMARK(BM_RunningStageFrame)->Unit(benchmark::kMicrosecond)->Iterations(1000);
+// The same with the software renderer drawing every frame at 1334 x 750.
+BENCHMARK(BM_RunningStageFrameDrawn)->Unit(benchmark::kMicrosecond)->Iterations(1000);
 
 }  // namespace

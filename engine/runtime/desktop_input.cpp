@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include "engine/gui/gui.h"
 #include "engine/input/input.h"
 
 namespace engine {
@@ -29,13 +30,27 @@ bool DesktopInput::Poll(int outputWidth, int outputHeight) {
   };
   auto finger = [&](float nx, float ny) { return glm::vec2(nx * outputWidth, (1.0f - ny) * outputHeight); };
   while (SDL_PollEvent(&e)) {
+    Gui::FeedNativeEvent(&e);
     switch (e.type) {
       case SDL_QUIT:
         keepRunning = false;
         break;
       case SDL_KEYDOWN:
-        if (e.key.keysym.sym == SDLK_ESCAPE) keepRunning = false;
+        // Escape quits, unless it is meant for a GUI text field.
+        if (e.key.keysym.sym == SDLK_ESCAPE && !Gui::WantsKeyboard()) keepRunning = false;
+        if (e.key.keysym.sym == SDLK_BACKSPACE) Input::FeedBackspace();
+        if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) Input::FeedSubmit();
         break;
+      case SDL_TEXTINPUT:
+        Input::FeedText(e.text.text);
+        break;
+      case SDL_MOUSEWHEEL: {
+        int mx = 0, my = 0;
+        SDL_GetMouseState(&mx, &my);
+        float steps = static_cast<float>(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y);
+        Input::FeedScroll(scale(mx, my), steps);
+        break;
+      }
       case SDL_MOUSEBUTTONDOWN:
         if (e.button.which == SDL_TOUCH_MOUSEID) break;
         if (e.button.button == SDL_BUTTON_LEFT) {

@@ -28,6 +28,7 @@ struct DeviceState {
 
   std::unordered_map<std::string, std::shared_ptr<Texture>> textures;
   std::set<std::string> missingTextures;
+  int madeTextures = 0;  // textures made from pixels, for unique cache keys
   std::unique_ptr<FontCache> fonts;
 
   // Full-output render target for translucent strokes that must cover each pixel once.

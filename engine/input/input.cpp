@@ -19,6 +19,7 @@ struct Finger {
 
 std::vector<Finger> gFingers;
 std::vector<Touch> gView;
+std::vector<std::string> gKeysDown;  // this frame's
 std::vector<Touch> gDeviceView;
 bool gCaptureAll = false;
 float gScroll = 0;
@@ -152,8 +153,15 @@ void Input::FeedText(const std::string& utf8) { gText += utf8; }
 void Input::FeedBackspace() { ++gBackspaces; }
 void Input::FeedSubmit() { gSubmit = true; }
 
+bool Input::GetKeyDown(std::string_view key) {
+  return std::find(gKeysDown.begin(), gKeysDown.end(), key) != gKeysDown.end();
+}
+
+void Input::KeyDown(std::string key) { gKeysDown.push_back(std::move(key)); }
+
 void Input::BeginFrame() {
   ClearFrameKeys();
+  gKeysDown.clear();
   std::erase_if(gFingers, [](const Finger& f) {
     return f.touch.phase == TouchPhase::Ended || f.touch.phase == TouchPhase::Canceled;
   });
@@ -174,6 +182,7 @@ void Input::BeginFrame() {
 
 void Input::Reset() {
   ClearFrameKeys();
+  gKeysDown.clear();
   gFingers.clear();
   gView.clear();
   gDeviceView.clear();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/input/touch.h"
@@ -41,6 +42,11 @@ class Input {
   static void FeedText(const std::string& utf8);
   static void FeedBackspace();
   static void FeedSubmit();
+  /// Whether a key went down this frame. Names are lower-case SDL key names ("space", "return",
+  /// "r"); keyboards are a desktop convenience (sandboxes), games are played by touch.
+  static bool GetKeyDown(std::string_view key);
+  /// Event feed: a key went down (auto-repeats are not fed). Cleared at the next BeginFrame.
+  static void KeyDown(std::string key);
   /// Called once at the start of each frame, before the events of that frame are fed: drops
   /// fingers that ended last frame, turns Began/Moved into Stationary, forgets last frame's wheel,
   /// text and keys.

@@ -4,6 +4,9 @@
 #include <SDL.h>
 
 #include "engine/gui/gui.h"
+#include <cctype>
+#include <string>
+
 #include "engine/input/input.h"
 
 namespace engine {
@@ -40,6 +43,11 @@ bool DesktopInput::Poll(int outputWidth, int outputHeight) {
         if (e.key.keysym.sym == SDLK_ESCAPE && !Gui::WantsKeyboard()) keepRunning = false;
         if (e.key.keysym.sym == SDLK_BACKSPACE) Input::FeedBackspace();
         if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) Input::FeedSubmit();
+        if (!e.key.repeat) {
+          std::string name = SDL_GetKeyName(e.key.keysym.sym);
+          for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+          Input::KeyDown(std::move(name));
+        }
         break;
       case SDL_TEXTINPUT:
         Input::FeedText(e.text.text);

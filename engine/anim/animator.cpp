@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/anim/detail/animation_json.h"
+#include "engine/anim/detail/animation_fields.h"
 #include "engine/core/engine_reset.h"
 #include "engine/core/field_reader.h"
 #include "engine/core/frame_hooks.h"
@@ -283,21 +283,13 @@ void Animator::RemoveUnanimated() {
 }
 
 void Animator::ReadFields(FieldReader& reader) {
-  std::vector<AnimState> states;
-  if (const auto& j = reader.Json("states"); !j.is_null()) {
-    if (auto e = detail::ParseStates(j, states); !e.empty()) reader.Fail("states", e);
-  }
+  std::vector<AnimState> states = detail::ReadStates(reader);
   std::string def = reader.String("defaultState");
   if (!def.empty() && std::none_of(states.begin(), states.end(), [&](const AnimState& s) { return s.name == def; }))
     reader.Fail("defaultState", "names no state '" + def + "'");
-  std::vector<AnimTransition> transitions;
-  if (const auto& j = reader.Json("transitions"); !j.is_null()) {
-    if (auto e = detail::ParseTransitions(j, states, transitions); !e.empty()) reader.Fail("transitions", e);
-  }
+  std::vector<AnimTransition> transitions = detail::ReadTransitions(reader, states);
   std::map<std::string, int> params;
-  if (const auto& j = reader.Json("parameters"); !j.is_null()) {
-    if (auto e = detail::ParseParameters(j, params); !e.empty()) reader.Fail("parameters", e);
-  }
+  for (auto& [name, value] : reader.IntMap("parameters")) params[name] = value;
   speed_ = reader.Float("speed", speed_);
   SetStates(std::move(states), std::move(def));
   parameters_ = std::move(params);

@@ -4,50 +4,71 @@
 
 #include <set>
 
+#include "engine/anim/anim_property.h"
+#include "engine/core/color.h"
 #include "engine/core/field_reader.h"
 
 namespace engine::detail {
 namespace {
 
-// [x, y] or [x, y, z] into key.value; a missing z is `fill` (0 for offsets, 1 for scales).
+// [x, y] or [x, y, z] into key.value; a missing z is `fill`.
 bool ReadVector(FieldReader& k, float fill, AnimKey& key) {
   const std::vector<float> v = k.FloatList("value");
   if (v.size() < 2 || v.size() > 3) return false;
-  key.value = glm::vec3(v[0], v[1], v.size() == 3 ? v[2] : fill);
+  key.value = glm::vec4(v[0], v[1], v.size() == 3 ? v[2] : fill, 0.0f);
   return true;
 }
 
-// Reads a key's "value" for the property into key; false when it is unusable (then reported).
-bool ReadValue(FieldReader& k, AnimProperty p, AnimKey& key) {
-  const FieldKind kind = k.Kind("value");
-  switch (p) {
-    case AnimProperty::Alpha:
-      if (kind != FieldKind::Number) break;
+const char* Shape(AnimValueKind kind) {
+  switch (kind) {
+    case AnimValueKind::Number:
+      return "a number";
+    case AnimValueKind::Vector:
+      return "[x, y] or [x, y, z]";
+    case AnimValueKind::Scale:
+      return "a number, [x, y] or [x, y, z]";
+    case AnimValueKind::Color:
+      return "a colour \"#RRGGBB[AA]\" or [r, g, b, a]";
+    case AnimValueKind::Flag:
+      return "true or false";
+    case AnimValueKind::Name:
+      return "a name";
+  }
+  return "?";
+}
+
+// Reads a key's "value" as the property's kind lays it out; false when unusable (then reported).
+bool ReadValue(FieldReader& k, const std::string& property, AnimValueKind kind, AnimKey& key) {
+  const FieldKind given = k.Kind("value");
+  switch (kind) {
+    case AnimValueKind::Number:
+      if (given != FieldKind::Number) break;
       key.value.x = k.Float("value");
       return true;
-    case AnimProperty::Offset:
-      if (kind != FieldKind::List) break;
-      if (ReadVector(k, 0.0f, key)) return true;
+    case AnimValueKind::Vector:
+      if (given == FieldKind::List && ReadVector(k, 0.0f, key)) return true;
       break;
-    case AnimProperty::Scale:
-      if (kind == FieldKind::Number) {
+    case AnimValueKind::Scale:
+      if (given == FieldKind::Number) {
         const float s = k.Float("value", 1.0f);
-        key.value = glm::vec3(s, s, 1.0f);
+        key.value = glm::vec4(s, s, 1.0f, 0.0f);
         return true;
       }
-      if (kind != FieldKind::List) break;
-      if (ReadVector(k, 1.0f, key)) return true;
+      if (given == FieldKind::List && ReadVector(k, 1.0f, key)) return true;
       break;
-    case AnimProperty::Sprite:
-      if (kind != FieldKind::String) break;
-      key.sprite = k.String("value");
-      return true;
-    case AnimProperty::Active:
-      if (kind == FieldKind::Bool) {
+    case AnimValueKind::Color: {
+      if (given != FieldKind::String && given != FieldKind::List) break;
+      const size_t errors = k.errors().size();
+      const Color c = k.Color("value");
+      key.value = glm::vec4(c.r, c.g, c.b, c.a);
+      return k.errors().size() == errors;
+    }
+    case AnimValueKind::Flag:
+      if (given == FieldKind::Bool) {
         key.value.x = k.Bool("value") ? 1.0f : 0.0f;
         return true;
       }
-      if (kind == FieldKind::Number) {
+      if (given == FieldKind::Number) {
         const int on = k.Int("value", -1);
         if (on == 0 || on == 1) {
           key.value.x = static_cast<float>(on);
@@ -55,37 +76,31 @@ bool ReadValue(FieldReader& k, AnimProperty p, AnimKey& key) {
         }
       }
       break;
+    case AnimValueKind::Name:
+      if (given != FieldKind::String) break;
+      key.name = k.String("value");
+      return true;
   }
-  k.Fail(
-      "value", std::string("not a value for ") + AnimPropertyName(p) + " (" + [p] {
-        switch (p) {
-          case AnimProperty::Alpha:
-            return "a number";
-          case AnimProperty::Offset:
-            return "[x, y] or [x, y, z]";
-          case AnimProperty::Scale:
-            return "a number, [x, y] or [x, y, z]";
-          case AnimProperty::Sprite:
-            return "a resource name";
-          case AnimProperty::Active:
-            return "true or false";
-        }
-        return "?";
-      }() + ")");
+  k.Fail("value", "a " + property + " value must be " + Shape(kind));
   return false;
+}
+
+std::string KnownProperties() {
+  std::string out;
+  for (const std::string& n : AnimProperties::Names()) out += (out.empty() ? "" : ", ") + n;
+  return out;
 }
 
 bool ReadTrack(FieldReader& t, float length, AnimTrack& out) {
   out.target = t.String("target");
-  const std::string property = t.String("property");
-  auto p = ParseAnimProperty(property);
-  if (!p) {
+  out.property = t.String("property");
+  const AnimPropertyInfo* info = AnimProperties::Find(out.property);
+  if (!info) {
     t.Fail("property",
-           property.empty() ? "missing" : "unknown property '" + property + "' (alpha, offset, scale, sprite, active)");
+           out.property.empty() ? "missing" : "unknown property '" + out.property + "' (" + KnownProperties() + ")");
     t.ReportUnread();
     return false;
   }
-  out.property = *p;
   if (t.Kind("keys") != FieldKind::List) t.Fail("keys", "must be a non-empty list of [time, value]");
   bool ok = true;
   for (FieldReader& k : t.Rows("keys", {"time", "value"})) {
@@ -103,7 +118,7 @@ bool ReadTrack(FieldReader& t, float length, AnimTrack& out) {
       k.Fail("time", "times must not decrease");
       ok = false;
     }
-    if (!ReadValue(k, out.property, key)) ok = false;
+    if (!ReadValue(k, out.property, info->kind, key)) ok = false;
     out.keys.push_back(std::move(key));
   }
   if (out.keys.empty() && t.Kind("keys") == FieldKind::List)

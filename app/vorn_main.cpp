@@ -7,6 +7,7 @@
 #include "engine/runtime/command_line.h"
 #include "engine/runtime/runtime.h"
 #include "engine/samples/samples.h"
+#include "game/flow/boot_scene.h"
 #include "game/game_components.h"
 
 int main(int argc, char** argv) {
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
   }
   engine::samples::RegisterSamples();
   engine::Runtime::AddComponentRegistration(Vorn::RegisterGameComponents);
+  Vorn::BootScene::RequireInBootScene();
   engine::ApplicationInfo info;
   info.title = "Vorn";
   info.bootScene = "Boot";

@@ -35,13 +35,6 @@ State& S() {
 [[maybe_unused]] const bool kResetRegistered =
     (EngineReset::Register("engine.addressables", [] { Addressables::Reset(); }), true);
 
-bool SafeAddress(const std::string& a) {
-  if (a.empty() || a.front() == '/' || a.find('\0') != std::string::npos) return false;
-  for (auto& part : std::filesystem::path(a))
-    if (part == "..") return false;
-  return true;
-}
-
 void Finish(detail::AssetLoadState& st) {
   auto cbs = std::move(st.callbacks);
   st.callbacks.clear();
@@ -82,15 +75,15 @@ void Addressables::ProcessFrame() {
     }
     auto it = S().readers.find(st->type);
     std::string error;
-    if (!SafeAddress(st->address)) {
-      error = "Invalid address '" + st->address + "'";
+    if (auto problem = ContentPaths::NameProblem(st->address)) {
+      error = "Invalid address '" + Clipped(st->address) + "': " + *problem;
     } else if (it == S().readers.end()) {
-      error = "No reader for this asset type at '" + st->address + "'";
+      error = "No reader for this asset type at '" + Clipped(st->address) + "'";
     } else {
       auto path = ContentPaths::Addressables() / (st->address + it->second.ext);
       std::error_code ec;
       if (!std::filesystem::is_regular_file(path, ec)) {
-        error = "Invalid key: no asset at address '" + st->address + "'";
+        error = "Invalid key: no asset at address '" + Clipped(st->address) + "'";
       } else {
         st->result = it->second.reader(path.string(), &error);
         if (!st->result && error.empty()) error = "Could not read " + path.string();

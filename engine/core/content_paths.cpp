@@ -29,6 +29,24 @@ std::filesystem::path ContentPaths::Root() {
   return VORN_DEFAULT_CONTENT_DIR;
 }
 
+std::optional<std::string> ContentPaths::NameProblem(std::string_view name) {
+  if (name.empty()) return "a name must not be empty";
+  if (name.find('\0') != std::string_view::npos) return "a name must not contain a NUL byte";
+  if (name.find('\\') != std::string_view::npos) return "a name uses '/' between folders, never a backslash";
+  if (name.front() == '/' || std::filesystem::path(name).has_root_name())
+    return "a name is relative to its content folder, not an absolute path";
+  size_t start = 0;
+  while (start <= name.size()) {
+    size_t slash = name.find('/', start);
+    std::string_view part = name.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+    if (part == "..") return "a name must not climb out of its folder with '..'";
+    if (part == "." || part.empty()) return "a name must not have empty or '.' parts";
+    if (slash == std::string_view::npos) break;
+    start = slash + 1;
+  }
+  return std::nullopt;
+}
+
 void ContentPaths::SetRoot(std::filesystem::path root) { gRoot = std::move(root); }
 
 std::filesystem::path ContentPaths::PersistentData() {

@@ -2,6 +2,9 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -15,6 +18,11 @@ class ContentPaths {
   static std::filesystem::path Scenes() { return Root() / "scenes"; }
   static std::filesystem::path Addressables() { return Root() / "addressables"; }
   static std::filesystem::path Fonts() { return Root() / "fonts"; }
+
+  /// Why name cannot name content (a scene, template, resource or address), or nullopt when it can.
+  /// A name is a relative path with '/' between folders: empty names, absolute paths, "." or ".."
+  /// parts, backslashes and NUL bytes are refused, so a name never reaches outside its folder.
+  static std::optional<std::string> NameProblem(std::string_view name);
 
   /// Persistent data folder: set by the runtime (--data-dir), else $VORN_DATA_DIR, else
   /// $XDG_DATA_HOME/vorn, else ~/.local/share/vorn.

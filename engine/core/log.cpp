@@ -23,6 +23,14 @@ LogState& State() {
 
 }  // namespace
 
+std::string Clipped(std::string_view value, size_t limit) {
+  if (value.size() <= limit) return std::string(value);
+  size_t cut = limit;
+  // Back up over UTF-8 continuation bytes so the kept part stays valid text.
+  while (cut > 0 && (static_cast<unsigned char>(value[cut]) & 0xC0) == 0x80) --cut;
+  return std::string(value.substr(0, cut)) + "... (" + std::to_string(value.size() - cut) + " more bytes)";
+}
+
 const char* LogLevelName(LogLevel level) {
   switch (level) {
     case LogLevel::Info:
@@ -43,7 +51,7 @@ void Log::Error(std::string_view m) { Write(LogLevel::Error, m); }
 void Log::Exception(std::string_view m) { Write(LogLevel::Exception, m); }
 
 void Log::Write(LogLevel level, std::string_view message) {
-  std::string line(message);
+  std::string line = Clipped(message, kMaxLogLineBytes);
   std::vector<Sink> sinks;
   bool toStderr = false;
   {

@@ -9,6 +9,13 @@ namespace engine {
 
 enum class LogLevel { Info, Warning, Error, Exception };
 
+/// A value as it goes into a message: at most limit bytes (cut at a character boundary), followed by
+/// "... (N more bytes)" when longer, so a huge name or text cannot flood the log. Any thread.
+std::string Clipped(std::string_view value, size_t limit = 200);
+
+/// Longest line Log writes; longer lines are cut by Clipped (values should be clipped first).
+inline constexpr size_t kMaxLogLineBytes = 4000;
+
 /// Name of a level as it appears in front of a line on stderr ("INFO", "WARN", "ERROR", "EXCEPTION").
 const char* LogLevelName(LogLevel level);
 

@@ -34,8 +34,10 @@ class Builder {
 
   std::vector<GameObject*> Build(const std::vector<const json*>& nodes, Transform* parent) {
     std::vector<GameObject*> tops;
+    int parentDepth = 0;
+    for (Transform* t = parent; t; t = t->parent()) ++parentDepth;
     for (const json* node : nodes) {
-      if (GameObject* go = CreateNode(*node, parent, "", options_.templateRooted)) tops.push_back(go);
+      if (GameObject* go = CreateNode(*node, parent, "", options_.templateRooted, parentDepth + 1)) tops.push_back(go);
     }
     ReadAllFields();
     DropFailed(tops);
@@ -44,7 +46,7 @@ class Builder {
   }
 
  private:
-  void Error(const std::string& msg) { Log::Error(options_.source + ": " + msg); }
+  void Error(const std::string& msg) { Log::Error(Clipped(options_.source) + ": " + msg); }
 
   static bool IsNumberArray(const json& v, size_t n) {
     if (!v.is_array() || v.size() != n) return false;
@@ -60,7 +62,7 @@ class Builder {
     if (!node.is_object()) return "an object entry is not a JSON object";
     if (!node.contains("name") || !node["name"].is_string()) return "an object has no \"name\" string";
     for (auto& [k, v] : node.items())
-      if (!known.count(k)) return "unknown key '" + k + "'";
+      if (!known.count(k)) return "unknown key '" + Clipped(k) + "'";
     if (node.contains("tag") && !node["tag"].is_string()) return "\"tag\" must be a string";
     if (node.contains("layer") &&
         (!node["layer"].is_number_integer() || node["layer"].get<int>() < 0 || node["layer"].get<int>() > 31))
@@ -78,11 +80,11 @@ class Builder {
         if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
           return "a component has no \"type\" string";
         for (auto& [k, v] : c.items())
-          if (k != "type" && k != "fields" && k != "enabled") return "component key '" + k + "' is unknown";
+          if (k != "type" && k != "fields" && k != "enabled") return "component key '" + Clipped(k) + "' is unknown";
         if (c.contains("enabled") && !c["enabled"].is_boolean()) return "component \"enabled\" must be true or false";
         std::string type = c["type"].get<std::string>();
         if (type != "Transform" && !ComponentRegistry::IsRegistered(type))
-          return "unknown component type '" + type + "'";
+          return "unknown component type '" + Clipped(type) + "'";
         if (c.contains("fields") && !c["fields"].is_object()) return "component \"fields\" must be an object";
       }
     }
@@ -90,14 +92,19 @@ class Builder {
     return {};
   }
 
-  GameObject* CreateNode(const json& node, Transform* parent, const std::string& parentPath, bool isTemplateRoot) {
-    std::string problem = CheckNode(node);
+  // Recursion is bounded by kMaxObjectDepth: content is outside input, and a deeper tree is refused
+  // before it can exhaust the stack here or in any later walk over the hierarchy.
+  GameObject* CreateNode(const json& node, Transform* parent, const std::string& parentPath, bool isTemplateRoot,
+                         int depth) {
+    std::string problem = depth > kMaxObjectDepth ? "nested deeper than " + std::to_string(kMaxObjectDepth) +
+                                                        " levels (the deepest an object tree may be)"
+                                                  : CheckNode(node);
     std::string name = node.is_object() && node.contains("name") && node["name"].is_string()
                            ? node["name"].get<std::string>()
                            : std::string("?");
     std::string path = isTemplateRoot ? std::string() : (parentPath.empty() ? name : parentPath + "/" + name);
     if (!problem.empty()) {
-      Error("object '" + (path.empty() ? name : path) + "' skipped: " + problem);
+      Error("object '" + Clipped(path.empty() ? name : path) + "' skipped: " + problem);
       return nullptr;
     }
     GameObject* go = GameObject::Create(name, parent);
@@ -139,12 +146,13 @@ class Builder {
         Component* raw = go->AddComponent(std::move(comp));
         static const json empty = json::object();
         const json* fields = c.contains("fields") ? &c["fields"] : &empty;
-        pending_.push_back({go, raw, fields, "object '" + (path.empty() ? name : path) + "' component " + type, {}});
+        pending_.push_back(
+            {go, raw, fields, "object '" + Clipped(path.empty() ? name : path) + "' component " + Clipped(type), {}});
       }
     }
     if (node.contains("active") && !node["active"].get<bool>()) ObjectLifecycle::SetActiveSelfRaw(*go, false);
     if (node.contains("children"))
-      for (auto& child : node["children"]) CreateNode(child, &go->transform(), path, false);
+      for (auto& child : node["children"]) CreateNode(child, &go->transform(), path, false, depth + 1);
     return go;
   }
 

@@ -21,13 +21,6 @@ std::map<std::string, std::shared_ptr<const Template>>& TemplateCache() {
 [[maybe_unused]] const bool kResetRegistered =
     (EngineReset::Register("engine.resources", [] { Resources::ClearCache(); }), true);
 
-bool WellFormed(const std::string& name) {
-  if (name.empty() || name.front() == '/' || name.find('\0') != std::string::npos) return false;
-  for (auto& part : std::filesystem::path(name))
-    if (part == "..") return false;
-  return true;
-}
-
 std::optional<std::string> ReadAll(const std::filesystem::path& p) {
   std::ifstream in(p, std::ios::binary);
   if (!in) return std::nullopt;
@@ -39,7 +32,10 @@ std::optional<std::string> ReadAll(const std::filesystem::path& p) {
 }  // namespace
 
 std::optional<std::filesystem::path> Resources::Find(const std::string& name, const std::string& ext) {
-  if (!WellFormed(name)) return std::nullopt;
+  if (auto problem = ContentPaths::NameProblem(name)) {
+    Log::Error("Resource name '" + Clipped(name) + "' refused: " + *problem);
+    return std::nullopt;
+  }
   auto p = ContentPaths::Resources() / (name + ext);
   std::error_code ec;
   if (!std::filesystem::is_regular_file(p, ec)) return std::nullopt;
@@ -54,7 +50,7 @@ std::shared_ptr<const Template> Resources::LoadTemplate(const std::string& name)
   std::string error;
   auto t = Template::Load(*path, &error);
   if (!t) {
-    Log::Error("Resource '" + name + "': " + error);
+    Log::Error("Resource '" + Clipped(name) + "': " + error);
     return nullptr;
   }
   cache[name] = t;
@@ -68,7 +64,7 @@ std::optional<nlohmann::ordered_json> Resources::LoadJson(const std::string& nam
   if (!text) return std::nullopt;
   auto j = nlohmann::ordered_json::parse(*text, nullptr, false);
   if (j.is_discarded()) {
-    Log::Error("Resource '" + name + "': " + path->string() + ": not valid JSON");
+    Log::Error("Resource '" + Clipped(name) + "': " + path->string() + ": not valid JSON");
     return std::nullopt;
   }
   return j;

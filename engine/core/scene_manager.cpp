@@ -3,6 +3,7 @@
 
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "engine/core/content_paths.h"
@@ -48,10 +49,14 @@ State& S() {
 
 // Reads and checks a scene file; the nodes stay owned by *doc.
 bool ReadSceneFile(const std::string& name, nlohmann::json* doc, std::string* error) {
+  if (auto problem = ContentPaths::NameProblem(name)) {
+    *error = "Scene name '" + Clipped(name) + "' refused: " + *problem;
+    return false;
+  }
   auto path = ContentPaths::Scenes() / (name + ".json");
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    *error = "Scene '" + name + "' not found (" + path.string() + ")";
+    *error = "Scene '" + Clipped(name) + "' not found (" + Clipped(path.string()) + ")";
     return false;
   }
   std::stringstream ss;
@@ -108,7 +113,7 @@ void LoadNow(Request& r) {
     try {
       builder->second(*scene);
     } catch (const std::exception& e) {
-      Log::Exception("Scene '" + r.name + "' builder: " + e.what());
+      Log::Exception("Scene '" + Clipped(r.name) + "' builder: " + e.what());
     }
   } else {
     std::vector<const nlohmann::json*> nodes;
@@ -183,8 +188,23 @@ void SceneManager::RegisterBuilder(const std::string& name, Builder builder) {
 
 bool SceneManager::HasScene(const std::string& name) {
   if (S().builders.count(name)) return true;
+  if (ContentPaths::NameProblem(name)) return false;
   std::error_code ec;
   return std::filesystem::is_regular_file(ContentPaths::Scenes() / (name + ".json"), ec);
+}
+
+std::vector<std::string> SceneManager::SceneNames() {
+  std::set<std::string> names;
+  for (auto& [name, builder] : S().builders) names.insert(name);
+  std::error_code ec;
+  const auto root = ContentPaths::Scenes();
+  for (auto it = std::filesystem::recursive_directory_iterator(root, ec);
+       !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+    if (!it->is_regular_file(ec) || it->path().extension() != ".json") continue;
+    std::string name = it->path().lexically_relative(root).replace_extension().generic_string();
+    if (!ContentPaths::NameProblem(name)) names.insert(name);
+  }
+  return {names.begin(), names.end()};
 }
 
 int SceneManager::AddSceneLoadedListener(std::function<void(Scene&, LoadSceneMode)> listener) {

@@ -32,7 +32,8 @@ class SceneManager {
 
   /// Starts loading a scene. The load happens at the end of this frame (in single mode every other
   /// scene is unloaded first, except the kept objects); the operation completes at the start of
-  /// the next frame. A missing or malformed scene completes with an error and changes nothing.
+  /// the next frame. A missing or malformed scene, or a name that is no content name (see
+  /// ContentPaths::NameProblem), completes with an error and changes nothing.
   static AsyncOperationPtr LoadSceneAsync(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
   /// Unloads a loaded scene at the end of this frame.
   static AsyncOperationPtr UnloadSceneAsync(Scene* scene);
@@ -42,6 +43,8 @@ class SceneManager {
   /// Scenes built in code take precedence over files of the same name.
   static void RegisterBuilder(const std::string& name, Builder builder);
   static bool HasScene(const std::string& name);
+  /// Names of the scene files in the scenes folder and of the scenes built in code, sorted.
+  static std::vector<std::string> SceneNames();
 
   /// Called after a scene has finished loading (its objects are awake).
   static int AddSceneLoadedListener(std::function<void(Scene&, LoadSceneMode)> listener);

@@ -28,9 +28,13 @@ class PlayerPrefs {
   PlayerPrefs(const PlayerPrefs&) = delete;
   PlayerPrefs& operator=(const PlayerPrefs&) = delete;
 
-  /// Closes what was open, creates folder if missing and loads `folder/prefs.sqlite3`. A corrupt file is
-  /// moved aside to `prefs.sqlite3.corrupt` and a new one started; when no file can be used the error is
-  /// logged and the store lives in memory. Returns true when the store is backed by a file.
+  /// Closes what was open, creates folder if missing and loads `folder/prefs.sqlite3`. From a damaged
+  /// file every value that can still be read is copied into a new store, which then replaces it; the
+  /// damaged file is kept as `prefs.sqlite3.corrupt` and one error line says what was saved and lost.
+  /// A file cut to 0 bytes is logged as the loss it is. A read-only file is read (nothing is made
+  /// beside it) and the store lives in memory; companions an earlier run left read-only are made
+  /// writable again. When no file can be used one error line says why and the store lives in
+  /// memory. Returns true when the store is backed by a file.
   bool Open(const std::filesystem::path& folder);
   /// Flushes, releases the file and empties the store (which then lives in memory).
   void Close();
@@ -48,12 +52,25 @@ class PlayerPrefs {
   /// Writes every change made so far and returns once the disk has it (a crash after this keeps it).
   /// On failure logs an error and keeps the changes for the next flush. False when failed or in memory.
   bool Flush();
+  /// As Flush, but on failure the reason goes to *error instead of the log (for callers that
+  /// report the failure in their own words: one failure, one line).
+  bool Flush(std::string* error);
 
  private:
   struct Store;
 
   // Replaces store and contents with those of file; throws detail::SqliteError and then changes nothing.
   void Load(const std::filesystem::path& file);
+  // Makes a complete store holding values at `at`, with no companion files left. Throws
+  // detail::SqliteError.
+  static void Build(const std::filesystem::path& at, const std::map<std::string, std::string, std::less<>>& values);
+  // A new empty store at file, built beside it and renamed into place, so no half-made file is ever
+  // seen under that name (an empty file there then always means a loss). Throws detail::SqliteError.
+  static void Create(const std::filesystem::path& file);
+  // Salvages a damaged file into a new store that takes its place; false when the store is left in memory.
+  bool Recover(const std::filesystem::path& file, const std::string& damage);
+  // Reads the values of a file without writing anything beside it.
+  void LoadReadOnly(const std::filesystem::path& file);
   void MarkDirty(std::string_view key);
 
   std::unique_ptr<Store> store_;
@@ -63,6 +80,8 @@ class PlayerPrefs {
   // Keys changed since the last flush, whether set or deleted; values_ tells which.
   std::set<std::string, std::less<>> dirty_;
   bool clearOnFlush_ = false;
+  // The last failed flush's message, so a failure repeating at every flush is logged once.
+  std::string lastFailure_;
 };
 
 }  // namespace engine

@@ -55,7 +55,7 @@ struct FontScale {
 // TrueType sizes are whole pixels; the texture is scaled by the remainder, and very large text is
 // rendered at a capped size and scaled up rather than making huge glyph textures.
 FontScale ScaleFor(float pixelSize) {
-  if (!(pixelSize >= 1.0f)) return {};
+  if (!(pixelSize >= 1.0f) || pixelSize > kMaxTextPixelSize) return {};
   int px = std::clamp(static_cast<int>(std::lround(pixelSize)), 1, 256);
   return {px, pixelSize / static_cast<float>(px)};
 }
@@ -223,46 +223,185 @@ void Painter::DrawTexture(const Texture& texture, std::optional<RectF> src, cons
                     static_cast<SDL_RendererFlip>(flip));
 }
 
+namespace {
+
+// Where a text's lines are and how wide: the one layout both DrawText forms share. Lines past the
+// bounds in painter.h are dropped or cut, so no outside text makes unbounded work or textures.
+struct Laid {
+  struct Line {
+    std::string_view text;
+    TTF_Font* font = nullptr;
+    int w = 0;
+  };
+  std::vector<Line> lines;
+  int widest = 0;
+  TTF_Font* main = nullptr;
+};
+
+// The longest prefix of s no longer than limit bytes that ends on a character boundary.
+std::string_view CutAtCharacter(std::string_view s, size_t limit) {
+  if (s.size() <= limit) return s;
+  while (limit > 0 && (static_cast<unsigned char>(s[limit]) & 0xC0) == 0x80) --limit;
+  return s.substr(0, limit);
+}
+
+// Byte length of the first `characters` UTF-8 characters of s.
+size_t BytesOfCharacters(std::string_view s, int characters) {
+  size_t i = 0;
+  for (int n = 0; n < characters && i < s.size(); ++n) {
+    ++i;
+    while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
+  }
+  return i;
+}
+
+std::optional<Laid> Lay(detail::FontCache* fonts, std::string_view text, const Font& font, int px) {
+  if (!fonts || px == 0 || text.empty()) return std::nullopt;
+  Laid out;
+  out.main = fonts->Get(font.name, px);
+  if (!out.main) return std::nullopt;
+  for (std::string_view line : SplitLines(text)) {
+    if (out.lines.size() == kMaxTextLines) break;
+    Laid::Line l{CutAtCharacter(line, kMaxTextLineBytes), nullptr, 0};
+    if (!l.text.empty()) {
+      l.font = fonts->ForLine(font.name, px, l.text);
+      std::string z(l.text);
+      int h = 0;
+      if (TTF_SizeUTF8(l.font, z.c_str(), &l.w, &h) != 0) l.w = 0;
+      if (l.w > kMaxTextLineWidth) {
+        int extent = 0, count = 0;
+        if (TTF_MeasureUTF8(l.font, z.c_str(), kMaxTextLineWidth, &extent, &count) == 0) {
+          l.text = l.text.substr(0, BytesOfCharacters(l.text, count));
+          l.w = extent;
+        } else {
+          l.text = {};
+          l.w = 0;
+        }
+      }
+    }
+    out.widest = std::max(out.widest, l.w);
+    out.lines.push_back(l);
+  }
+  return out;
+}
+
+glm::vec2 BlockSize(const Laid& laid, const FontScale& fs) {
+  float h = static_cast<float>((static_cast<int>(laid.lines.size()) - 1) * TTF_FontLineSkip(laid.main) +
+                               TTF_FontHeight(laid.main));
+  return {static_cast<float>(laid.widest) * fs.scale, h * fs.scale};
+}
+
+// Copies the part of a line texture that can reach the output: dst is the whole line, turned by
+// angle about the screen point pivot. Only a window the size of the output's diagonal is copied, so
+// a huge or far-off line costs no more than a visible one (SDL's software renderer allocates a
+// scratch surface the size of whatever it turns).
+// Whether any of dst, turned by angle about pivot, comes within the output's reach (as CopyLine).
+bool Reaches(const SDL_FRect& dst, glm::vec2 pivot, float angle, int outW, int outH) {
+  const float a = angle * kPi / 180.0f, c = std::cos(a), sn = std::sin(a);
+  const glm::vec2 d = glm::vec2(static_cast<float>(outW), static_cast<float>(outH)) * 0.5f - pivot;
+  const glm::vec2 local = pivot + glm::vec2(c * d.x + sn * d.y, -sn * d.x + c * d.y) - glm::vec2(dst.x, dst.y);
+  const float reach = 0.5f * std::hypot(static_cast<float>(outW), static_cast<float>(outH)) + 2.0f;
+  return local.x + reach >= 0 && local.x - reach <= dst.w && local.y + reach >= 0 && local.y - reach <= dst.h;
+}
+
+void CopyLine(SDL_Renderer* r, SDL_Texture* texture, int texW, int texH, const SDL_FRect& dst, glm::vec2 pivot,
+              float angle, int outW, int outH) {
+  if (texW <= 0 || texH <= 0 || !(dst.w > 0) || !(dst.h > 0)) return;
+  const float a = angle * kPi / 180.0f, c = std::cos(a), sn = std::sin(a);
+  // The output's centre in the line's own (unturned) frame, relative to its top-left corner.
+  const glm::vec2 d = glm::vec2(static_cast<float>(outW), static_cast<float>(outH)) * 0.5f - pivot;
+  const glm::vec2 local = pivot + glm::vec2(c * d.x + sn * d.y, -sn * d.x + c * d.y) - glm::vec2(dst.x, dst.y);
+  const float reach = 0.5f * std::hypot(static_cast<float>(outW), static_cast<float>(outH)) + 2.0f;
+  const float sx = static_cast<float>(texW) / dst.w, sy = static_cast<float>(texH) / dst.h;
+  const int x0 = std::clamp(static_cast<int>(std::floor((local.x - reach) * sx)), 0, texW);
+  const int x1 = std::clamp(static_cast<int>(std::ceil((local.x + reach) * sx)), 0, texW);
+  const int y0 = std::clamp(static_cast<int>(std::floor((local.y - reach) * sy)), 0, texH);
+  const int y1 = std::clamp(static_cast<int>(std::ceil((local.y + reach) * sy)), 0, texH);
+  if (x1 <= x0 || y1 <= y0) return;
+  SDL_Rect src{x0, y0, x1 - x0, y1 - y0};
+  SDL_FRect part{dst.x + static_cast<float>(x0) / sx, dst.y + static_cast<float>(y0) / sy,
+                 static_cast<float>(src.w) / sx, static_cast<float>(src.h) / sy};
+  // Every piece turns about the same anchor point so the block stays together.
+  SDL_FPoint p{pivot.x - part.x, pivot.y - part.y};
+  SDL_RenderCopyExF(r, texture, &src, &part, angle, &p, SDL_FLIP_NONE);
+}
+
+}  // namespace
+
+bool TextLayout::IsValid() const { return block_ && block_->alive(); }
+
+glm::vec2 TextLayout::size() const { return IsValid() ? glm::vec2(block_->width, block_->height) : glm::vec2(0); }
+
 glm::vec2 Painter::MeasureText(std::string_view text, const Font& font) {
   FontScale fs = ScaleFor(font.pixelSize);
-  if (!s_.fonts || fs.px == 0 || text.empty()) return {0, 0};
-  TTF_Font* main = s_.fonts->Get(font.name, fs.px);
-  if (!main) return {0, 0};
-  auto lines = SplitLines(text);
-  int widest = 0;
-  for (auto line : lines) {
-    if (line.empty()) continue;
-    std::string l(line);
-    int w = 0, h = 0;
-    if (TTF_SizeUTF8(s_.fonts->ForLine(font.name, fs.px, line), l.c_str(), &w, &h) == 0) widest = std::max(widest, w);
-  }
-  float h = static_cast<float>((static_cast<int>(lines.size()) - 1) * TTF_FontLineSkip(main) + TTF_FontHeight(main));
-  return {static_cast<float>(widest) * fs.scale, h * fs.scale};
+  auto laid = Lay(s_.fonts.get(), text, font, fs.px);
+  return laid ? BlockSize(*laid, fs) : glm::vec2(0, 0);
 }
 
 void Painter::DrawText(std::string_view text, const Font& font, glm::vec2 position, Color color, TextAnchor anchor,
                        float angle) {
   FontScale fs = ScaleFor(font.pixelSize);
-  if (!s_.fonts || fs.px == 0 || text.empty()) return;
   SDL_Color c = ToSdl(color);
   if (c.a == 0) return;
-  TTF_Font* main = s_.fonts->Get(font.name, fs.px);
-  if (!main) return;
-  glm::vec2 block = MeasureText(text, font);
+  auto laid = Lay(s_.fonts.get(), text, font, fs.px);
+  if (!laid) return;
+  glm::vec2 block = BlockSize(*laid, fs);
   float ax = AnchorX(anchor), ay = AnchorY(anchor);
   glm::vec2 origin = position - glm::vec2(ax * block.x, ay * block.y);
-  float lineStep = static_cast<float>(TTF_FontLineSkip(main)) * fs.scale;
-  auto lines = SplitLines(text);
-  for (size_t i = 0; i < lines.size(); ++i) {
-    const auto& line = s_.fonts->Render(s_.fonts->ForLine(font.name, fs.px, lines[i]), lines[i]);
+  float lineStep = static_cast<float>(TTF_FontLineSkip(laid->main)) * fs.scale;
+  for (size_t i = 0; i < laid->lines.size(); ++i) {
+    const auto& l = laid->lines[i];
+    if (l.text.empty()) continue;
+    const auto& line = s_.fonts->Render(l.font, l.text);
     if (!line.texture) continue;
     float w = static_cast<float>(line.w) * fs.scale, h = static_cast<float>(line.h) * fs.scale;
     SDL_FRect dst{origin.x + ax * (block.x - w), origin.y + static_cast<float>(i) * lineStep, w, h};
-    // Every line turns about the same anchor point so the block stays together.
-    SDL_FPoint pivot{position.x - dst.x, position.y - dst.y};
     SDL_SetTextureColorMod(line.texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(line.texture, c.a);
-    SDL_RenderCopyExF(s_.renderer, line.texture, nullptr, &dst, angle, &pivot, SDL_FLIP_NONE);
+    CopyLine(s_.renderer, line.texture, line.w, line.h, dst, position, angle, s_.width, s_.height);
+  }
+}
+
+TextLayout Painter::LayoutText(std::string_view text, const Font& font) {
+  TextLayout layout;
+  FontScale fs = ScaleFor(font.pixelSize);
+  auto laid = Lay(s_.fonts.get(), text, font, fs.px);
+  if (!laid) return layout;
+  auto block = std::make_shared<detail::TextBlock>();
+  block->owner = s_.fonts->lifeToken();
+  block->renderer = s_.renderer;
+  block->scale = fs.scale;
+  block->lineStep = static_cast<float>(TTF_FontLineSkip(laid->main)) * fs.scale;
+  block->lineHeight = static_cast<float>(TTF_FontHeight(laid->main)) * fs.scale;
+  glm::vec2 size = BlockSize(*laid, fs);
+  block->width = size.x;
+  block->height = size.y;
+  block->lines.reserve(laid->lines.size());
+  for (auto& l : laid->lines) block->lines.push_back({std::string(l.text), l.font, l.w, nullptr, 0, 0, false});
+  layout.block_ = std::move(block);
+  return layout;
+}
+
+void Painter::DrawText(const TextLayout& layout, glm::vec2 position, Color color, TextAnchor anchor, float angle) {
+  if (!layout.IsValid()) return;
+  SDL_Color c = ToSdl(color);
+  if (c.a == 0) return;
+  detail::TextBlock& b = *layout.block_;
+  float ax = AnchorX(anchor), ay = AnchorY(anchor);
+  glm::vec2 origin = position - glm::vec2(ax * b.width, ay * b.height);
+  for (size_t i = 0; i < b.lines.size(); ++i) {
+    auto& line = b.lines[i];
+    if (line.text.empty()) continue;
+    // Placed by its measured size first, so lines off the output are never rendered at all.
+    const float w = static_cast<float>(line.w) * b.scale, y = origin.y + static_cast<float>(i) * b.lineStep;
+    if (!Reaches({origin.x + ax * (b.width - w), y, w, b.lineHeight}, position, angle, s_.width, s_.height)) continue;
+    SDL_Texture* texture = b.Texture(line);
+    if (!texture) continue;
+    const float tw = static_cast<float>(line.textureW) * b.scale, th = static_cast<float>(line.textureH) * b.scale;
+    SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(texture, c.a);
+    CopyLine(s_.renderer, texture, line.textureW, line.textureH, {origin.x + ax * (b.width - tw), y, tw, th}, position,
+             angle, s_.width, s_.height);
   }
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <glm/glm.hpp>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -14,7 +15,33 @@ namespace engine {
 class Texture;
 namespace detail {
 struct DeviceState;
-}
+struct TextBlock;
+}  // namespace detail
+
+/// Bounds on what text draws, so outside input cannot make huge glyph textures: text larger than
+/// kMaxTextPixelSize on screen draws nothing, a block shows its first kMaxTextLines lines, and a
+/// line its first kMaxTextLineBytes bytes and kMaxTextLineWidth pixels (at up to 256 px a glyph).
+inline constexpr float kMaxTextPixelSize = 4096.0f;
+inline constexpr size_t kMaxTextLines = 2000;
+inline constexpr size_t kMaxTextLineBytes = 16 * 1024;
+inline constexpr int kMaxTextLineWidth = 8192;
+
+/// Text split and measured once (each line rendered on its first draw) for drawing many times: a
+/// text that does not change costs a frame only the drawing of its visible lines. Made by
+/// Painter::LayoutText; it belongs to that painter's device and draws nothing once the device or
+/// its text caches are gone (IsValid() false, so make it again). Cheap to copy. Main thread only.
+class TextLayout {
+ public:
+  TextLayout() = default;
+  /// False when empty or when its device's caches are gone.
+  bool IsValid() const;
+  /// Size in pixels of the block (0 x 0 when invalid).
+  glm::vec2 size() const;
+
+ private:
+  friend class Painter;
+  std::shared_ptr<detail::TextBlock> block_;
+};
 
 /// A rectangle in pixels: top-left corner and size.
 struct RectF {
@@ -59,6 +86,12 @@ class Painter {
                 TextAnchor anchor = TextAnchor::UpperLeft, float angle = 0);
   /// Size in pixels of the block DrawText would draw.
   glm::vec2 MeasureText(std::string_view text, const Font& font);
+  /// Lays text out once for the retained DrawText below (same bounds, same look).
+  TextLayout LayoutText(std::string_view text, const Font& font);
+  /// Draws a layout like DrawText above; lines off the output are skipped. Invalid layouts draw
+  /// nothing.
+  void DrawText(const TextLayout& layout, glm::vec2 position, Color color, TextAnchor anchor = TextAnchor::UpperLeft,
+                float angle = 0);
 
  private:
   detail::DeviceState& s_;

@@ -73,6 +73,17 @@ std::unique_ptr<RenderDevice> RenderDevice::CreateWindowed(const std::string& ti
     return nullptr;
   }
   s.videoStarted = true;
+  // With no display SDL falls back to a driver whose windows nobody sees, and the program would
+  // seem to hang; such a driver is only right when asked for by name.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if (driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0) &&
+      !(asked && SDL_strcasecmp(asked, driver) == 0)) {
+    Log::Error(std::string("RenderDevice: no display to open a window on (SDL found only its '") + driver +
+               "' video driver): run with --headless, or set DISPLAY (or WAYLAND_DISPLAY) to a display, for "
+               "example with xvfb-run");
+    return nullptr;
+  }
   Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | (resizable ? SDL_WINDOW_RESIZABLE : 0);
   s.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
   if (!s.window) {

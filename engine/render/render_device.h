@@ -24,7 +24,8 @@ struct DeviceState;
 class RenderDevice {
  public:
   /// Opens a window of width x height points (SDL's video subsystem is started if needed). Null,
-  /// with an error logged, when no window or renderer can be made.
+  /// with an error logged, when no window or renderer can be made, or when there is no display
+  /// (SDL's offscreen and dummy drivers are used only when SDL_VIDEODRIVER names them).
   static std::unique_ptr<RenderDevice> CreateWindowed(const std::string& title, int width, int height, bool resizable);
   /// An in-memory output of width x height pixels. Null, with an error logged, on bad sizes.
   static std::unique_ptr<RenderDevice> CreateHeadless(int width, int height);

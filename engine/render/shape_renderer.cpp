@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "engine/core/field_reader.h"
+#include "engine/core/log.h"
 #include "engine/render/detail/mesh.h"
 #include "engine/render/painter.h"
 #include "engine/render/render_device.h"
@@ -24,6 +25,20 @@ constexpr std::array<std::pair<std::string_view, ShapeKind>, 5> kKinds{{
     {"polygon", ShapeKind::Polygon},
     {"polyline", ShapeKind::Polyline},
 }};
+
+// Maps local points to pixels, merging runs closer than half a pixel: what cannot show is not
+// drawn, so a dense path costs about its length on screen rather than its point count.
+std::vector<glm::vec2> ToPixels(const DrawContext& ctx, const std::vector<glm::vec2>& local) {
+  std::vector<glm::vec2> px;
+  px.reserve(local.size());
+  for (glm::vec2 q : local) {
+    glm::vec2 p = ctx.Map(q);
+    if (!px.empty() && glm::dot(p - px.back(), p - px.back()) < 0.25f) continue;
+    px.push_back(p);
+  }
+  if (!local.empty() && px.size() > 1 && px.back() != ctx.Map(local.back())) px.back() = ctx.Map(local.back());
+  return px;
+}
 
 Color Faded(Color c, float alpha) { return c.WithAlpha(c.a * std::clamp(alpha, 0.0f, 1.0f)); }
 
@@ -106,10 +121,7 @@ void ShapeRenderer::Draw(const DrawContext& ctx) {
   }
 
   if (kind_ == ShapeKind::Polyline) {
-    std::vector<glm::vec2> local = smooth_ ? SmoothPath(points_, closed_, scale) : points_;
-    std::vector<glm::vec2> px;
-    px.reserve(local.size());
-    for (glm::vec2 q : local) px.push_back(ctx.Map(q));
+    std::vector<glm::vec2> px = ToPixels(ctx, smooth_ ? SmoothPath(points_, closed_, scale) : points_);
     // The border is a wider stroke underneath, so it shows along both sides and round the caps.
     if (outlinePx > 0) p.StrokePolyline(px, thickness_ * scale + 2 * outlinePx, outline, closed_);
     p.StrokePolyline(px, thickness_ * scale, fill, closed_);
@@ -125,8 +137,7 @@ void ShapeRenderer::Draw(const DrawContext& ctx) {
     return;
   }
 
-  std::vector<glm::vec2> px;
-  for (glm::vec2 q : LocalOutline(*this, scale)) px.push_back(ctx.Map(q));
+  std::vector<glm::vec2> px = ToPixels(ctx, LocalOutline(*this, scale));
   if (filled_) p.FillPolygon(px, fill);
   if (outlinePx > 0) p.StrokePolyline(px, outlinePx, outline, true);
 }
@@ -137,7 +148,7 @@ void ShapeRenderer::ReadFields(FieldReader& reader) {
   if (auto k = ParseShapeKind(kind))
     kind_ = *k;
   else
-    reader.Fail("kind", "expected circle, rect, roundedRect, polygon or polyline, got '" + kind + "'");
+    reader.Fail("kind", "expected circle, rect, roundedRect, polygon or polyline, got '" + Clipped(kind) + "'");
   size_ = reader.Vec2("size", size_);
   if (size_.x < 0 || size_.y < 0) reader.Fail("size", "must not be negative");
   radius_ = reader.Float("radius", radius_);
@@ -155,6 +166,11 @@ void ShapeRenderer::ReadFields(FieldReader& reader) {
   if (outlineWidth_ < 0) reader.Fail("outlineWidth", "must not be negative");
 
   if (auto points = reader.Vec2List("points")) points_ = std::move(*points);
+  if (points_.size() > kMaxPoints) {
+    reader.Fail("points", "has " + std::to_string(points_.size()) + " points, more than the " +
+                              std::to_string(kMaxPoints) + " a shape may have");
+    points_.clear();
+  }
   if (kind_ == ShapeKind::Polygon && points_.size() < 3 && !fillScreen_)
     reader.Fail("points", "a polygon needs at least 3 points");
   if (kind_ == ShapeKind::Polyline && points_.empty() && !fillScreen_)

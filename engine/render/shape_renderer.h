@@ -22,6 +22,11 @@ std::optional<ShapeKind> ParseShapeKind(std::string_view name);
 /// is drawn centred on the edge in outlineColor (for polylines: a border along both sides).
 class ShapeRenderer final : public Renderer {
  public:
+  /// Most points a polygon or polyline may have from content (more is an error naming the field):
+  /// drawing costs every frame in proportion to them. Points closer than half a pixel on screen
+  /// are merged before drawing.
+  static constexpr size_t kMaxPoints = 4096;
+
   std::string TypeName() const override { return "ShapeRenderer"; }
 
   ShapeKind kind() const { return kind_; }

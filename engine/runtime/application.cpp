@@ -6,6 +6,7 @@
 #include <chrono>
 #include <optional>
 
+#include "engine/core/content_paths.h"
 #include "engine/core/frame_hooks.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
@@ -20,18 +21,47 @@
 namespace engine {
 namespace {
 bool gQuit = false;
+bool gFailed = false;
 long gFrames = 0;
+
+// The scene names there are, for a message about one that is not there.
+std::string ListScenes() {
+  std::string list;
+  for (const std::string& name : SceneManager::SceneNames()) list += (list.empty() ? "" : ", ") + name;
+  return list.empty() ? std::string("none") : Clipped(list, 1000);
+}
+
 }  // namespace
 
 void Application::Quit() { gQuit = true; }
+
+void Application::Fail(std::string_view reason) {
+  Log::Error(reason);
+  gFailed = true;
+  gQuit = true;
+}
+
+bool Application::HasFailed() { return gFailed; }
 long Application::frameCount() { return gFrames; }
 
 int Application::Run(const CommandLine& options, const ApplicationInfo& info) {
   gQuit = false;
+  gFailed = false;
   gFrames = 0;
   RuntimeConfig cfg;
   cfg.dataDir = options.dataDir;
+  cfg.contentRoot = options.contentDir;
   if (!Runtime::Boot(cfg)) return 2;
+
+  const std::string boot = options.scene.empty() ? info.bootScene : options.scene;
+  if (!SceneManager::HasScene(boot)) {
+    auto problem = ContentPaths::NameProblem(boot);
+    Log::Error(problem ? "The first scene name '" + Clipped(boot) + "' is refused: " + *problem
+                       : "The first scene '" + Clipped(boot) + "' is not in " + ContentPaths::Scenes().string() +
+                             "; the scenes there are: " + ListScenes());
+    Runtime::Shutdown();
+    return 2;
+  }
 
   std::optional<TouchScript> script;
   if (!options.script.empty()) {
@@ -48,7 +78,7 @@ int Application::Run(const CommandLine& options, const ApplicationInfo& info) {
       options.headless ? RenderDevice::CreateHeadless(options.width, options.height)
                        : RenderDevice::CreateWindowed(info.title, options.width, options.height, true);
   if (!device) {
-    Log::Error(options.headless ? "Cannot create the headless render target" : "Cannot open the window");
+    // The device has logged why; one failure, one line.
     Runtime::Shutdown();
     return 2;
   }
@@ -72,7 +102,6 @@ int Application::Run(const CommandLine& options, const ApplicationInfo& info) {
       },
       FramePriority::kSceneDraw));
 
-  std::string boot = options.scene.empty() ? info.bootScene : options.scene;
   auto bootOp = SceneManager::LoadSceneAsync(boot);
   // The first scene is there before the first frame, so frame 0 already shows it.
   SceneManager::ProcessEndOfFrame();
@@ -99,6 +128,7 @@ int Application::Run(const CommandLine& options, const ApplicationInfo& info) {
       bootOp.reset();
     }
     bool lastFrame = options.frames > 0 && gFrames >= options.frames;
+    if (gFailed) exitCode = 2;
     if (lastFrame || gQuit) {
       if (!options.screenshot.empty() && !device->SaveScreenshot(options.screenshot)) exitCode = 2;
     }

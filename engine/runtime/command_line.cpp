@@ -3,6 +3,8 @@
 
 #include <charconv>
 
+#include "engine/core/log.h"
+
 namespace engine {
 namespace {
 
@@ -39,6 +41,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
       if (!value(&c.script)) return fail("--script needs a file path");
     } else if (a == "--data-dir") {
       if (!value(&c.dataDir)) return fail("--data-dir needs a folder");
+    } else if (a == "--content-dir") {
+      if (!value(&c.contentDir)) return fail("--content-dir needs a folder");
     } else if (a == "--scene") {
       if (!value(&c.scene)) return fail("--scene needs a scene name");
     } else if (a == "--window") {
@@ -51,7 +55,7 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
       c.width = static_cast<int>(w);
       c.height = static_cast<int>(h);
     } else {
-      return fail("unknown option '" + a + "'");
+      return fail("unknown option '" + Clipped(a) + "'");
     }
   }
   if (c.headless && c.frames < 0) c.frames = 1;
@@ -61,14 +65,19 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
 std::string CommandLine::Usage(const std::string& program) {
   return "usage: " + program +
          " [options]\n"
-         "  --headless          run without a window, exactly 1/60 s per frame\n"
+         "  --headless          run without a window, exactly 1/60 s per frame (no display needed)\n"
          "  --frames N          stop after N frames (headless default: 1)\n"
          "  --screenshot PATH   write the last frame as a PNG\n"
-         "  --script PATH       play scripted touches (JSON, see README)\n"
-         "  --data-dir DIR      persistent data folder (default $VORN_DATA_DIR or $XDG_DATA_HOME/vorn)\n"
+         "  --script PATH       play scripted touches: JSON, format in engine/runtime/touch_script.h\n"
+         "  --data-dir DIR      persistent data folder (default $VORN_DATA_DIR, else\n"
+         "                      $XDG_DATA_HOME/vorn, else ~/.local/share/vorn)\n"
+         "  --content-dir DIR   content folder with scenes/, resources/, addressables/ (default\n"
+         "                      $VORN_CONTENT_DIR, else the content/ folder of the source tree)\n"
          "  --window WxH        window or image size in pixels (default 1334x750)\n"
-         "  --scene NAME        start in this scene instead of the boot scene\n"
-         "  --help              this text\n";
+         "  --scene NAME        start in this scene (a file scenes/NAME.json) instead of the boot scene\n"
+         "  --help              this text\n"
+         "A windowed run needs a display (DISPLAY or WAYLAND_DISPLAY); over ssh use --headless or\n"
+         "xvfb-run.\n";
 }
 
 }  // namespace engine

@@ -14,6 +14,8 @@ struct CommandLine {
   std::string screenshot;
   std::string script;
   std::string dataDir;
+  /// Content folder (empty = $VORN_CONTENT_DIR, else the source tree's content/).
+  std::string contentDir;
   int width = 1334;
   int height = 750;
   /// Scene to start in (empty = the program's boot scene).

@@ -5,29 +5,60 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/core/log.h"
 #include "engine/input/input.h"
 
 namespace engine {
 namespace {
 
-bool ReadPoint(const nlohmann::json& v, glm::vec2* out) {
-  if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) return false;
-  *out = {v[0].get<float>(), v[1].get<float>()};
+// Script numbers are outside input: each is checked against its range before it is converted, so
+// no later sum (a drag's last frame) or cast can overflow.
+constexpr long kMaxFrame = TouchScript::kMaxFrame;
+constexpr int kMaxTouchId = TouchScript::kMaxTouchId;
+constexpr int kMaxDragFrames = 100000;
+constexpr double kMaxCoordinate = 1e6;
+
+bool InRange(const nlohmann::json& v, long lo, long hi) {
+  if (v.is_number_unsigned()) {
+    // Too big for a signed read; anything in range fits one.
+    const unsigned long long u = v.get<unsigned long long>();
+    return u <= static_cast<unsigned long long>(hi) && static_cast<long long>(u) >= lo;
+  }
+  if (!v.is_number_integer()) return false;
+  const long long n = v.get<long long>();
+  return n >= lo && n <= hi;
+}
+
+bool ReadCoordinate(const nlohmann::json& v, float* out) {
+  if (!v.is_number()) return false;
+  const double d = v.get<double>();
+  if (!(d >= -kMaxCoordinate && d <= kMaxCoordinate)) return false;
+  *out = static_cast<float>(d);
   return true;
 }
 
-// An optional integer member: false when present but not an integer.
-bool IntOr(const nlohmann::json& o, const char* key, int def, int* out) {
+bool ReadPoint(const nlohmann::json& v, glm::vec2* out) {
+  return v.is_array() && v.size() == 2 && ReadCoordinate(v[0], &out->x) && ReadCoordinate(v[1], &out->y);
+}
+
+// An optional integer member within [lo, hi]: false when present but not such an integer.
+bool IntOr(const nlohmann::json& o, const char* key, int def, int lo, int hi, int* out) {
   if (!o.contains(key)) {
     *out = def;
     return true;
   }
-  if (!o[key].is_number_integer()) return false;
-  *out = o[key].get<int>();
+  if (!InRange(o[key], lo, hi)) return false;
+  *out = static_cast<int>(o[key].get<long long>());
   return true;
 }
 
-constexpr int kMaxDragFrames = 100000;
+bool ReadFrame(const nlohmann::json& o, long* out) {
+  if (!o.contains("frame") || !InRange(o["frame"], 0, kMaxFrame)) return false;
+  *out = static_cast<long>(o["frame"].get<long long>());
+  return true;
+}
+
+const std::string kFrameRange = "0.." + std::to_string(kMaxFrame);
 
 }  // namespace
 
@@ -48,31 +79,36 @@ std::optional<TouchScript> TouchScript::Parse(const std::string& text, std::stri
       glm::vec2 from, to;
       if (!f.contains("frame") || !f["frame"].is_number_integer() || !d.is_object() || !d.contains("from") ||
           !ReadPoint(d["from"], &from) || !d.contains("to") || !ReadPoint(d["to"], &to))
-        return fail("a drag needs \"frame\" and \"drag\": {\"from\": [x, y], \"to\": [x, y]}");
-      long start = f["frame"].get<long>();
+        return fail("a drag needs \"frame\" and \"drag\": {\"from\": [x, y], \"to\": [x, y]} (coordinates within " +
+                    std::to_string(static_cast<long>(kMaxCoordinate)) + " pixels)");
+      long start = 0;
       int id = 0, n = 0;
-      if (start < 0 || !IntOr(d, "id", 0, &id) || !IntOr(d, "frames", 10, &n) || n < 1 || n > kMaxDragFrames)
-        return fail("a drag needs a non-negative \"frame\", an integer \"id\" and 1.." +
-                    std::to_string(kMaxDragFrames) + " \"frames\"");
+      if (!ReadFrame(f, &start) || !IntOr(d, "id", 0, 0, kMaxTouchId, &id) ||
+          !IntOr(d, "frames", 10, 1, kMaxDragFrames, &n) || start + n + 1 > kMaxFrame)
+        return fail("a drag needs a \"frame\" in " + kFrameRange + " (its end included), an \"id\" in 0.." +
+                    std::to_string(kMaxTouchId) + " and 1.." + std::to_string(kMaxDragFrames) + " \"frames\"");
       s.Add(start, {id, "began", from});
       for (int i = 1; i <= n; ++i) s.Add(start + i, {id, "moved", from + (to - from) * (float(i) / float(n))});
       s.Add(start + n + 1, {id, "ended", to});
       continue;
     }
-    if (!f.contains("frame") || !f["frame"].is_number_integer() || f["frame"].get<long>() < 0)
-      return fail("a frames entry needs a non-negative integer \"frame\"");
+    long frame = 0;
+    if (!ReadFrame(f, &frame)) return fail("a frames entry needs an integer \"frame\" in " + kFrameRange);
     if (!f.contains("touches") || !f["touches"].is_array()) return fail("a frames entry needs a \"touches\" list");
-    long frame = f["frame"].get<long>();
     for (auto& t : f["touches"]) {
+      glm::vec2 at;
       if (!t.is_object() || !t.contains("phase") || !t["phase"].is_string() || !t.contains("x") ||
-          !t["x"].is_number() || !t.contains("y") || !t["y"].is_number())
-        return fail("frame " + std::to_string(frame) + ": a touch needs \"phase\", \"x\" and \"y\"");
+          !ReadCoordinate(t["x"], &at.x) || !t.contains("y") || !ReadCoordinate(t["y"], &at.y))
+        return fail("frame " + std::to_string(frame) + ": a touch needs \"phase\", \"x\" and \"y\" (within " +
+                    std::to_string(static_cast<long>(kMaxCoordinate)) + " pixels)");
       std::string phase = t["phase"].get<std::string>();
       if (phase != "began" && phase != "moved" && phase != "ended" && phase != "canceled")
-        return fail("frame " + std::to_string(frame) + ": unknown phase '" + phase + "'");
+        return fail("frame " + std::to_string(frame) + ": unknown phase '" + Clipped(phase) + "'");
       int id = 0;
-      if (!IntOr(t, "id", 0, &id)) return fail("frame " + std::to_string(frame) + ": \"id\" must be an integer");
-      s.Add(frame, {id, phase, {t["x"].get<float>(), t["y"].get<float>()}});
+      if (!IntOr(t, "id", 0, 0, kMaxTouchId, &id))
+        return fail("frame " + std::to_string(frame) + ": \"id\" must be an integer in 0.." +
+                    std::to_string(kMaxTouchId));
+      s.Add(frame, {id, phase, at});
     }
   }
   return s;

@@ -14,8 +14,13 @@ namespace engine {
 /// "y": 200}]}, ...]} with phases began, moved, ended, canceled (stationary fingers need no entry).
 /// Coordinates are screen points (pixels from the bottom-left, y up). An optional "drag" entry
 /// {"id","from":[x,y],"to":[x,y], "frame","frames"} expands into began, moves over that many frames, and ended.
+/// Frame numbers are 0..kMaxFrame (a drag's last frame included), finger ids 0..kMaxTouchId and
+/// coordinates within +-1e6 pixels; anything else is refused with an error.
 class TouchScript {
  public:
+  static constexpr long kMaxFrame = 1'000'000'000;
+  static constexpr int kMaxTouchId = 1'000'000;
+
   struct Event {
     int id;
     std::string phase;  // began, moved, ended, canceled

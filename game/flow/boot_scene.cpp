@@ -1,9 +1,16 @@
 // BootScene: the start-up order after the application root is ready.
 #include "game/flow/boot_scene.h"
 
+#include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_manager.h"
 #include "engine/core/ref.h"
+#include "engine/runtime/application.h"
+#include "engine/task/cancellation.h"
+#include "engine/task/task.h"
 #include "game/flow/game_manager.h"
+#include "game/flow/scene_name.h"
 #include "game/flow/sequence_manager.h"
 #include "game/services/att_manager.h"
 
@@ -30,6 +37,22 @@ void BootScene::Initialize() {
   consent->Initialize([] { StartGame(); });
 }
 
+namespace {
+
+// Nothing else can be shown without the first scene change (its scene or the fade overlay missing
+// from content), so its failure ends the program rather than leaving it on a dark fade.
+engine::task::Task<> OpenMainGame() {
+  try {
+    co_await SequenceManager::Instance().ChangeScene(SceneName::MainGame, true);
+  } catch (const engine::task::OperationCanceled&) {
+    throw;
+  } catch (const std::exception& e) {
+    engine::Application::Fail(std::string("The game cannot start: ") + e.what());
+  }
+}
+
+}  // namespace
+
 void BootScene::StartGame() {
   // Ads: the ad layer is initialised here and the bottom banner loaded, shown once it has loaded.
 
@@ -40,7 +63,19 @@ void BootScene::StartGame() {
 
   // Game analytics: initialised here, then its boot event sent.
 
-  SequenceManager::Instance().ChangeScene(SceneName::MainGame, true).Forget();
+  OpenMainGame().Forget();
+}
+
+void BootScene::RequireInBootScene() {
+  static bool registered = false;
+  if (registered) return;
+  registered = true;
+  engine::SceneManager::AddSceneLoadedListener([](engine::Scene& scene, engine::LoadSceneMode) {
+    if (scene.name() != ToString(SceneName::Boot)) return;
+    for (engine::GameObject* go : scene.AllObjects())
+      if (go->GetComponent<BootScene>()) return;
+    engine::Application::Fail("The boot scene 'Boot' has no Vorn.BootScene component: the game cannot start");
+  });
 }
 
 }  // namespace Vorn

@@ -17,6 +17,10 @@ struct BuildOptions {
   bool rootPoseIsWorld = false;  ///< a template root's pose is a world pose, kept under its parent
 };
 
+/// Deepest object nesting built from data, counted from the scene root (a root object is level 1).
+/// Deeper objects are skipped with an error line; content/README.md documents it.
+inline constexpr int kMaxObjectDepth = 100;
+
 /// Builds nodes as children of parent (or roots of scene when parent is null). Errors are logged
 /// with the source name; a bad node is skipped with its subtree. Returns the built top objects.
 std::vector<GameObject*> BuildObjects(const std::vector<const nlohmann::json*>& nodes, Scene& scene, Transform* parent,

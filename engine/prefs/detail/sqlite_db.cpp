@@ -70,10 +70,29 @@ void SqliteStatement::Reset() {
   sqlite3_clear_bindings(stmt_);
 }
 
-SqliteDb::SqliteDb(const std::filesystem::path& file) {
+SqliteDb::SqliteDb(const std::filesystem::path& file, Mode mode) {
   // NOMUTEX: the store is main-thread only, so SQLite's own locking would be pure cost.
-  const int rc =
-      sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+  int flags = SQLITE_OPEN_NOMUTEX;
+  std::string name = file.string();
+  if (mode == Mode::Immutable) {
+    // A URI, so the path's own '?' or '#' must be escaped.
+    std::string uri = "file:";
+    for (unsigned char ch : name) {
+      static const char* kHex = "0123456789ABCDEF";
+      if (ch == '?' || ch == '#' || ch == '%' || ch < 0x20) {
+        uri += '%';
+        uri += kHex[ch >> 4];
+        uri += kHex[ch & 15];
+      } else {
+        uri += static_cast<char>(ch);
+      }
+    }
+    name = uri + "?immutable=1";
+    flags |= SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+  } else {
+    flags |= SQLITE_OPEN_READWRITE | (mode == Mode::Create ? SQLITE_OPEN_CREATE : 0);
+  }
+  const int rc = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr);
   if (rc != SQLITE_OK) {
     std::string message = "open: ";
     message += db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
@@ -95,6 +114,8 @@ std::string SqliteDb::QueryText(std::string_view sql) {
   SqliteStatement statement(db_, sql);
   return statement.Step() ? std::string(statement.Column(0)) : std::string();
 }
+
+bool SqliteDb::IsReadOnly() const { return sqlite3_db_readonly(db_, "main") == 1; }
 
 void SqliteDb::RollbackQuietly() noexcept {
   // Some failures (a full disk, an I/O error) already rolled back; a second ROLLBACK would only fail.

@@ -52,8 +52,13 @@ class SqliteStatement {
 /// An open database connection, closed on destruction. Move-only.
 class SqliteDb {
  public:
-  /// Opens (creating if missing) the database file read-write. Throws SqliteError.
-  explicit SqliteDb(const std::filesystem::path& file);
+  enum class Mode {
+    Create,     ///< read-write, creating the file when missing
+    Existing,   ///< read-write, the file must exist
+    Immutable,  ///< read-only, and no journal or shared-memory file is made or read beside it
+  };
+  /// Opens the database file. Throws SqliteError.
+  explicit SqliteDb(const std::filesystem::path& file, Mode mode = Mode::Create);
   ~SqliteDb();
   SqliteDb(const SqliteDb&) = delete;
   SqliteDb& operator=(const SqliteDb&) = delete;
@@ -63,6 +68,8 @@ class SqliteDb {
   /// Runs a statement and returns the first column of its first row ("" when no row).
   std::string QueryText(std::string_view sql);
   SqliteStatement Prepare(std::string_view sql) { return SqliteStatement(db_, sql); }
+  /// True when SQLite opened the file read-only (the OS refused writing).
+  bool IsReadOnly() const;
   /// Rolls back the open transaction, if any; never throws.
   void RollbackQuietly() noexcept;
 

@@ -16,6 +16,8 @@ constexpr const char* kJapaneseFont = "IPAGothic";
 std::optional<std::filesystem::path> ResolveFont(const std::string& name) {
   namespace fs = std::filesystem;
   std::error_code ec;
+  // A font name is a content name: one that could reach outside the fonts folder finds nothing.
+  if (ContentPaths::NameProblem(name)) return std::nullopt;
   for (const char* ext : {".ttf", ".otf"}) {
     fs::path p = ContentPaths::Fonts() / (name + ext);
     if (fs::is_regular_file(p, ec)) return p;
@@ -65,8 +67,9 @@ FontCache::FontCache(SDL_Renderer* renderer) : renderer_(renderer) {
 
 FontCache::~FontCache() {
   Clear();
-  for (auto& [key, f] : fonts_) TTF_CloseFont(f);
   fonts_.clear();
+  for (TTF_Font* f : opened_) TTF_CloseFont(f);
+  opened_.clear();
   if (ttfStarted_) TTF_Quit();
 }
 
@@ -77,10 +80,11 @@ TTF_Font* FontCache::Get(const std::string& name, int px) {
   TTF_Font* font = nullptr;
   if (auto path = ResolveFont(name)) {
     font = TTF_OpenFont(path->c_str(), px);
+    if (font) opened_.push_back(font);
     if (!font && reported_.insert(name).second)
-      Log::Error("Font '" + name + "' (" + path->string() + ") cannot be opened: " + TTF_GetError());
+      Log::Error("Font '" + Clipped(name) + "' (" + path->string() + ") cannot be opened: " + TTF_GetError());
   } else if (reported_.insert(name).second) {
-    Log::Error("Font '" + name + "' not found; using " + kDefaultFont + ".");
+    Log::Error("Font '" + Clipped(name) + "' not found; using " + kDefaultFont + ".");
   }
   if (!font && name != kDefaultFont) font = Get(kDefaultFont, px);
   if (font) {
@@ -111,17 +115,7 @@ const FontCache::Line& FontCache::Render(TTF_Font* font, std::string_view line) 
     return it->second->second;
   }
   Line out;
-  std::string text(line);
-  if (SDL_Surface* surf = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255})) {
-    out.texture = SDL_CreateTextureFromSurface(renderer_, surf);
-    out.w = surf->w;
-    out.h = surf->h;
-    SDL_FreeSurface(surf);
-    if (out.texture) {
-      SDL_SetTextureBlendMode(out.texture, SDL_BLENDMODE_BLEND);
-      SDL_SetTextureScaleMode(out.texture, SDL_ScaleModeLinear);
-    }
-  }
+  out.texture = RenderLine(renderer_, font, std::string(line), &out.w, &out.h);
   if (lines_.size() >= kMaxLines) {
     auto& [oldKey, old] = lines_.front();
     if (old.texture) SDL_DestroyTexture(old.texture);
@@ -132,6 +126,37 @@ const FontCache::Line& FontCache::Render(TTF_Font* font, std::string_view line) 
   auto it = std::prev(lines_.end());
   index_[it->first] = it;
   return it->second;
+}
+
+SDL_Texture* RenderLine(SDL_Renderer* renderer, TTF_Font* font, const std::string& text, int* w, int* h) {
+  *w = *h = 0;
+  SDL_Surface* surf = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
+  if (!surf) return nullptr;
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surf);
+  *w = surf->w;
+  *h = surf->h;
+  SDL_FreeSurface(surf);
+  if (texture) {
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+  }
+  return texture;
+}
+
+TextBlock::~TextBlock() {
+  // Once the cache is gone its renderer has freed these textures with itself.
+  if (!alive()) return;
+  for (auto& line : lines)
+    if (line.texture) SDL_DestroyTexture(line.texture);
+}
+
+SDL_Texture* TextBlock::Texture(Line& line) {
+  if (!line.rendered) {
+    line.rendered = true;
+    if (line.font && !line.text.empty())
+      line.texture = RenderLine(renderer, line.font, line.text, &line.textureW, &line.textureH);
+  }
+  return line.texture;
 }
 
 void FontCache::Clear() {

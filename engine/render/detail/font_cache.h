@@ -6,10 +6,12 @@
 
 #include <list>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace engine::detail {
 
@@ -37,17 +39,57 @@ class FontCache {
 
   void Clear();
 
+  SDL_Renderer* renderer() const { return renderer_; }
+  /// Alive exactly as long as this cache: text blocks hold it weakly to know their fonts and
+  /// textures are still there.
+  std::weak_ptr<const int> lifeToken() const { return alive_; }
+
  private:
   static constexpr size_t kMaxLines = 256;
 
   SDL_Renderer* renderer_;
   bool ttfStarted_ = false;
+  // Lookups by (name, size): several names may share one font (an unknown name maps to the
+  // fallback), so the map only borrows; opened_ owns each font exactly once.
   std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
+  std::vector<TTF_Font*> opened_;
+  std::shared_ptr<const int> alive_ = std::make_shared<const int>(0);
   std::set<std::string> reported_;
   // Least recently used first.
   std::list<std::pair<std::string, Line>> lines_;
   std::unordered_map<std::string, std::list<std::pair<std::string, Line>>::iterator> index_;
 };
+
+/// Text laid out for TextLayout: lines with their fonts and widths; each line's texture is made on
+/// its first draw and owned here. Usable while the FontCache behind `owner` lives.
+struct TextBlock {
+  struct Line {
+    std::string text;
+    TTF_Font* font = nullptr;
+    int w = 0;  // measured width in font pixels
+    SDL_Texture* texture = nullptr;
+    int textureW = 0, textureH = 0;
+    bool rendered = false;
+  };
+  std::weak_ptr<const int> owner;
+  SDL_Renderer* renderer = nullptr;
+  float scale = 1;     // font pixels to screen pixels
+  float lineStep = 0;  // screen pixels from one line's top to the next
+  float lineHeight = 0;
+  float width = 0, height = 0;
+  std::vector<Line> lines;
+
+  TextBlock() = default;
+  TextBlock(const TextBlock&) = delete;
+  TextBlock& operator=(const TextBlock&) = delete;
+  ~TextBlock();
+  bool alive() const { return !owner.expired(); }
+  /// The line's texture, rendered now if it has not been yet; null for empty lines or on failure.
+  SDL_Texture* Texture(Line& line);
+};
+
+/// Renders one line in white for colour modulation; null texture on failure.
+SDL_Texture* RenderLine(SDL_Renderer* renderer, TTF_Font* font, const std::string& text, int* w, int* h);
 
 /// Decodes UTF-8, replacing malformed bytes by U+FFFD.
 std::u32string DecodeUtf8(std::string_view s);

@@ -70,9 +70,11 @@ bool SaveSlot(std::string_view typeName, const std::string& prefsKey, const nloh
     LogFailure("Save Error", typeName, e.what());
   }
   // Flushed either way, as callers expect the store on disk after Save.
-  const bool flushed = prefs.Flush();
+  // The store's reason comes back rather than being logged, so one failed save is one line.
+  std::string flushError;
+  const bool flushed = prefs.Flush(&flushError);
   if (stored && !flushed && prefs.IsPersistent()) {
-    LogFailure("Save Error", typeName, "the preferences store could not be written to disk");
+    LogFailure("Save Error", typeName, flushError.c_str());
     return false;
   }
   return stored;

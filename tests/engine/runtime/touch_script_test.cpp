@@ -24,6 +24,13 @@ TEST(TouchScriptTest, RejectsMalformedScriptsWithAReason) {
       // Regression: a non-integer id used to escape as a JSON type error and end the program.
       {R"({"frames": [{"frame": 1, "touches": [{"id": "a", "phase": "began", "x": 1, "y": 1}]}]})", "\"id\""},
       {R"({"frames": [{"frame": 1, "drag": {"from": [0, 0], "to": [1, 1], "frames": 1000000000}}]})", "\"frames\""},
+      // Regression: a drag near the largest frame number overflowed its last frame.
+      {R"({"frames": [{"frame": 9223372036854775806, "drag": {"from": [0, 0], "to": [1, 1]}}]})", "\"frame\" in"},
+      {R"({"frames": [{"frame": 999999999, "drag": {"from": [0, 0], "to": [1, 1], "frames": 5}}]})", "\"frame\" in"},
+      {R"({"frames": [{"frame": 18446744073709551615, "touches": []}]})", "\"frame\" in"},
+      {R"({"frames": [{"frame": -1, "touches": []}]})", "\"frame\" in"},
+      {R"({"frames": [{"frame": 1, "touches": [{"id": 4294967296, "phase": "began", "x": 1, "y": 1}]}]})", "\"id\""},
+      {R"({"frames": [{"frame": 1, "touches": [{"phase": "began", "x": 1e300, "y": 1}]}]})", "\"x\""},
   };
   for (auto& c : cases) {
     std::string error;

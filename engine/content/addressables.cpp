@@ -43,6 +43,11 @@ void Finish(detail::AssetLoadState& st) {
 
 }  // namespace
 
+detail::AssetLoadState::~AssetLoadState() {
+  if (status == AsyncOperationStatus::Failed && !observed && !released)
+    Log::Error("Addressable load failed: " + failure);
+}
+
 void Addressables::RegisterReaderErased(std::type_index type, const std::string& ext, Reader reader) {
   S().readers[type] = {ext, std::move(reader)};
 }
@@ -94,7 +99,6 @@ void Addressables::ProcessFrame() {
     } else {
       st->status = AsyncOperationStatus::Failed;
       st->failure = error;
-      Log::Error("Addressable load failed: " + error);
     }
     Finish(*st);
   }
@@ -115,6 +119,7 @@ void Addressables::Reset() {
   for (auto& st : queued) {
     st->status = AsyncOperationStatus::Failed;
     st->failure = "content reset before the load finished";
+    st->observed = true;  // the run that wanted it is over; nothing to report
     Finish(*st);
   }
   S().live = 0;

@@ -8,6 +8,7 @@
 #include "engine/core/component_registry.h"
 #include "engine/core/game_object.h"
 #include "engine/render/camera.h"
+#include "engine/render/image.h"
 #include "engine/render/renderer.h"
 #include "engine/render/shape_renderer.h"
 #include "engine/render/sprite_renderer.h"
@@ -20,6 +21,7 @@ void RegisterRenderComponents() {
   ComponentRegistry::Register<ShapeRenderer>("ShapeRenderer");
   ComponentRegistry::Register<SpriteRenderer>("SpriteRenderer");
   ComponentRegistry::Register<TextRenderer>("TextRenderer");
+  RegisterImageReader();
   // What an animator may drive on renderers.
   AnimProperties::Register("alpha", AnimValueKind::Number, [](GameObject& go, const AnimKey& key) {
     const float a = std::clamp(key.value.x, 0.0f, 1.0f);

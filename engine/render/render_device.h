@@ -11,6 +11,7 @@ namespace engine {
 
 class Painter;
 class Texture;
+struct Image;
 namespace detail {
 struct DeviceState;
 }
@@ -53,9 +54,11 @@ class RenderDevice {
   /// The colour of one pixel of the frame drawn so far (tests). Black outside the output.
   Color ReadPixel(int x, int y);
 
-  /// The texture `<content>/resources/<name>.png`, loaded once and cached by name. Null, with an
-  /// error logged once per name, when it is missing or unreadable.
+  /// The texture of `<content>/resources/<name>.png` (Image::FromResources). Null, with an error
+  /// logged once per name, when it is missing or unreadable.
   std::shared_ptr<Texture> LoadTexture(const std::string& name);
+  /// The texture of a decoded image, uploaded on first use and kept while the image lives.
+  std::shared_ptr<Texture> TextureOf(const std::shared_ptr<const Image>& image);
   /// Drops cached textures nobody else holds, and cached text.
   void TrimCaches();
 

@@ -1,5 +1,6 @@
 // The `vorn` program: plays the game in a window, or runs it headless for tests and tools.
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -7,8 +8,10 @@
 #include "engine/runtime/command_line.h"
 #include "engine/runtime/runtime.h"
 #include "engine/samples/samples.h"
+#include "game/ads/ad_network_manager.h"
 #include "game/flow/boot_scene.h"
 #include "game/game_components.h"
+#include "platform/ads/desktop_ad_network.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -24,6 +27,10 @@ int main(int argc, char** argv) {
   }
   engine::samples::RegisterSamples();
   engine::Runtime::AddComponentRegistration(Vorn::RegisterGameComponents);
+  // The desktop's ad network, made fresh at every boot (after the engine reset has cleared the
+  // previous one); a phone build hands in its SDK binding here instead.
+  engine::Runtime::AddComponentRegistration(
+      [] { Vorn::AdNetworkManager::Instance().SetNetwork(std::make_shared<platform::DesktopAdNetwork>()); });
   Vorn::BootScene::RequireInBootScene();
   engine::ApplicationInfo info;
   info.title = "Vorn";

@@ -8,6 +8,22 @@
 #include "game/flow/placeholder_main_game_scene.h"
 #include "game/flow/transition_manager.h"
 #include "game/services/att_manager.h"
+#include "game/services/sound_manager.h"
+#include "game/services/sound_manager_lab.h"
+#include "game/stage/camera_manager.h"
+#include "game/stage/flat_model.h"
+#include "game/stage/goal_controller.h"
+#include "game/stage/iron_ball_gimmick_controller.h"
+#include "game/stage/master_data_manager.h"
+#include "game/stage/pin_controller.h"
+#include "game/stage/player_controller.h"
+#include "game/stage/rope_controller.h"
+#include "game/stage/rope_holder_controller.h"
+#include "game/stage/stage_controller.h"
+#include "game/stage/stage_lab.h"
+#include "game/stage/stage_manager.h"
+#include "game/stage/stage_scenery.h"
+#include "game/stage/stage_solution.h"
 
 namespace Vorn {
 
@@ -19,6 +35,22 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<LoadingView>("Vorn.LoadingView");
   ComponentRegistry::Register<PlaceholderMainGameScene>("Vorn.PlaceholderMainGameScene");
   ComponentRegistry::Register<ATTManager>("Vorn.ATTManager");
+  ComponentRegistry::Register<SoundManager>("Vorn.SoundManager");
+  ComponentRegistry::Register<SoundManagerLab>("Vorn.SoundManagerLab");
+  ComponentRegistry::Register<MasterDataManager>("Vorn.MasterDataManager");
+  ComponentRegistry::Register<StageController>("Vorn.StageController");
+  ComponentRegistry::Register<PinController>("Vorn.PinController");
+  ComponentRegistry::Register<GoalController>("Vorn.GoalController");
+  ComponentRegistry::Register<IronBallGimmickController>("Vorn.IronBallGimmickController");
+  ComponentRegistry::Register<RopeHolderController>("Vorn.RopeHolderController");
+  ComponentRegistry::Register<RopeController>("Vorn.RopeController");
+  ComponentRegistry::Register<StageScenery>("Vorn.StageScenery");
+  ComponentRegistry::Register<StageSolution>("Vorn.StageSolution");
+  ComponentRegistry::Register<PlayerController>("Vorn.PlayerController");
+  ComponentRegistry::Register<FlatModel>("Vorn.FlatModel");
+  ComponentRegistry::Register<CameraManager>("Vorn.CameraManager");
+  ComponentRegistry::Register<StageManager>("Vorn.StageManager");
+  ComponentRegistry::Register<StageLab>("Vorn.StageLab");
 }
 
 }  // namespace Vorn

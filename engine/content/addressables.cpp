@@ -22,7 +22,8 @@ struct ReaderEntry {
 };
 
 struct State {
-  std::map<std::type_index, ReaderEntry> readers;
+  // Several extensions may read one type (".wav" and ".ogg"); the first whose file exists wins.
+  std::map<std::type_index, std::vector<ReaderEntry>> readers;
   std::vector<std::shared_ptr<detail::AssetLoadState>> queued;
   int live = 0;
 };
@@ -49,7 +50,14 @@ detail::AssetLoadState::~AssetLoadState() {
 }
 
 void Addressables::RegisterReaderErased(std::type_index type, const std::string& ext, Reader reader) {
-  S().readers[type] = {ext, std::move(reader)};
+  auto& entries = S().readers[type];
+  for (auto& e : entries) {
+    if (e.ext == ext) {
+      e.reader = std::move(reader);
+      return;
+    }
+  }
+  entries.push_back({ext, std::move(reader)});
 }
 
 std::shared_ptr<detail::AssetLoadState> Addressables::Start(const std::string& address, std::type_index type) {
@@ -85,12 +93,20 @@ void Addressables::ProcessFrame() {
     } else if (it == S().readers.end()) {
       error = "No reader for this asset type at '" + Clipped(st->address) + "'";
     } else {
-      auto path = ContentPaths::Addressables() / (st->address + it->second.ext);
-      std::error_code ec;
-      if (!std::filesystem::is_regular_file(path, ec)) {
+      const ReaderEntry* found = nullptr;
+      std::filesystem::path path;
+      for (const auto& entry : it->second) {
+        path = ContentPaths::Addressables() / (st->address + entry.ext);
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(path, ec)) {
+          found = &entry;
+          break;
+        }
+      }
+      if (!found) {
         error = "Invalid key: no asset at address '" + Clipped(st->address) + "'";
       } else {
-        st->result = it->second.reader(path.string(), &error);
+        st->result = found->reader(path.string(), &error);
         if (!st->result && error.empty()) error = "Could not read " + path.string();
       }
     }

@@ -92,7 +92,9 @@ class Addressables {
  public:
   using Reader = std::function<std::shared_ptr<void>(const std::string& path, std::string* error)>;
 
-  /// Registers how to read assets of type T from files with extension ext (".json", ".wav").
+  /// Registers how to read assets of type T from files with extension ext (".json", ".wav"). A
+  /// type may have several extensions; a load takes the first registered one whose file exists.
+  /// Registering an extension again replaces its reader.
   template <class T>
   static void RegisterReader(const std::string& ext,
                              std::function<std::shared_ptr<T>(const std::string&, std::string*)> read) {

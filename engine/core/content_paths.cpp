@@ -38,7 +38,8 @@ std::optional<std::string> ContentPaths::NameProblem(std::string_view name) {
   size_t start = 0;
   while (start <= name.size()) {
     size_t slash = name.find('/', start);
-    std::string_view part = name.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+    std::string_view part =
+        name.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
     if (part == "..") return "a name must not climb out of its folder with '..'";
     if (part == "." || part.empty()) return "a name must not have empty or '.' parts";
     if (slash == std::string_view::npos) break;

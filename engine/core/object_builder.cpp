@@ -55,6 +55,20 @@ class Builder {
     return true;
   }
 
+  // Whether v nests more than limit levels of lists and objects, found without recursion: JSON's
+  // own copies, comparisons and printing recurse, so over-deep values are refused here, once.
+  static bool NestsDeeperThan(const json& v, int limit) {
+    std::vector<std::pair<const json*, int>> stack{{&v, 1}};
+    while (!stack.empty()) {
+      auto [at, depth] = stack.back();
+      stack.pop_back();
+      if (!at->is_structured()) continue;
+      if (depth > limit) return true;
+      for (const json& child : *at) stack.emplace_back(&child, depth + 1);
+    }
+    return false;
+  }
+
   // Checks a node's own keys; returns an error text or "".
   std::string CheckNode(const json& node) {
     static const std::set<std::string> known = {"name",     "tag",   "layer",      "active",  "position",
@@ -86,6 +100,9 @@ class Builder {
         if (type != "Transform" && !ComponentRegistry::IsRegistered(type))
           return "unknown component type '" + Clipped(type) + "'";
         if (c.contains("fields") && !c["fields"].is_object()) return "component \"fields\" must be an object";
+        if (c.contains("fields") && NestsDeeperThan(c["fields"], kMaxFieldDepth))
+          return "component " + Clipped(type) + " has fields nested deeper than " + std::to_string(kMaxFieldDepth) +
+                 " levels";
       }
     }
     if (node.contains("children") && !node["children"].is_array()) return "\"children\" must be a list";

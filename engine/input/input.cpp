@@ -14,16 +14,24 @@ struct Finger {
   glm::vec2 frameStart{0.0f};  // position at the start of the frame, for deltaPosition
   bool pendingUp = false;      // lifted in the frame it went down: Ended shows next frame
   glm::vec2 upPosition{0.0f};
+  bool captured = false;  // taken by a full-screen layer: hidden from touches() until it ends
 };
 
 std::vector<Finger> gFingers;
 std::vector<Touch> gView;
+std::vector<Touch> gDeviceView;
+bool gCaptureAll = false;
 
 [[maybe_unused]] const bool kResetRegistered = (EngineReset::Register("engine.input", [] { Input::Reset(); }), true);
 
 void RebuildView() {
   gView.clear();
-  for (auto& f : gFingers) gView.push_back(f.touch);
+  gDeviceView.clear();
+  for (auto& f : gFingers) {
+    if (gCaptureAll) f.captured = true;
+    gDeviceView.push_back(f.touch);
+    if (!f.captured) gView.push_back(f.touch);
+  }
 }
 
 Finger* FindFinger(int id) {
@@ -43,6 +51,23 @@ const Touch& Input::GetTouch(int index) {
 }
 
 const std::vector<Touch>& Input::touches() { return gView; }
+
+const std::vector<Touch>& Input::deviceTouches() { return gDeviceView; }
+
+void Input::SetCaptureAll(bool captured) {
+  if (gCaptureAll == captured) return;
+  gCaptureAll = captured;
+  RebuildView();
+}
+
+bool Input::IsCaptureAll() { return gCaptureAll; }
+
+void Input::CaptureFinger(int id) {
+  if (Finger* f = FindFinger(id)) {
+    f->captured = true;
+    RebuildView();
+  }
+}
 
 void Input::FingerDown(int id, glm::vec2 p) {
   if (Finger* f = FindFinger(id)) {
@@ -112,6 +137,8 @@ void Input::BeginFrame() {
 void Input::Reset() {
   gFingers.clear();
   gView.clear();
+  gDeviceView.clear();
+  gCaptureAll = false;
 }
 
 }  // namespace engine

@@ -17,6 +17,8 @@ class Input {
   static const Touch& GetTouch(int index);
   /// Touches in device order (order the fingers went down).
   static const std::vector<Touch>& touches();
+  /// Every finger, including those a full-screen layer has captured. Only for that layer.
+  static const std::vector<Touch>& deviceTouches();
   /// Whether input may produce touches at all (false disables every source).
   static bool touchSupported() { return true; }
 
@@ -30,6 +32,17 @@ class Input {
   static void BeginFrame();
   /// Drops every finger (tests, scene resets).
   static void Reset();
+
+  /// A layer over the whole screen (an ad, a system sheet) takes every touch while this is set:
+  /// touches(), touchCount() and GetTouch() report none of the fingers that are down. A finger
+  /// that was down while captured stays hidden until it lifts, so the game never sees half a
+  /// touch (a lift without its press) when the layer goes away. The layer reads deviceTouches().
+  /// Reset() ends the capture.
+  static void SetCaptureAll(bool captured);
+  static bool IsCaptureAll();
+  /// Hides one finger from touches() for the rest of its life (a touch that landed on a native
+  /// view such as a banner). Unknown ids are ignored.
+  static void CaptureFinger(int fingerId);
 };
 
 }  // namespace engine

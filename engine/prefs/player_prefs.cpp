@@ -2,12 +2,11 @@
 #include "engine/prefs/player_prefs.h"
 
 #include <sqlite3.h>
-
 #include <unistd.h>
 
 #include <system_error>
-#include <vector>
 #include <utility>
+#include <vector>
 
 #include "engine/core/engine_reset.h"
 #include "engine/core/log.h"
@@ -135,8 +134,8 @@ Salvage SalvageFrom(const fs::path& file) {
         return false;
       }
     };
-    const bool forward = walk("SELECT key FROM prefs ORDER BY key LIMIT 1",
-                              "SELECT key FROM prefs WHERE key > ?1 ORDER BY key LIMIT 1");
+    const bool forward =
+        walk("SELECT key FROM prefs ORDER BY key LIMIT 1", "SELECT key FROM prefs WHERE key > ?1 ORDER BY key LIMIT 1");
     if (!forward) {
       out.unreadableKeys = true;
       walk("SELECT key FROM prefs ORDER BY key DESC LIMIT 1",

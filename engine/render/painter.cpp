@@ -131,10 +131,32 @@ void Painter::FillPolygon(std::span<const glm::vec2> points, Color color) {
   Submit(s_, m, c.a == 255);
 }
 
+namespace {
+
+// The software renderer scans every triangle's bounding box, so one long slanted segment costs its
+// length squared; cut into short collinear pieces (mitred, so no extra joins) it costs its length.
+std::vector<glm::vec2> SplitLongSegments(const std::vector<glm::vec2>& pts, bool closed, float maxLength) {
+  std::vector<glm::vec2> out;
+  const size_t n = pts.size();
+  const size_t segs = closed ? n : n - 1;
+  out.reserve(n);
+  for (size_t k = 0; k < segs; ++k) {
+    const glm::vec2 a = pts[k], b = pts[(k + 1) % n];
+    out.push_back(a);
+    const int pieces = static_cast<int>(std::min(std::ceil(glm::distance(a, b) / maxLength), 4096.0f));
+    for (int i = 1; i < pieces; ++i) out.push_back(a + (b - a) * (static_cast<float>(i) / static_cast<float>(pieces)));
+  }
+  if (!closed) out.push_back(pts.back());
+  return out;
+}
+
+}  // namespace
+
 void Painter::StrokePolyline(std::span<const glm::vec2> points, float width, Color color, bool closed) {
   if (!(width > 0)) return;
   auto pts = detail::CleanPoints(points, closed);
   if (pts.empty()) return;
+  if (s_.snapVertices && pts.size() > 1) pts = SplitLongSegments(pts, closed, 32.0f);
   SDL_Color c = ToSdl(color);
   // Hairlines are drawn one pixel wide and faded by their width.
   if (width < 1) c.a = static_cast<Uint8>(c.a * width);

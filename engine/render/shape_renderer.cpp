@@ -98,9 +98,11 @@ std::vector<glm::vec2> SmoothPath(const std::vector<glm::vec2>& points, bool clo
   };
   std::vector<glm::vec2> out;
   const int spans = closed ? n : n - 1;
+  // The curve's own points are bounded too, whatever the spacing of the given ones.
+  const int maxSteps = std::clamp(4 * static_cast<int>(ShapeRenderer::kMaxPoints) / spans, 1, 16);
   for (int i = 0; i < spans; ++i) {
     glm::vec2 p0 = at(i - 1), p1 = at(i), p2 = at(i + 1), p3 = at(i + 2);
-    int steps = std::clamp(static_cast<int>(std::ceil(glm::distance(p1, p2) * pixelsPerUnit / stepPx)), 1, 16);
+    int steps = std::clamp(static_cast<int>(std::ceil(glm::distance(p1, p2) * pixelsPerUnit / stepPx)), 1, maxSteps);
     for (int k = 0; k < steps; ++k) out.push_back(CatmullRom(p0, p1, p2, p3, static_cast<float>(k) / steps));
   }
   if (!closed) out.push_back(points.back());
@@ -166,14 +168,12 @@ void ShapeRenderer::ReadFields(FieldReader& reader) {
   if (outlineWidth_ < 0) reader.Fail("outlineWidth", "must not be negative");
 
   if (auto points = reader.Vec2List("points")) points_ = std::move(*points);
-  if (points_.size() > kMaxPoints) {
+  if (points_.size() > kMaxPoints)
     reader.Fail("points", "has " + std::to_string(points_.size()) + " points, more than the " +
                               std::to_string(kMaxPoints) + " a shape may have");
-    points_.clear();
-  }
-  if (kind_ == ShapeKind::Polygon && points_.size() < 3 && !fillScreen_)
+  else if (kind_ == ShapeKind::Polygon && points_.size() < 3 && !fillScreen_)
     reader.Fail("points", "a polygon needs at least 3 points");
-  if (kind_ == ShapeKind::Polyline && points_.empty() && !fillScreen_)
+  else if (kind_ == ShapeKind::Polyline && points_.empty() && !fillScreen_)
     reader.Fail("points", "a polyline needs at least 1 point");
 }
 

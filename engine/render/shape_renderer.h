@@ -24,8 +24,8 @@ class ShapeRenderer final : public Renderer {
  public:
   /// Most points a polygon or polyline may have from content (more is an error naming the field):
   /// drawing costs every frame in proportion to them. Points closer than half a pixel on screen
-  /// are merged before drawing.
-  static constexpr size_t kMaxPoints = 4096;
+  /// are merged before drawing, and a smooth curve has at most four times as many.
+  static constexpr size_t kMaxPoints = 1024;
 
   std::string TypeName() const override { return "ShapeRenderer"; }
 

@@ -14,8 +14,8 @@ void TextRenderer::Draw(const DrawContext& ctx) {
   if (px > kMaxTextPixelSize) {
     // A camera or scale can still blow a valid size up past what text can be drawn at.
     if (!reportedTooLarge_)
-      Log::Error("TextRenderer on '" + Clipped(gameObject().name()) + "': field 'fontSize' " + std::to_string(fontSize_) +
-                 " comes to " + std::to_string(px) + " pixels on screen, more than the " +
+      Log::Error("TextRenderer on '" + Clipped(gameObject().name()) + "': field 'fontSize' " +
+                 std::to_string(fontSize_) + " comes to " + std::to_string(px) + " pixels on screen, more than the " +
                  std::to_string(static_cast<int>(kMaxTextPixelSize)) + " text can be drawn at; not drawn");
     reportedTooLarge_ = true;
     return;

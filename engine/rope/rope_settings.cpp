@@ -1,6 +1,7 @@
 // RopeSettings: checks and reading from template data.
 #include "engine/rope/rope_settings.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -51,6 +52,9 @@ std::pair<std::string, std::string> RopeSettings::FirstProblem() const {
     if (!why.empty()) return {f.name, why};
   }
   if (maxLength < minLength) return {"maxLength", "must not be less than minLength"};
+  if (std::max(maxLength, length) / spacing > static_cast<float>(kMaxSegments))
+    return {"spacing", "is too small: the rope's longest length would need more than " + std::to_string(kMaxSegments) +
+                           " segments"};
   return {};
 }
 
@@ -69,6 +73,15 @@ void RopeSettings::Read(FieldReader& reader) {
   if (maxLength < minLength) {
     reader.Fail("maxLength", "must not be less than minLength");
     maxLength = minLength;
+  }
+  // Every segment costs every step: a spacing far below the length is refused, not simulated.
+  if (auto [field, why] = FirstProblem(); field == "spacing") {
+    reader.Fail("spacing", why);
+    spacing = RopeSettings{}.spacing;
+    if (std::max(maxLength, length) / spacing > static_cast<float>(kMaxSegments)) {
+      maxLength = std::max(minLength, spacing * static_cast<float>(kMaxSegments));
+      length = std::min(length, maxLength);
+    }
   }
 }
 

@@ -10,7 +10,10 @@ class FieldReader;
 /// A rope template's data. Lengths in world units, masses in mass units, times in seconds,
 /// tension in force units (mass·units/s²).
 struct RopeSettings {
-  float spacing = 0.2f;            ///< rest distance between neighbouring particles (> 0)
+  /// Most segments a rope may have over its longest length (max of maxLength and length).
+  static constexpr int kMaxSegments = 4096;
+
+  float spacing = 0.2f;            ///< rest distance between neighbouring particles (> 0; see kMaxSegments)
   float thickness = 0.12f;         ///< diameter for collisions and drawing (> 0)
   float massPerUnit = 0.3f;        ///< mass of one unit of rope (> 0)
   float stretchCompliance = 0.0f;  ///< strain per unit of tension; 0 is inextensible (>= 0)

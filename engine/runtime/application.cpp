@@ -6,7 +6,9 @@
 #include <chrono>
 #include <optional>
 
+#include "engine/audio/audio_device.h"
 #include "engine/core/content_paths.h"
+#include "engine/core/engine_reset.h"
 #include "engine/core/frame_hooks.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
@@ -36,6 +38,11 @@ std::string ListScenes() {
 void Application::Quit() { gQuit = true; }
 
 void Application::Fail(std::string_view reason) {
+  // Outside a run (tests) the flag would otherwise outlive the test that set it.
+  EngineReset::Register("Application", [] {
+    gQuit = false;
+    gFailed = false;
+  });
   Log::Error(reason);
   gFailed = true;
   gQuit = true;
@@ -52,6 +59,8 @@ int Application::Run(const CommandLine& options, const ApplicationInfo& info) {
   cfg.dataDir = options.dataDir;
   cfg.contentRoot = options.contentDir;
   if (!Runtime::Boot(cfg)) return 2;
+  // Headless runs are tests and tools: they keep the silent device, which plays the same states.
+  if (!options.headless) AudioDevice::SetOutput(AudioOutput::Speakers);
 
   const std::string boot = options.scene.empty() ? info.bootScene : options.scene;
   if (!SceneManager::HasScene(boot)) {

@@ -25,7 +25,7 @@ class Application {
   /// Ends the loop after the current frame with exit code 2, for a fault the program cannot go on
   /// from (a scene or template it needs is missing); reason becomes one error line.
   static void Fail(std::string_view reason);
-  /// True once Fail was called in this run (or since the last Run, outside one).
+  /// True once Fail was called in this run (outside a run: since the last Run or engine reset).
   static bool HasFailed();
   /// Frames run so far by the loop.
   static long frameCount();

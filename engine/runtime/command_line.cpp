@@ -68,7 +68,7 @@ std::string CommandLine::Usage(const std::string& program) {
          "  --headless          run without a window, exactly 1/60 s per frame (no display needed)\n"
          "  --frames N          stop after N frames (headless default: 1)\n"
          "  --screenshot PATH   write the last frame as a PNG\n"
-         "  --script PATH       play scripted touches: JSON, format in engine/runtime/touch_script.h\n"
+         "  --script PATH       play scripted touches (JSON, format in content/README.md)\n"
          "  --data-dir DIR      persistent data folder (default $VORN_DATA_DIR, else\n"
          "                      $XDG_DATA_HOME/vorn, else ~/.local/share/vorn)\n"
          "  --content-dir DIR   content folder with scenes/, resources/, addressables/ (default\n"

@@ -2,6 +2,8 @@
 #include "engine/runtime/engine_components.h"
 
 #include "engine/anim/anim_components.h"
+#include "engine/audio/audio_device.h"
+#include "engine/audio/audio_registration.h"
 #include "engine/core/content_paths.h"
 #include "engine/physics/physics_registration.h"
 #include "engine/prefs/player_prefs.h"
@@ -15,10 +17,14 @@ void RegisterEngineComponents() {
   RegisterAnimComponents();
   RegisterPhysicsComponents();
   RegisterRopeComponents();
+  RegisterAudioComponents();
 }
 
 void StartEngineServices() { PlayerPrefs::Instance().Open(ContentPaths::PersistentData()); }
 
-void StopEngineServices() { PlayerPrefs::Instance().Close(); }
+void StopEngineServices() {
+  PlayerPrefs::Instance().Close();
+  AudioDevice::Close();
+}
 
 }  // namespace engine

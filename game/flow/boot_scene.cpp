@@ -3,12 +3,13 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/ref.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_manager.h"
-#include "engine/core/ref.h"
 #include "engine/runtime/application.h"
 #include "engine/task/cancellation.h"
 #include "engine/task/task.h"
+#include "game/ads/ad_network_manager.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/scene_name.h"
 #include "game/flow/sequence_manager.h"
@@ -55,6 +56,8 @@ engine::task::Task<> OpenMainGame() {
 
 void BootScene::StartGame() {
   // Ads: the ad layer is initialised here and the bottom banner loaded, shown once it has loaded.
+  AdNetworkManager::Instance().Initialize();
+  AdNetworkManager::Instance().LoadBanner([] { AdNetworkManager::Instance().ShowBanner(); });
 
   // App analytics: initialised here, sending its boot event when it reports readiness.
 

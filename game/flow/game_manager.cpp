@@ -11,6 +11,7 @@
 #include "engine/rx/object_streams.h"
 #include "game/flow/game_model.h"
 #include "game/flow/resolution_cap.h"
+#include "game/services/sound_manager.h"
 
 namespace Vorn {
 
@@ -29,7 +30,7 @@ GameManager& GameManager::Instance() {
 void GameManager::Initialize() {
   engine::Time::SetTargetFrameRate(60);
   CapResolution();
-  // The sound manager is created here, before the progress record, once it exists.
+  SoundManager::CreateInstance();  // before the progress record, as the start-up order has it
   InitializeUserSaveData();
 }
 

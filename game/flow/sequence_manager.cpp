@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "engine/core/engine_reset.h"
 #include "engine/core/errors.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -28,6 +29,15 @@ SceneBase* FindSceneComponent(const std::string& name) {
 }
 
 }  // namespace
+
+SequenceManager::SequenceManager() {
+  engine::EngineReset::Register("Vorn.SequenceManager", [] {
+    SequenceManager& self = Instance();
+    self.prevSceneName_ = SceneName::None;
+    self.changing_ = false;
+    self.currentScene_ = {};
+  });
+}
 
 engine::task::Task<> SequenceManager::ChangeScene(SceneName sceneName, bool showLoading) {
   const std::string name(ToString(sceneName));

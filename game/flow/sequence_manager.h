@@ -16,7 +16,9 @@ class SequenceManager : public KQ::SingletonClass<SequenceManager> {
   /// Used in the singleton's log line.
   static constexpr std::string_view FullTypeName = "Vorn.SequenceManager";
 
-  SequenceManager() = default;
+  /// Registers its reset with engine::EngineReset: a change cut off by a shutdown must not keep
+  /// the next run's changes refused.
+  SequenceManager();
 
   /// The active scene when the latest change began; None when its name is no SceneName member.
   SceneName PrevSceneName() const { return prevSceneName_; }

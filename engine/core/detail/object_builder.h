@@ -20,6 +20,8 @@ struct BuildOptions {
 /// Deepest object nesting built from data, counted from the scene root (a root object is level 1).
 /// Deeper objects are skipped with an error line; content/README.md documents it.
 inline constexpr int kMaxObjectDepth = 100;
+/// Deepest nesting of lists and objects inside one component's "fields" (the object is level 1).
+inline constexpr int kMaxFieldDepth = 32;
 
 /// Builds nodes as children of parent (or roots of scene when parent is null). Errors are logged
 /// with the source name; a bad node is skipped with its subtree. Returns the built top objects.

@@ -53,7 +53,9 @@ TEST(ContentLimitsTest, ObjectTreesDeeperThanTheLimitAreRefusedWithAnErrorLine) 
     int depth;
     int built;
     bool error;
-  } rows[] = {{kMaxObjectDepth, kMaxObjectDepth, false}, {kMaxObjectDepth + 1, kMaxObjectDepth, true}, {20000, kMaxObjectDepth, true}};
+  } rows[] = {{kMaxObjectDepth, kMaxObjectDepth, false},
+              {kMaxObjectDepth + 1, kMaxObjectDepth, true},
+              {20000, kMaxObjectDepth, true}};
   for (const auto& row : rows) {
     SCOPED_TRACE(row.depth);
     ContentFixture content;
@@ -82,15 +84,27 @@ TEST(ContentLimitsTest, TheDepthLimitCountsFromTheSceneRootForTemplatesToo) {
   EXPECT_TRUE(h.log().Contains("nested deeper than", LogLevel::Error));
 }
 
+TEST(ContentLimitsTest, FieldValuesNestedDeeperThanTheLimitAreRefused) {
+  ContentFixture content;
+  std::string deep = "1";
+  for (int i = 0; i < 20000; ++i) deep = "[" + deep + "]";
+  content.Write(
+      "scenes/Deep.json",
+      R"({"objects": [{"name": "o", "components": [{"type": "Transform", "fields": {"x": )" + deep + "}}]}]}");
+  EngineHarness h({content.root()});
+  ASSERT_TRUE(h.LoadScene("Deep"));
+  EXPECT_TRUE(h.log().Contains("nested deeper than", LogLevel::Error));
+  EXPECT_EQ(SceneManager::GetActiveScene()->rootCount(), 0);
+}
+
 // Regression: a scene name with ".." opened a file outside the scenes folder.
 TEST(ContentLimitsTest, NamesThatReachOutOfTheirFolderAreRefused) {
   const struct {
     const char* name;
     const char* reason;
   } refused[] = {
-      {"../resources/GameConfig", "'..'"}, {"a/../../b", "'..'"},        {"/etc/passwd", "absolute"},
-      {"a\\b", "backslash"},              {"..\\resources\\x", "backslash"}, {"", "empty"},
-      {"a//b", "empty or '.'"},           {"./a", "empty or '.'"},
+      {"../resources/GameConfig", "'..'"}, {"a/../../b", "'..'"}, {"/etc/passwd", "absolute"}, {"a\\b", "backslash"},
+      {"..\\resources\\x", "backslash"},   {"", "empty"},         {"a//b", "empty or '.'"},    {"./a", "empty or '.'"},
   };
   for (const auto& r : refused) {
     auto problem = ContentPaths::NameProblem(r.name);

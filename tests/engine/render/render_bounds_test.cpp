@@ -107,8 +107,8 @@ TEST_F(RenderBoundsTest, AHugeTextIsBoundedAndLaidOutOnce) {
   EXPECT_LE(size.x, engine::kMaxTextLineWidth + 1) << "a line is cut at the widest texture";
   std::string manyLines;
   for (int i = 0; i < 100000; ++i) manyLines += "row\n";
-  EXPECT_LE(p.MeasureText(manyLines, engine::Font{"DejaVuSans", 4}).y,
-            static_cast<float>(engine::kMaxTextLines) * 8) << "a block shows its first lines only";
+  EXPECT_LE(p.MeasureText(manyLines, engine::Font{"DejaVuSans", 4}).y, static_cast<float>(engine::kMaxTextLines) * 8)
+      << "a block shows its first lines only";
 
   auto* text = Make("TextRenderer", {{"text", oneLine}, {"fontSize", 0.5}})->GetComponent<engine::TextRenderer>();
   ASSERT_NE(text, nullptr);

@@ -27,6 +27,9 @@ TEST_F(RopeBadInput, TemplateWithImpossibleValueIsRefusedNamingTheField) {
       {"tearResistance", 0.0},
       {"path", nlohmann::json::array({{0.0, 0.0}, {nan, 1.0}})},
       {"path", nlohmann::json::array({{0.0, 0.0}})},
+      // Regression: a tiny spacing made a rope of unbounded segments, each costing every step.
+      {"spacing", 1e-30},
+      {"spacing", 0.0001},
   };
   for (const BadField& c : cases) {
     testing_support::LogCapture log;

@@ -4,9 +4,14 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
+#include <optional>
 
+#include "engine/core/component.h"
+#include "engine/core/component_registry.h"
 #include "engine/runtime/command_line.h"
+#include "engine/runtime/runtime.h"
 #include "tests/support/content_fixture.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_dir.h"
@@ -75,6 +80,92 @@ TEST(CommandLineTest, ParsesOptionsAndRejectsBadOnes) {
     EXPECT_FALSE(CommandLine::Parse(bad, &error)) << bad[0];
     EXPECT_FALSE(error.empty());
   }
+}
+
+TEST(CommandLineTest, TakesAContentFolderAndSaysWhereEverythingIsByDefault) {
+  std::string error;
+  auto c = CommandLine::Parse({"--content-dir", "/srv/content"}, &error);
+  ASSERT_TRUE(c) << error;
+  EXPECT_EQ(c->contentDir, "/srv/content");
+  EXPECT_FALSE(CommandLine::Parse({"--content-dir"}, &error));
+  const std::string usage = CommandLine::Usage("vorn");
+  for (const char* needle :
+       {"--content-dir", "VORN_CONTENT_DIR", "VORN_DATA_DIR", "~/.local/share/vorn", "content/README.md", "--headless"})
+    EXPECT_NE(usage.find(needle), std::string::npos) << needle;
+}
+
+TEST(ApplicationTest, RunsTheContentFolderItIsGiven) {
+  testing_support::LogCapture log;
+  testing_support::TempDir dir;
+  testing_support::ContentFixture content;
+  content.Write("scenes/Mine.json", R"({"objects": [{"name": "o"}]})");
+  CommandLine c = Headless("Mine", 2, dir.path());
+  c.contentDir = content.root().string();
+  EXPECT_EQ(Application::Run(c, {}), 0);
+  EXPECT_EQ(log.CountErrors(), 0);
+}
+
+TEST(ApplicationTest, AFirstSceneThatIsNotThereListsTheScenesThereAre) {
+  testing_support::LogCapture log;
+  testing_support::TempDir dir;
+  testing_support::ContentFixture content;
+  content.Write("scenes/Alpha.json", R"({"objects": []})");
+  content.Write("scenes/Beta.json", R"({"objects": []})");
+  content.Write("resources/Config.json", R"({"objects": []})");
+  CommandLine c = Headless("Gamma", 2, dir.path());
+  c.contentDir = content.root().string();
+  EXPECT_EQ(Application::Run(c, {}), 2);
+  EXPECT_TRUE(log.Contains("the scenes there are: Alpha, Beta", LogLevel::Error));
+  // Regression: a scene name could open any file outside the scenes folder.
+  c.scene = "../resources/Config";
+  EXPECT_EQ(Application::Run(c, {}), 2);
+  EXPECT_TRUE(log.Contains("refused", LogLevel::Error));
+}
+
+// A component that gives up on the program at its start, as a game does when content it needs
+// is missing.
+class GivesUp final : public Component {
+ public:
+  std::string TypeName() const override { return "Test.GivesUp"; }
+
+ protected:
+  void Start() override { Application::Fail("cannot go on"); }
+};
+
+TEST(ApplicationTest, FailEndsTheRunWithExitCodeTwo) {
+  testing_support::LogCapture log;
+  testing_support::TempDir dir;
+  testing_support::ContentFixture content;
+  content.Write("scenes/Stop.json", R"({"objects": [{"name": "o", "components": [{"type": "Test.GivesUp"}]}]})");
+  Runtime::AddComponentRegistration([] { ComponentRegistry::Register<GivesUp>("Test.GivesUp"); });
+  CommandLine c = Headless("Stop", 100, dir.path());
+  c.contentDir = content.root().string();
+  EXPECT_EQ(Application::Run(c, {}), 2);
+  EXPECT_LT(Application::frameCount(), 10);
+  EXPECT_TRUE(log.Contains("cannot go on", LogLevel::Error));
+}
+
+// Regression: a windowed run without a display ran for good with no window.
+TEST(ApplicationTest, AWindowWithoutADisplayFailsAtOnceAndSaysWhatToDo) {
+  struct SavedEnv {
+    std::string name;
+    std::optional<std::string> value;
+  };
+  std::vector<SavedEnv> saved;
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+    const char* v = std::getenv(name);
+    saved.push_back({name, v ? std::optional<std::string>(v) : std::nullopt});
+    unsetenv(name);
+  }
+  testing_support::LogCapture log;
+  testing_support::TempDir dir;
+  CommandLine c = Headless("EngineDemo", 5, dir.path());
+  c.headless = false;
+  EXPECT_EQ(Application::Run(c, {}), 2);
+  EXPECT_TRUE(log.Contains("--headless", LogLevel::Error));
+  EXPECT_EQ(log.CountErrors(), 1) << "one failure, one line";
+  for (auto& e : saved)
+    if (e.value) setenv(e.name.c_str(), e.value->c_str(), 1);
 }
 
 }  // namespace

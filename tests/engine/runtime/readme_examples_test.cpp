@@ -2,6 +2,7 @@
 // component, a touch script) with no error, so field docs cannot drift from the code that reads them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -9,25 +10,17 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/component_registry.h"
-#include "engine/core/field_reader.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_manager.h"
 #include "engine/core/template.h"
 #include "engine/runtime/touch_script.h"
+#include "tests/support/content_fixture.h"
 #include "tests/support/engine_harness.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
-
-// content/README.md shows references with a stand-in type; this is that stand-in.
-class SomeComponent final : public engine::Component {
- public:
-  void ReadFields(engine::FieldReader& r) override {
-    r.Object("target");
-    r.ObjectList("targets");
-  }
-};
 
 struct Example {
   std::string where;  // "engine/rope/README.md:42"
@@ -91,10 +84,26 @@ std::string Load(const Example& e, testing_support::EngineHarness& h) {
 
 TEST(ReadmeExamplesTest, EveryJsonExampleLoadsWithoutAnError) {
   testing_support::EngineHarness h;
-  engine::ComponentRegistry::Register<SomeComponent>("SomeComponent");
   const auto examples = JsonExamples();
   ASSERT_FALSE(examples.empty()) << "no ```json blocks found under " << VORN_SOURCE_DIR;
   for (const Example& e : examples) EXPECT_EQ(Load(e, h), "") << e.where;
+}
+
+// Regression: the scene example used a field the shape renderer does not read and had no camera.
+// Loaded as the scene file it shows, not only as objects.
+TEST(ReadmeExamplesTest, TheContentGuideSceneLoadsAsAScene) {
+  const auto examples = JsonExamples();
+  auto it = std::find_if(examples.begin(), examples.end(), [](const Example& e) {
+    return e.where.starts_with("content/README.md") && e.text.find("\"objects\"") != std::string::npos;
+  });
+  ASSERT_NE(it, examples.end());
+  testing_support::ContentFixture content;
+  content.Write("scenes/Example.json", it->text);
+  testing_support::EngineHarness h({.contentRoot = content.root(), .renderWidth = 320, .renderHeight = 180});
+  ASSERT_TRUE(h.LoadScene("Example"));
+  h.Step();
+  EXPECT_EQ(h.log().CountErrors(), 0);
+  EXPECT_EQ(engine::SceneManager::GetActiveScene()->AllObjects().size(), 4u);
 }
 
 }  // namespace

@@ -1,0 +1,42 @@
+// RegisterAudioComponents: the module's names, readers, frame hook and reset.
+#include "engine/audio/audio_registration.h"
+
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_device.h"
+#include "engine/audio/audio_source.h"
+#include "engine/audio/detail/mixer.h"
+#include "engine/content/addressables.h"
+#include "engine/core/component_registry.h"
+#include "engine/core/engine_reset.h"
+#include "engine/core/frame_hooks.h"
+#include "engine/core/time.h"
+
+namespace engine {
+namespace {
+
+std::shared_ptr<AudioClip> ReadClip(const std::string& path, std::string* error) {
+  if (!AudioDevice::Open()) {
+    *error = "no audio device to decode '" + path + "' with";
+    return nullptr;
+  }
+  return detail::MixerDecodeFile(path, error);
+}
+
+}  // namespace
+
+void RegisterAudioComponents() {
+  ComponentRegistry::Register<AudioSource>("AudioSource");
+  Addressables::RegisterReader<AudioClip>(".wav", ReadClip);
+  Addressables::RegisterReader<AudioClip>(".ogg", ReadClip);
+  // Frame hooks outlive boots, so the hook is added once per process.
+  static const int hook = FrameHooks::Add(
+      FramePhase::Update, [] { AudioSource::AdvanceAll(Time::DeltaTime()); }, FramePriority::kAudio);
+  (void)hook;
+  EngineReset::Register("engine.audio", [] {
+    AudioSource::ResetAll();
+    AudioDevice::Close();
+    AudioDevice::SetOutput(AudioOutput::Silent);
+  });
+}
+
+}  // namespace engine

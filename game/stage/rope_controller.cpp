@@ -1,0 +1,104 @@
+// RopeController: attachments, length and tear resistance.
+#include "game/stage/rope_controller.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "engine/core/field_reader.h"
+#include "engine/core/log.h"
+#include "engine/core/transform.h"
+#include "engine/rope/rope.h"
+#include "engine/rope/rope_attachment.h"
+#include "engine/rope/rope_renderer.h"
+#include "engine/rx/object_streams.h"
+
+namespace Vorn {
+
+void RopeController::ReadFields(engine::FieldReader& reader) {
+  if (auto* go = reader.Object("handleTr")) handleTr_ = go->transform().ref<engine::Transform>();
+  if (auto* r = reader.Ref<engine::Rope>("rope")) rope_ = r->ref<engine::Rope>();
+  for (const std::string& hex : reader.StringList("palette")) {
+    if (auto c = engine::Color::FromHex(hex))
+      palette_.push_back(*c);
+    else
+      reader.Fail("palette", "'" + hex + "' is not a colour");
+  }
+}
+
+engine::Rope* RopeController::rope() const {
+  if (auto* r = rope_.Get()) return r;
+  return gameObject().GetComponent<engine::Rope>();
+}
+
+engine::RopeAttachment* RopeController::startAttachment() const {
+  engine::Rope* r = rope();
+  return r ? r->startAttachment() : nullptr;
+}
+
+engine::RopeAttachment* RopeController::endAttachment() const {
+  engine::Rope* r = rope();
+  return r ? r->endAttachment() : nullptr;
+}
+
+void RopeController::Initialize(engine::Transform* startTargetTr) {
+  if (!startTargetTr) return;
+  startPos_ = startTargetTr->position();
+  if (auto* a = startAttachment()) a->SetTarget(startTargetTr);
+  if (auto* h = HandleTr()) h->SetPosition({startPos_.x, startPos_.y, 0.0f});
+  if (engine::Rope* r = rope()) {
+    auto points = r->PathControlPoints();
+    lastPathPoint_ = points.empty() ? startPos_ : points.back();
+  }
+}
+
+void RopeController::SetEndAttachment(engine::Transform* endTargetTr) {
+  if (auto* a = endAttachment()) a->SetTarget(endTargetTr);
+}
+
+void RopeController::SetTearEnabled(float tearResistanceBase) {
+  engine::Rope* r = rope();
+  if (!r) return;
+  const float m = Length() * tearResistanceBase;
+  // The engine refuses a negative or non-finite multiplier; a broken table must not throw here.
+  r->SetTearResistanceMultiplier(std::isfinite(m) && m >= 0.0f ? m : 0.0f);
+  armWhenCalm_.Dispose();
+  if (r->MaxTension() <= r->TearThreshold()) {
+    r->SetTearingEnabled(true);
+    return;
+  }
+  // A rope flicked onto its pin a moment before the start still rings with that jump; tearing it
+  // for the strain of being laid would lose the stage for nothing. Tearing starts with the first
+  // fixed step the rope is within its strength again (a few frames).
+  engine::Ref<engine::Rope> target = r->ref<engine::Rope>();
+  armWhenCalm_ = engine::rx::FixedUpdateAsObservable(*this).Subscribe([target, this] {
+    engine::Rope* live = target.Get();
+    if (!live || live->MaxTension() > live->TearThreshold()) return;
+    live->SetTearingEnabled(true);
+    armWhenCalm_.Dispose();
+  });
+  armWhenCalm_.AddTo(*this);
+}
+
+void RopeController::EditPath(const glm::vec3& position) {
+  lastPathPoint_ = position;
+  engine::Rope* r = rope();
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "Length: %g", r ? static_cast<double>(r->RestLength()) : 0.0);
+  engine::Log::Info(buf);
+}
+
+float RopeController::Length() const {
+  engine::Transform* h = HandleTr();
+  if (!h) return 0.0f;
+  // In the stage plane: a pin drawn in front of the scenery (smaller z) adds no length.
+  return glm::distance(glm::vec2(startPos_), glm::vec2(h->position()));
+}
+
+void RopeController::SetColorIndex(int index) {
+  if (palette_.empty()) return;
+  const auto n = static_cast<int>(palette_.size());
+  const engine::Color c = palette_[((index % n) + n) % n];
+  for (auto* draw : gameObject().GetComponentsInChildren<engine::RopeRenderer>(true)) draw->SetColor(c);
+}
+
+}  // namespace Vorn

@@ -1,0 +1,95 @@
+// StageController: preparing a placed stage.
+#include "game/stage/stage_controller.h"
+
+#include "engine/core/field_reader.h"
+#include "engine/core/log.h"
+#include "engine/core/transform.h"
+#include "game/stage/gimmick_controller_base.h"
+#include "game/stage/goal_controller.h"
+#include "game/stage/pin_controller.h"
+
+namespace Vorn {
+
+namespace {
+engine::Ref<engine::Transform> TransformRef(engine::FieldReader& reader, const char* field) {
+  engine::GameObject* go = reader.Object(field);
+  return go ? go->transform().ref<engine::Transform>() : engine::Ref<engine::Transform>();
+}
+
+float PositiveFloat(engine::FieldReader& reader, const char* field, float def) {
+  const float v = reader.Float(field, def);
+  if (v > 0.0f) return v;
+  reader.Fail(field, "must be > 0");
+  return def;
+}
+}  // namespace
+
+void StageController::ReadFields(engine::FieldReader& reader) {
+  playerStartPointTr_ = TransformRef(reader, "playerStartPointTr");
+  pinsTr_ = TransformRef(reader, "pinsTr");
+  gimmicksTr_ = TransformRef(reader, "gimmicksTr");
+  maxRopeLength_ = PositiveFloat(reader, "maxRopeLength", maxRopeLength_);
+  maxRopeLengthAtOnce_ = PositiveFloat(reader, "maxRopeLengthAtOnce", maxRopeLengthAtOnce_);
+  charaMass_ = PositiveFloat(reader, "charaMass", charaMass_);
+  ropeStrengthAsset_ = RopeStrengthAsset::Read(reader, "ropeStrengthAsset");
+}
+
+void StageController::Initialize() {
+  engine::Transform* start = playerStartPointTr_.Get();
+  if (!start) {
+    engine::Log::Error("■PlayerStartPointがない、もしくは正しく設定されていません！■");
+    return;
+  }
+  for (engine::Transform* child : std::vector<engine::Transform*>(start->children()))
+    engine::Destroy(&child->gameObject());
+
+  pinList_.clear();
+  if (engine::Transform* pins = pinsTr_.Get()) {
+    int32_t id = 1;
+    for (engine::Transform* child : pins->children())
+      if (auto* pin = child->gameObject().GetComponent<PinController>()) {
+        pin->Initialize(id++);
+        pinList_.push_back(pin->ref<PinController>());
+      }
+  }
+  gimmickList_.clear();
+  if (engine::Transform* gimmicks = gimmicksTr_.Get()) {
+    for (engine::Transform* child : gimmicks->children())
+      if (auto* g = child->gameObject().GetComponent<GimmickControllerBase>()) {
+        g->Initialize();
+        gimmickList_.push_back(g->ref<GimmickControllerBase>());
+      }
+  }
+  if (auto* goal = gameObject().GetComponentInChildren<GoalController>()) {
+    goal->Initialize();
+    goal_ = goal->ref<GoalController>();
+    goalTr_ = goal->transform().ref<engine::Transform>();
+  } else {
+    engine::Log::Error("■Goalがありません！■");
+  }
+}
+
+void StageController::StartGame() {
+  for (auto& g : gimmickList_)
+    if (auto* gimmick = g.Get()) gimmick->StartGame();
+}
+
+void StageController::PlayFailedAnimation() {
+  if (auto* goal = goal_.Get()) goal->PlayFailedAnimation();
+}
+
+std::vector<PinController*> StageController::pinList() const {
+  std::vector<PinController*> out;
+  for (auto& p : pinList_)
+    if (auto* pin = p.Get()) out.push_back(pin);
+  return out;
+}
+
+std::vector<GimmickControllerBase*> StageController::gimmickList() const {
+  std::vector<GimmickControllerBase*> out;
+  for (auto& g : gimmickList_)
+    if (auto* gimmick = g.Get()) out.push_back(gimmick);
+  return out;
+}
+
+}  // namespace Vorn

@@ -1,0 +1,346 @@
+// StageManager: stage set-up, the rope-laying state machine, run start and reset.
+#include "game/stage/stage_manager.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/field_reader.h"
+#include "engine/core/log.h"
+#include "engine/core/template.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/render/camera.h"
+#include "engine/rx/message_broker.h"
+#include "engine/rx/object_streams.h"
+#include "engine/task/frame_awaiters.h"
+#include "framework/input/input_manager.h"
+#include "game/flow/game_manager.h"
+#include "game/flow/main_game_model.h"
+#include "game/stage/master_data_manager.h"
+#include "game/stage/pin_controller.h"
+#include "game/stage/player_controller.h"
+#include "game/stage/result_message_broker_data.h"
+#include "game/stage/rope_controller.h"
+#include "game/stage/rope_holder_controller.h"
+#include "game/stage/stage_controller.h"
+#include "game/stage/stage_layers.h"
+#include "game/stage/stage_selection.h"
+#include "game/stage/stage_ui.h"
+
+namespace Vorn {
+
+namespace {
+
+using KQ::InputManager;
+
+engine::Ref<engine::Transform> TransformRef(engine::FieldReader& reader, const char* field) {
+  engine::GameObject* go = reader.Object(field);
+  return go ? go->transform().ref<engine::Transform>() : engine::Ref<engine::Transform>();
+}
+
+void DestroyChildren(engine::Transform* t) {
+  if (!t) return;
+  for (engine::Transform* child : std::vector<engine::Transform*>(t->children())) engine::Destroy(&child->gameObject());
+}
+
+MainGameModel& Model() { return MainGameModel::Instance(); }
+
+}  // namespace
+
+void StageManager::ReadFields(engine::FieldReader& reader) {
+  if (auto* c = reader.Ref<engine::Camera>("mainCamera")) mainCamera_ = c->ref<engine::Camera>();
+  stageHolderTr_ = TransformRef(reader, "stageHolderTr");
+  ropesTr_ = TransformRef(reader, "ropesTr");
+  fingerForAdMovieTr_ = TransformRef(reader, "fingerForAdMovieTr");
+  if (auto* c = reader.Ref<engine::Collider>("deadAreaCollider")) deadAreaCollider_ = c->ref<engine::Collider>();
+  playerTemplate_ = reader.TemplateRef("playerTemplate");
+  ropeHolderTemplate_ = reader.TemplateRef("ropeHolderTemplate");
+  ropeTemplate_ = reader.TemplateRef("ropeTemplate");
+  stageResourceName_ = reader.String("stageResourceName");
+}
+
+engine::task::Task<std::shared_ptr<const engine::Template>> StageManager::TryLoad(const std::string& resourceName) {
+  // An older command of this manager goes first (counted, not forced).
+  if (stageCommand_) stageCommand_->Release(false);
+  stageCommand_.emplace(ResourceType::Stage, resourceName);
+  try {
+    auto t = co_await stageCommand_->Load(gameObject());
+    loadedStageName_ = resourceName;
+    co_return t;
+  } catch (const engine::AssetLoadError& e) {
+    engine::Log::Error("StageManager: stage '" + resourceName + "' could not be loaded: " + e.what());
+  }
+  stageCommand_.reset();
+  co_return nullptr;
+}
+
+engine::task::Task<std::shared_ptr<const engine::Template>> StageManager::LoadChosenStage() {
+  isRandomStage_ = false;
+  if (stageTemplate_) {
+    loadedStageName_ = stageTemplate_->name();
+    co_return stageTemplate_;
+  }
+  if (!stageResourceName_.empty()) co_return co_await TryLoad(stageResourceName_);
+
+  MasterDataManager* master = MasterDataManager::Instance();
+  if (!master) co_return nullptr;
+  UserSaveData& record = GameManager::Instance().GetUserSaveData();
+  const StageChoice choice = ChooseStage(*master, record.StageNo(), record.LastMasterStageNo());
+  if (!choice.param) co_return nullptr;
+  isRandomStage_ = choice.isRandom;
+  // Two random draws in a row must differ: the drawn stage is the one the next draw avoids.
+  if (choice.isRandom) record.SetLastStageNo(choice.param->StageNo());
+
+  // A master entry whose template is missing must not strand the player: the next entry that
+  // loads is played instead.
+  const auto& entries = master->GetStageMaster();
+  size_t first = 0;
+  while (first < entries.size() && &entries[first] != choice.param) ++first;
+  for (size_t k = 0; k < entries.size(); ++k) {
+    const auto& entry = entries[(first + k) % entries.size()];
+    if (auto t = co_await TryLoad(entry.ResourceName())) co_return t;
+  }
+  co_return nullptr;
+}
+
+engine::task::Task<> StageManager::Initialize() {
+  for (auto& d : subscriptions_) d.Dispose();
+  subscriptions_.clear();
+  ApplyStageLayerCollision();
+  DestroyChildren(stageHolderTr_.Get());
+  Reset();
+  if (auto* f = fingerForAdMovieTr_.Get()) f->gameObject().SetActive(false);
+
+  std::shared_ptr<const engine::Template> stage = co_await LoadChosenStage();
+  if (!stage) {
+    engine::Log::Error("StageManager: no stage could be loaded");
+    co_return;
+  }
+  Build(*stage);
+
+  engine::Ref<StageManager> self = ref<StageManager>();
+  // Rope-length haptics: one short tick whenever the remaining length has moved on enough.
+  auto last = std::make_shared<float>(0.0f);
+  subscriptions_.push_back(engine::rx::EveryValueChanged(*this, [] { return Model().RopeRestLength(); })
+                               .Skip(1)
+                               .Subscribe([self, last](float v) {
+                                 StageManager* m = self.Get();
+                                 if (!m || std::abs(*last - v) <= kHapticStep) return;
+                                 *last = v;
+                                 m->haptic_.OnNext(StageHaptic::Short);
+                               }));
+  subscriptions_.push_back(engine::rx::UpdateAsObservable(*this).Subscribe([self] {
+    if (auto* m = self.Get()) m->Interaction();
+  }));
+  if (engine::Collider* dead = deadAreaCollider_.Get()) {
+    subscriptions_.push_back(dead->OnTriggerEnterAsObservable().Subscribe([self](const engine::Collision& hit) {
+      engine::Collider* other = hit.other.Get();
+      if (!other || !other->gameObject().CompareTag("Player")) return;
+      engine::rx::MessageBroker::Default().Publish(ResultMessageBrokerData{false});
+      // Only a fall during the run shakes the phone; a decided stage stays quiet.
+      if (StageManager* m = self.Get(); m && Model().IsPlayerStarted()) m->haptic_.OnNext(StageHaptic::Middle);
+    }));
+  }
+  for (auto& d : subscriptions_) d.AddTo(*this);
+}
+
+void StageManager::Build(const engine::Template& stage) {
+  engine::GameObject* go = engine::Instantiate(stage, stageHolderTr_.Get(), false);
+  StageController* sc = go ? go->GetComponent<StageController>() : nullptr;
+  if (!sc) {
+    engine::Log::Error("StageManager: stage '" + stage.source() + "' has no Vorn.StageController on its root");
+    return;
+  }
+  stageController_ = sc->ref<StageController>();
+  sc->Initialize();
+  Model().SetMaxRopeLength(sc->MAXRopeLength(), sc->MAXRopeLengthAtOnce());
+
+  engine::Transform* start = sc->PlayerStartPointTr();
+  if (!start || !playerTemplate_) return;
+  engine::GameObject* p = engine::Instantiate(*playerTemplate_, start, false);
+  PlayerController* player = p ? p->GetComponent<PlayerController>() : nullptr;
+  if (!player) {
+    engine::Log::Error("StageManager: the player template has no Vorn.PlayerController");
+    return;
+  }
+  playerController_ = player->ref<PlayerController>();
+  player->Initialize(sc->CharaMass());
+  player->transform().SetLocalEulerAngles({0.0f, 90.0f, 0.0f});
+  player->AdjustCharaDirection();
+}
+
+glm::vec3 StageManager::ScreenToStagePoint(glm::vec2 screen) const {
+  engine::Camera* cam = mainCamera_.Get();
+  if (!cam) return {screen, 0.0f};
+  const glm::vec3 a = cam->ScreenToWorldPoint({screen.x, screen.y, 0.0f});
+  const glm::vec3 b = cam->ScreenToWorldPoint({screen.x, screen.y, 1.0f});
+  const glm::vec3 dir = b - a;
+  if (std::abs(dir.z) < 1e-6f) return {a.x, a.y, 0.0f};
+  const glm::vec3 p = a + dir * (-a.z / dir.z);
+  return {p.x, p.y, 0.0f};
+}
+
+PinController* StageManager::PinAtScreenPoint(glm::vec2 screen) const {
+  engine::Camera* cam = mainCamera_.Get();
+  if (!cam) return nullptr;
+  const glm::vec3 origin = cam->transform().position();
+  const glm::vec3 onPlane = ScreenToStagePoint(screen);
+  if (glm::distance(origin, onPlane) > kRayLength) return nullptr;
+  // The ray ignores triggers (goal and dead areas) and takes what is nearest the camera, so a
+  // pin drawn in front of a ledge is found rather than the ledge.
+  engine::Collider* best = nullptr;
+  float bestDepth = 0.0f;
+  for (engine::Collider* c :
+       engine::PhysicsWorld::OverlapPoint(glm::vec2(onPlane), engine::PhysicsWorld::kAllLayers, false)) {
+    const float depth = glm::dot(c->transform().position() - origin, cam->transform().forward());
+    if (!best || depth < bestDepth) best = c, bestDepth = depth;
+  }
+  if (!best || !best->gameObject().CompareTag("Pin")) return nullptr;
+  return best->gameObject().GetComponentInParent<PinController>();
+}
+
+void StageManager::Interaction() {
+  if (!Model().IsInGame()) return;
+  DebugFingerMarker();
+  switch (Model().GetInGameState()) {
+    case InGameState::WaitToAttachRope:
+      WaitToAttachRope();
+      break;
+    case InGameState::AttachingRope:
+      AttachingRope();
+      break;
+    case InGameState::CoolTime:
+      // Exactly one frame: a touch in the frame after fixing a rope starts nothing.
+      Model().SetInGameState(InGameState::WaitToAttachRope);
+      break;
+    case InGameState::PlayerStarted:
+      break;
+  }
+}
+
+void StageManager::DebugFingerMarker() {
+  engine::Transform* marker = fingerForAdMovieTr_.Get();
+  if (!marker || !Model().DebugShowFingerForAdMovie()) return;
+  if (!Model().IsWaitToAttachRope() && !Model().IsAttachingRope()) return;
+  if (InputManager::IsBeganSingleTap()) marker->gameObject().SetActive(true);
+  if (InputManager::IsSingleTap()) {
+    glm::vec3 w = ScreenToStagePoint(InputManager::SinglePosition());
+    w.z = -2.0f;
+    marker->SetPosition(w);
+  }
+  if (InputManager::IsEndSingleTap()) marker->gameObject().SetActive(false);
+}
+
+void StageManager::WaitToAttachRope() {
+  if (!InputManager::IsBeganSingleTap()) return;
+  const glm::vec2 touch = InputManager::FirstPosition();
+  PinController* pin = PinAtScreenPoint(touch);
+  engine::Transform* ropes = ropesTr_.Get();
+  if (!pin || !ropes || !ropeHolderTemplate_ || !ropeTemplate_) return;
+  touchedPos_ = {touch, 0.0f};
+  startPinTr_ = pin->transform().ref<engine::Transform>();
+  startPinId_ = pin->Id();
+
+  engine::GameObject* holderGo = engine::Instantiate(*ropeHolderTemplate_, ropes, false);
+  auto* holder = holderGo ? holderGo->GetComponent<RopeHolderController>() : nullptr;
+  if (!holder) {
+    engine::Log::Error("StageManager: the rope holder template has no Vorn.RopeHolderController");
+    if (holderGo) engine::Destroy(holderGo);
+    return;
+  }
+  holderGo->transform().SetPosition(pin->transform().position());
+  engine::GameObject* ropeGo = engine::Instantiate(*ropeTemplate_, holder->SolverTr(), false);
+  auto* rope = ropeGo ? ropeGo->GetComponent<RopeController>() : nullptr;
+  if (!rope) {
+    engine::Log::Error("StageManager: the rope template has no Vorn.RopeController");
+    engine::Destroy(holderGo);
+    return;
+  }
+  rope->SetColorIndex(ropeCount_++);
+  rope->Initialize(&pin->transform());
+  expandingRope_ = rope->ref<RopeController>();
+  Model().SetInGameState(InGameState::AttachingRope);
+  if (ui_) {
+    ui_->CreateRopeLengthUi(rope->HandleTr());
+    ui_->HideTutorial();
+  }
+}
+
+void StageManager::AttachingRope() {
+  RopeController* rope = expandingRope_.Get();
+  engine::Transform* startPin = startPinTr_.Get();
+  if (!rope || !startPin) return;
+  if (InputManager::IsSingleTap()) {
+    const glm::vec2 touch = InputManager::SinglePosition();
+    touchedPos_ = {touch, 0.0f};
+    const glm::vec3 w = ScreenToStagePoint(touch);
+    const float t = glm::distance(glm::vec2(startPin->position()), glm::vec2(w));
+    // Beyond reach the rope stops at the last point it could reach.
+    if (t <= Model().RopeExpandingMaxLength()) {
+      if (auto* h = rope->HandleTr()) h->SetPosition(w);
+      Model().SetTempRopeLength(t);
+    }
+  }
+  if (!InputManager::IsEndSingleTap()) return;
+  PinController* end = PinAtScreenPoint(glm::vec2(touchedPos_));
+  if (!end) return;
+  const int32_t e = end->Id();
+  if (e == startPinId_) return;
+  for (const auto& laid : tightenedRopeList_)
+    if (laid.StartPinId == startPinId_ && laid.EndPinId == e) return;
+  const float r = glm::distance(glm::vec2(startPin->position()), glm::vec2(end->transform().position()));
+  if (r > Model().RopeExpandingMaxLength()) return;
+
+  if (auto* h = rope->HandleTr()) h->SetPosition(end->transform().position());
+  tightenedRopeList_.push_back({startPinId_, e});
+  Model().SetInGameState(InGameState::CoolTime);
+  Model().AddTightenedRopeLength(r);
+  if (ui_) ui_->DeleteRopeLengthUi();
+  expandingRope_ = nullptr;
+  startPinId_ = 0;
+}
+
+void StageManager::StartPlayer() {
+  Model().SetInGameState(InGameState::PlayerStarted);
+  StageController* sc = stageController_.Get();
+  PlayerController* player = playerController_.Get();
+  if (sc) sc->StartGame();
+  if (player) player->StartToMove();
+  if (RopeController* dangling = expandingRope_.Get()) {
+    // The rope goes, its holder stays; the model's dragged length is left as it was.
+    engine::Destroy(&dangling->gameObject());
+    expandingRope_ = nullptr;
+    if (ui_) ui_->DeleteRopeLengthUi();
+  }
+  if (engine::Transform* ropes = ropesTr_.Get(); ropes && sc) {
+    for (RopeController* rope : ropes->gameObject().GetComponentsInChildren<RopeController>(true)) {
+      if (rope->IsDestroying()) continue;
+      rope->SetTearEnabled(sc->GetRopeStrengthAsset().GetStrengthFromLength(rope->Length()));
+    }
+  }
+  if (auto* f = fingerForAdMovieTr_.Get()) f->gameObject().SetActive(false);
+  // A stage without a start point or a goal cannot be won: end it as lost, so that retry and
+  // skip still work.
+  if (!sc || !player || !sc->GoalTr()) engine::rx::MessageBroker::Default().Publish(ResultMessageBrokerData{false});
+}
+
+void StageManager::Reset() {
+  DestroyChildren(ropesTr_.Get());
+  expandingRope_ = nullptr;
+  Model().SetInGameState(InGameState::WaitToAttachRope);
+  Model().ResetRopeLength();
+  if (ui_) ui_->DeleteRopeLengthUi();
+  tightenedRopeList_.clear();
+  ropeCount_ = 0;
+}
+
+void StageManager::PlayFailedAnimation() {
+  if (auto* sc = stageController_.Get()) sc->PlayFailedAnimation();
+}
+
+engine::Transform* StageManager::GoalTr() const {
+  StageController* sc = stageController_.Get();
+  return sc ? sc->GoalTr() : nullptr;
+}
+
+}  // namespace Vorn

@@ -8,10 +8,13 @@
 #include "engine/runtime/command_line.h"
 #include "engine/runtime/runtime.h"
 #include "engine/samples/samples.h"
+#include "framework/core/basic_config.h"
 #include "game/ads/ad_network_manager.h"
 #include "game/flow/boot_scene.h"
 #include "game/game_components.h"
+#include "game/services/game_services.h"
 #include "platform/ads/desktop_ad_network.h"
+#include "platform/device/device_services.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -25,6 +28,7 @@ int main(int argc, char** argv) {
     std::fputs(engine::CommandLine::Usage("vorn").c_str(), stdout);
     return 0;
   }
+  if (options->debug) KQ::BasicConfig::ForceDebugMode(true);
   engine::samples::RegisterSamples();
   engine::Runtime::AddComponentRegistration(Vorn::RegisterGameComponents);
   // The desktop's ad network, made fresh at every boot (after the engine reset has cleared the
@@ -32,8 +36,28 @@ int main(int argc, char** argv) {
   engine::Runtime::AddComponentRegistration(
       [] { Vorn::AdNetworkManager::Instance().SetNetwork(std::make_shared<platform::DesktopAdNetwork>()); });
   Vorn::BootScene::RequireInBootScene();
+  // The desktop stand-ins of the outside services, made once the data folder is known.
+  engine::Runtime::AddComponentRegistration([] { Vorn::InstallServices(Vorn::MakeDesktopServices()); });
+  // Device services are chosen once here; a headless run (tests, tools, CI) keeps everything
+  // inside the process: no browser, no system clipboard, vibrations only recorded.
+  const bool headless = options->headless;
+  platform::DeviceServices services =
+      headless ? platform::DeviceServices::Offline() : platform::DeviceServices::Desktop();
+  // The same services at every boot (an engine reset drops the installed ones), so what they
+  // recorded is still here after the run.
+  engine::Runtime::AddComponentRegistration([services] { platform::DeviceServices::Install(services); });
   engine::ApplicationInfo info;
   info.title = "Vorn";
   info.bootScene = "Boot";
-  return engine::Application::Run(*options, info);
+  // The engine's shut-down ends the services (one last bounded delivery of the analytics).
+  int code = engine::Application::Run(*options, info);
+  if (headless) {
+    const auto& records = services.vibrator->records();
+    if (!records.empty()) {
+      std::string line = "vorn: vibrations requested:";
+      for (const auto& r : records) line += " " + std::to_string(r.milliseconds) + "ms@" + std::to_string(r.frame);
+      std::fprintf(stdout, "%s\n", line.c_str());
+    }
+  }
+  return code;
 }

@@ -24,6 +24,8 @@
 #include "game/stage/stage_manager.h"
 #include "game/stage/stage_scenery.h"
 #include "game/stage/stage_solution.h"
+#include "game/stage/vorn_custom_character_controller.h"
+#include "game/ui/swipe_manager.h"
 
 namespace Vorn {
 
@@ -51,6 +53,8 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<CameraManager>("Vorn.CameraManager");
   ComponentRegistry::Register<StageManager>("Vorn.StageManager");
   ComponentRegistry::Register<StageLab>("Vorn.StageLab");
+  ComponentRegistry::Register<VornCustomCharacterController>("Vorn.VornCustomCharacterController");
+  ComponentRegistry::Register<SwipeManager>("Vorn.SwipeManager");
 }
 
 }  // namespace Vorn

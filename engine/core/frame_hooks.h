@@ -24,13 +24,16 @@ namespace FramePriority {
 inline constexpr int kScriptedTouches = -100;  ///< Input: test touches, before the program's own input
 inline constexpr int kDeviceInput = 0;         ///< Input: window events and the program's touch script
 inline constexpr int kDefault = 0;
-inline constexpr int kAddressables = -1000;    ///< Update: finished loads land before any update reads them
-inline constexpr int kAudio = -500;            ///< Update: playing sources advance their clocks before updates ask
-inline constexpr int kAnimator = 1000;         ///< Update: animators step after game updates set parameters
-inline constexpr int kSceneDraw = 1000;        ///< Render: the world, after anything that prepares drawing
-inline constexpr int kAdTouches = 100;         ///< Input: the ad layer takes touches after every source
-inline constexpr int kAdEvents = -900;         ///< Update: ad events reach the game before its updates
-inline constexpr int kAdOverlay = 10000;       ///< Render overlay order: ads cover everything drawn
+inline constexpr int kAddressables = -1000;  ///< Update: finished loads land before any update reads them
+inline constexpr int kAudio = -500;          ///< Update: playing sources advance their clocks before updates ask
+inline constexpr int kUiDispatch = -400;     ///< Update: UI pointer events, after audio clocks, before game updates
+inline constexpr int kAnimator = 1000;       ///< Update: animators step after game updates set parameters
+inline constexpr int kSceneDraw = 1000;      ///< Render: the world, after anything that prepares drawing
+inline constexpr int kAdTouches = 100;       ///< Input: the ad layer takes touches after every source
+inline constexpr int kAdEvents = -900;       ///< Update: ad events reach the game before its updates
+inline constexpr int kAdOverlay = 10000;     ///< Render overlay order: ads cover everything drawn
+inline constexpr int kGuiInput = 1000;       ///< Input: the immediate GUI reads touches after every source fed them
+inline constexpr int kGuiDraw = 0;           ///< Gui: the immediate GUI's passes and drawing
 }  // namespace FramePriority
 
 /// Registry of per-phase callbacks. Modules register once at start-up; order within a phase is

@@ -19,8 +19,21 @@ struct Finger {
 
 std::vector<Finger> gFingers;
 std::vector<Touch> gView;
+std::vector<std::string> gKeysDown;  // this frame's
 std::vector<Touch> gDeviceView;
 bool gCaptureAll = false;
+float gScroll = 0;
+glm::vec2 gScrollAt{0.0f};
+std::string gText;
+int gBackspaces = 0;
+bool gSubmit = false;
+
+void ClearFrameKeys() {
+  gScroll = 0;
+  gText.clear();
+  gBackspaces = 0;
+  gSubmit = false;
+}
 
 [[maybe_unused]] const bool kResetRegistered = (EngineReset::Register("engine.input", [] { Input::Reset(); }), true);
 
@@ -77,7 +90,7 @@ void Input::FingerDown(int id, glm::vec2 p) {
     return;
   }
   Finger f;
-  f.touch = {id, p, {0, 0}, TouchPhase::Began};
+  f.touch = {id, p, {0, 0}, TouchPhase::Began, false};
   f.frameStart = p;
   gFingers.push_back(f);
   RebuildView();
@@ -115,7 +128,40 @@ void Input::FingerCancel(int id) {
   RebuildView();
 }
 
+void Input::ClaimForGui(int id) {
+  if (Finger* f = FindFinger(id)) {
+    f->touch.overGui = true;
+    RebuildView();
+  }
+}
+
+bool Input::IsTouchOverGui(int id) {
+  for (const Touch& t : gView)
+    if (t.fingerId == id) return t.overGui;
+  return false;
+}
+float Input::scrollDelta() { return gScroll; }
+glm::vec2 Input::scrollPosition() { return gScrollAt; }
+const std::string& Input::inputText() { return gText; }
+int Input::backspaceCount() { return gBackspaces; }
+bool Input::submitPressed() { return gSubmit; }
+void Input::FeedScroll(glm::vec2 position, float steps) {
+  gScroll += steps;
+  gScrollAt = position;
+}
+void Input::FeedText(const std::string& utf8) { gText += utf8; }
+void Input::FeedBackspace() { ++gBackspaces; }
+void Input::FeedSubmit() { gSubmit = true; }
+
+bool Input::GetKeyDown(std::string_view key) {
+  return std::find(gKeysDown.begin(), gKeysDown.end(), key) != gKeysDown.end();
+}
+
+void Input::KeyDown(std::string key) { gKeysDown.push_back(std::move(key)); }
+
 void Input::BeginFrame() {
+  ClearFrameKeys();
+  gKeysDown.clear();
   std::erase_if(gFingers, [](const Finger& f) {
     return f.touch.phase == TouchPhase::Ended || f.touch.phase == TouchPhase::Canceled;
   });
@@ -135,6 +181,8 @@ void Input::BeginFrame() {
 }
 
 void Input::Reset() {
+  ClearFrameKeys();
+  gKeysDown.clear();
   gFingers.clear();
   gView.clear();
   gDeviceView.clear();

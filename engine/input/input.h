@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/input/touch.h"
@@ -22,14 +23,39 @@ class Input {
   /// Whether input may produce touches at all (false disables every source).
   static bool touchSupported() { return true; }
 
+  /// Wheel steps this frame (positive away from the user: a list shows what lies above) and where the
+  /// pointer was, a screen point.
+  static float scrollDelta();
+  static glm::vec2 scrollPosition();
+  /// UTF-8 text typed this frame (while some control asked for text input).
+  static const std::string& inputText();
+  /// Editing keys pressed this frame.
+  static int backspaceCount();
+  static bool submitPressed();
+
   // Event feed for the runtime's sources (mouse, SDL touch, script). Coordinates in pixels.
   static void FingerDown(int fingerId, glm::vec2 position);
   static void FingerMove(int fingerId, glm::vec2 position);
   static void FingerUp(int fingerId, glm::vec2 position);
   static void FingerCancel(int fingerId);
+  static void FeedScroll(glm::vec2 position, float steps);
+  static void FeedText(const std::string& utf8);
+  static void FeedBackspace();
+  static void FeedSubmit();
+  /// Whether a key went down this frame. Names are lower-case SDL key names ("space", "return",
+  /// "r"); keyboards are a desktop convenience (sandboxes), games are played by touch.
+  static bool GetKeyDown(std::string_view key);
+  /// Event feed: a key went down (auto-repeats are not fed). Cleared at the next BeginFrame.
+  static void KeyDown(std::string key);
   /// Called once at the start of each frame, before the events of that frame are fed: drops
-  /// fingers that ended last frame, turns Began/Moved into Stationary.
+  /// fingers that ended last frame, turns Began/Moved into Stationary, forgets last frame's wheel,
+  /// text and keys.
   static void BeginFrame();
+  /// Marks the live finger `fingerId` as taken by the immediate GUI until it ends (Touch::overGui).
+  /// Unknown or ended fingers are ignored.
+  static void ClaimForGui(int fingerId);
+  /// Whether the finger with that id is in this frame's list and taken by the immediate GUI.
+  static bool IsTouchOverGui(int fingerId);
   /// Drops every finger (tests, scene resets).
   static void Reset();
 

@@ -15,6 +15,9 @@ struct Touch {
   /// Movement since the previous frame, in pixels.
   glm::vec2 deltaPosition{0.0f};
   TouchPhase phase = TouchPhase::Began;
+  /// Taken by the immediate GUI (it began over a GUI window): UI and game code ignore it for
+  /// its whole life. Set in the Input phase, before any update sees the touch.
+  bool overGui = false;
 };
 
 }  // namespace engine

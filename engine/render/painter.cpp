@@ -245,6 +245,18 @@ void Painter::DrawTexture(const Texture& texture, std::optional<RectF> src, cons
                     static_cast<SDL_RendererFlip>(flip));
 }
 
+void Painter::SetClip(std::optional<RectF> rect) {
+  if (!rect) {
+    SDL_RenderSetClipRect(s_.renderer, nullptr);
+    return;
+  }
+  // Whole pixels: round outwards so a clip on a half pixel does not lose the fringe row.
+  int x0 = static_cast<int>(std::floor(rect->x)), y0 = static_cast<int>(std::floor(rect->y));
+  int x1 = static_cast<int>(std::ceil(rect->x + rect->w)), y1 = static_cast<int>(std::ceil(rect->y + rect->h));
+  SDL_Rect r{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+  SDL_RenderSetClipRect(s_.renderer, &r);
+}
+
 namespace {
 
 // Where a text's lines are and how wide: the one layout both DrawText forms share. Lines past the

@@ -84,6 +84,9 @@ class Painter {
   /// make the line fall back to IPAGothic.
   void DrawText(std::string_view text, const Font& font, glm::vec2 position, Color color,
                 TextAnchor anchor = TextAnchor::UpperLeft, float angle = 0);
+  /// Limits drawing to a rectangle of device pixels (a scroll view's viewport); nullopt lifts it.
+  void SetClip(std::optional<RectF> rect);
+
   /// Size in pixels of the block DrawText would draw.
   glm::vec2 MeasureText(std::string_view text, const Font& font);
   /// Lays text out once for the retained DrawText below (same bounds, same look).

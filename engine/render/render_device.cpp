@@ -4,6 +4,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
 #include "engine/render/detail/device_state.h"
@@ -25,11 +27,13 @@ SDL_Texture* DeviceState::Layer() {
 }
 
 void DeviceState::ReleaseTextures() {
-  for (auto& [image, upload] : textures) {
-    auto& tex = upload.texture;
-    if (tex->native()) SDL_DestroyTexture(static_cast<SDL_Texture*>(tex->native()));
-    tex->Invalidate();
-  }
+  auto release = [](Texture& tex) {
+    if (tex.native()) SDL_DestroyTexture(static_cast<SDL_Texture*>(tex.native()));
+    tex.Invalidate();
+  };
+  for (auto& [image, upload] : uploads) release(*upload.texture);
+  uploads.clear();
+  for (auto& [key, tex] : textures) release(*tex);
   textures.clear();
   if (fonts) fonts->Clear();
   if (layer) SDL_DestroyTexture(layer);
@@ -209,12 +213,12 @@ std::shared_ptr<Texture> RenderDevice::LoadTexture(const std::string& name) {
 
 std::shared_ptr<Texture> RenderDevice::TextureOf(const std::shared_ptr<const Image>& image) {
   if (!image) return nullptr;
-  if (auto it = s_->textures.find(image.get()); it != s_->textures.end()) {
+  if (auto it = s_->uploads.find(image.get()); it != s_->uploads.end()) {
     if (it->second.image.lock() == image) return it->second.texture;
     // The address was freed and reused by another image: the upload is stale.
     if (it->second.texture->native()) SDL_DestroyTexture(static_cast<SDL_Texture*>(it->second.texture->native()));
     it->second.texture->Invalidate();
-    s_->textures.erase(it);
+    s_->uploads.erase(it);
   }
   // Only the upload happens here: the file was read and decoded before the first draw.
   SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image->rgba.data()), image->width,
@@ -228,21 +232,118 @@ std::shared_ptr<Texture> RenderDevice::TextureOf(const std::shared_ptr<const Ima
   SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
   auto t = std::make_shared<Texture>(tex, image->width, image->height, image->name);
-  s_->textures[image.get()] = {image, t};
+  s_->uploads[image.get()] = {image, t};
   return t;
 }
 
 void RenderDevice::TrimCaches() {
-  for (auto it = s_->textures.begin(); it != s_->textures.end();) {
+  for (auto it = s_->uploads.begin(); it != s_->uploads.end();) {
     if (it->second.texture.use_count() == 1 || it->second.image.expired()) {
       SDL_DestroyTexture(static_cast<SDL_Texture*>(it->second.texture->native()));
       it->second.texture->Invalidate();
+      it = s_->uploads.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto it = s_->textures.begin(); it != s_->textures.end();) {
+    if (it->second.use_count() == 1) {
+      SDL_DestroyTexture(static_cast<SDL_Texture*>(it->second->native()));
+      it->second->Invalidate();
       it = s_->textures.erase(it);
     } else {
       ++it;
     }
   }
   if (s_->fonts) s_->fonts->Clear();
+}
+
+bool RenderDevice::ReadPixels(int x, int y, int w, int h, std::vector<Color32>& out) {
+  if (w <= 0 || h <= 0 || x < 0 || y < 0 || x + w > s_->width || y + h > s_->height) {
+    Log::Error("ReadPixels: the block " + std::to_string(w) + "x" + std::to_string(h) + " at (" + std::to_string(x) +
+               ", " + std::to_string(y) + ") is not inside the " + std::to_string(s_->width) + "x" +
+               std::to_string(s_->height) + " output");
+    return false;
+  }
+  // SDL counts rows from the top; our screen convention counts them from the bottom.
+  SDL_Rect r{x, s_->height - y - h, w, h};
+  std::vector<Uint32> raw(static_cast<size_t>(w) * h);
+  if (SDL_RenderReadPixels(s_->renderer, &r, SDL_PIXELFORMAT_ARGB8888, raw.data(), w * 4) != 0) {
+    Log::Error(std::string("ReadPixels failed: ") + SDL_GetError());
+    return false;
+  }
+  out.resize(raw.size());
+  for (int row = 0; row < h; ++row) {
+    const Uint32* src = raw.data() + static_cast<size_t>(h - 1 - row) * w;
+    Color32* dst = out.data() + static_cast<size_t>(row) * w;
+    for (int i = 0; i < w; ++i) {
+      Uint32 px = src[i];
+      dst[i] = {static_cast<uint8_t>(px >> 16), static_cast<uint8_t>(px >> 8), static_cast<uint8_t>(px),
+                static_cast<uint8_t>(px >> 24)};
+    }
+  }
+  return true;
+}
+
+bool RenderDevice::RenderOffscreen(int width, int height, const std::function<void()>& draw,
+                                   std::vector<Color32>& out) {
+  if (width <= 0 || height <= 0) {
+    Log::Error("RenderOffscreen: the size must be positive, got " + std::to_string(width) + "x" +
+               std::to_string(height));
+    return false;
+  }
+  SDL_Texture* target =
+      SDL_CreateTexture(s_->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+  if (!target) {
+    Log::Error(std::string("RenderOffscreen: cannot make the target: ") + SDL_GetError());
+    return false;
+  }
+  SDL_Texture* previous = SDL_GetRenderTarget(s_->renderer);
+  const int outW = s_->width, outH = s_->height;
+  SDL_SetRenderTarget(s_->renderer, target);
+  SDL_RenderSetViewport(s_->renderer, nullptr);
+  SDL_RenderSetClipRect(s_->renderer, nullptr);
+  // Everything that sizes itself from the output (cameras through Screen, the painter's layer)
+  // must see the target while it is drawn.
+  s_->width = width;
+  s_->height = height;
+  Screen::Attach(this, width, height);
+  draw();
+  bool ok = ReadPixels(0, 0, width, height, out);
+  SDL_SetRenderTarget(s_->renderer, previous);
+  s_->width = outW;
+  s_->height = outH;
+  Screen::Attach(this, outW, outH);
+  SDL_DestroyTexture(target);
+  return ok;
+}
+
+std::shared_ptr<Texture> RenderDevice::CreateTexture(int width, int height, const std::vector<Color32>& pixels,
+                                                     const std::string& name) {
+  if (width <= 0 || height <= 0 || pixels.size() != static_cast<size_t>(width) * height) {
+    Log::Error("CreateTexture '" + name + "': " + std::to_string(pixels.size()) + " pixels do not make " +
+               std::to_string(width) + "x" + std::to_string(height));
+    return nullptr;
+  }
+  SDL_Texture* tex = SDL_CreateTexture(s_->renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, width, height);
+  if (!tex) {
+    Log::Error("CreateTexture '" + name + "': " + SDL_GetError());
+    return nullptr;
+  }
+  // ABGR8888 is R, G, B, A in memory on little-endian machines, which Color32 is; rows are
+  // flipped because the texture's first row is its top.
+  std::vector<Color32> flipped(pixels.size());
+  for (int row = 0; row < height; ++row)
+    std::copy_n(pixels.begin() + static_cast<ptrdiff_t>(height - 1 - row) * width, width,
+                flipped.begin() + static_cast<ptrdiff_t>(row) * width);
+  static_assert(sizeof(Color32) == 4);
+  SDL_UpdateTexture(tex, nullptr, flipped.data(), width * 4);
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+  auto t = std::make_shared<Texture>(tex, width, height, name);
+  // Kept in the cache under a key no resource can have, so the device releases it with the rest
+  // and TrimCaches drops it once nobody holds it.
+  s_->textures.emplace("\x01made:" + std::to_string(++s_->madeTextures) + ":" + name, t);
+  return t;
 }
 
 Painter& RenderDevice::painter() { return *painter_; }

@@ -2,10 +2,13 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/color.h"
+#include "engine/render/color32.h"
 
 namespace engine {
 
@@ -53,6 +56,21 @@ class RenderDevice {
   bool SaveScreenshot(const std::filesystem::path& path);
   /// The colour of one pixel of the frame drawn so far (tests). Black outside the output.
   Color ReadPixel(int x, int y);
+
+  /// Reads a w x h block of the frame drawn so far (or of the off-screen target while one is being
+  /// drawn). (x, y) is the block's bottom-left pixel with y counted from the bottom, and `out`
+  /// gets the bottom row first, so out[0] is the bottom-left pixel. False, with an error logged,
+  /// when the block is not inside the output or SDL cannot read it.
+  bool ReadPixels(int x, int y, int w, int h, std::vector<Color32>& out);
+  /// Draws `draw` into a new width x height target instead of the output and reads the result
+  /// back as ReadPixels does. While `draw` runs, width()/height() and Screen report the target's
+  /// size, so cameras map to it. The target is destroyed before this returns. False, with an
+  /// error logged, when the target cannot be made or read.
+  bool RenderOffscreen(int width, int height, const std::function<void()>& draw, std::vector<Color32>& out);
+  /// A drawable texture made from pixels in ReadPixels order (bottom row first), owned by this
+  /// device like loaded ones. Null, with an error logged, on a size/count mismatch or failure.
+  std::shared_ptr<Texture> CreateTexture(int width, int height, const std::vector<Color32>& pixels,
+                                         const std::string& name);
 
   /// The texture of `<content>/resources/<name>.png` (Image::FromResources). Null, with an error
   /// logged once per name, when it is missing or unreadable.

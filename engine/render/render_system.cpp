@@ -32,6 +32,10 @@ std::vector<Hook>& Hooks() {
   return h;
 }
 int gNextHookId = 1;
+RenderSystem::OverlayHook& CanvasPass() {
+  static RenderSystem::OverlayHook pass;
+  return pass;
+}
 
 // Overlay hooks belong to whoever added them; one left behind would draw into the next run.
 [[maybe_unused]] const bool kResetRegistered =
@@ -74,6 +78,8 @@ void RenderSystem::Unregister(Renderer* renderer) { std::erase(Live(), renderer)
 
 std::vector<Renderer*> RenderSystem::DrawOrder() { return Sorted(Camera::Main()); }
 
+void RenderSystem::SetCanvasPass(OverlayHook pass) { CanvasPass() = std::move(pass); }
+
 int RenderSystem::AddOverlayHook(OverlayHook hook, int order) {
   int id = gNextHookId++;
   auto& h = Hooks();
@@ -86,9 +92,12 @@ void RenderSystem::RemoveOverlayHook(int id) {
   std::erase_if(Hooks(), [id](const Hook& h) { return h.id == id; });
 }
 
-void RenderSystem::DrawFrame(RenderDevice& device) {
+void RenderSystem::DrawFrame(RenderDevice& device) { DrawThrough(device, Camera::Main(), true); }
+
+void RenderSystem::DrawCamera(RenderDevice& device, const Camera& camera) { DrawThrough(device, &camera, false); }
+
+void RenderSystem::DrawThrough(RenderDevice& device, const Camera* cam, bool withOverlays) {
   Painter& painter = device.painter();
-  const Camera* cam = Camera::Main();
   if (!cam) {
     painter.Clear(Color::Black());
   } else if (cam->backgroundGradient()) {
@@ -106,15 +115,24 @@ void RenderSystem::DrawFrame(RenderDevice& device) {
   // reached through a stale pointer.
   std::vector<Ref<Renderer>> order;
   for (Renderer* r : Sorted(cam)) order.push_back(r->ref<Renderer>());
+  bool canvasesDrawn = false;
+  auto drawCanvases = [&] {
+    if (canvasesDrawn) return;
+    canvasesDrawn = true;
+    if (auto pass = CanvasPass()) pass(device);
+  };
   for (auto& ref : order) {
     Renderer* r = ref.Get();
     if (!r || !r->IsActiveAndEnabled()) continue;
+    if (r->screenSpace()) drawCanvases();
     if (!r->screenSpace() && !cam) continue;
     glm::mat4 local = r->transform().localToWorldMatrix();
     DrawContext ctx{device, painter, r->screenSpace() ? toDevice * local : view * local, r->screenSpace()};
     r->Draw(ctx);
   }
 
+  if (!withOverlays) return;
+  drawCanvases();
   auto hooks = Hooks();  // a hook may add or remove hooks
   for (auto& h : hooks) h.fn(device);
 }

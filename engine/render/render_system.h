@@ -6,6 +6,7 @@
 
 namespace engine {
 
+class Camera;
 class Renderer;
 class RenderDevice;
 
@@ -15,9 +16,16 @@ class RenderSystem {
   using OverlayHook = std::function<void(RenderDevice&)>;
 
   /// Clears to the main camera's background (black without a camera), draws world renderers
-  /// through Camera::Main() (none without a camera), then screen-space renderers, then the
-  /// overlay hooks. Call between RenderDevice::BeginFrame and EndFrame.
+  /// through Camera::Main() (none without a camera), then the canvas pass, then screen-space
+  /// renderers, then the overlay hooks. Call between RenderDevice::BeginFrame and EndFrame.
   static void DrawFrame(RenderDevice& device);
+  /// Draws what `camera` sees, as DrawFrame does, but through that camera and without the
+  /// overlay hooks: the pass of one camera into an off-screen target (RenderDevice::RenderOffscreen).
+  static void DrawCamera(RenderDevice& device, const Camera& camera);
+
+  /// The UI toolkit's pass: canvases draw after the world renderers and before the screen-space
+  /// ones (which stay the top layer, for fades). One pass; setting it again replaces it.
+  static void SetCanvasPass(OverlayHook pass);
 
   /// Adds a hook run at the end of DrawFrame (debug drawing); lower order runs first. Returns an
   /// id for RemoveOverlayHook.
@@ -29,6 +37,9 @@ class RenderSystem {
   static void Unregister(Renderer* renderer);
   /// Live renderers in the order the next DrawFrame would draw them.
   static std::vector<Renderer*> DrawOrder();
+
+ private:
+  static void DrawThrough(RenderDevice& device, const Camera* camera, bool withOverlays);
 };
 
 }  // namespace engine

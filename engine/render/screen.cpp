@@ -27,6 +27,8 @@ bool Screen::SetResolution(int width, int height) {
   return gDevice->Resize(width, height);
 }
 
+RenderDevice* Screen::device() { return gDevice; }
+
 void Screen::Attach(RenderDevice* device, int width, int height) {
   gDevice = device;
   if (width > 0 && height > 0) {

@@ -21,6 +21,9 @@ class Screen {
   /// a window resizes itself). False when no device is live or the size is not positive.
   static bool SetResolution(int width, int height);
 
+  /// The live render device (the newest one made), null when none: engine back-ends and device
+  /// services that read the screen back.
+  static RenderDevice* device();
   /// Render device only: reports the output size and which device answers SetResolution.
   static void Attach(RenderDevice* device, int width, int height);
   static void Detach(RenderDevice* device);

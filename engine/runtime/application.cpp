@@ -13,8 +13,10 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
+#include "engine/gui/gui_host.h"
 #include "engine/render/render_device.h"
 #include "engine/render/render_system.h"
+#include "engine/runtime/application_hooks.h"
 #include "engine/runtime/desktop_input.h"
 #include "engine/runtime/frame_loop.h"
 #include "engine/runtime/runtime.h"
@@ -92,6 +94,8 @@ int Application::Run(const CommandLine& options, const ApplicationInfo& info) {
     return 2;
   }
 
+  // The immediate GUI draws over every frame, windowed or headless (so screenshots show it).
+  auto gui = std::make_unique<GuiHost>(*device);
   DesktopInput desktop;
   std::vector<int> hooks;
   hooks.push_back(FrameHooks::Add(
@@ -111,6 +115,8 @@ int Application::Run(const CommandLine& options, const ApplicationInfo& info) {
       },
       FramePriority::kSceneDraw));
 
+  // Loaded: services that scenes rely on start now, before the first scene opens.
+  ApplicationHooks::RunLoaded();
   auto bootOp = SceneManager::LoadSceneAsync(boot);
   // The first scene is there before the first frame, so frame 0 already shows it.
   SceneManager::ProcessEndOfFrame();
@@ -155,6 +161,7 @@ int Application::Run(const CommandLine& options, const ApplicationInfo& info) {
   }
   for (int id : hooks) FrameHooks::Remove(id);
   Runtime::Shutdown();
+  gui.reset();
   device.reset();
   return exitCode;
 }

@@ -33,6 +33,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
       c.headless = true;
     } else if (a == "--help" || a == "-h") {
       c.help = true;
+    } else if (a == "--debug") {
+      c.debug = true;
     } else if (a == "--frames") {
       if (!value(&v) || !ParseLong(v, &c.frames) || c.frames < 1) return fail("--frames needs a positive whole number");
     } else if (a == "--screenshot") {
@@ -75,6 +77,7 @@ std::string CommandLine::Usage(const std::string& program) {
          "                      $VORN_CONTENT_DIR, else the content/ folder of the source tree)\n"
          "  --window WxH        window or image size in pixels (default 1334x750)\n"
          "  --scene NAME        start in this scene (a file scenes/NAME.json) instead of the boot scene\n"
+         "  --debug             debug mode, whatever the configuration asset says\n"
          "  --help              this text\n"
          "A windowed run needs a display (DISPLAY or WAYLAND_DISPLAY); over ssh use --headless or\n"
          "xvfb-run.\n";

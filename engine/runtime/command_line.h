@@ -21,6 +21,8 @@ struct CommandLine {
   /// Scene to start in (empty = the program's boot scene).
   std::string scene;
   bool help = false;
+  /// Run in the game's debug mode whatever its configuration says (the program applies it).
+  bool debug = false;
 
   /// Parses argv; nullopt with *error naming the bad option.
   static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string* error);

@@ -3,6 +3,10 @@
 
 #include <SDL.h>
 
+#include "engine/gui/gui.h"
+#include <cctype>
+#include <string>
+
 #include "engine/input/input.h"
 
 namespace engine {
@@ -29,13 +33,32 @@ bool DesktopInput::Poll(int outputWidth, int outputHeight) {
   };
   auto finger = [&](float nx, float ny) { return glm::vec2(nx * outputWidth, (1.0f - ny) * outputHeight); };
   while (SDL_PollEvent(&e)) {
+    Gui::FeedNativeEvent(&e);
     switch (e.type) {
       case SDL_QUIT:
         keepRunning = false;
         break;
       case SDL_KEYDOWN:
-        if (e.key.keysym.sym == SDLK_ESCAPE) keepRunning = false;
+        // Escape quits, unless it is meant for a GUI text field.
+        if (e.key.keysym.sym == SDLK_ESCAPE && !Gui::WantsKeyboard()) keepRunning = false;
+        if (e.key.keysym.sym == SDLK_BACKSPACE) Input::FeedBackspace();
+        if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) Input::FeedSubmit();
+        if (!e.key.repeat) {
+          std::string name = SDL_GetKeyName(e.key.keysym.sym);
+          for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+          Input::KeyDown(std::move(name));
+        }
         break;
+      case SDL_TEXTINPUT:
+        Input::FeedText(e.text.text);
+        break;
+      case SDL_MOUSEWHEEL: {
+        int mx = 0, my = 0;
+        SDL_GetMouseState(&mx, &my);
+        float steps = static_cast<float>(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y);
+        Input::FeedScroll(scale(mx, my), steps);
+        break;
+      }
       case SDL_MOUSEBUTTONDOWN:
         if (e.button.which == SDL_TOUCH_MOUSEID) break;
         if (e.button.button == SDL_BUTTON_LEFT) {

@@ -9,6 +9,7 @@
 #include "engine/prefs/player_prefs.h"
 #include "engine/render/render_components.h"
 #include "engine/rope/rope_registration.h"
+#include "engine/ui/ui_components.h"
 
 namespace engine {
 
@@ -18,6 +19,7 @@ void RegisterEngineComponents() {
   RegisterPhysicsComponents();
   RegisterRopeComponents();
   RegisterAudioComponents();
+  RegisterUiComponents();
 }
 
 void StartEngineServices() { PlayerPrefs::Instance().Open(ContentPaths::PersistentData()); }

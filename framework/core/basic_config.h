@@ -1,6 +1,7 @@
 // The framework's build settings asset "KQ.Basic.Config": debug switch, build labels, save key.
 #pragma once
 
+#include <atomic>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,8 +30,20 @@ class BasicConfig : public ConfigAsset<BasicConfig> {
   bool IsProduction() const { return isProduction_; }
   /// Marks a build against sandbox services; nothing reads it.
   bool IsSandBox() const { return isSandBox_; }
-  /// The debug switch of the whole system.
-  bool IsDebugMode() const { return isDebugMode_; }
+  /// The debug switch of the whole system: the asset's value, or true while ForceDebugMode is on.
+  bool IsDebugMode() const { return isDebugMode_ || forcedDebugMode_.load(std::memory_order_relaxed); }
+
+  /// The same switch for hot paths and callers without the asset at hand: after the first call
+  /// it costs one relaxed load. False while the asset is missing (unless forced). The first call
+  /// after a reset must be on the main thread; later calls may come from any thread.
+  static bool IsDebugModeActive() {
+    const int state = debugState_.load(std::memory_order_relaxed);
+    return state >= 0 ? state == 1 : ResolveDebugMode();
+  }
+  /// The `--debug` option: on forces debug mode whatever the asset says; off gives the asset its
+  /// say again. A process setting, not cleared by the engine reset. Main thread.
+  static void ForceDebugMode(bool on);
+  static bool IsDebugModeForced() { return forcedDebugMode_.load(std::memory_order_relaxed); }
   /// Version text of the build; empty when unset.
   const std::string& BuildVersion() const { return buildVersion_; }
   /// Key text of the save store (its first 16 characters are the key); empty when unset.
@@ -43,6 +56,11 @@ class BasicConfig : public ConfigAsset<BasicConfig> {
   void Read(ConfigFields& fields);
 
  private:
+  static bool ResolveDebugMode();
+  // -1 unknown, 0 off, 1 on; cleared by the engine reset and refreshed whenever an asset loads.
+  static inline std::atomic<int> debugState_{-1};
+  static inline std::atomic<bool> forcedDebugMode_{false};
+
   std::vector<GpuData> iOSGpuList_;
   std::vector<GpuData> androidGpuList_;
   bool isProduction_ = false;

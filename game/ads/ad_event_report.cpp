@@ -3,7 +3,8 @@
 
 #include <array>
 
-#include "engine/core/log.h"
+#include "game/ads/progress_analytics_manager.h"
+#include "platform/analytics/game_analytics.h"
 
 namespace Vorn {
 namespace {
@@ -16,8 +17,13 @@ std::string ToString(AdEventAction action) { return kActionNames.at(static_cast<
 std::string ToString(AdEventType type) { return kTypeNames.at(static_cast<size_t>(type)); }
 
 void ReportAdEventToAnalytics(AdEventAction action, AdEventType type) {
-  // Until the game-analytics manager is linked in, the action goes to the log so it is not lost.
-  engine::Log::Info("Ad event " + ToString(action) + " " + ToString(type));
+  // In the order of AdEventAction and AdEventType.
+  static constexpr std::array<platform::AdAction, 6> kActions{
+      platform::AdAction::Clicked,        platform::AdAction::Show,    platform::AdAction::FailedShow,
+      platform::AdAction::RewardReceived, platform::AdAction::Request, platform::AdAction::Loaded};
+  static constexpr std::array<platform::AdType, 3> kTypes{platform::AdType::RewardedVideo,
+                                                          platform::AdType::Interstitial, platform::AdType::Banner};
+  ProgressAnalyticsManager::NewAdEvent(kActions.at(static_cast<size_t>(action)), kTypes.at(static_cast<size_t>(type)));
 }
 
 }  // namespace Vorn

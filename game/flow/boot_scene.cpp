@@ -9,11 +9,15 @@
 #include "engine/runtime/application.h"
 #include "engine/task/cancellation.h"
 #include "engine/task/task.h"
+#include "framework/core/basic_config.h"
 #include "game/ads/ad_network_manager.h"
+#include "game/ads/app_analytics_manager.h"
+#include "game/ads/progress_analytics_manager.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/scene_name.h"
 #include "game/flow/sequence_manager.h"
 #include "game/services/att_manager.h"
+#include "game/services/game_services.h"
 
 namespace Vorn {
 
@@ -59,12 +63,17 @@ void BootScene::StartGame() {
   AdNetworkManager::Instance().Initialize();
   AdNetworkManager::Instance().LoadBanner([] { AdNetworkManager::Instance().ShowBanner(); });
 
-  // App analytics: initialised here, sending its boot event when it reports readiness.
+  // App analytics: its boot event goes when the service reports readiness, maybe on a worker.
+  AppAnalyticsManager::Initialize([] { AppAnalyticsManager::SendBootEvent(); });
 
-  // Social SDK: outside debug mode (KQ::BasicConfig::IsDebugMode), initialised here with a
-  // completion that reports an app activation.
+  // Social SDK: only outside debug mode, so trying things out does not count as app use.
+  if (!KQ::BasicConfig::IsDebugModeActive()) {
+    if (platform::Social* social = SocialService()) social->Initialize([social] { social->ActivateApp(); });
+  }
 
-  // Game analytics: initialised here, then its boot event sent.
+  // Game analytics.
+  ProgressAnalyticsManager::Initialize();
+  ProgressAnalyticsManager::SendBootEvent();
 
   OpenMainGame().Forget();
 }

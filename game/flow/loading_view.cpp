@@ -8,6 +8,7 @@
 #include "engine/rx/disposable.h"
 #include "engine/rx/subject.h"
 #include "engine/rx/timers.h"
+#include "engine/ui/screen_overlay.h"
 
 namespace Vorn {
 
@@ -17,6 +18,10 @@ void LoadingView::ReadFields(engine::FieldReader& reader) {
   if (auto* t = reader.Ref<engine::TextRenderer>("loadingAnimationText"))
     loadingAnimationText_ = t->ref<engine::TextRenderer>();
 }
+
+void LoadingView::OnEnable() { engine::ScreenOverlay::Hold(this); }
+
+void LoadingView::OnDisable() { engine::ScreenOverlay::Release(this); }
 
 void LoadingView::ShowLoading() { gameObject().SetActive(true); }
 

@@ -12,7 +12,9 @@
 namespace Vorn {
 
 /// Shows dots in its text element "loadingAnimationText" (editor value). The view is its own
-/// object; showing activates it, hiding deactivates it. Main thread only.
+/// object; showing activates it, hiding deactivates it. While it is active it holds the engine's
+/// ScreenOverlay, so touches reach no control; its screen-space texts draw above every canvas.
+/// It stays in its own scene (its lifetime is the scene's). Main thread only.
 class LoadingView final : public engine::Component {
  public:
   std::string TypeName() const override { return "Vorn.LoadingView"; }
@@ -30,6 +32,10 @@ class LoadingView final : public engine::Component {
   engine::TextRenderer* loadingAnimationText() const { return loadingAnimationText_.Get(); }
 
   void ReadFields(engine::FieldReader& reader) override;
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
 
  private:
   engine::Ref<engine::TextRenderer> loadingAnimationText_;

@@ -12,7 +12,9 @@
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
 #include "engine/core/template.h"
+#include "engine/core/transform.h"
 #include "engine/task/task_completion_source.h"
+#include "engine/ui/screen_overlay.h"
 #include "game/flow/animator_extension.h"
 #include "game/flow/detail/load_scene_task.h"
 
@@ -70,7 +72,9 @@ TransitionManager* TransitionManager::Instance() {
   instance_ = manager->ref<TransitionManager>();
   engine::EngineReset::Register(
       "singleton Vorn.TransitionManager", [] { instance_ = nullptr; }, engine::ResetStage::Singletons);
-  engine::DontDestroyOnLoad(object);
+  // On the engine's topmost overlay (kept across loads): while the fade shows, it blocks touches,
+  // so no button can be pressed during a scene change.
+  object->transform().SetParent(&engine::ScreenOverlay::root(), false);
   return manager;
 }
 

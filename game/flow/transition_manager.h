@@ -12,7 +12,8 @@
 namespace Vorn {
 
 /// Component on the overlay made from the template "TransitionManager" of the built-in resource
-/// folder; its animator holds "FadeOut" (covers the screen) and "FadeIn" (uncovers it). The
+/// folder, placed under the engine's ScreenOverlay (kept across loads, touches blocked while the
+/// overlay object is active); its animator holds "FadeOut" (covers the screen) and "FadeIn" (uncovers it). The
 /// overlay object is inactive while nothing fades. Main thread only.
 class TransitionManager final : public engine::Component {
  public:

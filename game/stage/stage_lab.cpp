@@ -215,6 +215,11 @@ void StageLab::Tick() {
   }
   if (auto* t = status_.Get())
     t->transform().SetLocalPosition({24, static_cast<float>(engine::Screen::height()) - 20, 0});
+  // Keys for the window: space starts, R resets, T retries, N moves on.
+  if (engine::Input::GetKeyDown("space") || engine::Input::GetKeyDown("return")) PressStart();
+  if (engine::Input::GetKeyDown("r")) PressReset();
+  if (engine::Input::GetKeyDown("t")) return PressRetry();
+  if (engine::Input::GetKeyDown("n")) return PressNext();
   for (const engine::Touch& t : engine::Input::touches()) {
     if (t.phase != engine::TouchPhase::Began) continue;
     for (auto& b : buttons_)
@@ -240,7 +245,7 @@ void StageLab::UpdateStatus() {
   else if (m.IsPlayerStarted())
     text += "\nwalking...";
   else
-    text += "\ndrag from a pin to another pin, then Start";
+    text += "\ndrag from a pin to another pin, then Start (space)";
   t->SetText(text);
 }
 

@@ -23,7 +23,8 @@ class StageManager;
 /// template named by SetRequestedStage, else by $VORN_STAGE when that names a master stage,
 /// else by its field `stage` ("Stage001"), without the title, ads or the progress record. It
 /// stands in for the main game scene's result handling (first result wins, zoom to the goal on a
-/// win, the goal's failure animation on a loss) and draws buttons: Start, Reset, Retry, Next.
+/// win, the goal's failure animation on a loss) and draws buttons: Start, Reset, Retry, Next
+/// (keys space or return, R, T, N).
 /// Fields: stageManager, cameraManager (object paths), stage. Main thread only.
 class StageLab final : public engine::Component {
  public:

@@ -32,7 +32,10 @@ struct DeviceState {
     std::weak_ptr<const Image> image;
     std::shared_ptr<Texture> texture;
   };
-  std::unordered_map<const Image*, Upload> textures;
+  std::unordered_map<const Image*, Upload> uploads;
+  // Textures made from pixels (CreateTexture), by a unique key.
+  std::unordered_map<std::string, std::shared_ptr<Texture>> textures;
+  int madeTextures = 0;  // textures made from pixels, for unique cache keys
   std::unique_ptr<FontCache> fonts;
 
   // Full-output render target for translucent strokes that must cover each pixel once.

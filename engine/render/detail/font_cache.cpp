@@ -6,6 +6,7 @@
 
 #include "engine/core/content_paths.h"
 #include "engine/core/log.h"
+#include "engine/render/font_files.h"
 
 namespace engine::detail {
 namespace {
@@ -13,24 +14,7 @@ namespace {
 constexpr const char* kDefaultFont = "DejaVuSans";
 constexpr const char* kJapaneseFont = "IPAGothic";
 
-std::optional<std::filesystem::path> ResolveFont(const std::string& name) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  // A font name is a content name: one that could reach outside the fonts folder finds nothing.
-  if (ContentPaths::NameProblem(name)) return std::nullopt;
-  for (const char* ext : {".ttf", ".otf"}) {
-    fs::path p = ContentPaths::Fonts() / (name + ext);
-    if (fs::is_regular_file(p, ec)) return p;
-  }
-  static const std::pair<const char*, const char*> kSystem[] = {
-      {"DejaVuSans", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"},
-      {"DejaVuSans-Bold", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"},
-      {"IPAGothic", "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf"},
-  };
-  for (auto& [n, path] : kSystem)
-    if (name == n && fs::is_regular_file(path, ec)) return fs::path(path);
-  return std::nullopt;
-}
+std::optional<std::filesystem::path> ResolveFont(const std::string& name) { return FindFontFile(name); }
 
 }  // namespace
 

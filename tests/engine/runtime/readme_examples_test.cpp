@@ -14,6 +14,7 @@
 #include "engine/core/scene_manager.h"
 #include "engine/core/template.h"
 #include "engine/runtime/touch_script.h"
+#include "engine/samples/samples.h"
 #include "tests/support/content_fixture.h"
 #include "tests/support/engine_harness.h"
 
@@ -83,6 +84,8 @@ std::string Load(const Example& e, testing_support::EngineHarness& h) {
 }
 
 TEST(ReadmeExamplesTest, EveryJsonExampleLoadsWithoutAnError) {
+  // Module READMEs show their sandbox components too.
+  engine::samples::RegisterSamples();
   testing_support::EngineHarness h;
   const auto examples = JsonExamples();
   ASSERT_FALSE(examples.empty()) << "no ```json blocks found under " << VORN_SOURCE_DIR;

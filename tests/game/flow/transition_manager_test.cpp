@@ -8,6 +8,10 @@
 #include "engine/core/find.h"
 #include "engine/core/scene_manager.h"
 #include "engine/render/render_device.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "game/game_components.h"
 #include "tests/support/engine_harness.h"
 
@@ -85,6 +89,41 @@ TEST_F(TransitionManagerTest, FadeOutToASceneLoadsItAfterCovering) {
   ASSERT_TRUE(h.StepUntil([&] { return change.IsCompleted(); }, 30));
   EXPECT_TRUE(change.IsSucceeded());
   EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), "MainGameUi");
+}
+
+}  // namespace
+}  // namespace Vorn
+
+namespace Vorn {
+namespace {
+
+// The fade sits on the engine's topmost overlay: while it shows, no UI control can be pressed.
+TEST_F(TransitionManagerTest, NoButtonCanBePressedWhileTheFadeShows) {
+  engine::GameObject* canvasObject = engine::GameObject::Create("Menu");
+  canvasObject->AddComponent<engine::RectTransform>();
+  canvasObject->AddComponent<engine::Canvas>()->SetSortingOrder(1000);
+  engine::GameObject* buttonObject = engine::GameObject::Create("Button", &canvasObject->transform());
+  buttonObject->AddComponent<engine::RectTransform>()->SetSizeDelta({200, 100});
+  buttonObject->AddComponent<engine::Image>();
+  int clicks = 0;
+  buttonObject->AddComponent<engine::Button>()->onClick().Subscribe([&] { ++clicks; });
+  auto tap = [&] {
+    h.TouchDown(0, {160, 90});
+    h.Step();
+    h.TouchUp(0, {160, 90});
+    h.Step();
+  };
+  tap();
+  EXPECT_EQ(clicks, 1);
+  Task<> out = TransitionManager::FadeOut();
+  tap();
+  ASSERT_TRUE(h.StepUntil([&] { return out.IsCompleted(); }, 40));
+  tap();
+  EXPECT_EQ(clicks, 1) << "the fade blocks touches";
+  Task<> in = TransitionManager::FadeIn();
+  ASSERT_TRUE(h.StepUntil([&] { return in.IsCompleted(); }, 40));
+  tap();
+  EXPECT_EQ(clicks, 2);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "engine/core/find.h"
+#include "engine/core/frame_hooks.h"
+#include "engine/input/input.h"
 #include "engine/physics/body.h"
 #include "engine/render/camera.h"
 #include "game/flow/main_game_model.h"
@@ -104,14 +106,41 @@ TEST(StagePlayTest, WithoutARopeTheCharacterFallsIntoTheDeadArea) {
   EXPECT_LT(p->transform().position().y, -10.0f) << "lost without falling";
 }
 
-TEST(StagePlayTest, MidWalkScreenshot) {
+// Mid-walk the character is over the gap, held up by the ropes, and the frame draws them.
+TEST(StagePlayTest, MidWalkTheRopesCarryTheCharacterOverTheGap) {
   EngineHarness h({.contentRoot = {}, .renderWidth = 1334, .renderHeight = 750});
   StageManager* m = OpenStage(h, "Stage002");
   ASSERT_NE(m, nullptr);
   LaySolution(h, *m);
   Lab()->PressStart();
   h.Step(400);
-  ASSERT_TRUE(h.Screenshot("/tmp/stage_midwalk.png"));
+  const glm::vec3 p = m->playerController()->transform().position();
+  EXPECT_GT(p.x, -8.0f) << "not on the ropes yet";
+  EXPECT_LT(p.x, 8.0f) << "already across";
+  EXPECT_GT(p.y, -4.5f) << "not held up";
+  ASSERT_TRUE(h.Screenshot(h.dataDir() / "midwalk.png"));
+}
+
+}  // namespace
+}  // namespace Vorn
+
+namespace Vorn {
+namespace {
+
+TEST(StagePlayTest, TheSpaceKeyStartsTheRunInTheSandbox) {
+  testing_support::EngineHarness h;
+  ASSERT_NE(OpenStage(h, "Stage001"), nullptr);
+  bool feed = true;
+  const int hook = engine::FrameHooks::Add(
+      engine::FramePhase::Input,
+      [&] {
+        if (feed) engine::Input::KeyDown("space");
+        feed = false;
+      },
+      engine::FramePriority::kScriptedTouches);
+  h.Step(2);
+  engine::FrameHooks::Remove(hook);
+  EXPECT_TRUE(MainGameModel::Instance().IsPlayerStarted());
 }
 
 }  // namespace

@@ -1,0 +1,76 @@
+// ScreenOverlay: the lazily made overlay object and its touch blocker.
+#include "engine/ui/screen_overlay.h"
+
+#include <set>
+
+#include "engine/core/game_object.h"
+#include "engine/core/ref.h"
+#include "engine/core/transform.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_scaler.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+
+namespace engine {
+namespace {
+Ref<GameObject> gRoot;
+Ref<GameObject> gBlocker;
+std::set<const void*>& Holders() {
+  static std::set<const void*> h;
+  return h;
+}
+
+GameObject& Make() {
+  if (GameObject* live = gRoot.Get()) return *live;
+  GameObject* go = GameObject::Create("ScreenOverlay");
+  go->AddComponent<RectTransform>();
+  auto* canvas = go->AddComponent<Canvas>();
+  canvas->SetSortingOrder(Canvas::kTopmostSortingOrder);
+  go->AddComponent<CanvasScaler>();
+  GameObject* blocker = GameObject::Create("Blocker", &go->transform());
+  auto* rt = blocker->AddComponent<RectTransform>();
+  rt->SetAnchors({0, 0}, {1, 1});
+  rt->SetSizeDelta({0, 0});
+  auto* image = blocker->AddComponent<Image>();
+  image->SetColor(Color::Clear());
+  blocker->SetActive(false);
+  DontDestroyOnLoad(go);
+  gRoot = go->ref();
+  gBlocker = blocker->ref();
+  return *go;
+}
+}  // namespace
+
+Transform& ScreenOverlay::root() { return Make().transform(); }
+
+Canvas& ScreenOverlay::canvas() { return *Make().GetComponent<Canvas>(); }
+
+void ScreenOverlay::Hold(const void* owner) {
+  Holders().insert(owner);
+  Make();
+  Refresh();
+}
+
+void ScreenOverlay::Release(const void* owner) {
+  Holders().erase(owner);
+  Refresh();
+}
+
+void ScreenOverlay::Reset() { Holders().clear(); }
+
+bool ScreenOverlay::IsShowing() {
+  if (!Holders().empty()) return true;
+  GameObject* root = gRoot.Get();
+  if (!root) return false;
+  for (Transform* child : root->transform().children())
+    if (&child->gameObject() != gBlocker.Get() && child->gameObject().activeSelf()) return true;
+  return false;
+}
+
+void ScreenOverlay::Refresh() {
+  if (!gRoot.Get()) return;
+  bool showing = IsShowing();
+  if (GameObject* b = gBlocker.Get(); b && b->activeSelf() != showing) b->SetActive(showing);
+}
+
+}  // namespace engine

@@ -1,0 +1,24 @@
+// The UI values an animator track can drive, as a table for the animator's property registry.
+#pragma once
+
+#include <span>
+
+namespace engine {
+
+class GameObject;
+
+/// One animatable UI value: a track named `name` sets it on the target object from its keyed
+/// number. `Apply` returns false when the object has nothing to animate (no Graphic, no Image,
+/// no RectTransform), so the animator can report the fault once. Main thread only.
+struct UiAnimatableProperty {
+  const char* name;
+  bool (*Apply)(GameObject& target, float value);
+};
+
+/// "uiColorR", "uiColorG", "uiColorB", "uiColorA" (a Graphic's colour channels, 0..1),
+/// "fillAmount" (an Image, 0..1), "anchoredPositionX", "anchoredPositionY" (a RectTransform,
+/// canvas units), "scale" (a RectTransform's local scale, both axes), "scaleX", "scaleY". The
+/// animator registers each under its name.
+std::span<const UiAnimatableProperty> UiAnimatableProperties();
+
+}  // namespace engine

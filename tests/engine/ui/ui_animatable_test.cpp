@@ -1,0 +1,40 @@
+// Each animatable UI property sets its value on the right component, and refuses objects without it.
+#include "engine/ui/ui_animatable.h"
+
+#include <string>
+
+#include "ui_test_support.h"
+
+namespace {
+
+class UiAnimatableTest : public ui_test::UiTest {
+ protected:
+  static const engine::UiAnimatableProperty& Find(const std::string& name) {
+    for (auto& p : engine::UiAnimatableProperties())
+      if (name == p.name) return p;
+    throw std::runtime_error("no property " + name);
+  }
+};
+
+TEST_F(UiAnimatableTest, SetsColourFillPositionAndScale) {
+  engine::Canvas* c = MakeCanvas("Canvas");
+  engine::Image* image = Box("Gauge", c->transform(), {10, 20}, {100, 30});
+  engine::GameObject& go = image->gameObject();
+  EXPECT_TRUE(Find("uiColorA").Apply(go, 0.25f));
+  EXPECT_TRUE(Find("uiColorG").Apply(go, 2.0f));  // clamped
+  EXPECT_TRUE(Find("fillAmount").Apply(go, 0.4f));
+  EXPECT_TRUE(Find("anchoredPositionY").Apply(go, 75));
+  EXPECT_TRUE(Find("scale").Apply(go, 1.5f));
+  EXPECT_TRUE(Find("scaleY").Apply(go, 0.5f));
+  EXPECT_FLOAT_EQ(image->color().a, 0.25f);
+  EXPECT_FLOAT_EQ(image->color().g, 1.0f);
+  EXPECT_FLOAT_EQ(image->fillAmount(), 0.4f);
+  auto* rt = go.GetComponent<engine::RectTransform>();
+  EXPECT_EQ(rt->anchoredPosition(), glm::vec2(10, 75));
+  EXPECT_EQ(rt->localScale(), glm::vec2(1.5f, 0.5f));
+
+  engine::GameObject* bare = engine::GameObject::Create("Bare");
+  for (auto& p : engine::UiAnimatableProperties()) EXPECT_FALSE(p.Apply(*bare, 1)) << p.name;
+}
+
+}  // namespace

@@ -15,6 +15,7 @@
 #include "game/flow/main_game_model.h"
 #include "game/flow/main_game_ui_scene.h"
 #include "game/flow/sequence_manager.h"
+#include "game/services/uni_vibration.h"
 #include "game/stage/camera_manager.h"
 #include "game/stage/result_message_broker_data.h"
 #include "game/stage/stage_manager.h"
@@ -114,6 +115,14 @@ void MainGameScene::Subscribe() {
         })
         .AddTo(root);
   }
+
+  // The stage asks for its vibrations; the device service gives them.
+  if (StageManager* stage = stageManager_.Get())
+    stage->OnHapticAsObservable()
+        .Subscribe([](StageHaptic haptic) {
+          UniVibration::Vibrate(haptic == StageHaptic::Short ? VibrationType::Short : VibrationType::Middle);
+        })
+        .AddTo(root);
 
   engine::rx::MessageBroker::Default()
       .Receive<ResultMessageBrokerData>()

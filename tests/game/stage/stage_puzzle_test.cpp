@@ -162,8 +162,9 @@ RunEnd Play(const std::string& stage, const Route& ropes, size_t expectLaid, Run
   PlayerController* player = m->playerController();
   end.playerY = player->transform().position().y;
   // The ball's hit shows the ouch face; a fall into the dead area does not.
-  if (auto* ouch = player->transform().Find("CharaHolder/Model/Look/Faces/OuchFace"))
-    end.hitByBall = ouch->gameObject().activeSelf();
+  auto* ouch = player->transform().Find("CharaHolder/Model/Look/Faces/OuchFace");
+  EXPECT_NE(ouch, nullptr) << "the character template lost its ouch face";
+  if (ouch) end.hitByBall = ouch->gameObject().activeSelf();
   if (auto g = m->stageController()->gimmickList(); !g.empty() && g[0]->rigidbody())
     end.ballY = g[0]->rigidbody()->position().y;
   EXPECT_EQ(h.log().CountErrors(), 0);

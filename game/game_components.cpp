@@ -10,6 +10,7 @@
 #include "game/services/att_manager.h"
 #include "game/services/sound_manager.h"
 #include "game/services/sound_manager_lab.h"
+#include "game/services/ui_selectable_sound_helper.h"
 #include "game/stage/camera_manager.h"
 #include "game/stage/flat_model.h"
 #include "game/stage/goal_controller.h"
@@ -39,6 +40,7 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<ATTManager>("Vorn.ATTManager");
   ComponentRegistry::Register<SoundManager>("Vorn.SoundManager");
   ComponentRegistry::Register<SoundManagerLab>("Vorn.SoundManagerLab");
+  ComponentRegistry::Register<UISelectableSoundHelper>("Vorn.UISelectableSoundHelper");
   ComponentRegistry::Register<MasterDataManager>("Vorn.MasterDataManager");
   ComponentRegistry::Register<StageController>("Vorn.StageController");
   ComponentRegistry::Register<PinController>("Vorn.PinController");

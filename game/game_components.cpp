@@ -5,11 +5,13 @@
 #include "game/flow/boot_scene.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/loading_view.h"
-#include "game/flow/placeholder_main_game_scene.h"
+#include "game/flow/main_game_scene.h"
+#include "game/flow/main_game_ui_scene.h"
 #include "game/flow/transition_manager.h"
 #include "game/services/att_manager.h"
 #include "game/services/sound_manager.h"
 #include "game/services/sound_manager_lab.h"
+#include "game/services/ui_selectable_sound_helper.h"
 #include "game/stage/camera_manager.h"
 #include "game/stage/flat_model.h"
 #include "game/stage/goal_controller.h"
@@ -25,7 +27,11 @@
 #include "game/stage/stage_scenery.h"
 #include "game/stage/stage_solution.h"
 #include "game/stage/vorn_custom_character_controller.h"
+#include "game/ui/expanding_rope_length_ui.h"
+#include "game/ui/in_game_ui.h"
+#include "game/ui/result_ui.h"
 #include "game/ui/swipe_manager.h"
+#include "game/ui/title_ui.h"
 
 namespace Vorn {
 
@@ -35,10 +41,12 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<BootScene>("Vorn.BootScene");
   ComponentRegistry::Register<TransitionManager>("Vorn.TransitionManager");
   ComponentRegistry::Register<LoadingView>("Vorn.LoadingView");
-  ComponentRegistry::Register<PlaceholderMainGameScene>("Vorn.PlaceholderMainGameScene");
+  ComponentRegistry::Register<MainGameScene>("Vorn.MainGameScene");
+  ComponentRegistry::Register<MainGameUiScene>("Vorn.MainGameUiScene");
   ComponentRegistry::Register<ATTManager>("Vorn.ATTManager");
   ComponentRegistry::Register<SoundManager>("Vorn.SoundManager");
   ComponentRegistry::Register<SoundManagerLab>("Vorn.SoundManagerLab");
+  ComponentRegistry::Register<UISelectableSoundHelper>("Vorn.UISelectableSoundHelper");
   ComponentRegistry::Register<MasterDataManager>("Vorn.MasterDataManager");
   ComponentRegistry::Register<StageController>("Vorn.StageController");
   ComponentRegistry::Register<PinController>("Vorn.PinController");
@@ -55,6 +63,10 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<StageLab>("Vorn.StageLab");
   ComponentRegistry::Register<VornCustomCharacterController>("Vorn.VornCustomCharacterController");
   ComponentRegistry::Register<SwipeManager>("Vorn.SwipeManager");
+  ComponentRegistry::Register<TitleUi>("Vorn.TitleUi");
+  ComponentRegistry::Register<InGameUi>("Vorn.InGameUi");
+  ComponentRegistry::Register<ExpandingRopeLengthUi>("Vorn.ExpandingRopeLengthUi");
+  ComponentRegistry::Register<ResultUi>("Vorn.ResultUi");
 }
 
 }  // namespace Vorn

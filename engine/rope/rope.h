@@ -21,7 +21,7 @@ class RopeSystem;
 /// What a tear event tells: where the rope broke and under what tension.
 struct RopeTear {
   int segment = 0;         ///< the broken segment (between particles segment and segment + 1)
-  float tension = 0.0f;    ///< its tension in force units, averaged over the fixed step
+  float tension = 0.0f;    ///< the rope's MaxTension() that passed the threshold, force units
   float threshold = 0.0f;  ///< the threshold it passed (TearThreshold())
 };
 
@@ -61,10 +61,13 @@ class Rope final : public Component {
   /// Larger is harder to tear. ArgumentError ("multiplier") unless finite and >= 0.
   float tearResistanceMultiplier() const { return settings_.tearResistanceMultiplier; }
   void SetTearResistanceMultiplier(float multiplier);
-  /// Tension at which a segment breaks: tearResistance × multiplier, in force units
-  /// (mass·units/s²), compared with each segment's tension averaged over a fixed step.
+  /// Tension at which the rope breaks: tearResistance × multiplier, in force units
+  /// (mass·units/s²), compared with MaxTension() at the end of every fixed step. It then breaks
+  /// at the segment bodies bore on hardest over the same window (where a load presses on it),
+  /// or at the most tense one when nothing touches it.
   float TearThreshold() const { return settings_.tearResistance * settings_.tearResistanceMultiplier; }
-  /// Highest segment tension of the last fixed step, force units.
+  /// Highest tension of a segment averaged over the last RopeSettings::kTearWindowSteps fixed
+  /// steps, force units; steps before the rope was laid out or last tore count as zero.
   float MaxTension() const { return maxTension_; }
   bool IsTorn() const;
   /// Fires after the fixed step in which the rope broke (at most one break per rope and step);

@@ -12,6 +12,10 @@ class FieldReader;
 struct RopeSettings {
   /// Most segments a rope may have over its longest length (max of maxLength and length).
   static constexpr int kMaxSegments = 4096;
+  /// Fixed steps over which tearing averages a segment's tension (a quarter second at 60 steps a
+  /// second): an inextensible rope stops a landing body within one step, and a rope should break
+  /// under a load it carries, not under the jolt of a light body landing on it.
+  static constexpr int kTearWindowSteps = 15;
 
   float spacing = 0.2f;            ///< rest distance between neighbouring particles (> 0; see kMaxSegments)
   float thickness = 0.12f;         ///< diameter for collisions and drawing (> 0)
@@ -31,7 +35,7 @@ struct RopeSettings {
   float length = 1.0f;                       ///< rest length without auto length or without an end (> 0)
   bool autoLength = true;                    ///< rest length follows the distance of two attached ends
   bool tearingEnabled = false;               ///< off: the rope never breaks
-  float tearResistance = 1.0f;               ///< tension per unit of multiplier at which it breaks (> 0)
+  float tearResistance = 1.0f;               ///< tension per unit of multiplier, over the tear window (> 0)
   float tearResistanceMultiplier = 1000.0f;  ///< scales tearResistance; larger is harder (>= 0)
 
   /// The name of the first field with an impossible value and why, or empty when all are fine.

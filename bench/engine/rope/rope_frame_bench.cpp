@@ -95,6 +95,24 @@ BENCHMARK(BM_Frame)
     ->Args({20, 1})
     ->Unit(benchmark::kMicrosecond);
 
+/// Six loaded ropes that can tear (too strong to): the frame with the tear window read every step,
+/// against BM_Frame/ropes:6/allLoaded:1 (the window is kept either way).
+void BM_SixLoadedTearableRopes(benchmark::State& state) {
+  SceneManager::Init();
+  RegisterRopeComponents();
+  int particles = 0;
+  Build(6, true, &particles);
+  for (Rope* rope : RopeWorld::Ropes()) {
+    rope->SetTearingEnabled(true);
+    rope->SetTearResistanceMultiplier(1e9f);
+  }
+  for (auto _ : state) PhysicsWorld::Step(1.0f / 60.0f);
+  state.counters["particles"] = particles;
+  SceneManager::Shutdown();
+}
+
+BENCHMARK(BM_SixLoadedTearableRopes)->Unit(benchmark::kMicrosecond);
+
 /// Six loaded ropes at other substep and pass counts: what the chosen 8 x 3 costs against them.
 void BM_SixLoadedRopesBySolverSettings(benchmark::State& state) {
   SceneManager::Init();

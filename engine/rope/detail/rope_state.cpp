@@ -2,6 +2,7 @@
 #include "engine/rope/detail/rope_state.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace engine::detail {
@@ -46,6 +47,17 @@ void ResizeArrays(RopeState& s, int n) {
   s.broken.resize(m);
   s.lambda.assign(m, 0.0f);
   s.tensionSum.resize(m);
+  s.bearing.assign(m, 0.0f);
+  s.bearingSum.resize(m);
+}
+
+constexpr int kWindow = RopeSettings::kTearWindowSteps;
+
+void ClearWindow(RopeState& s) {
+  const size_t cells = s.rest.size() * kWindow;
+  s.windowTension.assign(cells, 0.0f);
+  s.windowBearing.assign(cells, 0.0f);
+  s.windowHead = 0;
 }
 
 glm::vec2 PointAlong(const std::vector<glm::vec2>& path, const std::vector<float>& cumulative, float at) {
@@ -76,7 +88,8 @@ void BuildRope(RopeState& s, const RopeSettings& settings, const std::vector<glm
   for (int j = 0; j < full; ++j) s.rest[j] = sp;
   s.rest[segs - 1] = remainder;
   std::fill(s.broken.begin(), s.broken.end(), 0);
-  std::fill(s.tensionSum.begin(), s.tensionSum.end(), 0.0f);
+  BeginStepSums(s);
+  ClearWindow(s);
 
   std::vector<float> cumulative(path.size(), 0.0f);
   for (size_t i = 1; i < path.size(); ++i) cumulative[i] = cumulative[i - 1] + glm::length(path[i] - path[i - 1]);
@@ -123,6 +136,14 @@ void ResizeRope(RopeState& s, const RopeSettings& settings, float desired) {
     s.broken.push_back(0);
     s.lambda.push_back(0.0f);
     s.tensionSum.push_back(s.tensionSum.back());
+    s.bearing.push_back(0.0f);
+    s.bearingSum.push_back(s.bearingSum.back());
+    // The new cursor and the segment before it are both made of the old cursor: both get its past.
+    for (auto* w : {&s.windowTension, &s.windowBearing}) {
+      std::array<float, kWindow> past;
+      std::copy(w->end() - kWindow, w->end(), past.begin());
+      w->insert(w->end(), past.begin(), past.end());
+    }
   }
   // Shrink: fold the segment before the cursor into it.
   while (s.rest.back() < 0.5f * sp && s.count() > 2) {
@@ -139,6 +160,9 @@ void ResizeRope(RopeState& s, const RopeSettings& settings, float desired) {
     s.broken.pop_back();
     s.lambda.pop_back();
     s.tensionSum.pop_back();
+    s.bearing.pop_back();
+    s.bearingSum.pop_back();
+    for (auto* w : {&s.windowTension, &s.windowBearing}) w->resize(w->size() - kWindow);
     s.rest.back() = merged;
   }
   // A lone segment can be as short as asked; never zero, so directions stay defined.
@@ -161,6 +185,7 @@ void Predict(RopeState& s, glm::vec2 gravity, float h) {
   if (s.startAttached && n > 0) s.x[0] = s.startTarget;
   if (s.endAttached && n > 0) s.x[n - 1] = s.endTarget;
   std::fill(s.lambda.begin(), s.lambda.end(), 0.0f);
+  std::fill(s.bearing.begin(), s.bearing.end(), 0.0f);
   std::fill(s.lraStart.begin(), s.lraStart.end(), 0.0f);
   std::fill(s.lraEnd.begin(), s.lraEnd.end(), 0.0f);
   UpdateReach(s);
@@ -284,7 +309,13 @@ void FinishSubstep(RopeState& s, const RopeSettings& settings, float h) {
     if (s.broken[j]) continue;
     float pull = -s.lambda[j] + startBeyond[j + 1] + endBefore[j + 1];
     s.tensionSum[j] += pull * toForce;
+    s.bearingSum[j] += s.bearing[j] * toForce;
   }
+}
+
+void BeginStepSums(RopeState& s) {
+  std::fill(s.tensionSum.begin(), s.tensionSum.end(), 0.0f);
+  std::fill(s.bearingSum.begin(), s.bearingSum.end(), 0.0f);
 }
 
 std::vector<float> StepTension(const RopeState& s, int substeps) {
@@ -293,10 +324,49 @@ std::vector<float> StepTension(const RopeState& s, int substeps) {
   return t;
 }
 
+void RecordStep(RopeState& s, int substeps) {
+  const int m = s.segments();
+  const float per = 1.0f / static_cast<float>(std::max(substeps, 1));
+  for (int j = 0; j < m; ++j) {
+    const size_t at = static_cast<size_t>(j) * kWindow + s.windowHead;
+    s.windowTension[at] = s.broken[j] ? 0.0f : s.tensionSum[j] * per;
+    s.windowBearing[at] = s.broken[j] ? 0.0f : s.bearingSum[j] * per;
+  }
+  s.windowHead = (s.windowHead + 1) % kWindow;
+}
+
+WindowLoad ReadWindow(const RopeState& s) {
+  WindowLoad out;
+  int tensest = -1, borne = -1;
+  float mostBorne = 0.0f;
+  for (int j = 0; j < s.segments(); ++j) {
+    if (s.broken[j]) continue;
+    const float* t = &s.windowTension[static_cast<size_t>(j) * kWindow];
+    const float* b = &s.windowBearing[static_cast<size_t>(j) * kWindow];
+    float tension = 0.0f, bearing = 0.0f;
+    for (int k = 0; k < kWindow; ++k) {
+      tension += t[k];
+      bearing += b[k];
+    }
+    tension /= kWindow;
+    if (tensest < 0 || tension > out.tension) {
+      out.tension = tension;
+      tensest = j;
+    }
+    if (bearing > mostBorne) {
+      mostBorne = bearing;
+      borne = j;
+    }
+  }
+  out.weakest = borne >= 0 ? borne : tensest;
+  return out;
+}
+
 void BreakSegment(RopeState& s, int j) {
   if (j < 0 || j >= s.segments()) return;
   s.broken[j] = 1;
   s.torn = true;
+  ClearWindow(s);
 }
 
 }  // namespace engine::detail

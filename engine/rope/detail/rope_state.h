@@ -22,8 +22,15 @@ struct RopeState {
   std::vector<float> reachStart, reachEnd;   // rest length to each attached end; 0 when none
   int startPieceEnd = 0, endPieceBegin = 0;  // cached by UpdateReach
   std::vector<float> tensionSum;             // per segment, over the substeps of this step
-  std::vector<float> scratchA, scratchB;     // reused by FinishSubstep
-  std::vector<float> invDenominator;         // per segment, this substep (0: nothing to move)
+  std::vector<float> bearing;                // per segment, this substep: contact pushes on it (>= 0)
+  std::vector<float> bearingSum;             // per segment, over the substeps of this step (force units)
+  // The tear window: per segment, the last kTearWindowSteps step averages of its tension and of
+  // its bearing, segment-major (segment j's from j * kTearWindowSteps). Steps before the rope was
+  // laid out or last tore count as zero.
+  std::vector<float> windowTension, windowBearing;
+  int windowHead = 0;                     // column the next step goes to
+  std::vector<float> scratchA, scratchB;  // reused by FinishSubstep
+  std::vector<float> invDenominator;      // per segment, this substep (0: nothing to move)
   float particleInverseMass = 1.0f;
   bool built = false;
   bool torn = false;
@@ -58,11 +65,28 @@ void SolveStretch(RopeState& s, const RopeSettings& settings, float h, bool outw
 void UpdateReach(RopeState& s);
 /// No particle farther from an attached end than the rest length between them.
 void SolveLongRange(RopeState& s);
-/// Ends a substep: velocities from positions, damping, and the segments' tension summed.
+/// Ends a substep: velocities from positions, damping, and the segments' tension and bearing
+/// summed.
 void FinishSubstep(RopeState& s, const RopeSettings& settings, float h);
+/// Starts a fixed step's sums of tension and bearing from zero.
+void BeginStepSums(RopeState& s);
 /// Tension of each segment averaged over the substeps of the step (force units).
 std::vector<float> StepTension(const RopeState& s, int substeps);
-/// Breaks segment j (the rope then hangs in two pieces).
+/// Ends a fixed step: each segment's tension and bearing, averaged over its substeps, become the
+/// newest entries of the tear window.
+void RecordStep(RopeState& s, int substeps);
+
+/// What the tear window says about a rope.
+struct WindowLoad {
+  float tension = 0.0f;  ///< highest tension of a segment, averaged over the window
+  int weakest = -1;      ///< where it would give; -1 when no segment is whole
+};
+/// The rope's highest tension over the window, and the segment it gives at: the one bodies bear
+/// on hardest over the window (a taut run carries one tension all along, highest at its pins by
+/// the rope's own weight, but it is cut where a load presses on it), else the most tense one.
+WindowLoad ReadWindow(const RopeState& s);
+/// Breaks segment j (the rope then hangs in two pieces) and empties the tear window: the pieces
+/// start afresh, so the load that broke the rope does not break them again.
 void BreakSegment(RopeState& s, int j);
 
 }  // namespace engine::detail

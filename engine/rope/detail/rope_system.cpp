@@ -192,7 +192,7 @@ void RopeSystem::BeginStep(float) {
       Collider* c = shapes_[i].collider;
       rs.excluded[i] = (start && c->OverlapPoint(*start)) || (end && c->OverlapPoint(*end));
     }
-    std::fill(st.tensionSum.begin(), st.tensionSum.end(), 0.0f);
+    BeginStepSums(st);
     steps_.push_back(std::move(rs));
   }
 }
@@ -397,6 +397,7 @@ void RopeSystem::Collide(RopeStep& rs, bool last) {
     const float wb = invM + invI * rn * rn;
     if (wr + wb <= 0.0f) continue;
     const float dl = c.depth / (wr + wb);
+    st.bearing[j] += dl;
     if (last) rs.touches.push_back({j, sh.proxy, t, n, arm, f0.direction, f1.direction});
     st.x[j] += f0.direction * (dl * (1 - t) * st.w[j]);
     st.x[j + 1] += f1.direction * (dl * t * st.w[j + 1]);
@@ -479,19 +480,14 @@ void RopeSystem::EndStep(float) {
     Rope* rope = rs.rope;
     if (!rope) continue;
     RopeState& st = rope->state();
-    std::vector<float> tension = StepTension(st, ran);
-    float best = 0.0f;
-    int at = -1;
-    for (size_t j = 0; j < tension.size(); ++j)
-      if (tension[j] > best) {
-        best = tension[j];
-        at = static_cast<int>(j);
-      }
-    rope->maxTension_ = best;
-    float threshold = rope->TearThreshold();
-    if (rope->settings_.tearingEnabled && at >= 0 && best > threshold) {
-      BreakSegment(st, at);
-      tears.push_back({rope->ref<Rope>(), RopeTear{at, best, threshold}});
+    // Decided once per fixed step, after its last substep, on the tension over the tear window.
+    RecordStep(st, ran);
+    const WindowLoad load = ReadWindow(st);
+    rope->maxTension_ = load.tension;
+    const float threshold = rope->TearThreshold();
+    if (rope->settings_.tearingEnabled && load.weakest >= 0 && load.tension > threshold) {
+      BreakSegment(st, load.weakest);
+      tears.push_back({rope->ref<Rope>(), RopeTear{load.weakest, load.tension, threshold}});
     }
   }
   steps_.clear();

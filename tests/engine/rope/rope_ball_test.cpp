@@ -56,9 +56,9 @@ TEST_F(RopeBall, StrongRopeCatchesBallWithLittleStretch) {
 
 TEST_F(RopeBall, TearFrameIsMonotoneInTheMultiplier) {
   // The multiplier times tearResistance (1) is the tension, in force units, a segment may carry
-  // averaged over a fixed step. The bare rope carries about 12, the resting ball about 220, and
-  // the impact peaks near 10^4.
-  const float multipliers[] = {5, 100, 1000, 6000, 20000, 1e6f};
+  // averaged over the tear window. The bare rope carries about 15, the resting ball about 210, and
+  // the impact peaks near 10^4 within one fixed step and near 730 over the window.
+  const float multipliers[] = {5, 100, 300, 600, 1000, 1e6f};
   std::vector<int> frames;
   for (float m : multipliers) {
     frames.push_back(TearFrame(m));
@@ -82,7 +82,7 @@ TEST_F(RopeBall, TearFrameIsMonotoneInTheMultiplier) {
 }
 
 TEST_F(RopeBall, TearEventReportsSegmentAndTension) {
-  Rope* rope = Span(1000.0f);
+  Rope* rope = Span(400.0f);
   std::vector<RopeTear> tears;
   auto sub = rope->OnTearAsObservable().Subscribe([&](const RopeTear& t) { tears.push_back(t); });
   Body* ball = Ball({0, 2.0f});
@@ -90,7 +90,7 @@ TEST_F(RopeBall, TearEventReportsSegmentAndTension) {
   sub.Dispose();
   ASSERT_EQ(tears.size(), 1u);
   EXPECT_GT(tears[0].tension, tears[0].threshold);
-  EXPECT_FLOAT_EQ(tears[0].threshold, 1000.0f);
+  EXPECT_FLOAT_EQ(tears[0].threshold, 400.0f);
   EXPECT_EQ(rope->Pieces().size(), 2u);
   // The ball falls through the gap.
   EXPECT_LT(ball->position().y, -2.0f);

@@ -30,7 +30,7 @@ class RopeDeterminism : public RopeScene {
                                 MakeRope(&c->transform(), &handle->transform())};
     Frames(30);
     ropes[0]->SetTearingEnabled(true);
-    ropes[0]->SetTearResistanceMultiplier(2000.0f);
+    ropes[0]->SetTearResistanceMultiplier(400.0f);
     Body* character = Character({2.0f, 1.5f});
     Body* ball = Ball({-1.0f, 2.0f});
     for (int f = 0; f < 240; ++f) {

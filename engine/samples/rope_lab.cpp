@@ -31,7 +31,7 @@ namespace engine::samples {
 namespace {
 
 constexpr float kMaxRopeLength = 9.0f;      // the game's longest single rope
-constexpr float kTearMultiplier = 1500.0f;  // the rope test scene's resistance, in force units
+constexpr float kTearMultiplier = 400.0f;  // between a walker landing (~60) and a dropped ball (~700), in force units
 constexpr float kCubeImpulse = 7.0f;        // a 1-mass cube leaves the muzzle at 7 units/s
 constexpr float kPinRadius = 0.22f;
 constexpr float kCameraDepth = 10.0f;  // camera at z = -10, the stage at z = 0

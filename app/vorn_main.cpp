@@ -15,6 +15,7 @@
 #include "game/services/game_services.h"
 #include "platform/ads/desktop_ad_network.h"
 #include "platform/device/device_services.h"
+#include "platform/screen/desktop_safe_area.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -46,6 +47,12 @@ int main(int argc, char** argv) {
   // The same services at every boot (an engine reset drops the installed ones), so what they
   // recorded is still here after the run.
   engine::Runtime::AddComponentRegistration([services] { platform::DeviceServices::Install(services); });
+  // The window is the screen; --safe-area makes it stand for a notched phone.
+  platform::SafeAreaInsets insets;
+  if (options->safeArea)
+    insets = {(*options->safeArea)[0], (*options->safeArea)[1], (*options->safeArea)[2], (*options->safeArea)[3]};
+  engine::Runtime::AddComponentRegistration(
+      [insets] { platform::SafeAreaProvider::Install(std::make_shared<platform::DesktopSafeArea>(insets)); });
   engine::ApplicationInfo info;
   info.title = "Vorn";
   info.bootScene = "Boot";

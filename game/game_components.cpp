@@ -25,6 +25,9 @@
 #include "game/stage/stage_scenery.h"
 #include "game/stage/stage_solution.h"
 #include "game/stage/vorn_custom_character_controller.h"
+#include "game/ui/banner_area_canvas.h"
+#include "game/ui/build_version_text.h"
+#include "game/ui/safe_area_revision.h"
 #include "game/ui/swipe_manager.h"
 
 namespace Vorn {
@@ -55,6 +58,9 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<StageLab>("Vorn.StageLab");
   ComponentRegistry::Register<VornCustomCharacterController>("Vorn.VornCustomCharacterController");
   ComponentRegistry::Register<SwipeManager>("Vorn.SwipeManager");
+  ComponentRegistry::Register<SafeAreaRevision>("Vorn.SafeAreaRevision");
+  ComponentRegistry::Register<BannerAreaCanvas>("Vorn.BannerAreaCanvas");
+  ComponentRegistry::Register<BuildVersionText>("Vorn.BuildVersionText");
 }
 
 }  // namespace Vorn

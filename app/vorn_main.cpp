@@ -10,6 +10,7 @@
 #include "engine/samples/samples.h"
 #include "framework/core/basic_config.h"
 #include "game/ads/ad_network_manager.h"
+#include "game/debug/debug_console_supporter.h"
 #include "game/flow/boot_scene.h"
 #include "game/game_components.h"
 #include "game/services/game_services.h"
@@ -37,6 +38,8 @@ int main(int argc, char** argv) {
   engine::Runtime::AddComponentRegistration(
       [] { Vorn::AdNetworkManager::Instance().SetNetwork(std::make_shared<platform::DesktopAdNetwork>()); });
   Vorn::BootScene::RequireInBootScene();
+  // The debug console starts once the application has loaded, in debug mode only.
+  Vorn::DebugConsoleSupporter::RegisterOnLoaded();
   // The desktop stand-ins of the outside services, made once the data folder is known.
   engine::Runtime::AddComponentRegistration([] { Vorn::InstallServices(Vorn::MakeDesktopServices()); });
   // Device services are chosen once here; a headless run (tests, tools, CI) keeps everything

@@ -25,6 +25,12 @@ class BannerAreaCanvas final : public engine::Component {
   std::string TypeName() const override { return std::string(FullTypeName); }
   void ReadFields(engine::FieldReader& reader) override;
 
+  /// The debug option that hides the banner: switches every live strip off, and each strip made
+  /// later starts off, so the banner area does not come back with the next screen. Cleared by
+  /// the engine reset.
+  static void SetHiddenByDebug(bool hidden);
+  static bool IsHiddenByDebug();
+
   /// The strip's height for the installed safe-area provider.
   float StripHeight() const;
 
@@ -33,6 +39,7 @@ class BannerAreaCanvas final : public engine::Component {
 
  protected:
   void Awake() override;
+  void OnDestroy() override;
 };
 
 }  // namespace Vorn

@@ -184,25 +184,34 @@ void AddBoolRow(RectTransform* content, const OptionEntry& entry, const BoolOpti
   auto* row = Rect(&content->gameObject(), "Option:" + entry.name, {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 64});
   Paint(row, kCard, 14.0f, false);
   auto* label = Label(Rect(&row->gameObject(), "Label", {0, 0}, {1, 1}, {0, 0.5f}, {16, 0}, {-112, -8}),
-                      entry.displayName, 19, kInk, engine::TextAnchor::MiddleLeft);
+                      entry.displayName, 17, kInk, engine::TextAnchor::MiddleLeft);
   label->SetHorizontalOverflow(engine::HorizontalOverflow::Wrap);
   auto* track = Rect(&row->gameObject(), "Toggle", {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-14, 0}, {68, 36});
   Paint(track, kTrack, 18.0f);
-  Paint(Rect(&track->gameObject(), "Knob", {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {3, 0}, {30, 30}), kCard, 15.0f, false);
-  auto* mark = Rect(&track->gameObject(), "On", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-  auto* markImage = Paint(mark, kOn, 18.0f, false);
-  Paint(Rect(&mark->gameObject(), "Knob", {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-3, 0}, {30, 30}), kCard, 15.0f, false);
+  auto* markImage = Paint(Fill(&track->gameObject(), "On"), kOn, 18.0f, false);
+  // One knob over the track, at the left while off and at the right while on.
+  auto* knob = Rect(&track->gameObject(), "Knob", {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {3, 0}, {30, 30});
+  Paint(knob, kCard, 15.0f, false);
+  auto place = [knob](bool on) {
+    knob->SetAnchors({on ? 1.0f : 0.0f, 0.5f}, {on ? 1.0f : 0.0f, 0.5f});
+    knob->SetPivot({on ? 1.0f : 0.0f, 0.5f});
+    knob->SetAnchoredPosition({on ? -3.0f : 3.0f, 0});
+  };
   auto* toggle = track->gameObject().AddComponent<engine::Toggle>();
   toggle->SetGraphic(markImage);
   toggle->SetIsOn(option.get && option.get(), false);
+  place(toggle->isOn());
   toggle->onValueChanged()
-      .Subscribe([option](bool on) {
+      .Subscribe([option, place](bool on) {
+        place(on);
         if (option.set && (!option.get || option.get() != on)) option.set(on);
       })
       .AddTo(*toggle);
-  refresh.refreshers.push_back([option, toggle] {
+  refresh.refreshers.push_back([option, toggle, place] {
     const bool on = option.get && option.get();
-    if (toggle->isOn() != on) toggle->SetIsOn(on, false);
+    if (toggle->isOn() == on) return;
+    toggle->SetIsOn(on, false);
+    place(on);
   });
 }
 

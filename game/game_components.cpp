@@ -27,8 +27,11 @@
 #include "game/stage/vorn_custom_character_controller.h"
 #include "game/ui/banner_area_canvas.h"
 #include "game/ui/build_version_text.h"
+#include "game/ui/ok_popup.h"
+#include "game/ui/popup_manager.h"
 #include "game/ui/safe_area_revision.h"
 #include "game/ui/swipe_manager.h"
+#include "game/ui/yes_no_popup.h"
 
 namespace Vorn {
 
@@ -61,6 +64,9 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<SafeAreaRevision>("Vorn.SafeAreaRevision");
   ComponentRegistry::Register<BannerAreaCanvas>("Vorn.BannerAreaCanvas");
   ComponentRegistry::Register<BuildVersionText>("Vorn.BuildVersionText");
+  ComponentRegistry::Register<PopupManager>("Vorn.PopupManager");
+  ComponentRegistry::Register<OkPopup>("Vorn.OkPopup");
+  ComponentRegistry::Register<YesNoPopup>("Vorn.YesNoPopup");
 }
 
 }  // namespace Vorn

@@ -9,12 +9,10 @@
 #include "engine/runtime/runtime.h"
 #include "engine/samples/samples.h"
 #include "framework/core/basic_config.h"
-#include "game/ads/ad_network_manager.h"
 #include "game/debug/debug_console_supporter.h"
 #include "game/flow/boot_scene.h"
 #include "game/game_components.h"
 #include "game/services/game_services.h"
-#include "platform/ads/desktop_ad_network.h"
 #include "platform/device/device_services.h"
 #include "platform/screen/desktop_safe_area.h"
 
@@ -33,10 +31,6 @@ int main(int argc, char** argv) {
   if (options->debug) KQ::BasicConfig::ForceDebugMode(true);
   engine::samples::RegisterSamples();
   engine::Runtime::AddComponentRegistration(Vorn::RegisterGameComponents);
-  // The desktop's ad network, made fresh at every boot (after the engine reset has cleared the
-  // previous one); a phone build hands in its SDK binding here instead.
-  engine::Runtime::AddComponentRegistration(
-      [] { Vorn::AdNetworkManager::Instance().SetNetwork(std::make_shared<platform::DesktopAdNetwork>()); });
   Vorn::BootScene::RequireInBootScene();
   // The debug console starts once the application has loaded, in debug mode only.
   Vorn::DebugConsoleSupporter::RegisterOnLoaded();

@@ -5,11 +5,13 @@
 #include "game/flow/boot_scene.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/loading_view.h"
-#include "game/flow/placeholder_main_game_scene.h"
+#include "game/flow/main_game_scene.h"
+#include "game/flow/main_game_ui_scene.h"
 #include "game/flow/transition_manager.h"
 #include "game/services/att_manager.h"
 #include "game/services/sound_manager.h"
 #include "game/services/sound_manager_lab.h"
+#include "game/services/ui_selectable_sound_helper.h"
 #include "game/stage/camera_manager.h"
 #include "game/stage/flat_model.h"
 #include "game/stage/goal_controller.h"
@@ -27,10 +29,14 @@
 #include "game/stage/vorn_custom_character_controller.h"
 #include "game/ui/banner_area_canvas.h"
 #include "game/ui/build_version_text.h"
+#include "game/ui/expanding_rope_length_ui.h"
+#include "game/ui/in_game_ui.h"
 #include "game/ui/ok_popup.h"
 #include "game/ui/popup_manager.h"
+#include "game/ui/result_ui.h"
 #include "game/ui/safe_area_revision.h"
 #include "game/ui/swipe_manager.h"
+#include "game/ui/title_ui.h"
 #include "game/ui/yes_no_popup.h"
 
 namespace Vorn {
@@ -41,10 +47,12 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<BootScene>("Vorn.BootScene");
   ComponentRegistry::Register<TransitionManager>("Vorn.TransitionManager");
   ComponentRegistry::Register<LoadingView>("Vorn.LoadingView");
-  ComponentRegistry::Register<PlaceholderMainGameScene>("Vorn.PlaceholderMainGameScene");
+  ComponentRegistry::Register<MainGameScene>("Vorn.MainGameScene");
+  ComponentRegistry::Register<MainGameUiScene>("Vorn.MainGameUiScene");
   ComponentRegistry::Register<ATTManager>("Vorn.ATTManager");
   ComponentRegistry::Register<SoundManager>("Vorn.SoundManager");
   ComponentRegistry::Register<SoundManagerLab>("Vorn.SoundManagerLab");
+  ComponentRegistry::Register<UISelectableSoundHelper>("Vorn.UISelectableSoundHelper");
   ComponentRegistry::Register<MasterDataManager>("Vorn.MasterDataManager");
   ComponentRegistry::Register<StageController>("Vorn.StageController");
   ComponentRegistry::Register<PinController>("Vorn.PinController");
@@ -67,6 +75,10 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<PopupManager>("Vorn.PopupManager");
   ComponentRegistry::Register<OkPopup>("Vorn.OkPopup");
   ComponentRegistry::Register<YesNoPopup>("Vorn.YesNoPopup");
+  ComponentRegistry::Register<TitleUi>("Vorn.TitleUi");
+  ComponentRegistry::Register<InGameUi>("Vorn.InGameUi");
+  ComponentRegistry::Register<ExpandingRopeLengthUi>("Vorn.ExpandingRopeLengthUi");
+  ComponentRegistry::Register<ResultUi>("Vorn.ResultUi");
 }
 
 }  // namespace Vorn

@@ -11,12 +11,15 @@ cmake --build --preset dev
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 ctest --preset dev "$@"
 export VORN_CONTENT_DIR="$PWD/content"
+logs=build/dev/whole-runs
+mkdir -p "$logs"
 failed=0
 for exe in build/dev/tests/test_*; do
   [[ -f "$exe" && -x "$exe" ]] || continue
-  if ! "$exe" --gtest_shuffle --gtest_repeat=3 --gtest_brief=1 >"$exe.whole.log" 2>&1; then
-    echo "FAILED run whole and shuffled: $exe (log: $exe.whole.log)"
-    tail -n 40 "$exe.whole.log"
+  log="$logs/$(basename "$exe").log"
+  if ! "$exe" --gtest_shuffle --gtest_repeat=3 --gtest_brief=1 >"$log" 2>&1; then
+    echo "FAILED run whole and shuffled: $exe (log: $log)"
+    tail -n 40 "$log"
     failed=1
   fi
 done

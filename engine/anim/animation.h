@@ -2,42 +2,30 @@
 #pragma once
 
 #include <glm/glm.hpp>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace engine {
 
-/// What a track drives on its target object.
-enum class AnimProperty {
-  Alpha,   ///< Renderer::SetAlpha of the target's renderers and its descendants' (0..1)
-  Offset,  ///< added to the target's local position (world units)
-  Scale,   ///< multiplies the target's local scale (1 = as placed)
-  Sprite,  ///< SpriteRenderer::SetSprite of the target (a resource name)
-  Active,  ///< GameObject::SetActive of the target
-};
-
-/// "alpha", "offset", "scale", "sprite", "active"; nullopt when unknown.
-std::optional<AnimProperty> ParseAnimProperty(std::string_view name);
-const char* AnimPropertyName(AnimProperty property);
-
-/// One keyframe: time in seconds from the state's start and the value at that time. Scalars
-/// (alpha, active as 0/1) live in value.x; sprite names in sprite.
+/// One keyframe: time in seconds from the state's start and the value at that time, as the
+/// property's AnimValueKind lays it out (numbers in value.x, vectors in value.xyz, colours in
+/// value.rgba, flags as 0/1 in value.x, names in name).
 struct AnimKey {
   float time = 0;
-  glm::vec3 value{0.0f};
-  std::string sprite;
+  glm::vec4 value{0.0f};
+  std::string name;
 };
 
-/// Keys in time order for one property of one object. Numbers are interpolated linearly, sprite
-/// and active switch at each key; before the first key the first value holds, after the last the last.
+/// Keys in time order for one property of one object. Blended kinds interpolate linearly,
+/// stepped kinds switch at each key; before the first key the first value holds, after the last
+/// the last.
 struct AnimTrack {
-  std::string target;  ///< child path from the animator's object ("Body/Face"); "" = the object itself
-  AnimProperty property = AnimProperty::Alpha;
+  std::string target;    ///< child path from the animator's object ("Body/Face"); "" = the object itself
+  std::string property;  ///< a name registered with AnimProperties ("alpha")
   std::vector<AnimKey> keys;
 
-  glm::vec3 Sample(float time) const;
+  glm::vec4 Sample(float time) const;
   /// The key in force at time (the last one at or before it, else the first). keys must not be empty.
   const AnimKey& StepAt(float time) const;
 };

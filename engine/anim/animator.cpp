@@ -4,7 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/anim/detail/animation_json.h"
+#include "engine/anim/anim_property.h"
+#include "engine/anim/detail/animation_fields.h"
 #include "engine/core/engine_reset.h"
 #include "engine/core/field_reader.h"
 #include "engine/core/frame_hooks.h"
@@ -12,8 +13,6 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
-#include "engine/render/renderer.h"
-#include "engine/render/sprite_renderer.h"
 
 namespace engine {
 namespace {
@@ -204,43 +203,41 @@ void Animator::ApplyPose() {
     const AnimTrack& track = tracks[i];
     GameObject* go = Target(track, i);
     if (!go || track.keys.empty()) continue;
-    switch (track.property) {
-      case AnimProperty::Alpha: {
-        float a = std::clamp(track.Sample(t).x, 0.0f, 1.0f);
-        for (Renderer* r : go->GetComponentsInChildren<Renderer>(true)) r->SetAlpha(a);
-        break;
+    const AnimPropertyInfo* info = AnimProperties::Find(track.property);
+    if (!info) {
+      // States built in code are not checked like file data.
+      Report(i, "state '" + states_[state].name + "' animates '" + track.property + "', which no module registered");
+      continue;
+    }
+    if (track.property == "offset") {
+      ApplyOffset(*go, glm::vec3(track.Sample(t)));
+    } else if (track.property == "scale") {
+      ApplyScale(*go, glm::vec3(track.Sample(t)));
+    } else if (info->apply) {
+      bool applied = false;
+      if (info->IsStepped()) {
+        applied = info->apply(*go, track.StepAt(t));
+      } else {
+        AnimKey blended{t, track.Sample(t), {}};
+        applied = info->apply(*go, blended);
       }
-      case AnimProperty::Offset:
-        ApplyOffset(*go, track.Sample(t));
-        break;
-      case AnimProperty::Scale:
-        ApplyScale(*go, track.Sample(t));
-        break;
-      case AnimProperty::Sprite: {
-        const std::string& name = track.StepAt(t).sprite;
-        if (auto* sr = go->GetComponent<SpriteRenderer>()) {
-          if (sr->sprite() != name) sr->SetSprite(name);
-        } else if (!reported_[i]) {
-          reported_[i] = true;
-          Log::Error("Animator on '" + gameObject().name() + "': '" + go->name() + "' has no SpriteRenderer to switch");
-        }
-        break;
-      }
-      case AnimProperty::Active: {
-        bool on = track.StepAt(t).value.x != 0;
-        if (go->activeSelf() != on) go->SetActive(on);
-        break;
-      }
+      if (!applied) Report(i, "'" + go->name() + "' has nothing for '" + track.property + "' to animate");
     }
     // Deactivating an object may have disabled us or started another state.
     if (current_ != state) return;
   }
 }
 
+void Animator::Report(size_t track, const std::string& what) {
+  if (reported_[track]) return;
+  reported_[track] = true;
+  Log::Error("Animator on '" + gameObject().name() + "': " + what);
+}
+
 void Animator::ApplyOffset(GameObject& go, glm::vec3 offset) {
   auto it = std::find_if(applied_.begin(), applied_.end(),
-                         [&](const Applied& a) { return a.object.Get() == &go && a.property == AnimProperty::Offset; });
-  if (it == applied_.end()) it = applied_.insert(applied_.end(), Applied{go.ref(), AnimProperty::Offset});
+                         [&](const Applied& a) { return a.object.Get() == &go && !a.scale; });
+  if (it == applied_.end()) it = applied_.insert(applied_.end(), Applied{go.ref(), false});
   Transform& t = go.transform();
   t.SetLocalPosition(t.localPosition() - it->amount + offset);
   it->amount = offset;
@@ -249,9 +246,9 @@ void Animator::ApplyOffset(GameObject& go, glm::vec3 offset) {
 void Animator::ApplyScale(GameObject& go, glm::vec3 factor) {
   Transform& t = go.transform();
   auto it = std::find_if(applied_.begin(), applied_.end(),
-                         [&](const Applied& a) { return a.object.Get() == &go && a.property == AnimProperty::Scale; });
+                         [&](const Applied& a) { return a.object.Get() == &go && a.scale; });
   if (it == applied_.end()) {
-    it = applied_.insert(applied_.end(), Applied{go.ref(), AnimProperty::Scale});
+    it = applied_.insert(applied_.end(), Applied{go.ref(), true});
     it->restScale = t.localScale();
     it->written = t.localScale();
   }
@@ -269,12 +266,12 @@ void Animator::RemoveUnanimated() {
     GameObject* go = a.object.Get();
     if (!go) return true;
     for (const AnimTrack& track : st.tracks) {
-      if (track.property != a.property) continue;
+      if (track.property != (a.scale ? "scale" : "offset")) continue;
       Transform* t = track.target.empty() ? &transform() : transform().Find(track.target);
       if (t && &t->gameObject() == go) return false;
     }
     Transform& t = go->transform();
-    if (a.property == AnimProperty::Offset)
+    if (!a.scale)
       t.SetLocalPosition(t.localPosition() - a.amount);
     else if (t.localScale() == a.written)
       t.SetLocalScale(a.restScale);
@@ -283,21 +280,13 @@ void Animator::RemoveUnanimated() {
 }
 
 void Animator::ReadFields(FieldReader& reader) {
-  std::vector<AnimState> states;
-  if (const auto& j = reader.Json("states"); !j.is_null()) {
-    if (auto e = detail::ParseStates(j, states); !e.empty()) reader.Fail("states", e);
-  }
+  std::vector<AnimState> states = detail::ReadStates(reader);
   std::string def = reader.String("defaultState");
   if (!def.empty() && std::none_of(states.begin(), states.end(), [&](const AnimState& s) { return s.name == def; }))
     reader.Fail("defaultState", "names no state '" + def + "'");
-  std::vector<AnimTransition> transitions;
-  if (const auto& j = reader.Json("transitions"); !j.is_null()) {
-    if (auto e = detail::ParseTransitions(j, states, transitions); !e.empty()) reader.Fail("transitions", e);
-  }
+  std::vector<AnimTransition> transitions = detail::ReadTransitions(reader, states);
   std::map<std::string, int> params;
-  if (const auto& j = reader.Json("parameters"); !j.is_null()) {
-    if (auto e = detail::ParseParameters(j, params); !e.empty()) reader.Fail("parameters", e);
-  }
+  for (auto& [name, value] : reader.IntMap("parameters")) params[name] = value;
   speed_ = reader.Float("speed", speed_);
   SetStates(std::move(states), std::move(def));
   parameters_ = std::move(params);

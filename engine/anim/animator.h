@@ -64,7 +64,7 @@ class Animator final : public Component {
  private:
   struct Applied {  // an offset or scale this animator currently adds to one object
     Ref<GameObject> object;
-    AnimProperty property;
+    bool scale = false;         // a scale factor, else an offset
     glm::vec3 amount{0.0f};     // offset added, or scale factor applied
     glm::vec3 restScale{1.0f};  // scale without the animation
     glm::vec3 written{0.0f};    // the scale last written, to notice others changing it
@@ -74,6 +74,7 @@ class Animator final : public Component {
   void Enter(int state, float seconds);
   void ApplyPose();
   GameObject* Target(const AnimTrack& track, size_t trackIndex);
+  void Report(size_t track, const std::string& what);  // logs once per track of the state
   void ApplyOffset(GameObject& go, glm::vec3 offset);
   void ApplyScale(GameObject& go, glm::vec3 factor);
   void RemoveUnanimated();

@@ -53,8 +53,12 @@ void AudioSource::SetClipAddress(const std::string& address) {
     AudioSource* s = self.Get();
     if (!s || s->loadSerial_ != serial) return;
     s->loading_ = false;
-    s->clip_ = done.Result();  // null on failure: the loader has logged why
-    s->load_.Release();        // the clip lives on in clip_
+    s->clip_ = done.Result();
+    // This callback handles the failure, so the one line about it is ours, not the loader's.
+    if (!s->clip_)
+      Log::Error("AudioSource on '" + s->gameObject().name() + "': clip '" + done.address() +
+                 "' did not load: " + done.OperationException());
+    s->load_.Release();  // the clip lives on in clip_
     const bool play = s->playPending_;
     s->playPending_ = false;
     if (play && s->clip_) s->Play();

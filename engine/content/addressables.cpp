@@ -44,6 +44,11 @@ void Finish(detail::AssetLoadState& st) {
 
 }  // namespace
 
+detail::AssetLoadState::~AssetLoadState() {
+  if (status == AsyncOperationStatus::Failed && !observed && !released)
+    Log::Error("Addressable load failed: " + failure);
+}
+
 void Addressables::RegisterReaderErased(std::type_index type, const std::string& ext, Reader reader) {
   auto& entries = S().readers[type];
   for (auto& e : entries) {
@@ -110,7 +115,6 @@ void Addressables::ProcessFrame() {
     } else {
       st->status = AsyncOperationStatus::Failed;
       st->failure = error;
-      Log::Error("Addressable load failed: " + error);
     }
     Finish(*st);
   }
@@ -131,6 +135,7 @@ void Addressables::Reset() {
   for (auto& st : queued) {
     st->status = AsyncOperationStatus::Failed;
     st->failure = "content reset before the load finished";
+    st->observed = true;  // the run that wanted it is over; nothing to report
     Finish(*st);
   }
   S().live = 0;

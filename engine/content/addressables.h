@@ -15,12 +15,19 @@ enum class AsyncOperationStatus { None, Succeeded, Failed };
 namespace detail {
 /// Shared state of one load; typed access through AssetHandle<T>.
 struct AssetLoadState {
+  AssetLoadState() = default;
+  AssetLoadState(const AssetLoadState&) = delete;
+  AssetLoadState& operator=(const AssetLoadState&) = delete;
+  /// Logs a failure that nobody read (Status, OperationException, a completion callback).
+  ~AssetLoadState();
+
   std::string address;
   std::type_index type = typeid(void);
   AsyncOperationStatus status = AsyncOperationStatus::None;
   std::shared_ptr<void> result;
   std::string failure;
   bool released = false;
+  bool observed = false;  // someone asked how it ended, or is told by a callback
   long long startFrame = 0;
   std::vector<std::function<void()>> callbacks;
 };
@@ -36,24 +43,33 @@ class AssetHandle {
 
   bool IsValid() const { return state_ && !state_->released; }
   bool IsDone() const { return state_ && state_->status != AsyncOperationStatus::None; }
-  AsyncOperationStatus Status() const { return state_ ? state_->status : AsyncOperationStatus::None; }
+  /// Reading the status of a finished load counts as handling its failure.
+  AsyncOperationStatus Status() const {
+    if (!state_) return AsyncOperationStatus::None;
+    if (IsDone()) state_->observed = true;
+    return state_->status;
+  }
   /// The asset once succeeded; null before, on failure and after release.
   std::shared_ptr<T> Result() const {
     if (!IsValid() || state_->status != AsyncOperationStatus::Succeeded) return nullptr;
     return std::static_pointer_cast<T>(state_->result);
   }
-  /// Why the load failed ("" otherwise).
+  /// Why the load failed ("" otherwise); reading it counts as handling the failure.
   const std::string& OperationException() const {
     static const std::string none;
-    return state_ ? state_->failure : none;
+    if (!state_) return none;
+    if (IsDone()) state_->observed = true;
+    return state_->failure;
   }
   const std::string& address() const {
     static const std::string none;
     return state_ ? state_->address : none;
   }
-  /// Runs callback when done (at once when already done).
+  /// Runs callback when done (at once when already done); the callback is then the one that
+  /// handles a failure.
   void OnCompleted(std::function<void(const AssetHandle&)> callback) const {
     if (!state_) return;
+    state_->observed = true;
     if (IsDone()) {
       callback(*this);
       return;
@@ -69,7 +85,9 @@ class AssetHandle {
 
 /// Loads assets from `<content>/addressables/<address><ext>`. Each asset type registers a reader
 /// for its file extension; addresses are relative paths like "Stage/Stage1". Loads complete at the
-/// start of a later frame, on the main thread. Main thread only.
+/// start of a later frame, on the main thread. A failure is reported through the handle (status,
+/// OperationException, a failed WaitForAsset task); the engine logs it only when nobody handled
+/// it by the time the last handle is dropped. Main thread only.
 class Addressables {
  public:
   using Reader = std::function<std::shared_ptr<void>(const std::string& path, std::string* error)>;

@@ -197,7 +197,7 @@ class Builder {
       } catch (const std::exception& e) {
         reader.Fail("?", std::string("reading failed: ") + e.what());
       }
-      for (auto& f : reader.UnreadFields()) reader.Fail(f, "unknown field");
+      reader.ReportUnread();
       if (!reader.errors().empty()) {
         for (auto& e : reader.errors()) Error(e + " (object skipped)");
         failed_.insert(pf.object);

@@ -34,22 +34,9 @@ std::string Normalise(std::vector<glm::vec2>& pts) {
 
 void PolygonCollider::ReadFields(FieldReader& reader) {
   Collider::ReadFields(reader);
-  const nlohmann::json& j = reader.Json("points");
-  if (j.is_null()) return;
-  std::vector<glm::vec2> pts;
-  bool shapeOk = j.is_array();
-  if (shapeOk)
-    for (auto& v : j) {
-      if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) {
-        shapeOk = false;
-        break;
-      }
-      pts.emplace_back(v[0].get<float>(), v[1].get<float>());
-    }
-  if (!shapeOk) {
-    reader.Fail("points", "expected a list of [x, y] pairs");
-    return;
-  }
+  auto read = reader.Vec2List("points");
+  if (!read) return;  // not given, or the reader has named the fault
+  std::vector<glm::vec2> pts = std::move(*read);
   std::string why = Normalise(pts);
   if (!why.empty()) {
     reader.Fail("points", why);

@@ -27,10 +27,13 @@ SDL_Texture* DeviceState::Layer() {
 }
 
 void DeviceState::ReleaseTextures() {
-  for (auto& [name, tex] : textures) {
-    if (tex->native()) SDL_DestroyTexture(static_cast<SDL_Texture*>(tex->native()));
-    tex->Invalidate();
-  }
+  auto release = [](Texture& tex) {
+    if (tex.native()) SDL_DestroyTexture(static_cast<SDL_Texture*>(tex.native()));
+    tex.Invalidate();
+  };
+  for (auto& [image, upload] : uploads) release(*upload.texture);
+  uploads.clear();
+  for (auto& [key, tex] : textures) release(*tex);
   textures.clear();
   if (fonts) fonts->Clear();
   if (layer) SDL_DestroyTexture(layer);
@@ -205,29 +208,44 @@ Color RenderDevice::ReadPixel(int x, int y) {
 }
 
 std::shared_ptr<Texture> RenderDevice::LoadTexture(const std::string& name) {
-  if (auto it = s_->textures.find(name); it != s_->textures.end()) return it->second;
-  if (s_->missingTextures.count(name)) return nullptr;
-  auto fail = [&](const std::string& why) -> std::shared_ptr<Texture> {
-    s_->missingTextures.insert(name);
-    Log::Error("Texture '" + name + "': " + why);
+  return TextureOf(Image::FromResources(name));
+}
+
+std::shared_ptr<Texture> RenderDevice::TextureOf(const std::shared_ptr<const Image>& image) {
+  if (!image) return nullptr;
+  if (auto it = s_->uploads.find(image.get()); it != s_->uploads.end()) {
+    if (it->second.image.lock() == image) return it->second.texture;
+    // The address was freed and reused by another image: the upload is stale.
+    if (it->second.texture->native()) SDL_DestroyTexture(static_cast<SDL_Texture*>(it->second.texture->native()));
+    it->second.texture->Invalidate();
+    s_->uploads.erase(it);
+  }
+  // Only the upload happens here: the file was read and decoded before the first draw.
+  SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image->rgba.data()), image->width,
+                                                         image->height, 32, image->width * 4, SDL_PIXELFORMAT_RGBA32);
+  SDL_Texture* tex = surf ? SDL_CreateTextureFromSurface(s_->renderer, surf) : nullptr;
+  if (surf) SDL_FreeSurface(surf);
+  if (!tex) {
+    Log::Error("Texture '" + image->name + "': cannot create the texture: " + SDL_GetError());
     return nullptr;
-  };
-  auto path = Resources::Find(name, ".png");
-  if (!path) return fail("no file resources/" + name + ".png");
-  SDL_Surface* surf = IMG_Load(path->c_str());
-  if (!surf) return fail(std::string("cannot read ") + path->string() + ": " + IMG_GetError());
-  SDL_Texture* tex = SDL_CreateTextureFromSurface(s_->renderer, surf);
-  int w = surf->w, h = surf->h;
-  SDL_FreeSurface(surf);
-  if (!tex) return fail(std::string("cannot create the texture: ") + SDL_GetError());
+  }
   SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
-  auto t = std::make_shared<Texture>(tex, w, h, name);
-  s_->textures.emplace(name, t);
+  auto t = std::make_shared<Texture>(tex, image->width, image->height, image->name);
+  s_->uploads[image.get()] = {image, t};
   return t;
 }
 
 void RenderDevice::TrimCaches() {
+  for (auto it = s_->uploads.begin(); it != s_->uploads.end();) {
+    if (it->second.texture.use_count() == 1 || it->second.image.expired()) {
+      SDL_DestroyTexture(static_cast<SDL_Texture*>(it->second.texture->native()));
+      it->second.texture->Invalidate();
+      it = s_->uploads.erase(it);
+    } else {
+      ++it;
+    }
+  }
   for (auto it = s_->textures.begin(); it != s_->textures.end();) {
     if (it->second.use_count() == 1) {
       SDL_DestroyTexture(static_cast<SDL_Texture*>(it->second->native()));

@@ -14,6 +14,7 @@ namespace engine {
 
 class Painter;
 class Texture;
+struct Image;
 namespace detail {
 struct DeviceState;
 }
@@ -71,9 +72,11 @@ class RenderDevice {
   std::shared_ptr<Texture> CreateTexture(int width, int height, const std::vector<Color32>& pixels,
                                          const std::string& name);
 
-  /// The texture `<content>/resources/<name>.png`, loaded once and cached by name. Null, with an
-  /// error logged once per name, when it is missing or unreadable.
+  /// The texture of `<content>/resources/<name>.png` (Image::FromResources). Null, with an error
+  /// logged once per name, when it is missing or unreadable.
   std::shared_ptr<Texture> LoadTexture(const std::string& name);
+  /// The texture of a decoded image, uploaded on first use and kept while the image lives.
+  std::shared_ptr<Texture> TextureOf(const std::shared_ptr<const Image>& image);
   /// Drops cached textures nobody else holds, and cached text.
   void TrimCaches();
 

@@ -38,6 +38,7 @@ Color Renderer::effectiveColor() const { return color_.WithAlpha(color_.a * std:
 
 void Renderer::OnEnable() {
   enableSequence_ = gNextSequence++;
+  Prepare();
   RenderSystem::Register(this);
 }
 

@@ -68,6 +68,8 @@ class Renderer : public Component {
   Renderer() = default;
   void OnEnable() final;
   void OnDisable() final;
+  /// Called when enabled, before the renderer is drawn: load what it draws here, not in Draw.
+  virtual void Prepare() {}
 
  private:
   int sortingOrder_ = 0;

@@ -167,20 +167,7 @@ void ShapeRenderer::ReadFields(FieldReader& reader) {
   outlineWidth_ = reader.Float("outlineWidth", outlineWidth_);
   if (outlineWidth_ < 0) reader.Fail("outlineWidth", "must not be negative");
 
-  const nlohmann::json& pts = reader.Json("points");
-  if (!pts.is_null()) {
-    std::vector<glm::vec2> parsed;
-    bool ok = pts.is_array();
-    for (size_t i = 0; ok && i < pts.size(); ++i) {
-      const auto& e = pts[i];
-      ok = e.is_array() && e.size() == 2 && e[0].is_number() && e[1].is_number();
-      if (ok) parsed.emplace_back(e[0].get<float>(), e[1].get<float>());
-    }
-    if (!ok)
-      reader.Fail("points", "expected a list of [x, y] pairs");
-    else
-      points_ = std::move(parsed);
-  }
+  if (auto points = reader.Vec2List("points")) points_ = std::move(*points);
   if (points_.size() > kMaxPoints)
     reader.Fail("points", "has " + std::to_string(points_.size()) + " points, more than the " +
                               std::to_string(kMaxPoints) + " a shape may have");

@@ -3,15 +3,65 @@
 
 #include <algorithm>
 
+#include "engine/content/addressables.h"
 #include "engine/core/field_reader.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/render/render_device.h"
 #include "engine/render/texture.h"
 
 namespace engine {
 
+void SpriteRenderer::SetSprite(std::string name) {
+  sprite_ = std::move(name);
+  if (IsActiveAndEnabled()) Prepare();
+}
+
+void SpriteRenderer::SetSpriteAddress(std::string address) {
+  address_ = std::move(address);
+  if (IsActiveAndEnabled() && sprite_.empty()) LoadAddress();
+}
+
+void SpriteRenderer::Prepare() {
+  if (!sprite_.empty()) {
+    loadToken_.reset();  // a resource name wins over an address still loading
+    image_ = Image::FromResources(sprite_);
+    loadedAddress_.clear();
+  } else if (!address_.empty()) {
+    if (!image_ || loadedAddress_ != address_) LoadAddress();
+  } else {
+    image_.reset();
+  }
+}
+
+void SpriteRenderer::LoadAddress() {
+  auto token = std::make_shared<int>(0);
+  loadToken_ = token;
+  Ref<SpriteRenderer> self = ref<SpriteRenderer>();
+  const std::string address = address_;
+  handle_.Release();
+  handle_ = Addressables::LoadAssetAsync<Image>(address);
+  handle_.OnCompleted([self, token, address](const AssetHandle<Image>& done) {
+    SpriteRenderer* me = self.Get();
+    if (!me || me->loadToken_ != token) return;  // gone, or another picture was asked for since
+    if (auto image = done.Result()) {
+      me->image_ = std::move(image);
+      me->loadedAddress_ = address;
+    } else {
+      Log::Error("SpriteRenderer on '" + me->gameObject().name() + "': sprite address '" + address +
+                 "': " + done.OperationException());
+    }
+  });
+}
+
+void SpriteRenderer::OnDestroy() {
+  loadToken_.reset();
+  handle_.Release();
+}
+
 void SpriteRenderer::Draw(const DrawContext& ctx) {
-  if (sprite_.empty()) return;
-  std::shared_ptr<Texture> tex = ctx.device.LoadTexture(sprite_);
+  if (!image_) return;
+  std::shared_ptr<Texture> tex = ctx.device.TextureOf(image_);
   if (!tex) return;
   glm::vec2 texSize = region_ ? glm::vec2(region_->w, region_->h) : glm::vec2(tex->width(), tex->height());
   glm::vec2 size = size_;
@@ -28,6 +78,7 @@ void SpriteRenderer::Draw(const DrawContext& ctx) {
 void SpriteRenderer::ReadFields(FieldReader& reader) {
   Renderer::ReadFields(reader);
   sprite_ = reader.String("sprite", sprite_);
+  address_ = reader.String("spriteAddress", address_);
   size_ = reader.Vec2("size", size_);
   if (size_.x < 0 || size_.y < 0) reader.Fail("size", "must not be negative");
   pixelsPerUnit_ = reader.Float("pixelsPerUnit", pixelsPerUnit_);

@@ -33,22 +33,9 @@ Rope::~Rope() { detail::RopeSystem::Get().RemoveRope(this); }
 
 void Rope::ReadFields(FieldReader& reader) {
   settings_.Read(reader);
-  const nlohmann::json& j = reader.Json("path");
-  if (j.is_null()) return;
-  std::vector<glm::vec2> path;
-  bool ok = j.is_array();
-  if (ok)
-    for (auto& v : j) {
-      if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) {
-        ok = false;
-        break;
-      }
-      path.emplace_back(v[0].get<double>(), v[1].get<double>());
-    }
-  if (!ok) {
-    reader.Fail("path", "expected a list of [x, y] pairs");
-    return;
-  }
+  auto read = reader.Vec2List("path");
+  if (!read) return;  // not given, or the reader has named the fault
+  std::vector<glm::vec2> path = std::move(*read);
   std::string why = PathProblem(path);
   if (!why.empty()) {
     reader.Fail("path", why);

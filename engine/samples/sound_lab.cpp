@@ -16,6 +16,7 @@
 #include "engine/core/component_registry.h"
 #include "engine/core/field_reader.h"
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/physics/collider.h"
@@ -101,6 +102,7 @@ class SoundLabController final : public Component {
     AudioClip::LoadAsync(chorusClip_).OnCompleted([self](const AssetHandle<AudioClip>& done) {
       SoundLabController* lab = self.Get();
       std::shared_ptr<const AudioClip> clip = done.Result();
+      if (!clip) Log::Error("SoundLab: clip '" + done.address() + "' did not load: " + done.OperationException());
       AssetHandle<AudioClip>(done).Release();
       if (!lab || !clip) return;
       for (auto& l : lab->lights_)

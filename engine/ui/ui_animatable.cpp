@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "engine/anim/anim_property.h"
+#include "engine/anim/animation.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
@@ -60,13 +62,21 @@ constexpr UiAnimatableProperty kProperties[] = {
     {"fillAmount", SetFill},
     {"anchoredPositionX", SetAnchored<0>},
     {"anchoredPositionY", SetAnchored<1>},
-    {"scale", SetScale<-1>},
-    {"scaleX", SetScale<0>},
-    {"scaleY", SetScale<1>},
+    {"uiScale", SetScale<-1>},
+    {"uiScaleX", SetScale<0>},
+    {"uiScaleY", SetScale<1>},
 };
 
 }  // namespace
 
 std::span<const UiAnimatableProperty> UiAnimatableProperties() { return kProperties; }
+
+void RegisterUiAnimatableProperties() {
+  for (const UiAnimatableProperty& p : kProperties) {
+    auto apply = p.Apply;
+    AnimProperties::Register(p.name, AnimValueKind::Number,
+                             [apply](GameObject& go, const AnimKey& key) { return apply(go, key.value.x); });
+  }
+}
 
 }  // namespace engine

@@ -17,8 +17,12 @@ struct UiAnimatableProperty {
 
 /// "uiColorR", "uiColorG", "uiColorB", "uiColorA" (a Graphic's colour channels, 0..1),
 /// "fillAmount" (an Image, 0..1), "anchoredPositionX", "anchoredPositionY" (a RectTransform,
-/// canvas units), "scale" (a RectTransform's local scale, both axes), "scaleX", "scaleY". The
-/// animator registers each under its name.
+/// canvas units), "uiScale" (a RectTransform's local scale, both axes), "uiScaleX", "uiScaleY".
+/// The UI scale names differ from the animator's own "scale", which drives the object's pose.
 std::span<const UiAnimatableProperty> UiAnimatableProperties();
+
+/// Registers every entry of the table with the animator's property registry as a Number track.
+/// Called with the UI components' registration.
+void RegisterUiAnimatableProperties();
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 // UI component registration.
 #include "engine/ui/ui_components.h"
 
+#include "engine/ui/ui_animatable.h"
+
 #include "engine/core/component_registry.h"
 #include "engine/core/engine_reset.h"
 #include "engine/ui/button.h"
@@ -22,6 +24,7 @@
 namespace engine {
 
 void RegisterUiComponents() {
+  RegisterUiAnimatableProperties();
   ComponentRegistry::Register<Canvas>("Canvas");
   ComponentRegistry::Register<CanvasScaler>("CanvasScaler");
   ComponentRegistry::Register<RectTransform>("RectTransform");

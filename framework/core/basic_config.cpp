@@ -8,29 +8,18 @@
 namespace KQ {
 namespace {
 
-std::vector<GpuData> ReadGpuList(ConfigFields& fields, std::string_view name) {
+std::vector<GpuData> ReadGpuList(ConfigFields& fields, const std::string& name) {
   std::vector<GpuData> list;
-  const auto& json = fields.Json(name);
-  if (json.is_null()) return list;
-  if (!json.is_array()) {
-    fields.Fail(name, "is not an array; the list is left empty");
-    return list;
-  }
-  for (size_t i = 0; i < json.size(); ++i) {
-    if (!json[i].is_object()) {
-      fields.Fail(name, "holds an entry that is not an object; it is skipped");
-      continue;
-    }
-    ConfigFields entry(json[i], fields.context() + ": " + std::string(name) + "[" + std::to_string(i) + "]");
+  for (ConfigFields& entry : fields.Children(name)) {
     GpuData gpu;
     const int32_t level = entry.Int("level", 0);
     if (level < 0 || level > 2)
-      entry.Fail("level", "is not 0 (Low), 1 (Medium) or 2 (High); Low is used");
+      entry.Fail("level", "expected 0 (Low), 1 (Medium) or 2 (High)");
     else
       gpu.level = static_cast<PerformanceLevel>(level);
     gpu.gpuName = entry.String("gpuName");
     gpu.modelNumber = entry.Int("modelNumber", 0);
-    entry.WarnUnread();
+    entry.ReportUnread();
     list.push_back(std::move(gpu));
   }
   return list;

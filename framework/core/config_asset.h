@@ -36,9 +36,11 @@ class ConfigAsset {
       return nullptr;
     }
     auto asset = std::make_shared<T>();
-    ConfigFields fields(*json, name);
+    // Reading does not depend on member order, so the reader's plain object model will do.
+    const nlohmann::json members = *json;
+    ConfigFields fields(members, name, engine::FieldPolicy::UseDefault);
     asset->Read(fields);
-    fields.WarnUnread();
+    fields.ReportUnread();
     instance_ = std::move(asset);
     root_ = root;
     engine::EngineReset::Register(

@@ -1,42 +1,12 @@
 // Conversions of stored field values to and from JSON members, strict on the way in.
 #include "framework/save/save_field.h"
 
-#include <cmath>
-#include <limits>
-
 #include "framework/save/save_data_error.h"
 
 namespace KQ::detail {
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-const Json* Find(const Json& in, std::string_view name) {
-  auto it = in.find(std::string(name));
-  if (it == in.end() || it->is_null()) return nullptr;
-  return &*it;
-}
-
-[[noreturn]] void Wrong(std::string_view name, const char* what) {
-  throw SaveDataError("member '" + std::string(name) + "' is not " + what);
-}
-
-template <class Int>
-void ReadInteger(const Json& in, std::string_view name, Int& value, const char* what) {
-  const Json* v = Find(in, name);
-  if (!v) return;
-  if (v->is_number_unsigned()) {
-    const uint64_t u = v->get<uint64_t>();
-    if (u > static_cast<uint64_t>(std::numeric_limits<Int>::max())) Wrong(name, what);
-    value = static_cast<Int>(u);
-  } else if (v->is_number_integer()) {
-    const int64_t i = v->get<int64_t>();
-    if (i < std::numeric_limits<Int>::min() || i > std::numeric_limits<Int>::max()) Wrong(name, what);
-    value = static_cast<Int>(i);
-  } else {
-    Wrong(name, what);
-  }
-}
 
 }  // namespace
 
@@ -47,42 +17,39 @@ void WriteMember(Json& out, std::string_view name, float value) { out[std::strin
 void WriteMember(Json& out, std::string_view name, double value) { out[std::string(name)] = value; }
 void WriteMember(Json& out, std::string_view name, const std::string& value) { out[std::string(name)] = value; }
 
-void ReadMember(const Json& in, std::string_view name, int32_t& value) {
-  ReadInteger(in, name, value, "a 32-bit integer");
+void ReadMember(engine::FieldReader& in, std::string_view name, int32_t& value) {
+  value = in.Int(std::string(name), value);
 }
 
-void ReadMember(const Json& in, std::string_view name, int64_t& value) {
-  ReadInteger(in, name, value, "a 64-bit integer");
+void ReadMember(engine::FieldReader& in, std::string_view name, int64_t& value) {
+  value = in.Int64(std::string(name), value);
 }
 
-void ReadMember(const Json& in, std::string_view name, bool& value) {
-  const Json* v = Find(in, name);
-  if (!v) return;
-  if (!v->is_boolean()) Wrong(name, "a boolean");
-  value = v->get<bool>();
+void ReadMember(engine::FieldReader& in, std::string_view name, bool& value) {
+  value = in.Bool(std::string(name), value);
 }
 
-void ReadMember(const Json& in, std::string_view name, float& value) {
-  const Json* v = Find(in, name);
-  if (!v) return;
-  if (!v->is_number()) Wrong(name, "a number");
-  const double d = v->get<double>();
-  if (std::isfinite(d) && std::fabs(d) > std::numeric_limits<float>::max()) Wrong(name, "a number in float range");
-  value = static_cast<float>(d);
+void ReadMember(engine::FieldReader& in, std::string_view name, float& value) {
+  value = in.Float(std::string(name), value);
 }
 
-void ReadMember(const Json& in, std::string_view name, double& value) {
-  const Json* v = Find(in, name);
-  if (!v) return;
-  if (!v->is_number()) Wrong(name, "a number");
-  value = v->get<double>();
+void ReadMember(engine::FieldReader& in, std::string_view name, double& value) {
+  value = in.Double(std::string(name), value);
 }
 
-void ReadMember(const Json& in, std::string_view name, std::string& value) {
-  const Json* v = Find(in, name);
-  if (!v) return;
-  if (!v->is_string()) Wrong(name, "a string");
-  value = v->get<std::string>();
+void ReadMember(engine::FieldReader& in, std::string_view name, std::string& value) {
+  value = in.String(std::string(name), value);
+}
+
+void ReadStrict(const Json& in, const std::function<void(engine::FieldReader&)>& read) {
+  // Reading does not depend on member order; what is stored keeps its own.
+  const nlohmann::json members = in;
+  engine::FieldReader reader(members, std::string(), engine::FieldPolicy::Throw);
+  try {
+    read(reader);
+  } catch (const engine::FieldError& e) {
+    throw SaveDataError(e.what());
+  }
 }
 
 }  // namespace KQ::detail

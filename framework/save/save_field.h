@@ -2,10 +2,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <tuple>
+
+#include "engine/core/field_reader.h"
 
 namespace KQ {
 
@@ -33,14 +36,17 @@ void WriteMember(nlohmann::ordered_json& out, std::string_view name, float value
 void WriteMember(nlohmann::ordered_json& out, std::string_view name, double value);
 void WriteMember(nlohmann::ordered_json& out, std::string_view name, const std::string& value);
 
-// Reads one member when present (an absent or null member keeps `value`); a member of another
-// type or out of range throws SaveDataError naming the member.
-void ReadMember(const nlohmann::ordered_json& in, std::string_view name, int32_t& value);
-void ReadMember(const nlohmann::ordered_json& in, std::string_view name, int64_t& value);
-void ReadMember(const nlohmann::ordered_json& in, std::string_view name, bool& value);
-void ReadMember(const nlohmann::ordered_json& in, std::string_view name, float& value);
-void ReadMember(const nlohmann::ordered_json& in, std::string_view name, double& value);
-void ReadMember(const nlohmann::ordered_json& in, std::string_view name, std::string& value);
+// Reads one member when present (an absent or null member keeps `value`) through a reader
+// under FieldPolicy::Throw: a member of another type or out of range throws engine::FieldError.
+void ReadMember(engine::FieldReader& in, std::string_view name, int32_t& value);
+void ReadMember(engine::FieldReader& in, std::string_view name, int64_t& value);
+void ReadMember(engine::FieldReader& in, std::string_view name, bool& value);
+void ReadMember(engine::FieldReader& in, std::string_view name, float& value);
+void ReadMember(engine::FieldReader& in, std::string_view name, double& value);
+void ReadMember(engine::FieldReader& in, std::string_view name, std::string& value);
+
+/// Runs read over a reader of `in` that throws, turning its errors into SaveDataError.
+void ReadStrict(const nlohmann::ordered_json& in, const std::function<void(engine::FieldReader&)>& read);
 
 }  // namespace detail
 
@@ -56,7 +62,10 @@ nlohmann::ordered_json FieldsToJson(const Record& record) {
 /// absent ones keep their value. Throws SaveDataError for a member of the wrong type.
 template <class Record>
 void FieldsFromJson(const nlohmann::ordered_json& in, Record& record) {
-  std::apply([&](const auto&... f) { (detail::ReadMember(in, f.name, record.*(f.member)), ...); }, Record::Fields());
+  detail::ReadStrict(in, [&record](engine::FieldReader& reader) {
+    std::apply([&](const auto&... f) { (detail::ReadMember(reader, f.name, record.*(f.member)), ...); },
+               Record::Fields());
+  });
 }
 
 }  // namespace KQ

@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/rx/timers.h"
 #include "framework/core/basic_config.h"
+#include "game/ads/progress_analytics_manager.h"
 
 #ifndef VORN_ADS_APP_KEY
 #error "VORN_ADS_APP_KEY must be set by the build (CMake cache value VORN_ADS_APP_KEY)"
@@ -25,7 +26,7 @@ const std::string AdNetworkManager::TestAppKey = VORN_ADS_TEST_APP_KEY;
 
 // The engine reset deletes the singleton (and with it the network it holds), so no run's ads or
 // callbacks reach the next boot or test.
-AdNetworkManager::AdNetworkManager() : reporter_(ReportAdEventToAnalytics) {}
+AdNetworkManager::AdNetworkManager() : reporter_(ProgressAnalyticsManager::NewAdEvent) {}
 
 AdNetworkManager::~AdNetworkManager() {
   subscriptions_.Dispose();
@@ -44,7 +45,7 @@ void AdNetworkManager::Reset() {
   subscriptions_.Clear();
   CancelRetries();
   network_.reset();
-  reporter_ = ReportAdEventToAnalytics;
+  reporter_ = ProgressAnalyticsManager::NewAdEvent;
   onRewardGet_ = onRewardError_ = onRewardClosed_ = nullptr;
   onInterstitialError_ = onInterstitialClosed_ = onBannerLoaded_ = nullptr;
   isCompletedLoadBanner_ = isRewardShowing_ = isInterstitialShowing_ = false;
@@ -57,9 +58,8 @@ void AdNetworkManager::Initialize() {
     return;
   }
   network_->SetClientSideCallbacks(true);
-  auto config = KQ::BasicConfig::Instance();
-  const bool debug = config && config->IsDebugMode();
-  network_->Init(debug ? TestAppKey : AppKey);
+  // Debug mode from the asset or --debug; the test key keeps trial runs out of the real figures.
+  network_->Init(KQ::BasicConfig::IsDebugModeActive() ? TestAppKey : AppKey);
   network_->ShouldTrackNetworkState(true);
   network_->ValidateIntegration();
   Subscribe();
@@ -119,7 +119,7 @@ void AdNetworkManager::DeleteBanner() {
 void AdNetworkManager::ShowInterstitial(Callback onInterstialClosed, Callback onError) {
   onInterstitialClosed_ = std::move(onInterstialClosed);
   onInterstitialError_ = std::move(onError);
-  Report(AdEventAction::Request, AdEventType::Interstitial);
+  Report(platform::AdAction::Request, platform::AdType::Interstitial);
   InitDebugLog();
   if (IsInterstitialValid()) {
     network_->ShowInterstitial();
@@ -161,7 +161,7 @@ bool AdNetworkManager::IsRewardVideoValid() const { return network_ && network_-
 
 bool AdNetworkManager::IsInterstitialValid() const { return network_ && network_->IsInterstitialReady(); }
 
-void AdNetworkManager::Report(AdEventAction action, AdEventType type) {
+void AdNetworkManager::Report(platform::AdAction action, platform::AdType type) {
   if (reporter_) reporter_(action, type);
 }
 
@@ -204,7 +204,7 @@ void AdNetworkManager::OnRewardedAvailabilityChanged(bool available) {
 
 void AdNetworkManager::OnRewardedStarted() {
   DebugLog("RewardedVideoAdStartedEvent");
-  Report(AdEventAction::Show, AdEventType::RewardedVideo);
+  Report(platform::AdAction::Show, platform::AdType::RewardedVideo);
 }
 
 void AdNetworkManager::OnRewardedEnded() { DebugLog("RewardedVideoAdEndedEvent"); }
@@ -215,7 +215,7 @@ void AdNetworkManager::OnRewardedRewarded(const AdPlacement& placement) {
   Callback get = std::exchange(onRewardGet_, nullptr);
   onRewardError_ = nullptr;
   Call(std::move(get));
-  Report(AdEventAction::RewardReceived, AdEventType::RewardedVideo);
+  Report(platform::AdAction::RewardReceived, platform::AdType::RewardedVideo);
 }
 
 void AdNetworkManager::OnRewardedShowFailed(const AdError& error) {
@@ -226,7 +226,7 @@ void AdNetworkManager::OnRewardedShowFailed(const AdError& error) {
   onRewardClosed_ = nullptr;
   isRewardShowing_ = false;
   Call(std::move(onError));
-  Report(AdEventAction::FailedShow, AdEventType::RewardedVideo);
+  Report(platform::AdAction::FailedShow, platform::AdType::RewardedVideo);
 }
 
 void AdNetworkManager::OnRewardedClicked(const AdPlacement& placement) {
@@ -244,7 +244,7 @@ void AdNetworkManager::OnInterstitialLoadFailed(const AdError& error) {
 
 void AdNetworkManager::OnInterstitialOpened() {
   DebugLog("InterstitialAdOpenedEvent");
-  Report(AdEventAction::Show, AdEventType::Interstitial);
+  Report(platform::AdAction::Show, platform::AdType::Interstitial);
 }
 
 void AdNetworkManager::OnInterstitialShowSucceeded() { DebugLog("InterstitialAdShowSucceededEvent"); }
@@ -256,12 +256,12 @@ void AdNetworkManager::OnInterstitialShowFailed(const AdError& error) {
   isInterstitialShowing_ = false;
   Call(std::move(onError));
   RetryAfterDelay([this] { network_->LoadInterstitial(); });
-  Report(AdEventAction::FailedShow, AdEventType::Interstitial);
+  Report(platform::AdAction::FailedShow, platform::AdType::Interstitial);
 }
 
 void AdNetworkManager::OnInterstitialClicked() {
   DebugLog("InterstitialAdClickedEvent");
-  Report(AdEventAction::Clicked, AdEventType::Interstitial);
+  Report(platform::AdAction::Clicked, platform::AdType::Interstitial);
 }
 
 void AdNetworkManager::OnInterstitialClosed() {
@@ -281,7 +281,7 @@ void AdNetworkManager::OnBannerLoaded() {
   // Kept: it runs again on every later load.
   Callback loaded = onBannerLoaded_;
   Call(std::move(loaded));
-  Report(AdEventAction::Loaded, AdEventType::Banner);
+  Report(platform::AdAction::Loaded, platform::AdType::Banner);
 }
 
 void AdNetworkManager::OnBannerLoadFailed(const AdError& error) {
@@ -291,7 +291,7 @@ void AdNetworkManager::OnBannerLoadFailed(const AdError& error) {
 
 void AdNetworkManager::OnBannerClicked() {
   DebugLog("BannerAdClickedEvent");
-  Report(AdEventAction::Clicked, AdEventType::Banner);
+  Report(platform::AdAction::Clicked, platform::AdType::Banner);
 }
 
 void AdNetworkManager::OnBannerScreenPresented() { DebugLog("BannerAdScreenPresentedEvent"); }

@@ -9,8 +9,8 @@
 
 #include "engine/rx/disposable.h"
 #include "framework/core/singleton_class.h"
-#include "game/ads/ad_event_report.h"
 #include "platform/ads/ad_network.h"
+#include "platform/analytics/game_analytics.h"
 
 namespace Vorn {
 
@@ -22,6 +22,8 @@ namespace Vorn {
 class AdNetworkManager : public KQ::SingletonClass<AdNetworkManager> {
  public:
   using Callback = std::function<void()>;
+  /// Receives one ad action for analytics. Main thread only.
+  using AdEventReporter = std::function<void(platform::AdAction, platform::AdType)>;
 
   /// The production application key of the ad-mediation SDK (a build setting).
   static const std::string AppKey;
@@ -39,7 +41,8 @@ class AdNetworkManager : public KQ::SingletonClass<AdNetworkManager> {
   /// Drops the subscriptions to the previous one; Initialize subscribes to this one.
   void SetNetwork(std::shared_ptr<platform::AdNetwork> network);
   platform::AdNetwork* Network() const { return network_.get(); }
-  /// Where ad actions are reported (game analytics unless replaced; tests record them).
+  /// Where ad actions are reported: ProgressAnalyticsManager::NewAdEvent, which records them also
+  /// before game analytics has started, unless replaced (tests record them).
   void SetEventReporter(AdEventReporter reporter);
 
   /// Starts the SDK (the test key in debug mode), subscribes the handlers, asks for the first
@@ -84,7 +87,7 @@ class AdNetworkManager : public KQ::SingletonClass<AdNetworkManager> {
 
  private:
   void Subscribe();
-  void Report(AdEventAction action, AdEventType type);
+  void Report(platform::AdAction action, platform::AdType type);
   void RetryAfterDelay(std::function<void()> load);
   void CancelRetries();
   static void Call(Callback callback);

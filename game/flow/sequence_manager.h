@@ -26,6 +26,8 @@ class SequenceManager : public KQ::SingletonClass<SequenceManager> {
   /// The scene component the latest completed change opened; null before the first change and
   /// once that scene is gone.
   SceneBase* CurrentScene() const { return currentScene_.Get(); }
+  /// A change is running (from its start to its fade-in's end or its failure).
+  bool IsChanging() const { return changing_; }
 
   /// Changes to `sceneName`: records PrevSceneName; with showLoading fades out; closes the current
   /// scene; loads the new one in single mode; opens the SceneBase on its first root object; stores

@@ -4,8 +4,10 @@
 #include <cstdlib>
 
 #include "engine/core/engine_reset.h"
+#include "game/ads/ad_network_manager.h"
 #include "game/ads/app_analytics_manager.h"
 #include "game/ads/progress_analytics_manager.h"
+#include "platform/ads/desktop_ad_network.h"
 #include "platform/analytics/desktop_app_analytics.h"
 #include "platform/analytics/desktop_game_analytics.h"
 #include "platform/social/desktop_social.h"
@@ -26,6 +28,7 @@ std::shared_ptr<platform::Social>& Social() {
 }  // namespace
 
 void InstallServices(GameServices services) {
+  AdNetworkManager::Instance().SetNetwork(std::move(services.adNetwork));
   ProgressAnalyticsManager::SetService(std::move(services.gameAnalytics));
   AppAnalyticsManager::SetService(std::move(services.appAnalytics));
   Social() = std::move(services.social);
@@ -37,6 +40,7 @@ GameServices MakeDesktopServices() {
   platform::DesktopAnalyticsOptions options;
   if (const char* url = std::getenv(platform::DesktopAnalyticsOptions::kUploadUrlVariable)) options.uploadUrl = url;
   GameServices services;
+  services.adNetwork = std::make_shared<platform::DesktopAdNetwork>();
   services.gameAnalytics = std::make_shared<platform::DesktopGameAnalytics>(options);
   services.appAnalytics = std::make_shared<platform::DesktopAppAnalytics>(options);
   services.social = std::make_shared<platform::DesktopSocial>();

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "platform/ads/ad_network.h"
 #include "platform/analytics/app_analytics.h"
 #include "platform/analytics/game_analytics.h"
 #include "platform/social/social.h"
@@ -15,6 +16,7 @@ struct GameServices {
   std::shared_ptr<platform::GameAnalytics> gameAnalytics;
   std::shared_ptr<platform::AppAnalytics> appAnalytics;
   std::shared_ptr<platform::Social> social;
+  std::shared_ptr<platform::AdNetwork> adNetwork;
 };
 
 /// Hands each service to the part of the game that uses it, replacing what was installed.

@@ -21,25 +21,14 @@ float RopeStrengthAsset::GetStrengthFromLength(float length) const {
 
 RopeStrengthAsset RopeStrengthAsset::Read(engine::FieldReader& reader, const std::string& name) {
   std::vector<RopeStrengthInfo> out;
-  const nlohmann::json& v = reader.Json(name);
-  if (v.is_null()) return RopeStrengthAsset();
-  if (!v.is_array()) {
-    reader.Fail(name, "expected a list of {\"lengthThreshold\", \"strength\"}");
-    return RopeStrengthAsset();
-  }
-  for (size_t i = 0; i < v.size(); ++i) {
-    const auto& e = v[i];
-    if (!e.is_object() || !e.contains("lengthThreshold") || !e.contains("strength") ||
-        !e["lengthThreshold"].is_number() || !e["strength"].is_number() || e.size() != 2) {
-      reader.Fail(name, "entry " + std::to_string(i) + " needs exactly a number lengthThreshold and strength");
-      continue;
-    }
-    RopeStrengthInfo info{e["lengthThreshold"].get<float>(), e["strength"].get<float>()};
-    if (!std::isfinite(info.LengthThreshold) || !std::isfinite(info.Strength) || info.Strength < 0) {
-      reader.Fail(name, "entry " + std::to_string(i) + " needs finite values and a strength >= 0");
-      continue;
-    }
-    out.push_back(info);
+  for (engine::FieldReader& e : reader.Children(name)) {
+    const size_t before = reader.errors().size();
+    if (!e.Has("lengthThreshold")) e.Fail("lengthThreshold", "missing");
+    if (!e.Has("strength")) e.Fail("strength", "missing");
+    RopeStrengthInfo info{e.Float("lengthThreshold"), e.Float("strength")};
+    if (info.Strength < 0) e.Fail("strength", "must be >= 0");
+    e.ReportUnread();
+    if (reader.errors().size() == before) out.push_back(info);
   }
   return RopeStrengthAsset(std::move(out));
 }

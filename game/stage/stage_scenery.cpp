@@ -30,43 +30,16 @@ Look LookOf(StageScenery::Kind kind) {
   return {};
 }
 
-bool ReadVec2(const nlohmann::json& v, glm::vec2& out) {
-  if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) return false;
-  out = {v[0].get<float>(), v[1].get<float>()};
-  return std::isfinite(out.x) && std::isfinite(out.y);
-}
-
 }  // namespace
 
 void StageScenery::ReadFields(engine::FieldReader& reader) {
-  const nlohmann::json& v = reader.Json("pieces");
-  if (v.is_null()) return;
-  if (!v.is_array()) {
-    reader.Fail("pieces", "expected a list of pieces");
-    return;
-  }
-  for (size_t i = 0; i < v.size(); ++i) {
-    const auto& e = v[i];
-    const std::string where = "piece " + std::to_string(i) + ": ";
+  const auto pieces = reader.Children("pieces");
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    engine::FieldReader e = pieces[i];
+    const size_t before = reader.errors().size();
     Piece p;
-    p.name = "Piece" + std::to_string(i + 1);
-    if (!e.is_object()) {
-      reader.Fail("pieces", where + "expected an object");
-      continue;
-    }
-    bool ok = true;
-    for (auto it = e.begin(); it != e.end(); ++it)
-      if (it.key() != "name" && it.key() != "kind" && it.key() != "position" && it.key() != "size") {
-        reader.Fail("pieces", where + "unknown key '" + it.key() + "'");
-        ok = false;
-      }
-    if (e.contains("name")) {
-      if (e["name"].is_string())
-        p.name = e["name"].get<std::string>();
-      else
-        ok = false, reader.Fail("pieces", where + "name must be a string");
-    }
-    const std::string kind = e.contains("kind") && e["kind"].is_string() ? e["kind"].get<std::string>() : "";
+    p.name = e.String("name", "Piece" + std::to_string(i + 1));
+    const std::string kind = e.String("kind");
     if (kind == "ground")
       p.kind = Kind::Ground;
     else if (kind == "ledge")
@@ -74,12 +47,14 @@ void StageScenery::ReadFields(engine::FieldReader& reader) {
     else if (kind == "wall")
       p.kind = Kind::Wall;
     else
-      ok = false, reader.Fail("pieces", where + "kind must be \"ground\", \"ledge\" or \"wall\"");
-    if (!e.contains("position") || !ReadVec2(e["position"], p.position))
-      ok = false, reader.Fail("pieces", where + "position must be [x, y]");
-    if (!e.contains("size") || !ReadVec2(e["size"], p.size) || p.size.x <= 0 || p.size.y <= 0)
-      ok = false, reader.Fail("pieces", where + "size must be [w, h] with positive sides");
-    if (ok) pieces_.push_back(p);
+      e.Fail("kind", "must be \"ground\", \"ledge\" or \"wall\"");
+    if (!e.Has("position")) e.Fail("position", "must be [x, y]");
+    p.position = e.Vec2("position");
+    if (!e.Has("size")) e.Fail("size", "must be [w, h] with positive sides");
+    p.size = e.Vec2("size");
+    if (e.Has("size") && (p.size.x <= 0 || p.size.y <= 0)) e.Fail("size", "must be [w, h] with positive sides");
+    e.ReportUnread();
+    if (reader.errors().size() == before) pieces_.push_back(p);
   }
 }
 

@@ -6,18 +6,12 @@
 namespace Vorn {
 
 void StageSolution::ReadFields(engine::FieldReader& reader) {
-  const nlohmann::json& v = reader.Json("ropes");
-  if (v.is_null()) return;
-  if (!v.is_array()) {
-    reader.Fail("ropes", "expected [[\"PinA\", \"PinB\"], ...]");
-    return;
-  }
-  for (const auto& e : v) {
-    if (!e.is_array() || e.size() != 2 || !e[0].is_string() || !e[1].is_string()) {
-      reader.Fail("ropes", "each rope is a pair of pin names");
-      continue;
-    }
-    ropes_.emplace_back(e[0].get<std::string>(), e[1].get<std::string>());
+  for (engine::FieldReader& rope : reader.Rows("ropes", {"from", "to"})) {
+    const std::string from = rope.String("from"), to = rope.String("to");
+    if (from.empty() || to.empty())
+      rope.Fail("ropes", "each rope is a pair of pin names");
+    else
+      ropes_.emplace_back(from, to);
   }
 }
 

@@ -1,5 +1,7 @@
 // Boots the engine headless for a test: temporary data folder, fixed 1/60 s frames, scripted
-// touches, captured logs.
+// touches, captured logs. Boot and shutdown run the engine reset (engine/core/engine_reset.h), and
+// every test executable's main (tests/support/main/test_main.cpp) runs it again after each test,
+// so no test sees the process-wide state of another, whatever the order.
 #pragma once
 
 #include <filesystem>

@@ -11,6 +11,7 @@
 #include "engine/core/color.h"
 #include "engine/render/detail/font_cache.h"
 #include "engine/render/detail/mesh.h"
+#include "engine/render/image.h"
 #include "engine/render/texture.h"
 
 namespace engine::detail {
@@ -26,8 +27,14 @@ struct DeviceState {
   int width = 0;
   int height = 0;
 
+  // Uploads of decoded images, by image; the weak handle tells a reused address from the image.
+  struct Upload {
+    std::weak_ptr<const Image> image;
+    std::shared_ptr<Texture> texture;
+  };
+  std::unordered_map<const Image*, Upload> uploads;
+  // Textures made from pixels (CreateTexture), by a unique key.
   std::unordered_map<std::string, std::shared_ptr<Texture>> textures;
-  std::set<std::string> missingTextures;
   int madeTextures = 0;  // textures made from pixels, for unique cache keys
   std::unique_ptr<FontCache> fonts;
 

@@ -7,17 +7,26 @@
 
 namespace Vorn::detail {
 
-engine::task::Task<> LoadSceneSingle(const std::string& name) {
+namespace {
+
+engine::task::Task<> LoadScene(const std::string& name, engine::LoadSceneMode mode) {
   engine::task::TaskCompletionSource<> done;
-  engine::SceneManager::LoadSceneAsync(name, engine::LoadSceneMode::Single)
-      ->OnCompleted([done, name](engine::AsyncOperation& op) {
-        if (op.succeeded())
-          done.TrySetResult();
-        else
-          done.TrySetException(std::make_exception_ptr(
-              engine::InvalidOperationError("The scene '" + name + "' could not be loaded: " + op.error())));
-      });
+  engine::SceneManager::LoadSceneAsync(name, mode)->OnCompleted([done, name](engine::AsyncOperation& op) {
+    if (op.succeeded())
+      done.TrySetResult();
+    else
+      done.TrySetException(std::make_exception_ptr(
+          engine::InvalidOperationError("The scene '" + name + "' could not be loaded: " + op.error())));
+  });
   return done.GetTask();
+}
+
+}  // namespace
+
+engine::task::Task<> LoadSceneSingle(const std::string& name) { return LoadScene(name, engine::LoadSceneMode::Single); }
+
+engine::task::Task<> LoadSceneAdditive(const std::string& name) {
+  return LoadScene(name, engine::LoadSceneMode::Additive);
 }
 
 }  // namespace Vorn::detail

@@ -10,5 +10,7 @@ namespace Vorn::detail {
 /// Loads the scene `name` in single mode; the task succeeds once the load is complete and fails
 /// with engine::InvalidOperationError (naming the scene and the reason) when it cannot be loaded.
 engine::task::Task<> LoadSceneSingle(const std::string& name);
+/// The same in additive mode: the scene is loaded beside the ones already open.
+engine::task::Task<> LoadSceneAdditive(const std::string& name);
 
 }  // namespace Vorn::detail

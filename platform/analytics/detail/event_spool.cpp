@@ -76,6 +76,7 @@ struct EventSpool::Impl {
   milliseconds backoff{0};
   bool reportedUploadFailure = false;
   bool lastAttemptDone = false;  // stopping: the one last attempt has ended in failure
+  bool requestIsLastAttempt = false;  // the request in flight was started after the stop
   std::atomic<uint64_t> delivered{0};
 };
 
@@ -288,7 +289,8 @@ void EventSpool::Run() {
     }
     s.backoff = s.backoff.count() == 0 ? options_.backoffFirst : std::min(s.backoff * 2, options_.backoffMax);
     s.nextAttempt = Clock::now() + s.backoff;
-    if (stopping) s.lastAttemptDone = true;
+    // A request from before the stop that fails is not the last attempt: the exit still gets one.
+    if (stopping && s.requestIsLastAttempt) s.lastAttemptDone = true;
     if (!s.reportedUploadFailure)
       log(engine::LogLevel::Warning, "cannot deliver to the collector (" + why + "); the events are kept and retried");
     s.reportedUploadFailure = true;
@@ -362,6 +364,7 @@ void EventSpool::Run() {
         if (stopping ? (!s.lastAttemptDone && t < exitDeadline) : t >= s.nextAttempt) {
           const auto deadline = stopping ? exitDeadline : t + options_.requestTimeout;
           if (startRequest(deadline)) {
+            s.requestIsLastAttempt = stopping;
             int running = 0;
             curl_multi_perform(s.multi, &running);
           }

@@ -252,7 +252,7 @@ class AnimatorBadFields : public AnimatorTest, public ::testing::WithParamInterf
 TEST_P(AnimatorBadFields, AreRejectedNamingTheField) {
   testing_support::LogCapture log;
   EXPECT_EQ(Make(GetParam().fields), nullptr);
-  EXPECT_TRUE(log.Contains("'" + GetParam().field + "'", engine::LogLevel::Error));
+  EXPECT_TRUE(log.Contains(GetParam().field, engine::LogLevel::Error));
   EXPECT_TRUE(log.Contains(GetParam().detail, engine::LogLevel::Error));
 }
 

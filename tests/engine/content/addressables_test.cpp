@@ -99,3 +99,30 @@ TEST_F(AddressablesTest, ReleasingBeforeTheLoadFinishesStillCompletesTheWait) {
 }
 
 }  // namespace
+
+namespace {
+
+// A failed load is logged once: by whoever handles it, or by the engine when nobody does.
+TEST_F(AddressablesTest, AFailureIsLoggedByTheEngineOnlyWhenNobodyHandlesIt) {
+  {
+    auto handled = Addressables::LoadAssetAsync<Template>("Stage/Nope");
+    h.Step();
+    EXPECT_EQ(handled.Status(), AsyncOperationStatus::Failed);
+  }
+  EXPECT_EQ(h.log().CountErrors(), 0) << "a caller that read the failure owns it";
+
+  std::string caught;
+  LoadInto("Stage/Nope", {}, &caught).Forget();
+  h.Step(2);
+  EXPECT_NE(caught.find("failed: "), std::string::npos);
+  EXPECT_EQ(h.log().CountErrors(), 0) << "a task that caught the failure owns it";
+
+  {
+    auto ignored = Addressables::LoadAssetAsync<Template>("Stage/Missing");
+    h.Step();
+  }
+  EXPECT_EQ(h.log().CountErrors(), 1) << "a failure nobody read must not vanish";
+  EXPECT_TRUE(h.log().Contains("Stage/Missing", LogLevel::Error));
+}
+
+}  // namespace

@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
             "unknown field", 1},
         BadCase{"wrong field type",
                 R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"value": "x"}}]}]})",
-                "expected an integer", 0},
+                "expected a 32-bit integer", 0},
         BadCase{
             "broken reference",
             R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"target": "Gone"}}]}, {"name": "B"}]})",

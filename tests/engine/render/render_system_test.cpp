@@ -7,10 +7,13 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/content/addressables.h"
 #include "engine/core/content_paths.h"
 #include "engine/core/game_object.h"
+#include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
+#include "engine/render/image.h"
 #include "engine/render/painter.h"
 #include "engine/render/shape_renderer.h"
 #include "engine/render/sprite_renderer.h"
@@ -210,6 +213,36 @@ TEST_F(SpriteTest, DrawsTheTextureSizedAndFlipped) {
   sprite->transform().SetLocalScale({-1, 1, 1});
   Draw();
   EXPECT_PRED3(Near, Pixel(75, 60), kRed, 10 / 255.0f);
+}
+
+// Guards against reading the file inside the first draw: the picture is in memory once set.
+TEST_F(SpriteTest, AResourceSpriteIsDecodedWhenSetNotWhenDrawn) {
+  auto* sprite = GameObject::Create("Sprite")->AddComponent<engine::SpriteRenderer>();
+  sprite->SetSprite("halves");
+  sprite->SetSize({8, 4});
+  EXPECT_TRUE(sprite->IsLoaded());
+  std::filesystem::remove(dir_ / "resources" / "halves.png");
+  Draw();
+  EXPECT_PRED3(Near, Pixel(75, 60), kRed, 10 / 255.0f);
+}
+
+TEST_F(SpriteTest, AnAddressedSpriteDrawsFromTheFrameItHasArrived) {
+  std::filesystem::create_directories(dir_ / "addressables" / "Pics");
+  std::filesystem::copy_file(dir_ / "resources" / "halves.png", dir_ / "addressables" / "Pics" / "halves.png");
+  engine::RegisterImageReader();
+  engine::Time::BeginFrame(1.0 / 60.0);
+  auto* sprite = GameObject::Create("Sprite")->AddComponent<engine::SpriteRenderer>();
+  sprite->SetSpriteAddress("Pics/halves");
+  sprite->SetSize({8, 4});
+  EXPECT_FALSE(sprite->IsLoaded()) << "an addressed load completes on a later frame";
+  Draw();
+  EXPECT_PRED2(Same, Pixel(75, 60), kBg);
+  engine::Time::BeginFrame(1.0 / 60.0);
+  engine::Addressables::ProcessFrame();
+  ASSERT_TRUE(sprite->IsLoaded());
+  Draw();
+  EXPECT_PRED3(Near, Pixel(75, 60), kRed, 10 / 255.0f);
+  EXPECT_PRED3(Near, Pixel(125, 60), kBlue, 10 / 255.0f);
 }
 
 }  // namespace

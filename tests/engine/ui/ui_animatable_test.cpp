@@ -1,6 +1,10 @@
 // Each animatable UI property sets its value on the right component, and refuses objects without it.
 #include "engine/ui/ui_animatable.h"
 
+#include "engine/anim/anim_property.h"
+#include "engine/anim/animation.h"
+#include "engine/ui/ui_components.h"
+
 #include <string>
 
 #include "ui_test_support.h"
@@ -24,8 +28,8 @@ TEST_F(UiAnimatableTest, SetsColourFillPositionAndScale) {
   EXPECT_TRUE(Find("uiColorG").Apply(go, 2.0f));  // clamped
   EXPECT_TRUE(Find("fillAmount").Apply(go, 0.4f));
   EXPECT_TRUE(Find("anchoredPositionY").Apply(go, 75));
-  EXPECT_TRUE(Find("scale").Apply(go, 1.5f));
-  EXPECT_TRUE(Find("scaleY").Apply(go, 0.5f));
+  EXPECT_TRUE(Find("uiScale").Apply(go, 1.5f));
+  EXPECT_TRUE(Find("uiScaleY").Apply(go, 0.5f));
   EXPECT_FLOAT_EQ(image->color().a, 0.25f);
   EXPECT_FLOAT_EQ(image->color().g, 1.0f);
   EXPECT_FLOAT_EQ(image->fillAmount(), 0.4f);
@@ -35,6 +39,22 @@ TEST_F(UiAnimatableTest, SetsColourFillPositionAndScale) {
 
   engine::GameObject* bare = engine::GameObject::Create("Bare");
   for (auto& p : engine::UiAnimatableProperties()) EXPECT_FALSE(p.Apply(*bare, 1)) << p.name;
+}
+
+// The animator finds the UI values by name, and its own "scale" is not replaced by them.
+TEST_F(UiAnimatableTest, RegisteredWithTheAnimatorByName) {
+  engine::RegisterUiComponents();
+  const engine::AnimPropertyInfo* fill = engine::AnimProperties::Find("fillAmount");
+  ASSERT_NE(fill, nullptr);
+  engine::Canvas* c = MakeCanvas("Canvas");
+  engine::Image* image = Box("Gauge", c->transform(), {0, 0}, {100, 30});
+  engine::AnimKey key;
+  key.value.x = 0.3f;
+  EXPECT_TRUE(fill->apply(image->gameObject(), key));
+  EXPECT_FLOAT_EQ(image->fillAmount(), 0.3f);
+  const engine::AnimPropertyInfo* scale = engine::AnimProperties::Find("scale");
+  ASSERT_NE(scale, nullptr);
+  EXPECT_EQ(scale->kind, engine::AnimValueKind::Scale);
 }
 
 }  // namespace

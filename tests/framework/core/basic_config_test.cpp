@@ -79,9 +79,9 @@ TEST_F(BasicConfigTest, BadFieldsAreNamedWithoutTheirValuesAndDefaulted) {
   ASSERT_EQ(config->IOSGpuList().size(), 1u);
   EXPECT_EQ(config->IOSGpuList()[0].level, KQ::PerformanceLevel::Low);
   EXPECT_TRUE(h.log().Contains("KQ.Basic.Config: field 'isDebugMode'", LogLevel::Error));
-  EXPECT_TRUE(h.log().Contains("field 'encryptHashKey' is not a string", LogLevel::Error));
+  EXPECT_TRUE(h.log().Contains("field 'encryptHashKey': expected a string", LogLevel::Error));
   EXPECT_TRUE(h.log().Contains("iOSGpuList[0]: field 'level'", LogLevel::Error));
-  EXPECT_TRUE(h.log().Contains("field 'iOSGpuList' holds an entry that is not an object", LogLevel::Error));
+  EXPECT_TRUE(h.log().Contains("field 'iOSGpuList[1]': expected an object", LogLevel::Error));
   EXPECT_TRUE(h.log().Contains("unknown field 'isSandbox'", LogLevel::Warning));
   EXPECT_FALSE(h.log().Contains("1234567890123456789"));
 }

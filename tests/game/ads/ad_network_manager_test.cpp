@@ -29,8 +29,9 @@ class AdNetworkManagerTest : public ::testing::Test {
  protected:
   AdNetworkManagerTest() {
     ads.SetNetwork(fake);
-    ads.SetEventReporter(
-        [this](AdEventAction a, AdEventType t) { reports.push_back(ToString(a) + " " + ToString(t)); });
+    ads.SetEventReporter([this](platform::AdAction a, platform::AdType t) {
+      reports.push_back(std::string(platform::ToString(a)) + " " + std::string(platform::ToString(t)));
+    });
   }
   // A callback that notes its name when it runs.
   std::function<void()> Note(const std::string& name) {

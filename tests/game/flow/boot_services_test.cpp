@@ -29,7 +29,7 @@ struct Doubles {
 
 void Boot(testing_support::EngineHarness& h, Doubles& d) {
   RegisterGameComponents();
-  InstallServices({d.game, d.app, d.social});
+  InstallServices({d.game, d.app, d.social, nullptr});
   ASSERT_TRUE(h.LoadScene("Boot"));
   ASSERT_TRUE(h.StepUntil([] { return engine::SceneManager::GetActiveScene()->name() == "MainGame"; }, 120));
 }

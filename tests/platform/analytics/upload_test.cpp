@@ -111,6 +111,10 @@ TEST(UploadTest, TheLastAttemptAtExitDeliversWhatIsQueued) {
   collector.SetMode(Collector::Mode::Fail);
   auto options = Fast(h.dataDir(), collector.Url());
   options.backoffFirst = options.backoffMax = 60s;  // no retry before the exit
+  // The test is about what the last attempt delivers, not its bound: a loaded machine must not
+  // turn a slow reply into a lost one here.
+  options.requestTimeout = 10s;
+  options.exitBudget = 10s;
   auto service = std::make_unique<DesktopGameAnalytics>(options);
   service->NewDesignEvent("early");
   ASSERT_TRUE(WaitFor([&] { return collector.Requests() >= 1; }));

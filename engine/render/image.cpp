@@ -1,0 +1,90 @@
+// Decoding pictures with SDL_image, the resource-folder cache and the addressed reader.
+#include "engine/render/image.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstring>
+#include <map>
+#include <set>
+
+#include "engine/content/addressables.h"
+#include "engine/core/engine_reset.h"
+#include "engine/core/log.h"
+#include "engine/core/resources.h"
+
+namespace engine {
+namespace {
+
+struct Cache {
+  std::map<std::string, std::shared_ptr<const Image>> images;  // by file path
+  std::set<std::string> missing;                               // by file path or name, logged once
+};
+
+Cache& TheCache() {
+  static auto* c = [] {
+    EngineReset::Register("engine.images", [] {
+      TheCache().images.clear();
+      TheCache().missing.clear();
+    });
+    return new Cache();
+  }();
+  return *c;
+}
+
+}  // namespace
+
+std::shared_ptr<const Image> Image::Decode(const std::filesystem::path& path, const std::string& name,
+                                           std::string* error) {
+  SDL_Surface* loaded = IMG_Load(path.c_str());
+  if (!loaded) {
+    *error = "cannot read " + path.string() + ": " + IMG_GetError();
+    return nullptr;
+  }
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  if (!rgba) {
+    *error = "cannot convert " + path.string() + ": " + SDL_GetError();
+    return nullptr;
+  }
+  auto image = std::make_shared<Image>();
+  image->width = rgba->w;
+  image->height = rgba->h;
+  image->name = name;
+  image->rgba.resize(static_cast<size_t>(rgba->w) * rgba->h * 4);
+  SDL_LockSurface(rgba);
+  for (int y = 0; y < rgba->h; ++y)
+    std::memcpy(image->rgba.data() + static_cast<size_t>(y) * rgba->w * 4,
+                static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
+                static_cast<size_t>(rgba->w) * 4);
+  SDL_UnlockSurface(rgba);
+  SDL_FreeSurface(rgba);
+  return image;
+}
+
+std::shared_ptr<const Image> Image::FromResources(const std::string& name) {
+  Cache& cache = TheCache();
+  auto path = Resources::Find(name, ".png");
+  const std::string key = path ? path->string() : "name:" + name;
+  if (auto it = cache.images.find(key); it != cache.images.end()) return it->second;
+  if (cache.missing.count(key)) return nullptr;
+  std::string error;
+  std::shared_ptr<const Image> image = path ? Decode(*path, name, &error) : nullptr;
+  if (!path) error = "no file resources/" + name + ".png";
+  if (!image) {
+    cache.missing.insert(key);
+    Log::Error("Texture '" + name + "': " + error);
+    return nullptr;
+  }
+  cache.images.emplace(key, image);
+  return image;
+}
+
+void RegisterImageReader() {
+  Addressables::RegisterReader<Image>(".png", [](const std::string& path, std::string* error) {
+    auto image = Image::Decode(path, path, error);
+    return std::const_pointer_cast<Image>(image);
+  });
+}
+
+}  // namespace engine

@@ -1,0 +1,32 @@
+// A decoded picture in memory, loaded ahead of drawing, from the resource folder or by address.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+/// RGBA pixels, 8 bits a channel, rows in file order (the first row is the picture's top).
+/// Immutable once made and shared; a render device uploads it to a texture when first drawn.
+struct Image {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> rgba;  ///< width * height * 4 bytes
+  std::string name;           ///< the resource name or address it was loaded by
+
+  /// Decodes a PNG file; null with *error set when it cannot be read. Any thread that owns `path`.
+  static std::shared_ptr<const Image> Decode(const std::filesystem::path& path, const std::string& name,
+                                             std::string* error);
+  /// `<content>/resources/<name>.png`, decoded once and cached per content folder until the engine
+  /// reset. Null when missing or unreadable; that is logged once per name. Main thread only.
+  static std::shared_ptr<const Image> FromResources(const std::string& name);
+};
+
+/// Registers the ".png" reader, so `Addressables::LoadAssetAsync<Image>("UI/Star")` loads
+/// `<content>/addressables/UI/Star.png`. Called by the render module's registration.
+void RegisterImageReader();
+
+}  // namespace engine

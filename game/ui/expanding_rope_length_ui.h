@@ -1,0 +1,32 @@
+// The floating label over the rope being dragged out: the rope still available.
+#pragma once
+
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+
+namespace engine {
+class Text;
+}
+
+namespace Vorn {
+
+/// On the root of the label template. Field: ropeLengthText (object path to a Text). Main thread
+/// only.
+class ExpandingRopeLengthUi final : public engine::Component {
+ public:
+  std::string TypeName() const override { return "Vorn.ExpandingRopeLengthUi"; }
+  void ReadFields(engine::FieldReader& reader) override;
+  /// Shows the model's remaining rope as "{0:F1}m" from now on, every frame it changes.
+  void Initialize();
+  engine::Text* ropeLengthText() const { return ropeLengthText_.Get(); }
+
+ private:
+  engine::Ref<engine::Text> ropeLengthText_;
+};
+
+/// A length in metres with one decimal: 20 -> "20.0m"; below zero reads "0.0m".
+std::string MetresLabel(float metres);
+
+}  // namespace Vorn

@@ -9,10 +9,12 @@
 #include "engine/runtime/runtime.h"
 #include "engine/samples/samples.h"
 #include "framework/core/basic_config.h"
+#include "game/debug/debug_console_supporter.h"
 #include "game/flow/boot_scene.h"
 #include "game/game_components.h"
 #include "game/services/game_services.h"
 #include "platform/device/device_services.h"
+#include "platform/screen/desktop_safe_area.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -30,6 +32,8 @@ int main(int argc, char** argv) {
   engine::samples::RegisterSamples();
   engine::Runtime::AddComponentRegistration(Vorn::RegisterGameComponents);
   Vorn::BootScene::RequireInBootScene();
+  // The debug console starts once the application has loaded, in debug mode only.
+  Vorn::DebugConsoleSupporter::RegisterOnLoaded();
   // The desktop stand-ins of the outside services, made once the data folder is known.
   engine::Runtime::AddComponentRegistration([] { Vorn::InstallServices(Vorn::MakeDesktopServices()); });
   // Device services are chosen once here; a headless run (tests, tools, CI) keeps everything
@@ -40,6 +44,12 @@ int main(int argc, char** argv) {
   // The same services at every boot (an engine reset drops the installed ones), so what they
   // recorded is still here after the run.
   engine::Runtime::AddComponentRegistration([services] { platform::DeviceServices::Install(services); });
+  // The window is the screen; --safe-area makes it stand for a notched phone.
+  platform::SafeAreaInsets insets;
+  if (options->safeArea)
+    insets = {(*options->safeArea)[0], (*options->safeArea)[1], (*options->safeArea)[2], (*options->safeArea)[3]};
+  engine::Runtime::AddComponentRegistration(
+      [insets] { platform::SafeAreaProvider::Install(std::make_shared<platform::DesktopSafeArea>(insets)); });
   engine::ApplicationInfo info;
   info.title = "Vorn";
   info.bootScene = "Boot";

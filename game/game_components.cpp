@@ -27,11 +27,17 @@
 #include "game/stage/stage_scenery.h"
 #include "game/stage/stage_solution.h"
 #include "game/stage/vorn_custom_character_controller.h"
+#include "game/ui/banner_area_canvas.h"
+#include "game/ui/build_version_text.h"
 #include "game/ui/expanding_rope_length_ui.h"
 #include "game/ui/in_game_ui.h"
+#include "game/ui/ok_popup.h"
+#include "game/ui/popup_manager.h"
 #include "game/ui/result_ui.h"
+#include "game/ui/safe_area_revision.h"
 #include "game/ui/swipe_manager.h"
 #include "game/ui/title_ui.h"
+#include "game/ui/yes_no_popup.h"
 
 namespace Vorn {
 
@@ -63,6 +69,12 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<StageLab>("Vorn.StageLab");
   ComponentRegistry::Register<VornCustomCharacterController>("Vorn.VornCustomCharacterController");
   ComponentRegistry::Register<SwipeManager>("Vorn.SwipeManager");
+  ComponentRegistry::Register<SafeAreaRevision>("Vorn.SafeAreaRevision");
+  ComponentRegistry::Register<BannerAreaCanvas>("Vorn.BannerAreaCanvas");
+  ComponentRegistry::Register<BuildVersionText>("Vorn.BuildVersionText");
+  ComponentRegistry::Register<PopupManager>("Vorn.PopupManager");
+  ComponentRegistry::Register<OkPopup>("Vorn.OkPopup");
+  ComponentRegistry::Register<YesNoPopup>("Vorn.YesNoPopup");
   ComponentRegistry::Register<TitleUi>("Vorn.TitleUi");
   ComponentRegistry::Register<InGameUi>("Vorn.InGameUi");
   ComponentRegistry::Register<ExpandingRopeLengthUi>("Vorn.ExpandingRopeLengthUi");

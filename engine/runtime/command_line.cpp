@@ -56,6 +56,19 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
         return fail("--window needs a size like 1334x750 (16..16384 each)");
       c.width = static_cast<int>(w);
       c.height = static_cast<int>(h);
+    } else if (a == "--safe-area") {
+      std::array<int, 4> insets{};
+      bool ok = value(&v);
+      size_t start = 0;
+      for (int k = 0; ok && k < 4; ++k) {
+        const size_t comma = k < 3 ? v.find(',', start) : v.size();
+        long n = 0;
+        ok = comma != std::string::npos && ParseLong(v.substr(start, comma - start), &n) && n >= 0 && n <= 16384;
+        insets[k] = static_cast<int>(n);
+        start = comma + 1;
+      }
+      if (!ok) return fail("--safe-area needs four insets in pixels like 88,0,88,42 (left,top,right,bottom; 0..16384)");
+      c.safeArea = insets;
     } else {
       return fail("unknown option '" + Clipped(a) + "'");
     }
@@ -78,6 +91,8 @@ std::string CommandLine::Usage(const std::string& program) {
          "  --window WxH        window or image size in pixels (default 1334x750)\n"
          "  --scene NAME        start in this scene (a file scenes/NAME.json) instead of the boot scene\n"
          "  --debug             debug mode, whatever the configuration asset says\n"
+         "  --safe-area L,T,R,B simulate a phone's safe area: insets in pixels from the left, top,\n"
+         "                      right and bottom edges of the window\n"
          "  --help              this text\n"
          "A windowed run needs a display (DISPLAY or WAYLAND_DISPLAY); over ssh use --headless or\n"
          "xvfb-run.\n";

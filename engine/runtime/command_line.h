@@ -1,6 +1,7 @@
 // The program's command-line options.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,6 +24,9 @@ struct CommandLine {
   bool help = false;
   /// Run in the game's debug mode whatever its configuration says (the program applies it).
   bool debug = false;
+  /// Simulated safe-area insets in pixels from the left, top, right and bottom edges
+  /// (`--safe-area L,T,R,B`); absent: the whole window is safe.
+  std::optional<std::array<int, 4>> safeArea;
 
   /// Parses argv; nullopt with *error naming the bad option.
   static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string* error);

@@ -3,9 +3,11 @@
 
 #include <algorithm>
 
+#include "engine/gui/gui.h"
 #include "engine/input/input.h"
 #include "engine/render/screen.h"
 #include "engine/rx/object_streams.h"
+#include "framework/debug/detail/log_viewer_gui.h"
 #include "framework/debug/kq_debug.h"
 
 namespace KQ {
@@ -27,10 +29,19 @@ void LogViewer::Awake() {
     const bool released = primary.phase == engine::TouchPhase::Ended || primary.phase == engine::TouchPhase::Canceled;
     UpdateGesture(!released, released, primary.position.x, static_cast<float>(engine::Screen::width()));
   });
+  // Drawn last so it covers every other GUI window; outside debug mode there is nothing to show.
+  if (KQDebug::IsActiveLog())
+    draw_ = engine::Gui::AddPass(
+        *this,
+        [this] {
+          if (isShowLog_) detail::DrawLogViewer(*this);
+        },
+        kGuiOrder);
 }
 
 void LogViewer::OnDestroy() {
   frames_.Dispose();
+  draw_.Dispose();
   if (live_ == this) {
     for (KQDebug* debug : debugList_) debug->inViewer_ = false;
     debugList_.clear();

@@ -19,6 +19,8 @@ class LogViewer final : public SingletonComponent<LogViewer> {
  public:
   /// Width in pixels of the strips at both edges the opening swipe runs between.
   static constexpr float kEdgeWidth = 100.0f;
+  /// GUI pass order of the open viewer: after every other pass, so it is drawn over them.
+  static constexpr int kGuiOrder = 1000000;
 
   std::string TypeName() const override { return "KQ.LogViewer"; }
 
@@ -66,6 +68,7 @@ class LogViewer final : public SingletonComponent<LogViewer> {
   std::vector<KQDebug*> debugList_;
   KQDebug* showLog_ = nullptr;
   engine::rx::Disposable frames_;
+  engine::rx::Disposable draw_;
 };
 
 }  // namespace KQ

@@ -1,0 +1,96 @@
+// DebugConsoleSupporter: console start-up and its canvas adjustments.
+#include "game/debug/debug_console_supporter.h"
+
+#include <algorithm>
+
+#include "engine/core/find.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/runtime/application_hooks.h"
+#include "engine/rx/object_streams.h"
+#include "engine/ui/canvas_scaler.h"
+#include "engine/ui/rect_transform.h"
+#include "framework/core/basic_config.h"
+#include "game/debug/debug_options.h"
+#include "platform/console/debug_console.h"
+#include "platform/screen/safe_area_fitter.h"
+
+namespace Vorn {
+
+using platform::console::DebugConsole;
+
+void DebugConsoleSupporter::RegisterOnLoaded() {
+  engine::ApplicationHooks::OnLoaded(std::string(FullTypeName), [] { InitializeOnLoad(); });
+}
+
+void DebugConsoleSupporter::InitializeOnLoad() {
+  if (!KQ::BasicConfig::IsDebugModeActive()) return;
+  DebugConsole::Initialize();
+  DebugConsole::Register(DebugOptions::Current());
+  Setup();
+}
+
+void DebugConsoleSupporter::Setup() {
+  const std::string name(FullTypeName);
+  engine::Log::Info("Begin " + name);
+  engine::GameObject* host = engine::FindGameObject(DebugConsole::kRootName);
+  if (host != nullptr) {
+    auto* supporter = host->GetComponent<DebugConsoleSupporter>();
+    if (supporter == nullptr) supporter = host->AddComponent<DebugConsoleSupporter>();
+    supporter->DoSetup();
+  } else {
+    engine::Log::Error(std::string(DebugConsole::kRootName) + " is not found.");
+  }
+  engine::Log::Info("End " + name);
+}
+
+void DebugConsoleSupporter::DoSetup() {
+  root = engine::FindGameObject(DebugConsole::kRootName);
+  if (root == nullptr) return;
+  SetupEveryCanvas();
+  engine::rx::UpdateAsObservable(*this)
+      .Subscribe([this](engine::rx::Unit) {
+        if (root != nullptr && root->transform().childCount() != lastChildCount_) SetupEveryCanvas();
+      })
+      .AddTo(*this);
+  SetupTriggerSize();
+}
+
+void DebugConsoleSupporter::SetupEveryCanvas() {
+  lastChildCount_ = root->transform().childCount();
+  // Hidden canvases too: the console's panel is hidden until opened, and opening it changes no
+  // child count, so it would otherwise never be fitted.
+  for (engine::CanvasScaler* scaler : root->GetComponentsInChildren<engine::CanvasScaler>(true)) SetupCanvas(scaler);
+}
+
+void DebugConsoleSupporter::SetupCanvas(engine::CanvasScaler* scaler) {
+  if (scaler == nullptr) return;
+  if (std::find(canvasScalerList.begin(), canvasScalerList.end(), scaler) != canvasScalerList.end()) return;
+  canvasScalerList.push_back(scaler);
+  scaler->SetUiScaleMode(engine::CanvasScaleMode::ScaleWithScreenSize);
+  scaler->SetReferenceResolution(Resolution);
+  scaler->SetMatchWidthOrHeight(1.0f);
+
+  engine::GameObject& canvas = scaler->gameObject();
+  const std::vector<engine::Transform*> before = canvas.transform().children();
+  engine::GameObject* safe = engine::GameObject::Create(SafeAreaObjectName, &canvas.transform());
+  auto* safeRect = safe->AddComponent<engine::RectTransform>();
+  safeRect->SetAnchors({0, 0}, {1, 1});
+  safeRect->SetSizeDelta({0, 0});
+  for (engine::Transform* child : before) child->SetParent(&safe->transform(), false);
+  auto* fitter = canvas.AddComponent<platform::SafeAreaFitter>();
+  fitter->SetPanel(safeRect);
+  fitter->Fit();
+}
+
+void DebugConsoleSupporter::SetupTriggerSize() {
+  engine::GameObject* container = engine::FindGameObject(DebugConsole::kTriggerContainerName);
+  auto* rect = container != nullptr ? container->GetComponent<engine::RectTransform>() : nullptr;
+  if (rect == nullptr) {
+    engine::Log::Error(std::string(DebugConsole::kTriggerContainerName) + " is not found.");
+    return;
+  }
+  rect->SetSizeDelta(TriggerSize);
+}
+
+}  // namespace Vorn

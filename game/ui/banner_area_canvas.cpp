@@ -1,0 +1,69 @@
+// BannerAreaCanvas: the banner strip's height and the canvas's match.
+#include "game/ui/banner_area_canvas.h"
+
+#include <vector>
+
+#include "engine/core/engine_reset.h"
+#include "engine/core/field_reader.h"
+#include "engine/core/game_object.h"
+#include "engine/ui/canvas_scaler.h"
+#include "engine/ui/rect_transform.h"
+#include "platform/screen/safe_area.h"
+
+namespace Vorn {
+namespace {
+
+struct Live {
+  bool hidden = false;
+  std::vector<BannerAreaCanvas*> canvases;
+};
+
+Live& L() {
+  static Live live;
+  static const bool registered = [] {
+    engine::EngineReset::Register("game.ui.banner_area", [] { L().hidden = false; });
+    return true;
+  }();
+  (void)registered;
+  return live;
+}
+
+}  // namespace
+
+void BannerAreaCanvas::SetHiddenByDebug(bool hidden) {
+  L().hidden = hidden;
+  for (BannerAreaCanvas* canvas : L().canvases)
+    if (canvas->bannerAreaImageTr != nullptr) canvas->bannerAreaImageTr->gameObject().SetActive(!hidden);
+}
+
+bool BannerAreaCanvas::IsHiddenByDebug() { return L().hidden; }
+
+void BannerAreaCanvas::OnDestroy() { std::erase(L().canvases, this); }
+
+void BannerAreaCanvas::ReadFields(engine::FieldReader& reader) {
+  normalHeight = reader.Float("normalHeight", normalHeight);
+  bannerAreaImageTr = reader.Ref<engine::RectTransform>("bannerAreaImageTr");
+}
+
+float BannerAreaCanvas::StripHeight() const {
+  const auto& device = platform::SafeAreaProvider::Current();
+  float height = normalHeight;
+  if (device.AddsBottomInsetToBanner()) height += static_cast<float>(static_cast<int>(device.SafeArea().y));
+  return height;
+}
+
+void BannerAreaCanvas::Awake() {
+  if (bannerAreaImageTr != nullptr) {
+    const glm::vec2 size = bannerAreaImageTr->sizeDelta();
+    bannerAreaImageTr->SetSizeDelta({size.x, StripHeight()});
+    if (L().hidden) bannerAreaImageTr->gameObject().SetActive(false);
+  }
+  L().canvases.push_back(this);
+  if (auto* scaler = gameObject().GetComponent<engine::CanvasScaler>()) {
+    const glm::vec2 screen = platform::SafeAreaProvider::Current().ScreenSize();
+    const bool tallerThanReference = screen.x > 0.0f && screen.y / screen.x < ScreenHeight / ScreenWidth;
+    scaler->SetMatchWidthOrHeight(tallerThanReference ? 1.0f : 0.0f);
+  }
+}
+
+}  // namespace Vorn

@@ -1,0 +1,164 @@
+// Console start-up in and out of debug mode, the canvas adjustments, and the game's options.
+#include "game/debug/debug_console_supporter.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/core/find.h"
+#include "engine/core/game_object.h"
+#include "engine/runtime/application_hooks.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_scaler.h"
+#include "engine/ui/rect_transform.h"
+#include "framework/core/basic_config.h"
+#include "game/debug/debug_options.h"
+#include "game/flow/game_manager.h"
+#include "game/flow/main_game_model.h"
+#include "game/flow/user_save_data.h"
+#include "game/ui/banner_area_canvas.h"
+#include "platform/console/debug_console.h"
+#include "platform/screen/safe_area_fitter.h"
+#include "tests/support/engine_harness.h"
+
+namespace Vorn {
+namespace {
+
+using platform::console::DebugConsole;
+
+class SupporterTest : public ::testing::Test {
+ protected:
+  ~SupporterTest() override { KQ::BasicConfig::ForceDebugMode(false); }
+  void On() {
+    KQ::BasicConfig::ForceDebugMode(true);
+    DebugConsoleSupporter::RegisterOnLoaded();
+    engine::ApplicationHooks::RunLoaded();
+    engine::ApplicationHooks::Remove(std::string(DebugConsoleSupporter::FullTypeName));
+    h.Step();
+  }
+  DebugConsoleSupporter* Supporter() { return DebugConsole::Root()->GetComponent<DebugConsoleSupporter>(); }
+  testing_support::EngineHarness h{{{}, 1334, 750}};
+};
+
+TEST_F(SupporterTest, DebugModeOffMakesNoConsole) {
+  KQ::BasicConfig::ForceDebugMode(false);
+  DebugConsoleSupporter::RegisterOnLoaded();
+  engine::ApplicationHooks::RunLoaded();
+  engine::ApplicationHooks::Remove(std::string(DebugConsoleSupporter::FullTypeName));
+  h.Step();
+  EXPECT_FALSE(DebugConsole::IsInitialized());
+  EXPECT_EQ(engine::FindGameObject(DebugConsole::kRootName), nullptr);
+  EXPECT_FALSE(h.log().Contains("Begin Vorn.DebugConsoleSupporter"));
+}
+
+TEST_F(SupporterTest, DebugModeSetsUpEveryCanvasOnceAndTheTrigger) {
+  On();
+  ASSERT_TRUE(DebugConsole::IsInitialized());
+  EXPECT_TRUE(h.log().Contains("Begin Vorn.DebugConsoleSupporter"));
+  EXPECT_TRUE(h.log().Contains("End Vorn.DebugConsoleSupporter"));
+  ASSERT_NE(Supporter(), nullptr);
+  EXPECT_EQ(Supporter()->root, DebugConsole::Root());
+  // Both console canvases, though the panel's is hidden: its scaler was found while active.
+  auto scalers = DebugConsole::Root()->GetComponentsInChildren<engine::CanvasScaler>(true);
+  ASSERT_EQ(scalers.size(), 2u);
+  EXPECT_EQ(Supporter()->canvasScalerList.size(), 2u);
+  for (engine::CanvasScaler* scaler : scalers) {
+    EXPECT_EQ(scaler->referenceResolution(), glm::vec2(432, 768));
+    EXPECT_EQ(scaler->matchWidthOrHeight(), 1.0f);
+    engine::Transform& canvas = scaler->gameObject().transform();
+    ASSERT_EQ(canvas.childCount(), 1);
+    EXPECT_EQ(canvas.GetChild(0)->gameObject().name(), "SafeAre");
+    EXPECT_GT(canvas.GetChild(0)->childCount(), 0);
+    EXPECT_NE(scaler->gameObject().GetComponent<platform::SafeAreaFitter>(), nullptr);
+  }
+  auto* trigger = engine::FindGameObject(DebugConsole::kTriggerContainerName);
+  ASSERT_NE(trigger, nullptr);
+  EXPECT_EQ(trigger->GetComponent<engine::RectTransform>()->sizeDelta(), glm::vec2(72, 72));
+}
+
+TEST_F(SupporterTest, ACanvasAddedLaterIsSetUpInThatFrameAndNoScalerTwice) {
+  On();
+  auto* late = engine::GameObject::Create("LateCanvas", &DebugConsole::Root()->transform());
+  late->AddComponent<engine::RectTransform>();
+  late->AddComponent<engine::Canvas>();
+  auto* scaler = late->AddComponent<engine::CanvasScaler>();
+  engine::GameObject::Create("Child", &late->transform())->AddComponent<engine::RectTransform>();
+  h.Step();
+  EXPECT_EQ(scaler->referenceResolution(), glm::vec2(432, 768));
+  EXPECT_EQ(Supporter()->canvasScalerList.size(), 3u);
+  Supporter()->SetupCanvas(scaler);
+  h.Step();
+  ASSERT_EQ(late->transform().childCount(), 1) << "a second set-up would wrap the SafeAre again";
+  EXPECT_EQ(late->transform().GetChild(0)->GetChild(0)->gameObject().name(), "Child");
+}
+
+TEST_F(SupporterTest, AMissingTriggerContainerIsLoggedAndTheRestStands) {
+  On();
+  engine::DestroyImmediate(engine::FindGameObject(DebugConsole::kTriggerContainerName));
+  Supporter()->SetupTriggerSize();
+  EXPECT_TRUE(h.log().Contains("DebugConsoleTrigger is not found.", engine::LogLevel::Error));
+}
+
+struct StageCase {
+  int value;
+  bool accepted;
+};
+
+class DebugOptionsStageTest : public ::testing::TestWithParam<StageCase> {
+ protected:
+  testing_support::EngineHarness h;
+};
+
+TEST_P(DebugOptionsStageTest, StoresAtOnceOrRefuses) {
+  GameManager::Instance().GetUserSaveData().SetStageNo(3);
+  EXPECT_EQ(DebugOptions::Current()->SetCurrentStageNo(GetParam().value), GetParam().accepted);
+  const int expected = GetParam().accepted ? GetParam().value : 3;
+  EXPECT_EQ(DebugOptions::Current()->CurrentStageNo(), expected);
+  if (GetParam().accepted) {
+    EXPECT_EQ(UserSaveData::Load().StageNo(), expected) << "the record on disk";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DebugOptionsStageTest,
+                         ::testing::Values(StageCase{5, true}, StageCase{1, true}, StageCase{999, true},
+                                           StageCase{0, false}, StageCase{1000, false}, StageCase{-5, false}));
+
+TEST(DebugOptionsTest, TheTableListsTheOptionsWithTheirDisplayNames) {
+  testing_support::EngineHarness h;
+  auto table = DebugOptions::Current()->Properties();
+  ASSERT_EQ(table.size(), 5u);
+  EXPECT_EQ(table[0].displayName, "ステージ");
+  const auto& stage = std::get<platform::console::IntOption>(table[0].kind);
+  EXPECT_EQ(stage.min, 1);
+  EXPECT_EQ(stage.max, 999);
+  EXPECT_EQ(stage.step, 1);
+  EXPECT_EQ(table[1].displayName, "ロープを引くときに指を表示させるか");
+  EXPECT_EQ(table[2].displayName, "バナー非表示");
+  EXPECT_EQ(table[3].displayName, "リセット");
+  EXPECT_EQ(table[4].displayName, "DeleteSaveData");
+  std::get<platform::console::BoolOption>(table[1].kind).set(true);
+  EXPECT_TRUE(MainGameModel::Instance().DebugShowFingerForAdMovie());
+}
+
+TEST(DebugOptionsTest, HideAdStopsInterstitialsAndKeepsEveryBannerStripOff) {
+  testing_support::EngineHarness h;
+  auto makeUi = [] {
+    auto* canvas = engine::GameObject::Create("Ui");
+    canvas->AddComponent<engine::RectTransform>();
+    auto* strip = engine::GameObject::Create("BannerArea", &canvas->transform())->AddComponent<engine::RectTransform>();
+    canvas->SetActive(false);
+    canvas->AddComponent<BannerAreaCanvas>()->bannerAreaImageTr = strip;
+    canvas->SetActive(true);
+    return strip;
+  };
+  auto* before = makeUi();
+  ASSERT_TRUE(MainGameModel::Instance().IsInterstitialValid());
+  DebugOptions::Current()->HideAd();
+  EXPECT_FALSE(MainGameModel::Instance().IsInterstitialValid());
+  EXPECT_FALSE(before->gameObject().activeSelf());
+  auto* after = makeUi();
+  EXPECT_FALSE(after->gameObject().activeSelf()) << "a later screen's strip stays off";
+}
+
+}  // namespace
+}  // namespace Vorn

@@ -101,6 +101,12 @@ class FieldReader {
     if (!t) Fail(name, "the referenced object '" + go->name() + "' has no component of the field's type");
     return t;
   }
+  /// Like Ref, as a weak handle that reads null once the component is destroyed.
+  template <class T>
+  engine::Ref<T> Handle(const std::string& name) {
+    T* t = Ref<T>(name);
+    return t ? t->template ref<T>() : engine::Ref<T>();
+  }
   template <class T>
   std::vector<T*> RefList(const std::string& name) {
     std::vector<T*> out;

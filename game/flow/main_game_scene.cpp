@@ -27,21 +27,15 @@ namespace Vorn {
 
 namespace {
 
-template <class T>
-engine::Ref<T> RefOf(engine::FieldReader& reader, const char* name) {
-  T* c = reader.Ref<T>(name);
-  return c ? c->template ref<T>() : engine::Ref<T>();
-}
-
 UserSaveData& Save() { return GameManager::Instance().GetUserSaveData(); }
 
 }  // namespace
 
 void MainGameScene::ReadFields(engine::FieldReader& reader) {
   SceneBase::ReadFields(reader);
-  mainCamera_ = RefOf<engine::Camera>(reader, "mainCamera");
-  cameraManager_ = RefOf<CameraManager>(reader, "cameraManager");
-  stageManager_ = RefOf<StageManager>(reader, "stageManager");
+  mainCamera_ = reader.Handle<engine::Camera>("mainCamera");
+  cameraManager_ = reader.Handle<CameraManager>("cameraManager");
+  stageManager_ = reader.Handle<StageManager>("stageManager");
 }
 
 engine::task::Task<> MainGameScene::LoadResources() {

@@ -13,21 +13,11 @@
 
 namespace Vorn {
 
-namespace {
-
-template <class T>
-engine::Ref<T> RefOf(engine::FieldReader& reader, const char* name) {
-  T* c = reader.Ref<T>(name);
-  return c ? c->template ref<T>() : engine::Ref<T>();
-}
-
-}  // namespace
-
 void MainGameUiScene::ReadFields(engine::FieldReader& reader) {
-  uiCamera_ = RefOf<engine::Camera>(reader, "uiCamera");
-  titleUi_ = RefOf<TitleUi>(reader, "titleUi");
-  inGameUi_ = RefOf<InGameUi>(reader, "inGameUi");
-  resultUi_ = RefOf<ResultUi>(reader, "resultUi");
+  uiCamera_ = reader.Handle<engine::Camera>("uiCamera");
+  titleUi_ = reader.Handle<TitleUi>("titleUi");
+  inGameUi_ = reader.Handle<InGameUi>("inGameUi");
+  resultUi_ = reader.Handle<ResultUi>("resultUi");
   if (engine::GameObject* o = reader.Object("bannerAreaObj")) bannerAreaObj_ = o->ref();
 }
 

@@ -42,25 +42,19 @@ class InGameStageHooks final : public StageUi {
   engine::Ref<InGameUi> ui_;
 };
 
-template <class T>
-engine::Ref<T> RefOf(engine::FieldReader& reader, const char* name) {
-  T* c = reader.Ref<T>(name);
-  return c ? c->template ref<T>() : engine::Ref<T>();
-}
-
 }  // namespace
 
 void InGameUi::ReadFields(engine::FieldReader& reader) {
-  laneTr_ = RefOf<engine::RectTransform>(reader, "ropeLengthBalloonLaneTr");
-  balloonTr_ = RefOf<engine::RectTransform>(reader, "ropeLengthBalloonBaseTr");
-  gaugeImage_ = RefOf<engine::Image>(reader, "ropeLengthGaugeImage");
-  ropeLengthText_ = RefOf<engine::Text>(reader, "ropeLengthText");
+  laneTr_ = reader.Handle<engine::RectTransform>("ropeLengthBalloonLaneTr");
+  balloonTr_ = reader.Handle<engine::RectTransform>("ropeLengthBalloonBaseTr");
+  gaugeImage_ = reader.Handle<engine::Image>("ropeLengthGaugeImage");
+  ropeLengthText_ = reader.Handle<engine::Text>("ropeLengthText");
   ropeLengthUiTemplate_ = reader.TemplateRef("ropeLengthUiTemplate");
-  uiHolderTr_ = RefOf<engine::RectTransform>(reader, "uiHolderTr");
-  levelText_ = RefOf<engine::Text>(reader, "levelText");
+  uiHolderTr_ = reader.Handle<engine::RectTransform>("uiHolderTr");
+  levelText_ = reader.Handle<engine::Text>("levelText");
   if (engine::GameObject* t = reader.Object("tutorialTr")) tutorialTr_ = t->transform().ref<engine::Transform>();
-  startButton_ = RefOf<engine::Button>(reader, "startButton");
-  resetButton_ = RefOf<engine::Button>(reader, "resetButton");
+  startButton_ = reader.Handle<engine::Button>("startButton");
+  resetButton_ = reader.Handle<engine::Button>("resetButton");
 }
 
 engine::GameObject* InGameUi::tutorial() const {

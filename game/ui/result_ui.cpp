@@ -13,23 +13,13 @@
 
 namespace Vorn {
 
-namespace {
-
-template <class T>
-engine::Ref<T> RefOf(engine::FieldReader& reader, const char* name) {
-  T* c = reader.Ref<T>(name);
-  return c ? c->template ref<T>() : engine::Ref<T>();
-}
-
-}  // namespace
-
 void ResultUi::ReadFields(engine::FieldReader& reader) {
   if (engine::GameObject* o = reader.Object("successObj")) successObj_ = o->ref();
   if (engine::GameObject* o = reader.Object("failureObj")) failureObj_ = o->ref();
-  successNextButton_ = RefOf<engine::Button>(reader, "successNextButton");
-  failureNextButton_ = RefOf<engine::Button>(reader, "failureNextButton");
-  disabledImage_ = RefOf<engine::Image>(reader, "failureNextButtonDisabledImage");
-  retryButton_ = RefOf<engine::Button>(reader, "retryButton");
+  successNextButton_ = reader.Handle<engine::Button>("successNextButton");
+  failureNextButton_ = reader.Handle<engine::Button>("failureNextButton");
+  disabledImage_ = reader.Handle<engine::Image>("failureNextButtonDisabledImage");
+  retryButton_ = reader.Handle<engine::Button>("retryButton");
   buttonDelay_ = reader.Float("buttonDelay", kDefaultButtonDelay);
   if (buttonDelay_ < 0.0f) {
     reader.Fail("buttonDelay", "must not be negative");

@@ -1,10 +1,13 @@
-// Cost of one frame of a running stage (Stage002: two ropes, the character walking) without drawing.
+// Cost of one frame of a running stage (Stage002: two ropes, the character walking; and a busier
+// stage written here: six ropes and a falling iron ball), without drawing and drawn.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/find.h"
@@ -19,6 +22,7 @@
 #include "engine/runtime/runtime.h"
 #include "game/game_components.h"
 #include "game/stage/pin_controller.h"
+#include "game/stage/player_controller.h"
 #include "game/stage/stage_controller.h"
 #include "game/stage/stage_lab.h"
 #include "game/stage/stage_manager.h"
@@ -45,10 +49,53 @@ void Step(std::vector<Feed> feed = {}) {
   engine::FrameHooks::Remove(hook);
 }
 
-void RunStage(benchmark::State& state, bool draw) {
+// Seven pins in a row above the character's way, roped one to the next, and an iron ball that
+// drops onto the middle ropes at the start; the character walks the ground below to the goal.
+std::string SixRopeStage() {
+  std::string pins;
+  for (int i = 0; i < 7; ++i) {
+    if (i) pins += ",";
+    pins += R"({"name": "P)" + std::to_string(i) + R"(", "tag": "Pin", "layer": 8, "position": [)" +
+            std::to_string(-6 + 2 * i) + R"(, 1, -0.5], "components": [{"type": "CircleCollider",
+            "fields": {"radius": 0.6}}, {"type": "RopeCollider"}, {"type": "Vorn.PinController"}]})";
+  }
+  return R"({"name": "SixRopes", "components": [
+    {"type": "Vorn.StageController", "fields": {"playerStartPointTr": "PlayerStartPoint", "pinsTr": "Pins",
+      "gimmicksTr": "Gimmicks", "maxRopeLength": 30, "maxRopeLengthAtOnce": 9,
+      "ropeStrengthAsset": [{"lengthThreshold": 0, "strength": 100}]}},
+    {"type": "Vorn.StageScenery", "fields": {"pieces": [{"kind": "ground", "position": [0, -8], "size": [60, 10]}]}}],
+   "children": [
+    {"name": "PlayerStartPoint", "position": [-9, -2.1], "children": [{"name": "EditorMarker"}]},
+    {"name": "Pins", "children": [)" +
+         pins + R"(]},
+    {"name": "Gimmicks", "children": [{"name": "Ball", "position": [0.5, 5], "components": [
+      {"type": "Body", "fields": {"mass": 1}}, {"type": "CircleCollider", "fields": {"radius": 0.5}},
+      {"type": "RopeCollider"},
+      {"type": "Vorn.IronBallGimmickController", "fields": {"rigidbody": "Gimmicks/Ball", "ropeCollider": "Gimmicks/Ball"}}]}]},
+    {"name": "Goal", "position": [9, -3], "components": [
+      {"type": "BoxCollider", "fields": {"isTrigger": true, "size": [2, 3], "offset": [0, 1.5]}},
+      {"type": "Vorn.GoalController", "fields": {"collider": "Goal", "charaTr": "Goal/Partner",
+        "leftPlayerPosTr": "Goal/L", "rightPlayerPosTr": "Goal/R"}}],
+      "children": [{"name": "Partner", "position": [0.5, 0.9]}, {"name": "L", "position": [-0.5, 0.9]},
+                   {"name": "R", "position": [1.5, 0.9]}]}]})";
+}
+
+// A copy of the content whose master lists the six-rope stage.
+std::filesystem::path SixRopeContent(const std::filesystem::path& root) {
+  std::filesystem::copy(std::filesystem::path(VORN_SOURCE_DIR) / "content", root,
+                        std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+  std::ofstream(root / "addressables/Stage/SixRopes.json") << SixRopeStage();
+  std::ofstream(root / "resources/MasterDataManager.json")
+      << R"({"name": "MasterDataManager", "components": [{"type": "Vorn.MasterDataManager",
+           "fields": {"stageMaster": {"param": [{"stageNo": 1, "resourceName": "SixRopes"}]}}}]})";
+  return root;
+}
+
+void RunStage(benchmark::State& state, bool draw, bool six = false) {
   const auto data = std::filesystem::temp_directory_path() / ("vorn-bench-stage-" + std::to_string(getpid()));
+  const auto content = data.string() + "-content";
   engine::Log::SetStderrLevel(engine::LogLevel::Warning);
-  engine::Runtime::Boot({"", data});
+  engine::Runtime::Boot({six ? SixRopeContent(content) : std::filesystem::path(), data});
   Vorn::RegisterGameComponents();
   std::unique_ptr<engine::RenderDevice> device;
   int renderHook = 0;
@@ -63,7 +110,7 @@ void RunStage(benchmark::State& state, bool draw) {
         },
         engine::FramePriority::kSceneDraw);
   }
-  Vorn::StageLab::SetRequestedStage("Stage002");
+  Vorn::StageLab::SetRequestedStage(six ? "SixRopes" : "Stage002");
   engine::SceneManager::LoadSceneAsync("StageLab");
   Vorn::StageLab* lab = nullptr;
   for (int i = 0; i < 60 && !(lab && lab->IsReady()); ++i) {
@@ -73,7 +120,9 @@ void RunStage(benchmark::State& state, bool draw) {
   Vorn::StageManager* m = lab->stageManager();
   auto pins = m->stageController()->pinList();
   auto screen = [&](int i) { return glm::vec2(m->mainCamera()->WorldToScreenPoint(pins[i]->transform().position())); };
-  for (auto [a, b] : {std::pair{0, 1}, std::pair{1, 2}}) {
+  std::vector<std::pair<int, int>> ropes = {{0, 1}, {1, 2}};
+  if (six) ropes = {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}};
+  for (auto [a, b] : ropes) {
     Step({{0, screen(a)}});
     for (int k = 1; k <= 8; ++k) Step({{1, screen(a) + (screen(b) - screen(a)) * (k / 8.0f)}});
     Step({{2, screen(b)}});
@@ -84,10 +133,12 @@ void RunStage(benchmark::State& state, bool draw) {
   for (auto _ : state) Step();
   state.counters["ropes"] = static_cast<double>(m->tightenedRopeList().size());
   state.counters["won"] = lab->result();
+  state.counters["player_x"] = m->playerController()->transform().position().x;
   if (renderHook) engine::FrameHooks::Remove(renderHook);
   engine::Runtime::Shutdown();
   device.reset();
   std::filesystem::remove_all(data);
+  std::filesystem::remove_all(content);
 }
 void BM_RunningStageFrame(benchmark::State& state) { RunStage(state, false); }
 void BM_RunningStageFrameDrawn(benchmark::State& state) { RunStage(state, true); }
@@ -95,5 +146,10 @@ void BM_RunningStageFrameDrawn(benchmark::State& state) { RunStage(state, true);
 BENCHMARK(BM_RunningStageFrame)->Unit(benchmark::kMicrosecond)->Iterations(1000);
 // The same with the software renderer drawing every frame at 1334 x 750.
 BENCHMARK(BM_RunningStageFrameDrawn)->Unit(benchmark::kMicrosecond)->Iterations(1000);
+void BM_SixRopesAndTheBallFrame(benchmark::State& state) { RunStage(state, false, true); }
+void BM_SixRopesAndTheBallFrameDrawn(benchmark::State& state) { RunStage(state, true, true); }
+// 600 frames from the start: the ball drops onto the ropes while the character walks to the goal.
+BENCHMARK(BM_SixRopesAndTheBallFrame)->Unit(benchmark::kMicrosecond)->Iterations(600);
+BENCHMARK(BM_SixRopesAndTheBallFrameDrawn)->Unit(benchmark::kMicrosecond)->Iterations(600);
 
 }  // namespace

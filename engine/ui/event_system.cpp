@@ -66,8 +66,10 @@ GameObject* PressHandlerFor(GameObject* hit) {
 
 template <class Fn>
 void Send(GameObject* go, Fn fn) {
+  // Every handler live when the event arrives gets it, even when an earlier one (a button hiding
+  // its own screen) turns the object off; one destroyed meanwhile is skipped.
   for (auto& ref : HandlersOn(go))
-    if (Component* c = ref.Get(); c && c->IsActiveAndEnabled()) fn(*dynamic_cast<PointerHandler*>(c));
+    if (Component* c = ref.Get()) fn(*dynamic_cast<PointerHandler*>(c));
 }
 
 template <class Fn>

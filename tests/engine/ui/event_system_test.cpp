@@ -168,6 +168,21 @@ TEST_F(EventSystemTest, AComponentBesideAButtonHearsItsClicksAndTriggersGiveEver
   EXPECT_EQ(clicks_.size(), 2u);
 }
 
+// A button that hides its own screen on click must not keep the click from the components
+// beside it (a click sound sits next to it).
+TEST_F(EventSystemTest, AClickReachesEveryHandlerEvenWhenTheFirstTurnsTheObjectOff) {
+  engine::Canvas* c = MakeCanvas("Canvas");
+  Button* a = MakeButton("A", c->transform(), {100, 100}, {100, 100}, &clicks_);
+  a->onClick().Subscribe([a] { a->gameObject().SetActive(false); });
+  auto* trigger = a->gameObject().AddComponent<engine::EventTrigger>();
+  int heard = 0;
+  trigger->onPointerClick().Subscribe([&](const engine::PointerEvent&) { ++heard; });
+  Tap({150, 150});
+  EXPECT_EQ(clicks_.size(), 1u);
+  EXPECT_FALSE(a->gameObject().activeSelf());
+  EXPECT_EQ(heard, 1);
+}
+
 TEST_F(EventSystemTest, DraggingAListTakesThePressFromItsButtonAndScrolls) {
   engine::Canvas* c = MakeCanvas("Canvas");
   engine::Image* view = Box("View", c->transform(), {100, 100}, {300, 200});

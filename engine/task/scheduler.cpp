@@ -21,20 +21,25 @@ struct Queue {
         "engine.tasks", [this] { CancelAll(); }, ResetStage::Work);
   }
 
+  // Runs the jobs posted so far; jobs posted while these run wait for the next pass.
+  void RunPosted() {
+    auto jobs = std::move(posted);
+    posted.clear();
+    for (auto& job : jobs) {
+      try {
+        job();
+      } catch (...) {
+        rx::detail::LogCurrentException();
+      }
+    }
+  }
+
   // Every waiting task ends as cancelled, so its coroutine unwinds now instead of resuming in a
   // later run against state that is gone. Cancellations post more work and wake more waiters,
   // so this repeats until the queue is quiet (bounded, in case a task keeps re-arming).
   void CancelAll() {
     for (int round = 0; round < 16 && (!posted.empty() || !waiters.empty()); ++round) {
-      auto jobs = std::move(posted);
-      posted.clear();
-      for (auto& job : jobs) {
-        try {
-          job();
-        } catch (...) {
-          rx::detail::LogCurrentException();
-        }
-      }
+      RunPosted();
       auto pending = std::move(waiters);
       waiters.clear();
       for (auto& w : pending) {
@@ -53,16 +58,7 @@ struct Queue {
   void Run() {
     if (running) return;
     running = true;
-    // Jobs posted while these run wait for the next pass.
-    auto jobs = std::move(posted);
-    posted.clear();
-    for (auto& job : jobs) {
-      try {
-        job();
-      } catch (...) {
-        rx::detail::LogCurrentException();
-      }
-    }
+    RunPosted();
     // Index-based with the count fixed: a resumed task may add waiters, which wait a pass.
     const size_t n = waiters.size();
     bool anyDone = false;

@@ -43,7 +43,11 @@ StageVerdict CheckStage(const StageSource& source, const StageCheckOptions& opti
     }
     verdict.problems = CheckStageLayout(*game.stage());
     verdict.solution = RecordedSolution(*game.stage());
-    if (!verdict.problems.empty()) return verdict;
+    if (!verdict.problems.empty()) {
+      // What the stage's own components said about it while it was placed.
+      for (const std::string& e : session.errorLines()) verdict.problems.push_back("error: " + e);
+      return verdict;
+    }
     plan = PlanStageRuns(verdict.solution);
     verdict.runs.push_back(game.Play(plan.front(), options.maxRunFrames));
   }

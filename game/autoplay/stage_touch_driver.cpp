@@ -14,6 +14,7 @@
 #include "engine/task/frame_awaiters.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
+#include "game/ads/ad_network_manager.h"
 #include "game/flow/main_game_ui_scene.h"
 #include "game/stage/pin_controller.h"
 #include "game/stage/result_message_broker_data.h"
@@ -21,6 +22,7 @@
 #include "game/stage/stage_manager.h"
 #include "game/stage/stage_solution.h"
 #include "game/ui/in_game_ui.h"
+#include "platform/ads/desktop_ad_network.h"
 
 namespace Vorn {
 
@@ -202,6 +204,26 @@ bool StageTouchDriver::HasRecordedSolution(const StageManager& stage) {
   StageController* controller = stage.stageController();
   return controller && controller->gameObject().GetComponent<StageSolution>() != nullptr &&
          !controller->gameObject().GetComponent<StageSolution>()->Ropes().empty();
+}
+
+task::Task<bool> StageTouchDriver::CloseFullScreenAd(int maxFrames) {
+  std::shared_ptr<State> s = state_;
+  const int64_t deadline = engine::Time::FrameCount() + maxFrames;
+  while (AdNetworkManager::Instance().IsFullScreenAdShowing()) {
+    if (engine::Time::FrameCount() >= deadline) co_return false;
+    // Only the desktop test network draws a close button; a phone SDK's views are not ours to press.
+    auto* desktop = dynamic_cast<platform::DesktopAdNetwork*>(AdNetworkManager::Instance().Network());
+    if (desktop) {
+      const platform::TestAdView view = desktop->View();
+      if (view.cover != platform::TestAdCover::None && view.closeButtonVisible) {
+        const platform::AdRect& r = view.closeButton;
+        co_await Tap({r.x + r.w * 0.5f, r.y + r.h * 0.5f});
+        continue;
+      }
+    }
+    co_await task::NextFrame(s->token);
+  }
+  co_return true;
 }
 
 task::Task<bool> StageTouchDriver::PressStart(int maxFrames) {

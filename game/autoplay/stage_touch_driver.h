@@ -81,6 +81,12 @@ class StageTouchDriver {
   /// Whether the stage being played carries a recorded solution.
   static bool HasRecordedSolution(const StageManager& stage);
 
+  /// Waits up to maxFrames for the full-screen ad on screen (interstitial or rewarded video) to
+  /// go away, pressing its close button whenever the desktop test network shows one (a rewarded
+  /// video offers it once its countdown has run). Other networks close by themselves. True when
+  /// no full-screen ad is showing (at once when none was).
+  engine::task::Task<bool> CloseFullScreenAd(int maxFrames = kButtonWaitFrames);
+
   /// Presses the in-game screen's start button (the main game's UI scene); from then on the next
   /// stage result is recorded. False when there is no in-game screen or the press failed.
   engine::task::Task<bool> PressStart(int maxFrames = kButtonWaitFrames);

@@ -938,6 +938,10 @@ bool StageDocument::SetMaster(const StageMaster::Param& entry) {
   if (entry.StageNo() == master_.StageNo() && entry.ResourceName() == master_.ResourceName() &&
       entry.Comment() == master_.Comment() && entry.IsRandom() == master_.IsRandom())
     return false;
+  // The root object is named after its stage; keep it so when the stage is renamed.
+  if (entry.ResourceName() != master_.ResourceName() && StringAt(impl_->root, "name") == master_.ResourceName() &&
+      IsPlainStageName(entry.ResourceName()))
+    impl_->root["name"] = entry.ResourceName();
   master_ = StageMaster::Param(entry.StageNo(), entry.ResourceName(), entry.Comment(), entry.IsRandom());
   return Changed();
 }

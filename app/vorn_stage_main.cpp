@@ -1,10 +1,13 @@
 // The `vorn-stage` tool: checks the stages (each played headless in the real main game), takes
 // pictures of them, and rewrites them through the editor's saving code.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +19,8 @@
 #include "game/check/child_processes.h"
 #include "game/check/stage_checker.h"
 #include "game/check/stage_master_check.h"
+#include "game/check/temp_folder.h"
+#include "game/editor/stage_saver.h"
 #include "game/stage/master_data_manager.h"
 
 namespace {
@@ -28,6 +33,7 @@ constexpr int kExitUsage = 2;
 const char* const kUsage =
     "usage: vorn-stage check [--json] [--jobs N] [--content-dir DIR] [--stage-file FILE] [NAME...]\n"
     "       vorn-stage shot NAME|--stage-file FILE out.png [--solved] [--content-dir DIR]\n"
+    "       vorn-stage format [--check] [--content-dir DIR] [NAME...]\n"
     "\n"
     "check   plays each stage of the master (or the named ones) headless in the main game: its\n"
     "        recorded solution must win; no rope, and the solution with any one rope left out,\n"
@@ -38,9 +44,13 @@ const char* const kUsage =
     "        file on its own, outside the master.\n"
     "shot    writes a picture of the stage on the in-game screen; --solved at the moment the\n"
     "        solution's run is decided.\n"
+    "format  rewrites the stages of the master (or the named ones) and their master entries\n"
+    "        through the editor's saving code and prints the files that changed; --check writes\n"
+    "        nothing and fails when any file would change.\n"
     "\n"
-    "exit codes: 0 all passed, 1 a stage or the master failed, 2 bad usage or the tool could not\n"
-    "run.\n";
+    "exit codes: 0 all passed (format: done, or nothing would change), 1 a stage or the master\n"
+    "failed (format --check: a file would change; a stage could not be formatted), 2 bad usage or\n"
+    "the tool could not run.\n";
 
 int Usage(const std::string& problem) {
   std::fprintf(stderr, "vorn-stage: %s\n%s", problem.c_str(), kUsage);
@@ -141,7 +151,8 @@ struct Job {
 };
 
 // The master and its check, read in a session of their own.
-bool ReadMaster(const Args& a, Vorn::StageMasterCheck* check, std::string* error) {
+bool ReadMaster(const Args& a, Vorn::StageMasterCheck* check, std::string* error,
+                std::filesystem::path* contentRoot = nullptr) {
   engine::Log::SetStderrEnabled(false);
   Vorn::CheckSession::Options o;
   o.contentRoot = a.contentDir;
@@ -154,6 +165,7 @@ bool ReadMaster(const Args& a, Vorn::StageMasterCheck* check, std::string* error
     return false;
   }
   *check = Vorn::CheckStageMaster(master->GetStageMaster(), engine::ContentPaths::Addressables() / "Stage");
+  if (contentRoot) *contentRoot = engine::ContentPaths::Root();
   return true;
 }
 
@@ -273,6 +285,82 @@ int Shot(const Args& a) {
   return 0;
 }
 
+std::optional<std::string> ReadBytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Formats one stage; the files it changed (or, with checkOnly, would change) go to *changed.
+// With checkOnly the stage and the master are formatted in a scratch copy, the content untouched.
+bool FormatOne(const std::filesystem::path& root, const std::string& name, bool checkOnly,
+               std::vector<std::filesystem::path>* changed, std::string* error) {
+  const std::vector<std::filesystem::path> files = {Vorn::StageTemplatePath(root, name), Vorn::StageMasterPath(root)};
+  std::vector<std::optional<std::string>> before;
+  for (const auto& f : files) before.push_back(ReadBytes(f));
+  std::filesystem::path target = root;
+  std::optional<Vorn::TempFolder> scratch;
+  if (checkOnly) {
+    scratch.emplace();
+    if (scratch->path().empty()) {
+      *error = "cannot make a scratch folder";
+      return false;
+    }
+    target = scratch->path();
+    const std::vector<std::filesystem::path> copies = {Vorn::StageTemplatePath(target, name),
+                                                       Vorn::StageMasterPath(target)};
+    for (size_t i = 0; i < files.size(); ++i) {
+      if (!before[i]) continue;
+      std::filesystem::create_directories(copies[i].parent_path());
+      std::ofstream(copies[i], std::ios::binary) << *before[i];
+    }
+  }
+  const Vorn::StageFormatResult r = Vorn::FormatStage(target, name);
+  if (!r.ok) {
+    *error = name + ":";
+    for (const std::string& reason : r.reasons) *error += " " + reason;
+    return false;
+  }
+  const std::vector<std::filesystem::path> written = {Vorn::StageTemplatePath(target, name),
+                                                      Vorn::StageMasterPath(target)};
+  for (size_t i = 0; i < files.size(); ++i)
+    if (ReadBytes(written[i]) != before[i] && std::find(changed->begin(), changed->end(), files[i]) == changed->end())
+      changed->push_back(files[i]);
+  return true;
+}
+
+int Format(const Args& a) {
+  for (const std::string& n : a.positional)
+    if (auto p = NameProblem(n)) return Usage(*p);
+  Vorn::StageMasterCheck master;
+  std::filesystem::path root;
+  std::string error;
+  if (!ReadMaster(a, &master, &error, &root)) {
+    std::fprintf(stderr, "vorn-stage: %s\n", error.c_str());
+    return kExitUsage;
+  }
+  std::vector<std::string> names = a.positional;
+  if (names.empty())
+    for (const auto& e : master.entries)
+      if (std::find(names.begin(), names.end(), e.param.ResourceName()) == names.end())
+        names.push_back(e.param.ResourceName());
+  std::vector<std::filesystem::path> changed;
+  bool failed = false;
+  for (const std::string& name : names) {
+    if (!FormatOne(root, name, a.checkOnly, &changed, &error)) {
+      std::fprintf(stderr, "vorn-stage: %s\n", error.c_str());
+      failed = true;
+    }
+  }
+  for (const auto& f : changed) std::printf("%s %s\n", a.checkOnly ? "would change" : "changed", f.string().c_str());
+  if (changed.empty())
+    std::printf("%zu %s formatted, nothing to change\n", names.size(), names.size() == 1 ? "stage" : "stages");
+  if (failed) return kExitFailed;
+  return a.checkOnly && !changed.empty() ? kExitFailed : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -299,5 +387,6 @@ int main(int argc, char** argv) {
     return Check(*args, self);
   }
   if (command == "shot") return Shot(*args);
+  if (command == "format") return Format(*args);
   return Usage("unknown command '" + command + "'");
 }

@@ -28,4 +28,9 @@ if ! build/dev/app/vorn-stage check; then
   echo "FAILED vorn-stage check"
   failed=1
 fi
+# And every stage file as the editor saves it.
+if ! build/dev/app/vorn-stage format --check; then
+  echo "FAILED vorn-stage format --check (run vorn-stage format)"
+  failed=1
+fi
 exit "$failed"

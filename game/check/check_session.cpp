@@ -1,10 +1,7 @@
 // CheckSession: boot, frames and the picture over the engine runtime.
 #include "game/check/check_session.h"
 
-#include <stdlib.h>
-
 #include <mutex>
-#include <system_error>
 
 #include "engine/core/log.h"
 #include "engine/render/render_device.h"
@@ -24,17 +21,6 @@ void RegisterOnce() {
   std::call_once(once, [] { engine::Runtime::AddComponentRegistration(RegisterGameComponents); });
 }
 
-std::filesystem::path MakeTempDir(std::string* error) {
-  std::error_code ec;
-  std::string pattern = (std::filesystem::temp_directory_path(ec) / "vorn-stage-XXXXXX").string();
-  if (ec) pattern = "/tmp/vorn-stage-XXXXXX";
-  if (!mkdtemp(pattern.data())) {
-    *error = "cannot make a temporary data folder from " + pattern;
-    return {};
-  }
-  return pattern;
-}
-
 }  // namespace
 
 struct CheckSession::Impl {
@@ -47,16 +33,14 @@ CheckSession::CheckSession(Options options) : impl_(std::make_unique<Impl>()) {
   impl_->sink = engine::Log::AddSink([impl = impl_.get()](engine::LogLevel level, const std::string& line) {
     if (level == engine::LogLevel::Error || level == engine::LogLevel::Exception) impl->errors.push_back(line);
   });
-  std::string error;
-  dataDir_ = MakeTempDir(&error);
-  if (dataDir_.empty()) {
-    engine::Log::Error(error);
+  if (dataDir_.path().empty()) {
+    engine::Log::Error("CheckSession: cannot make a temporary data folder");
     return;
   }
   RegisterOnce();
   engine::RuntimeConfig config;
   config.contentRoot = options.contentRoot;
-  config.dataDir = dataDir_;
+  config.dataDir = dataDir_.path();
   if (!engine::Runtime::Boot(config)) return;
   // The checker talks to no ad network, analytics collector or social SDK.
   InstallServices(GameServices{});
@@ -72,10 +56,6 @@ CheckSession::~CheckSession() {
   engine::Runtime::Shutdown();
   impl_->device.reset();
   engine::Log::RemoveSink(impl_->sink);
-  if (!dataDir_.empty()) {
-    std::error_code ec;
-    std::filesystem::remove_all(dataDir_, ec);
-  }
 }
 
 void CheckSession::Step(int frames) {

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "game/check/temp_folder.h"
+
 namespace Vorn {
 
 /// Boots the engine and the game's components on construction and shuts both down on
@@ -47,12 +49,12 @@ class CheckSession {
   const std::vector<std::string>& errorLines() const;
   void ClearErrorLines();
   /// The temporary data folder (gone after the session).
-  const std::filesystem::path& dataDir() const { return dataDir_; }
+  const std::filesystem::path& dataDir() const { return dataDir_.path(); }
 
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;
-  std::filesystem::path dataDir_;
+  TempFolder dataDir_;
   bool booted_ = false;
   long frame_ = 0;
 };

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -104,6 +105,41 @@ TEST(VornStageTest, ATemplateFileOnItsOwnPassesWithoutTheMaster) {
   EXPECT_EQ(run.exitCode, 0) << run.out;
   EXPECT_NE(run.out.find("  -  Draft         pass     won f"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("1 stage: 1 passed, 0 failed\n"), std::string::npos) << run.out;
+}
+
+}  // namespace
+
+namespace {
+
+std::string ReadAll(const std::filesystem::path& f) {
+  std::ifstream in(f, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// A stage saved in another layout: --check names it and writes nothing; format rewrites it, and
+// after that there is nothing left to change.
+TEST(VornStageTest, FormatCheckNamesAStageOutOfTheSavedFormatAndFormatFixesIt) {
+  Vorn::check_test::CheckContent content;
+  const std::filesystem::path file = content.StageFile("Stage002");
+  const std::string saved = ReadAll(file);
+  const std::string loose = nlohmann::ordered_json::parse(saved).dump(4);
+  std::ofstream(file, std::ios::binary) << loose;
+  const std::string dir = content.root().string();
+
+  ToolRun run = Tool({"format", "--check", "--content-dir", dir});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.out, "would change " + file.string() + "\n");
+  EXPECT_TRUE(ReadAll(file) == loose) << "--check wrote the file";
+
+  run = Tool({"format", "--content-dir", dir, "Stage002"});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.out, "changed " + file.string() + "\n");
+  EXPECT_TRUE(ReadAll(file) == saved) << "not back in the saved format";
+
+  run = Tool({"format", "--check", "--content-dir", dir});
+  EXPECT_EQ(run.exitCode, 0) << run.out;
 }
 
 }  // namespace

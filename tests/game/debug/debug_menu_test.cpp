@@ -351,6 +351,7 @@ TEST_F(DebugMenuTest, TheGamesMenuShowsItsSampleControls) {
   auto* menu = dynamic_cast<DebugMenu*>(DebugMenuBase::Show("DebugMenu"));
   ASSERT_NE(menu, nullptr);
   h_.Step();
+  EXPECT_EQ(h_.log().CountErrors(), 0) << "the templates load cleanly";
   const auto rows = Rows(*menu);
   ASSERT_EQ(rows.size(), 4u);
   EXPECT_EQ(rows[0]->GetComponent<DebugMenuHeader>()->label->text(), "■グループ名");

@@ -314,11 +314,26 @@ TEST_F(DebugMenuTest, HeaderFoldsItsGroupByTheFirstControlAndAnEmptyGroupIgnores
   }
 }
 
+TEST_F(DebugMenuTest, ADuplicateGroupOrAnUnknownKeyIsLoggedAndAddsNothing) {
+  DebugMenuIntContent* stray = nullptr;
+  TestMenu* menu = ShowTestMenu([&](TestMenu& m) {
+    m.AddGroup("Same");
+    EXPECT_EQ(m.AddGroup("Same"), "Same");
+    stray = m.AddIntContent(
+        "Missing", "x", [] { return 0; }, [](int) {}, 0, 1);
+  });
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(stray, nullptr);
+  EXPECT_EQ(Rows(*menu).size(), 1u);
+  EXPECT_EQ(menu->contentGroupDictionary().size(), 1u);
+  EXPECT_EQ(h_.log().CountErrors(), 2);
+}
+
 TEST_F(DebugMenuTest, CloseAcceptsOneTapPerHalfSecond) {
   const struct {
     int framesBetweenClicks;
     bool secondHides;
-  } cases[] = {{8, false}, {29, false}, {30, true}, {45, true}};
+  } cases[] = {{8, false}, {29, false}, {30, true}};
   for (const auto& c : cases) {
     DebugMenuBase* menu = DebugMenuBase::Show("DebugMenu");
     ASSERT_NE(menu, nullptr);

@@ -156,9 +156,6 @@ task::Task<> PlayStages(Session& session) {
   AutoplayResult& result = session.result;
   ReportFile report(session.options.reportFile);
   const auto token = session.token;
-  if (MasterDataManager* master = MasterDataManager::Instance())
-    result.masterStages = static_cast<int>(master->GetStageMaster().size());
-
   engine::Ref<MainGameScene> previous;
   auto titleUp = [&previous] { return TitleScene(previous) != nullptr; };
   task::Task<bool> first = Await(driver, titleUp, Autoplay::kScreenWaitFrames, token);
@@ -166,6 +163,9 @@ task::Task<> PlayStages(Session& session) {
     session.Problem("the title of the first stage never came up");
     co_return;
   }
+  // The master is there once the game has opened.
+  if (MasterDataManager* master = MasterDataManager::Instance())
+    result.masterStages = static_cast<int>(master->GetStageMaster().size());
 
   for (int index = 1; index <= session.options.stages; ++index) {
     AutoplayStage stage;

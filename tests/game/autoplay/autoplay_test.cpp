@@ -10,6 +10,7 @@
 #include "game/flow/main_game_model.h"
 #include "game/flow/main_game_scene.h"
 #include "game/flow/user_save_data.h"
+#include "game/stage/master_data_manager.h"
 #include "game/stage/stage_manager.h"
 #include "tests/game/autoplay/autoplay_env.h"
 #include "tests/game/stage/stage_env.h"
@@ -27,6 +28,8 @@ TEST(AutoplayTest, TwoContentStagesAreWonAndTheThirdIsSaved) {
   EXPECT_TRUE(result->completed);
   EXPECT_TRUE(result->problems.empty()) << result->problems.front();
   ASSERT_EQ(result->stages.size(), 2u);
+  ASSERT_NE(MasterDataManager::Instance(), nullptr);
+  EXPECT_EQ(result->masterStages, static_cast<int>(MasterDataManager::Instance()->GetStageMaster().size()));
   for (int i = 0; i < 2; ++i) {
     const AutoplayStage& s = result->stages[i];
     EXPECT_EQ(s.stageNo, i + 1);

@@ -23,6 +23,7 @@
 #include "game/flow/main_game_scene.h"
 #include "game/flow/main_game_ui_scene.h"
 #include "game/flow/sequence_manager.h"
+#include "game/flow/user_save_data.h"
 #include "game/stage/master_data_manager.h"
 #include "game/stage/stage_manager.h"
 #include "game/ui/result_ui.h"
@@ -273,6 +274,7 @@ task::Task<AutoplayResult> Autoplay::Play(AutoplayOptions options, task::Cancell
   task::Task<> play = PlayStages(session);
   co_await play;
   session.result.lastFrame = Now();
+  if (UserSaveData::IsExist()) session.result.savedStageNo = UserSaveData::Load().StageNo();
   session.result.errorLines = errors.count();
   session.Say(SummaryLine(session.result));
   co_return session.result;
@@ -319,7 +321,7 @@ std::string Autoplay::SummaryLine(const AutoplayResult& r) {
   std::string line = "autoplay: " + std::to_string(r.stages.size()) + " stages, " + std::to_string(won) + " won, " +
                      std::to_string(r.stages.size() - static_cast<size_t>(won)) + " skipped, " +
                      std::to_string(r.errorLines) + " error lines, " + std::to_string(r.lastFrame - r.firstFrame) +
-                     " frames";
+                     " frames, saved stage " + std::to_string(r.savedStageNo);
   if (!r.stages.empty() && r.stages.front().residentKb >= 0) {
     const size_t pass = std::clamp<size_t>(static_cast<size_t>(std::max(r.masterStages, 1)), 1, r.stages.size());
     line += ", rss first pass (" + std::to_string(pass) + " stages) " + std::to_string(r.stages[pass - 1].residentKb) +

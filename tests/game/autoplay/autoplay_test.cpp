@@ -41,6 +41,7 @@ TEST(AutoplayTest, TwoContentStagesAreWonAndTheThirdIsSaved) {
   }
   // What the game itself reads back from the preferences store.
   EXPECT_EQ(UserSaveData::Load().StageNo(), 3);
+  EXPECT_EQ(result->savedStageNo, 3);
   EXPECT_TRUE(MainGameModel::Instance().IsTitle()) << "the third stage's title is up";
   EXPECT_EQ(engine::FindObjectOfType<MainGameScene>()->stageManager()->loadedStageName(), "Stage003");
   ASSERT_EQ(env.lines.size(), 3u);

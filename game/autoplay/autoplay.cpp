@@ -198,11 +198,16 @@ task::Task<> PlayStages(Session& session) {
         session.Problem(where + ": the title's start button could not be pressed");
         co_return;
       }
-      StageManager* manager = scene->stageManager();
-      task::Task<int> lay =
-          driver.LaySolution(manager->ref<StageManager>(), StageTouchDriver::RecordedSolution(*manager));
+      // The press took frames: what it pressed on is looked up again, not remembered.
+      StageManager* manager = previous ? previous->stageManager() : nullptr;
+      if (!manager) {
+        session.Problem(where + ": the stage went away after the title");
+        co_return;
+      }
+      const auto ropes = StageTouchDriver::RecordedSolution(*manager);
+      task::Task<int> lay = driver.LaySolution(manager->ref<StageManager>(), ropes);
       const int laid = co_await lay;
-      const size_t wanted = StageTouchDriver::RecordedSolution(*manager).size();
+      const size_t wanted = ropes.size();
       if (laid != static_cast<int>(wanted))
         engine::Log::Warning("autoplay: " + where + " took " + std::to_string(laid) + " of its " +
                              std::to_string(wanted) + " ropes");
@@ -219,7 +224,12 @@ task::Task<> PlayStages(Session& session) {
         co_return;
       }
       stage.runFrames = end.frames;
-      ResultUi* screen = ui->resultUi();
+      ui = MainGameUiScene::Instance();
+      ResultUi* screen = ui ? ui->resultUi() : nullptr;
+      if (!screen) {
+        session.Problem(where + ": the result screen is not there");
+        co_return;
+      }
       if (end.won) {
         stage.won = decided = true;
         task::Task<bool> next =

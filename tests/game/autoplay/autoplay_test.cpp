@@ -56,7 +56,16 @@ const char* kBall = R"({"name": "Ball", "position": [-7.8, 1.5], "components": [
   {"type": "RopeCollider"},
   {"type": "Vorn.IronBallGimmickController", "fields": {"rigidbody": "Gimmicks/Ball", "ropeCollider": "Gimmicks/Ball"}}]})";
 
-TEST(AutoplayTest, ALostStageIsRetriedOnceThenSkippedThroughTheRewardedVideo) {
+struct LossCase {
+  const char* name;
+  /// The stage's recorded ropes (a far-off one that cannot help), or none at all.
+  bool withSolution;
+};
+
+class AutoplayLossTest : public ::testing::TestWithParam<LossCase> {};
+
+// Without a solution it is played with no rope, loses the same way, and is reported.
+TEST_P(AutoplayLossTest, ALostStageIsRetriedOnceThenSkippedThroughTheRewardedVideo) {
   testing_support::ContentFixture content;
   const std::filesystem::path source = std::filesystem::path(VORN_SOURCE_DIR) / "content";
   std::filesystem::copy(source, content.root(),
@@ -64,7 +73,8 @@ TEST(AutoplayTest, ALostStageIsRetriedOnceThenSkippedThroughTheRewardedVideo) {
   std::string stage = stage_test::StageJson(
       "Loss", stage_test::PinJson("A", 20, 0) + "," + stage_test::PinJson("B", 23, 0), 20, 9, kBall);
   const std::string scenery = R"({"type": "Vorn.StageScenery")";
-  stage.replace(stage.find(scenery), 0, R"({"type": "Vorn.StageSolution", "fields": {"ropes": [["A", "B"]]}}, )");
+  if (GetParam().withSolution)
+    stage.replace(stage.find(scenery), 0, R"({"type": "Vorn.StageSolution", "fields": {"ropes": [["A", "B"]]}}, )");
   content.Write("addressables/Stage/Loss.json", stage);
   content.Write("resources/MasterDataManager.json",
                 R"({"name": "MasterDataManager", "components": [{"type": "Vorn.MasterDataManager",
@@ -78,11 +88,10 @@ TEST(AutoplayTest, ALostStageIsRetriedOnceThenSkippedThroughTheRewardedVideo) {
   auto result = env.Autoplay(1, 60 * 120);
   ASSERT_NE(result, nullptr) << "the autoplay did not finish";
   EXPECT_TRUE(result->completed);
-  EXPECT_TRUE(result->problems.empty()) << result->problems.front();
   ASSERT_EQ(result->stages.size(), 1u);
   const AutoplayStage& s = result->stages[0];
   EXPECT_EQ(s.stageName, "Loss");
-  EXPECT_TRUE(s.hadSolution);
+  EXPECT_EQ(s.hadSolution, GetParam().withSolution);
   EXPECT_FALSE(s.won);
   EXPECT_EQ(s.attempts, 2) << "retried once";
   EXPECT_EQ(rewarded, 1) << "the video ran to its reward";
@@ -90,8 +99,21 @@ TEST(AutoplayTest, ALostStageIsRetriedOnceThenSkippedThroughTheRewardedVideo) {
   EXPECT_TRUE(env.AnalyticsHas("design|Skip:1"));
   EXPECT_EQ(UserSaveData::Load().StageNo(), 2);
   EXPECT_EQ(engine::FindObjectOfType<MainGameScene>()->stageManager()->loadedStageName(), "Stage001");
-  EXPECT_EQ(env.h.log().CountErrors(), 0);
+  if (GetParam().withSolution) {
+    EXPECT_TRUE(result->problems.empty()) << result->problems.front();
+    EXPECT_EQ(env.h.log().CountErrors(), 0);
+  } else {
+    ASSERT_EQ(result->problems.size(), 1u);
+    EXPECT_NE(result->problems[0].find("stage 1 (Loss) has no recorded solution"), std::string::npos)
+        << result->problems[0];
+    EXPECT_EQ(env.h.log().CountErrors(), 1) << "one error line for it";
+    EXPECT_EQ(result->errorLines, 1);
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(Losses, AutoplayLossTest,
+                         ::testing::Values(LossCase{"WrongSolution", true}, LossCase{"NoSolution", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace Vorn

@@ -23,6 +23,8 @@ using autoplay_test::AutoplayEnv;
 
 TEST(AutoplayTest, TwoContentStagesAreWonAndTheThirdIsSaved) {
   AutoplayEnv env;
+  int interstitials = 0;
+  env.ads->InterstitialAdClosed().Subscribe([&] { ++interstitials; });
   auto result = env.Autoplay(2, 60 * 120);
   ASSERT_NE(result, nullptr) << "the autoplay did not finish";
   EXPECT_TRUE(result->completed);
@@ -39,6 +41,7 @@ TEST(AutoplayTest, TwoContentStagesAreWonAndTheThirdIsSaved) {
     EXPECT_GT(s.runFrames, 0);
     EXPECT_GT(s.residentKb, 0);
   }
+  EXPECT_EQ(interstitials, 1) << "the second win's interstitial was closed by its button";
   // What the game itself reads back from the preferences store.
   EXPECT_EQ(UserSaveData::Load().StageNo(), 3);
   EXPECT_EQ(result->savedStageNo, 3);

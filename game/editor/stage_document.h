@@ -62,7 +62,8 @@ class StageDocument {
   const StageMaster::Param& Master() const { return master_; }
   /// The stage's numbers; absent fields read as Vorn.StageController's defaults.
   StageNumbers Numbers() const;
-  /// Every item: start point, goal, pins (child order), iron balls, scenery pieces.
+  /// Every item: start point, goal, pins (child order), iron balls, scenery pieces. Pins come in
+  /// the order the game numbers them: the pin with id i (PinController::Id) is ItemsOf(Pin)[i - 1].
   std::vector<StageItem> Items() const;
   std::vector<StageItem> ItemsOf(StageItemKind kind) const;
   std::optional<StageItem> Item(const StageItemRef& ref) const;

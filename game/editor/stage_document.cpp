@@ -579,6 +579,22 @@ std::vector<SolutionRope> StageDocument::Solution() const {
   return out;
 }
 
+std::optional<std::vector<SolutionRope>> StageDocument::SolutionFromPinIds(
+    const std::vector<std::pair<int32_t, int32_t>>& ids) const {
+  const std::vector<StageItem> pins = ItemsOf(StageItemKind::Pin);
+  const auto name = [&](int32_t id) -> const std::string* {
+    return id >= 1 && static_cast<size_t>(id) <= pins.size() ? &pins[static_cast<size_t>(id) - 1].ref.name : nullptr;
+  };
+  std::vector<SolutionRope> out;
+  for (const auto& [a, b] : ids) {
+    const std::string* from = name(a);
+    const std::string* to = name(b);
+    if (!from || !to) return std::nullopt;
+    out.push_back({*from, *to});
+  }
+  return out;
+}
+
 std::vector<size_t> StageDocument::BrokenSolutionRopes() const {
   std::set<std::string> pins;
   for (const StageItem& p : ItemsOf(StageItemKind::Pin)) pins.insert(p.ref.name);
@@ -607,8 +623,9 @@ std::string StageDocument::TemplateText() const { return editor_detail::FormatJs
 
 std::shared_ptr<const engine::Template> StageDocument::MakeTemplate() const {
   // The engine's object model sorts keys; children are lists, so the tree reads the same.
-  return engine::Template::FromJson(nlohmann::json::parse(impl_->root.dump()),
-                                    "Stage/" + master_.ResourceName() + " (editor)");
+  return engine::Template::FromJson(
+      nlohmann::json::parse(impl_->root.dump(-1, ' ', false, Json::error_handler_t::replace)),
+      "Stage/" + master_.ResourceName() + " (editor)");
 }
 
 // ---- edits ------------------------------------------------------------------------------------

@@ -90,6 +90,17 @@ TEST(StageSolution, PinEditsFlagTheSolution) {
   EXPECT_EQ(d.Solution(), ropes);
 }
 
+// Ropes laid in play come as pin ids in child order; they are recorded by name.
+TEST(StageSolution, PinIdsBecomeNames) {
+  StageDocument d = TwoPins({0, 0}, {3, 0});
+  ASSERT_TRUE(d.Rename({StageItemKind::Pin, "Pin1"}, "Left"));
+  auto ropes = d.SolutionFromPinIds({{2, 1}, {1, 2}});
+  ASSERT_TRUE(ropes);
+  EXPECT_EQ(*ropes, (std::vector<SolutionRope>{{"Pin2", "Left"}, {"Left", "Pin2"}}));
+  EXPECT_FALSE(d.SolutionFromPinIds({{1, 3}}));
+  EXPECT_FALSE(d.SolutionFromPinIds({{0, 1}}));
+}
+
 // A renamed object's references follow it, so the stage still loads the same way.
 TEST(StageDocument, RenameCarriesReferences) {
   StageDocument d = StageDocument::New("StageR", 1);

@@ -177,6 +177,13 @@ struct StageDocument::Impl {
         item.size = Vec2Of(Member(Member(*b, "fields"), "size"), {1.0f, 1.0f});
     } else if (ref.kind == StageItemKind::IronBall) {
       if (const Json* c = ComponentOf(n, kIronBall)) item.mass = NumberOr(Member(*c, "fields"), "mass", 10.0f);
+      if (const Json* c = ComponentOf(n, "CircleCollider"))
+        item.radius = NumberOr(Member(*c, "fields"), "radius", 0.5f);
+    } else if (ref.kind == StageItemKind::Goal) {
+      if (const Json* b = ComponentOf(n, "BoxCollider")) {
+        item.size = Vec2Of(Member(Member(*b, "fields"), "size"), {1.0f, 1.0f});
+        item.offset = Vec2Of(Member(Member(*b, "fields"), "offset"));
+      }
     } else if (ref.kind == StageItemKind::StartPoint) {
       float yaw = 0.0f;
       if (auto r = n.find("rotation"); r != n.end() && r->is_array() && r->size() >= 2 && (*r)[1].is_number())

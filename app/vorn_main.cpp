@@ -72,11 +72,20 @@ int main(int argc, char** argv) {
       std::string line = "vorn: vibrations requested:";
       // A long run (an autoplay of many stages) asks for thousands: the first ones and a count.
       constexpr size_t kShown = 40;
-      for (size_t i = 0; i < records.size() && i < kShown; ++i)
-        line += " " + std::to_string(records[i].milliseconds) + "ms@" + std::to_string(records[i].frame);
-      if (records.size() > kShown)
-        line += " ... and " + std::to_string(records.size() - kShown) + " more (" + std::to_string(records.size()) +
-                " in all)";
+      // Appended piece by piece: `" " + std::to_string(...)` trips a false -Wrestrict in GCC 12 at -O2.
+      for (size_t i = 0; i < records.size() && i < kShown; ++i) {
+        line += ' ';
+        line += std::to_string(records[i].milliseconds);
+        line += "ms@";
+        line += std::to_string(records[i].frame);
+      }
+      if (records.size() > kShown) {
+        line += " ... and ";
+        line += std::to_string(records.size() - kShown);
+        line += " more (";
+        line += std::to_string(records.size());
+        line += " in all)";
+      }
       std::fprintf(stdout, "%s\n", line.c_str());
     }
   }

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -138,10 +139,17 @@ void StageCheckRunner::Start(const std::string& templateText, const std::filesys
   state_ = State::Running;
 }
 
-void StageCheckRunner::Poll() {
+void StageCheckRunner::Wait() { Collect(true); }
+
+void StageCheckRunner::Poll() { Collect(false); }
+
+void StageCheckRunner::Collect(bool block) {
   if (state_ != State::Running || pid_ <= 0) return;
   int status = 0;
-  const pid_t r = ::waitpid(pid_, &status, WNOHANG);
+  pid_t r = 0;
+  do {
+    r = ::waitpid(pid_, &status, block ? 0 : WNOHANG);
+  } while (r < 0 && errno == EINTR);
   if (r == 0) return;
   pid_ = -1;
   if (r < 0 || !WIFEXITED(status)) {

@@ -50,6 +50,8 @@ class StageCheckRunner {
   void Start(const std::string& templateText, const std::filesystem::path& contentDir);
   /// Collects a finished child (non-blocking).
   void Poll();
+  /// Blocks until a running child ends, then collects it (tools and tests; the editor polls).
+  void Wait();
   State state() const { return state_; }
   /// Done: the verdict of the last run.
   const StageCheckVerdict& verdict() const { return verdict_; }
@@ -58,6 +60,7 @@ class StageCheckRunner {
 
  private:
   void Kill();
+  void Collect(bool block);
 
   std::filesystem::path program_;
   std::filesystem::path dir_;

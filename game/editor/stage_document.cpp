@@ -13,8 +13,12 @@
 
 namespace Vorn {
 
+using editor_detail::BoolAt;
+using editor_detail::IntAt;
 using editor_detail::Json;
+using editor_detail::Member;
 using editor_detail::NumberJson;
+using editor_detail::StringAt;
 
 namespace {
 
@@ -73,7 +77,7 @@ Json* ComponentOf(Json& node, const std::string& type) {
   auto it = node.find("components");
   if (it == node.end() || !it->is_array()) return nullptr;
   for (Json& c : *it)
-    if (c.is_object() && c.value("type", std::string()) == type) return &c;
+    if (c.is_object() && StringAt(c, "type") == type) return &c;
   return nullptr;
 }
 const Json* ComponentOf(const Json& node, const std::string& type) {
@@ -90,7 +94,7 @@ Json* ChildNamed(Json& node, const std::string& name) {
   auto it = node.find("children");
   if (it == node.end() || !it->is_array()) return nullptr;
   for (Json& c : *it)
-    if (c.is_object() && c.value("name", std::string()) == name) return &c;
+    if (c.is_object() && StringAt(c, "name") == name) return &c;
   return nullptr;
 }
 
@@ -117,9 +121,9 @@ Json& ChildrenOf(Json& node) {
   return c;
 }
 
-std::string NameOf(const Json& node) { return node.is_object() ? node.value("name", std::string()) : std::string(); }
+std::string NameOf(const Json& node) { return node.is_object() ? StringAt(node, "name") : std::string(); }
 
-bool IsWhole(float v) { return std::isfinite(v) && v > 0.0f; }
+bool IsPositive(float v) { return std::isfinite(v) && v > 0.0f; }
 
 // Rewrites every reference (a string field value) naming `from` or an object below it.
 void RewritePaths(Json& value, const std::string& from, const std::string& to) {
@@ -239,7 +243,7 @@ struct StageDocument::Impl {
   // The first goal depth first among active objects, as StageController::Initialize finds it.
   Json* GoalNode(std::string* path = nullptr) {
     std::function<Json*(Json&, const std::string&)> walk = [&](Json& n, const std::string& p) -> Json* {
-      if (n.is_object() && n.value("active", true) == false) return nullptr;
+      if (n.is_object() && BoolAt(n, "active", true) == false) return nullptr;
       if (ComponentOf(n, kGoal)) {
         if (path) *path = p;
         return &n;
@@ -294,7 +298,7 @@ struct StageDocument::Impl {
     Json* ps = Pieces();
     if (!ps) return nullptr;
     for (size_t i = 0; i < ps->size(); ++i)
-      if (PieceName((*ps)[i], i) == name) return &(*ps)[i];
+      if ((*ps)[i].is_object() && PieceName((*ps)[i], i) == name) return &(*ps)[i];
     return nullptr;
   }
 
@@ -373,11 +377,11 @@ struct StageDocument::Impl {
     item.position = PositionOf(n);
     if (ref.kind == StageItemKind::Pin) {
       if (const Json* c = ComponentOf(n, "CircleCollider"))
-        item.radius = NumberOr(c->value("fields", Json()), "radius", 0.5f);
+        item.radius = NumberOr(Member(*c, "fields"), "radius", 0.5f);
       if (const Json* b = ComponentOf(n, "BoxCollider"))
-        item.size = Vec2Of(b->value("fields", Json()).value("size", Json()), {1.0f, 1.0f});
+        item.size = Vec2Of(Member(Member(*b, "fields"), "size"), {1.0f, 1.0f});
     } else if (ref.kind == StageItemKind::IronBall) {
-      if (const Json* c = ComponentOf(n, kIronBall)) item.mass = NumberOr(c->value("fields", Json()), "mass", 10.0f);
+      if (const Json* c = ComponentOf(n, kIronBall)) item.mass = NumberOr(Member(*c, "fields"), "mass", 10.0f);
     } else if (ref.kind == StageItemKind::StartPoint) {
       float yaw = 0.0f;
       if (auto r = n.find("rotation"); r != n.end() && r->is_array() && r->size() >= 2 && (*r)[1].is_number())
@@ -391,13 +395,13 @@ struct StageDocument::Impl {
   static StageItem ReadPiece(const Json& piece, size_t index) {
     StageItem item;
     item.ref = {StageItemKind::Scenery, PieceName(piece, index)};
-    item.shape = ShapeFromName(piece.value("kind", std::string())).value_or(SceneryShape::Ground);
-    item.position = Vec2Of(piece.value("position", Json()));
+    item.shape = ShapeFromName(StringAt(piece, "kind")).value_or(SceneryShape::Ground);
+    item.position = Vec2Of(Member(piece, "position"));
     if (item.shape == SceneryShape::Slope) {
       if (auto it = piece.find("points"); it != piece.end() && it->is_array())
         for (const Json& p : *it) item.points.push_back(Vec2Of(p));
     } else {
-      item.size = Vec2Of(piece.value("size", Json()));
+      item.size = Vec2Of(Member(piece, "size"));
     }
     return item;
   }
@@ -490,12 +494,12 @@ std::optional<StageDocument> StageDocument::Load(const std::filesystem::path& co
     if (std::optional<Json> mj = editor_detail::ParseJson(*m, &ignored)) {
       const Json* mdm = ComponentOf(*mj, "Vorn.MasterDataManager");
       if (mdm && mdm->contains("fields")) {
-        const Json& params = (*mdm)["fields"].value("stageMaster", Json()).value("param", Json());
+        const Json& params = Member(Member(Member(*mdm, "fields"), "stageMaster"), "param");
         if (params.is_array())
           for (const Json& p : params)
-            if (p.is_object() && p.value("resourceName", std::string()) == resourceName) {
-              entry = StageMaster::Param(p.value("stageNo", 0), resourceName, p.value("comment", std::string()),
-                                         p.value("isRandom", false));
+            if (p.is_object() && StringAt(p, "resourceName") == resourceName) {
+              entry = StageMaster::Param(static_cast<int32_t>(IntAt(p, "stageNo", 0)), resourceName,
+                                         StringAt(p, "comment"), BoolAt(p, "isRandom", false));
               break;
             }
       }
@@ -513,7 +517,7 @@ StageNumbers StageDocument::Numbers() const {
   StageNumbers n;
   const Json* c = impl_->Controller();
   if (!c) return n;
-  const Json f = c->value("fields", Json::object());
+  const Json& f = Member(*c, "fields");
   n.maxRopeLength = NumberOr(f, "maxRopeLength", n.maxRopeLength);
   n.maxRopeLengthAtOnce = NumberOr(f, "maxRopeLengthAtOnce", n.maxRopeLengthAtOnce);
   n.charaMass = NumberOr(f, "charaMass", n.charaMass);
@@ -567,7 +571,7 @@ std::vector<SolutionRope> StageDocument::Solution() const {
   std::vector<SolutionRope> out;
   const Json* s = ComponentOf(impl_->root, kSolution);
   if (!s) return out;
-  const Json ropes = s->value("fields", Json::object()).value("ropes", Json::array());
+  const Json& ropes = Member(Member(*s, "fields"), "ropes");
   if (!ropes.is_array()) return out;
   for (const Json& r : ropes)
     if (r.is_array() && r.size() == 2 && r[0].is_string() && r[1].is_string())
@@ -592,7 +596,7 @@ std::vector<StageItemField> StageDocument::Fields(const StageItemRef& ref) const
   if (auto it = n->find("components"); it != n->end() && it->is_array())
     for (const Json& c : *it) {
       if (!c.is_object()) continue;
-      const std::string type = c.value("type", std::string());
+      const std::string type = StringAt(c, "type");
       if (auto f = c.find("fields"); f != c.end() && f->is_object())
         for (auto fi = f->begin(); fi != f->end(); ++fi) out.push_back({type, fi.key(), fi.value().dump()});
     }
@@ -706,7 +710,7 @@ std::optional<StageItemRef> StageDocument::Duplicate(const StageItemRef& ref, gl
     if (base.empty()) base = "Piece";
     const std::string name = FreshName(base, im.NamesOf(StageItemKind::Scenery));
     copy["name"] = name;
-    const glm::vec2 p = Vec2Of(copy.value("position", Json())) + offset;
+    const glm::vec2 p = Vec2Of(Member(copy, "position")) + offset;
     copy["position"] = Vec2Json(p);
     im.EnsurePieces().push_back(std::move(copy));
     Changed();
@@ -799,7 +803,7 @@ bool StageDocument::Rename(const StageItemRef& ref, const std::string& newName) 
 }
 
 bool StageDocument::SetPinRadius(const StageItemRef& ref, float radius) {
-  if (ref.kind != StageItemKind::Pin || !IsWhole(radius)) return false;
+  if (ref.kind != StageItemKind::Pin || !IsPositive(radius)) return false;
   Json* n = impl_->Node(ref);
   Json* c = n ? ComponentOf(*n, "CircleCollider") : nullptr;
   if (!c) return false;
@@ -807,10 +811,10 @@ bool StageDocument::SetPinRadius(const StageItemRef& ref, float radius) {
 }
 
 bool StageDocument::SetSize(const StageItemRef& ref, glm::vec2 size) {
-  if (!IsWhole(size.x) || !IsWhole(size.y)) return false;
+  if (!IsPositive(size.x) || !IsPositive(size.y)) return false;
   if (ref.kind == StageItemKind::Scenery) {
     Json* piece = impl_->Piece(ref.name);
-    if (!piece || piece->value("kind", std::string()) == "slope") return false;
+    if (!piece || StringAt(*piece, "kind") == "slope") return false;
     return SetVec2(*piece, "size", size) && Changed();
   }
   if (ref.kind != StageItemKind::Pin) return false;
@@ -821,7 +825,7 @@ bool StageDocument::SetSize(const StageItemRef& ref, glm::vec2 size) {
 }
 
 bool StageDocument::SetMass(const StageItemRef& ref, float mass) {
-  if (ref.kind != StageItemKind::IronBall || !IsWhole(mass)) return false;
+  if (ref.kind != StageItemKind::IronBall || !IsPositive(mass)) return false;
   Json* n = impl_->Node(ref);
   Json* c = n ? ComponentOf(*n, kIronBall) : nullptr;
   if (!c) return false;
@@ -846,15 +850,15 @@ bool StageDocument::SetFacingRight(const StageItemRef& ref, bool right) {
 bool StageDocument::SetSceneryShape(const StageItemRef& ref, SceneryShape shape) {
   if (ref.kind != StageItemKind::Scenery || shape == SceneryShape::Slope) return false;
   Json* piece = impl_->Piece(ref.name);
-  if (!piece || piece->value("kind", std::string()) == "slope") return false;
-  if (piece->value("kind", std::string()) == SceneryShapeName(shape)) return false;
+  if (!piece || StringAt(*piece, "kind") == "slope") return false;
+  if (StringAt(*piece, "kind") == SceneryShapeName(shape)) return false;
   (*piece)["kind"] = SceneryShapeName(shape);
   return Changed();
 }
 
 namespace {
 Json* SlopePoints(Json* piece) {
-  if (!piece || piece->value("kind", std::string()) != "slope") return nullptr;
+  if (!piece || StringAt(*piece, "kind") != "slope") return nullptr;
   Json& pts = (*piece)["points"];
   if (!pts.is_array()) pts = Json::array();
   return &pts;
@@ -902,7 +906,7 @@ bool StageDocument::SetFieldJson(const StageItemRef& ref, const std::string& com
 }
 
 bool StageDocument::SetNumbers(const StageNumbers& numbers) {
-  if (!IsWhole(numbers.maxRopeLength) || !IsWhole(numbers.maxRopeLengthAtOnce) || !IsWhole(numbers.charaMass))
+  if (!IsPositive(numbers.maxRopeLength) || !IsPositive(numbers.maxRopeLengthAtOnce) || !IsPositive(numbers.charaMass))
     return false;
   for (const RopeStrengthRow& r : numbers.ropeStrength)
     if (!std::isfinite(r.lengthThreshold) || !std::isfinite(r.strength)) return false;
@@ -934,6 +938,10 @@ bool StageDocument::SetMaster(const StageMaster::Param& entry) {
   if (entry.StageNo() == master_.StageNo() && entry.ResourceName() == master_.ResourceName() &&
       entry.Comment() == master_.Comment() && entry.IsRandom() == master_.IsRandom())
     return false;
+  // The root object is named after its stage; keep it so when the stage is renamed.
+  if (entry.ResourceName() != master_.ResourceName() && StringAt(impl_->root, "name") == master_.ResourceName() &&
+      IsPlainStageName(entry.ResourceName()))
+    impl_->root["name"] = entry.ResourceName();
   master_ = StageMaster::Param(entry.StageNo(), entry.ResourceName(), entry.Comment(), entry.IsRandom());
   return Changed();
 }
@@ -944,7 +952,7 @@ bool StageDocument::SetSolution(const std::vector<SolutionRope>& ropes) {
   if (!comps.is_array()) comps = Json::array();
   if (ropes.empty()) {
     for (auto it = comps.begin(); it != comps.end(); ++it)
-      if (it->is_object() && it->value("type", std::string()) == kSolution) {
+      if (it->is_object() && StringAt(*it, "type") == kSolution) {
         comps.erase(it);
         break;
       }

@@ -120,7 +120,8 @@ class StageDocument {
                     const std::string& json);
   /// The stage's numbers (each written only when it differs, so untouched values keep their text).
   bool SetNumbers(const StageNumbers& numbers);
-  /// The master entry (stage number, resource name, comment, random flag).
+  /// The master entry (stage number, resource name, comment, random flag). A new resource name
+  /// also renames the template's root when it carried the old one.
   bool SetMaster(const StageMaster::Param& entry);
   /// Replaces the recorded solution (an empty list removes it).
   bool SetSolution(const std::vector<SolutionRope>& ropes);

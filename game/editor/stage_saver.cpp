@@ -14,6 +14,7 @@
 namespace Vorn {
 
 using editor_detail::Json;
+using editor_detail::StringAt;
 
 namespace {
 
@@ -25,7 +26,7 @@ Json* ParamList(Json& master) {
   Json& comps = master["components"];
   if (!comps.is_array()) return nullptr;
   for (Json& c : comps)
-    if (c.is_object() && c.value("type", std::string()) == kMasterType) {
+    if (c.is_object() && StringAt(c, "type") == kMasterType) {
       Json& fields = c["fields"];
       if (!fields.is_object()) fields = Json::object();
       Json& sm = fields["stageMaster"];

@@ -24,6 +24,28 @@ Json NumberJson(float value) {
   return Json(std::strtod(buf, nullptr));
 }
 
+const Json& Member(const Json& object, const char* key) {
+  static const Json kNull;
+  if (!object.is_object()) return kNull;
+  auto it = object.find(key);
+  return it == object.end() ? kNull : *it;
+}
+
+std::string StringAt(const Json& object, const char* key, const std::string& def) {
+  const Json& m = Member(object, key);
+  return m.is_string() ? m.get<std::string>() : def;
+}
+
+bool BoolAt(const Json& object, const char* key, bool def) {
+  const Json& m = Member(object, key);
+  return m.is_boolean() ? m.get<bool>() : def;
+}
+
+int64_t IntAt(const Json& object, const char* key, int64_t def) {
+  const Json& m = Member(object, key);
+  return m.is_number_integer() ? m.get<int64_t>() : def;
+}
+
 std::optional<std::string> ReadText(const std::filesystem::path& file, std::string* error) {
   std::ifstream in(file, std::ios::binary);
   if (!in) {

@@ -20,6 +20,13 @@ std::string FormatJson(const Json& value);
 /// float's shortest decimal text (0.1f is written 0.1, not 0.100000001).
 Json NumberJson(float value);
 
+/// Tolerant reads of hand-written data: the member when it has the wanted type, else the default
+/// (a wrong type never throws, so a damaged file cannot take the editor down).
+const Json& Member(const Json& object, const char* key);
+std::string StringAt(const Json& object, const char* key, const std::string& def = {});
+bool BoolAt(const Json& object, const char* key, bool def);
+int64_t IntAt(const Json& object, const char* key, int64_t def);
+
 /// Reads a whole file; nullopt with *error on failure.
 std::optional<std::string> ReadText(const std::filesystem::path& file, std::string* error);
 /// Writes a file through a temporary beside it and a rename; false with *error on failure.

@@ -105,3 +105,33 @@ TEST(StageDocument, RenameCarriesReferences) {
 
 }  // namespace
 }  // namespace Vorn
+
+namespace Vorn {
+namespace {
+
+// Hand-damaged data (wrong types, missing parts) reads as defaults and never throws.
+TEST(StageDocument, DamagedDataReadsWithoutThrowing) {
+  const std::string text = R"({"name": "S", "active": "yes", "components": [
+      {"type": "Vorn.StageController", "fields": {"pinsTr": 5, "maxRopeLength": "long", "ropeStrengthAsset": 3}},
+      {"type": "Vorn.StageScenery", "fields": {"pieces": [7, {"name": 1, "kind": 2, "position": "x"}]}},
+      {"type": "Vorn.StageSolution", "fields": {"ropes": [["Pin1"], "x", ["A", "B"]]}}],
+    "children": [{"name": "Pins", "active": 1, "children": [{"name": "Pin1", "components": [
+        {"type": "Vorn.PinController"}, {"type": "CircleCollider", "fields": null}, {"type": "BoxCollider"}]}]},
+      {"name": "Goal", "active": "no", "components": [{"type": "Vorn.GoalController"}]}, 12]})";
+  std::string error;
+  auto d = StageDocument::FromText(text, StageMaster::Param(1, "S", "", false), &error);
+  ASSERT_TRUE(d) << error;
+  EXPECT_EQ(d->Numbers().maxRopeLength, 20.0f);
+  EXPECT_EQ(d->Solution(), (std::vector<SolutionRope>{{"A", "B"}}));
+  EXPECT_EQ(d->ItemsOf(StageItemKind::Scenery).size(), 1u);
+  EXPECT_FALSE(StageWarnings(*d).empty());
+  EXPECT_FALSE(d->Move({StageItemKind::Scenery, "Piece1"}, {1, 1}));  // the entry that is not an object
+  EXPECT_TRUE(d->Move({StageItemKind::Scenery, "Piece2"}, {1, 1}));
+  EXPECT_FALSE(d->SetSize({StageItemKind::Scenery, "Piece2"}, {0, 1}));
+  EXPECT_EQ(d->TemplateText(), StageDocument::FromText(d->TemplateText(), d->Master(), &error)->TemplateText());
+  EXPECT_FALSE(StageDocument::FromText("[1, 2]", d->Master(), &error));
+  EXPECT_FALSE(StageDocument::FromText("{\"a\": ", d->Master(), &error));
+}
+
+}  // namespace
+}  // namespace Vorn

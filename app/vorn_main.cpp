@@ -1,4 +1,5 @@
 // The `vorn` program: plays the game in a window, or runs it headless for tests and tools.
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -9,6 +10,8 @@
 #include "engine/runtime/runtime.h"
 #include "engine/samples/samples.h"
 #include "framework/core/basic_config.h"
+#include "game/autoplay/autoplay.h"
+#include "game/autoplay/autoplay_command_line.h"
 #include "game/debug/debug_console_supporter.h"
 #include "game/editor/stage_editor_session.h"
 #include "game/flow/boot_scene.h"
@@ -56,24 +59,32 @@ int main(int argc, char** argv) {
   std::string error;
   std::string editorStage;
   const bool editor = TakeEditorSwitch(args, &editorStage, &error);
-  auto options = error.empty() ? engine::CommandLine::Parse(args, &error) : std::nullopt;
+  const std::string usage =
+      engine::CommandLine::Usage("vorn") + "Game options:\n" + kEditorUsage + Vorn::AutoplayCommandLine::Usage();
+  // The game's own options first; the engine reads what is left.
+  auto autoplay = error.empty() ? Vorn::AutoplayCommandLine::Parse(args, &error) : std::nullopt;
+  auto options = autoplay ? engine::CommandLine::Parse(autoplay->rest, &error) : std::nullopt;
   if (!options) {
-    std::fprintf(stderr, "vorn: %s\n%s%s", error.c_str(), engine::CommandLine::Usage("vorn").c_str(), kEditorUsage);
+    std::fprintf(stderr, "vorn: %s\n%s", error.c_str(), usage.c_str());
     return 1;
   }
   if (options->help) {
-    std::fputs(engine::CommandLine::Usage("vorn").c_str(), stdout);
-    std::fputs(kEditorUsage, stdout);
+    std::fputs(usage.c_str(), stdout);
     return 0;
   }
   if (editor) {
-    if (!options->scene.empty()) {
-      std::fprintf(stderr, "vorn: --editor opens its own scene; it takes no --scene\n");
+    if (!options->scene.empty() || autoplay->options) {
+      std::fprintf(stderr, "vorn: --editor opens its own scene; it takes no --scene and no autoplay\n");
       return 1;
     }
     options->scene = Vorn::StageEditorSession::kSceneName;
     // Set at every boot: the boot's engine reset clears the request.
     engine::Runtime::AddComponentRegistration([editorStage] { Vorn::StageEditorSession::SetRequest({editorStage}); });
+  }
+  if (autoplay->options) {
+    // A headless run stops after one frame by default; an autoplay stops when its stages are done.
+    if (options->headless && std::find(args.begin(), args.end(), "--frames") == args.end()) options->frames = -1;
+    Vorn::Autoplay::RegisterInProgram(*autoplay->options);
   }
   if (options->debug) KQ::BasicConfig::ForceDebugMode(true);
   engine::samples::RegisterSamples();

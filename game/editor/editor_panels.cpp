@@ -140,11 +140,11 @@ void EditorPanels::Overlay() {
     dl->AddLine({left, p.y}, {left + 8.0f, p.y}, kAxis, 2.0f);
     dl->AddText({left + 11.0f, p.y - 9.0f}, kTickText, Fmt("%g", std::round(y)).c_str());
   }
-  dl->AddText({right - 90.0f, bottom + 3.0f}, kTickText, Fmt("grid %.2g u", minor).c_str());
+  dl->AddText({io.DisplaySize.x - 150.0f, bottom + 3.0f}, kTickText, Fmt("grid lines: %g units", minor).c_str());
   // What the game's camera shows before it moves.
   dl->AddRect(Device(scene, {StageView::Min().x, StageView::Max().y}),
               Device(scene, {StageView::Max().x, StageView::Min().y}), kViewFrame, 0.0f, 0, 2.0f);
-  dl->AddText(Device(scene, {StageView::Min().x + 0.15f, StageView::Max().y - 0.1f}), kViewFrame, "game view");
+  dl->AddText(Device(scene, {StageView::Min().x + 0.3f, StageView::Max().y - 0.3f}), kViewFrame, "game view");
 
   // The selection: its outline, and handles on a slope's points.
   if (auto item = session.SelectedItem()) {
@@ -163,8 +163,8 @@ void EditorPanels::Overlay() {
         dl->AddCircleFilled(Device(scene, p), 6.0f, kHandle);
         dl->AddCircle(Device(scene, p), 6.0f, kSelect, 16, 2.0f);
       }
-    dl->AddText({Device(scene, item->position).x + 10.0f, Device(scene, item->position).y - 26.0f}, kSelect,
-                item->ref.name.c_str());
+    const ImVec2 at = Device(scene, item->position);
+    dl->AddText({at.x + 14.0f, at.y + 10.0f}, kSelect, item->ref.name.c_str());
   }
 }
 
@@ -240,7 +240,7 @@ void EditorPanels::StagePanel() {
     changed |= ImGui::DragFloat("Character mass", &n.charaMass, 0.01f, 0.05f, 50.0f, "%.2f");
     GroupWidget();
     ImGui::PopItemWidth();
-    ImGui::TextDisabled("Rope strength (length from, strength)");
+    ImGui::TextDisabled("Rope strength by length");
     int removeRow = -1;
     for (size_t i = 0; i < n.ropeStrength.size(); ++i) {
       ImGui::PushID(static_cast<int>(i));
@@ -279,7 +279,7 @@ void EditorPanels::StagePanel() {
     char name[65];
     std::snprintf(name, sizeof name, "%s", m.ResourceName().c_str());
     ImGui::SetNextItemWidth(150.0f);
-    if (ImGui::InputText("Resource name", name, sizeof name, ImGuiInputTextFlags_EnterReturnsTrue) &&
+    if (ImGui::InputText("Resource", name, sizeof name, ImGuiInputTextFlags_EnterReturnsTrue) &&
         IsPlainStageName(name)) {
       m.SetResourceName(name);
       masterChanged = true;
@@ -328,9 +328,19 @@ void EditorPanels::SelectionPanel() {
           "drag) to pan; the wheel zooms. Place: pick a kind in the toolbar, click the plane.");
       ImGui::Spacing();
       ImGui::TextDisabled("Keys");
-      ImGui::TextUnformatted(
-          "Z / Ctrl+Z  undo     Y / Ctrl+Y  redo\nCtrl+S  save          F5 / P  play, stop\n"
-          "Del  delete           D  duplicate\nG  grid snap           arrows  pan\nEsc  back to Select");
+      static constexpr const char* kKeys[][2] = {{"Z, Ctrl+Z", "undo"},     {"Y, Ctrl+Y", "redo"}, {"Ctrl+S", "save"},
+                                                 {"F5, P", "play / stop"},  {"Del", "delete"},     {"D", "duplicate"},
+                                                 {"G", "grid snap on/off"}, {"arrows", "pan"},     {"wheel", "zoom"},
+                                                 {"Esc", "back to Select"}};
+      if (ImGui::BeginTable("keys", 2)) {
+        for (const auto& k : kKeys) {
+          ImGui::TableNextColumn();
+          ImGui::TextUnformatted(k[0]);
+          ImGui::TableNextColumn();
+          ImGui::TextUnformatted(k[1]);
+        }
+        ImGui::EndTable();
+      }
     } else {
       StageEditor& e = session.editor();
       const StageItemRef ref = item->ref;
@@ -471,7 +481,8 @@ void EditorPanels::ReportPanel() {
           ImGui::TextColored({0.95f, 0.4f, 0.35f, 1.0f}, "FAIL%s", stale ? " (before the last edits)" : "");
         for (const std::string& r : v.reasons) ImGui::BulletText("%s", r.c_str());
         for (const StageCheckRunLine& r : v.runs)
-          ImGui::Text("%s: %s f%ld, %.1fm spent", r.label.c_str(), r.result.c_str(), r.frame, r.ropeSpent);
+          ImGui::TextWrapped("%s: %s at frame %ld, %.1fm spent", r.label.c_str(), r.result.c_str(), r.frame,
+                             r.ropeSpent);
         break;
       }
     }
@@ -487,7 +498,9 @@ void EditorPanels::OfferPopup() {
   if (ImGui::Begin(
           "Won: store the solution?", nullptr,
           ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoCollapse)) {
-    ImGui::TextUnformatted("The play was won with these ropes:");
+    const bool same = *offer == session.document().Solution();
+    ImGui::TextUnformatted(same ? "The play was won with the recorded solution:"
+                                : "The play was won with these ropes:");
     for (size_t i = 0; i < offer->size(); ++i)
       ImGui::BulletText("%s > %s", (*offer)[i].from.c_str(), (*offer)[i].to.c_str());
     if (ImGui::Button("Store as the solution")) session.AcceptOfferedSolution();

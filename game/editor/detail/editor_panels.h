@@ -11,7 +11,7 @@ class StageEditorSession;
 /// Where the panels sit (device pixels): a toolbar across the top, a column each side.
 struct EditorLayout {
   static constexpr float kToolbarHeight = 84.0f;
-  static constexpr float kSideWidth = 270.0f;
+  static constexpr float kSideWidth = 290.0f;
   static constexpr float kMargin = 8.0f;
   /// Room below the plane for the axis labels.
   static constexpr float kBottomBand = 26.0f;

@@ -13,16 +13,20 @@ ctest --preset dev "$@"
 export VORN_CONTENT_DIR="$PWD/content"
 logs=build/dev/whole-runs
 mkdir -p "$logs"
-failed=0
-for exe in build/dev/tests/test_*; do
-  [[ -f "$exe" && -x "$exe" ]] || continue
-  log="$logs/$(basename "$exe").log"
-  if ! "$exe" --gtest_shuffle --gtest_repeat=3 --gtest_brief=1 >"$log" 2>&1; then
+# One executable per core; each runs whole, shuffled, twice (a second order catches state a test
+# leaves behind for whichever test runs after it).
+whole_run() {
+  local exe=$1 log="$2/$(basename "$1").log"
+  if ! "$exe" --gtest_shuffle --gtest_repeat=2 --gtest_brief=1 >"$log" 2>&1; then
     echo "FAILED run whole and shuffled: $exe (log: $log)"
     tail -n 40 "$log"
-    failed=1
+    return 1
   fi
-done
+}
+export -f whole_run
+failed=0
+find build/dev/tests -maxdepth 1 -name 'test_*' -type f -perm -u+x | sort |
+  xargs -r -P "$(nproc)" -I{} bash -c 'whole_run "$1" "$2"' _ {} "$logs" || failed=1
 # Every stage of the content: won by its recorded solution, lost without any one of its ropes.
 if ! build/dev/app/vorn-stage check; then
   echo "FAILED vorn-stage check"

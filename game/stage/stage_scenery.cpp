@@ -102,7 +102,7 @@ void StageScenery::ReadFields(engine::FieldReader& reader) {
 }
 
 namespace {
-// A slope is drawn as its polygon, without the top band: its walking surface is slanted.
+// A slope is drawn as its polygon with grass on its upper edges.
 void BuildSlope(engine::GameObject& go, const StageScenery::Piece& p, const Look& look) {
   auto* shape = go.AddComponent<engine::ShapeRenderer>();
   shape->SetKind(engine::ShapeKind::Polygon);
@@ -110,6 +110,23 @@ void BuildSlope(engine::GameObject& go, const StageScenery::Piece& p, const Look
   shape->SetColor(look.fill);
   shape->SetOutline(look.outline, 0.08f);
   shape->SetSortingOrder(2);
+  // Grass along the edges that face up, where the character walks, like the blocks' top band.
+  const size_t n = p.points.size();
+  for (size_t i = 0; i < n; ++i) {
+    const glm::vec2 a = p.points[i], b = p.points[(i + 1) % n];
+    const glm::vec2 edge = b - a;
+    const float len = glm::length(edge);
+    // Counter-clockwise, the upper edges run right to left; the band sits just inside them.
+    if (len <= 0.0f || edge.x / len > -0.5f) continue;
+    engine::GameObject* grass = engine::GameObject::Create("Top", &go.transform());
+    auto* band = grass->AddComponent<engine::ShapeRenderer>();
+    band->SetKind(engine::ShapeKind::Polyline);
+    const glm::vec2 in = glm::vec2(-edge.y, edge.x) / len * 0.1f;
+    band->SetPoints({a + in, b + in});
+    band->SetThickness(0.2f);
+    band->SetColor(look.top);
+    band->SetSortingOrder(3);
+  }
   go.AddComponent<engine::PolygonCollider>()->SetPoints(p.points);
   go.AddComponent<engine::RopeCollider>();
 }

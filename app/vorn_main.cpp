@@ -13,18 +13,56 @@
 #include "game/autoplay/autoplay.h"
 #include "game/autoplay/autoplay_command_line.h"
 #include "game/debug/debug_console_supporter.h"
+#include "game/editor/stage_editor_session.h"
 #include "game/flow/boot_scene.h"
 #include "game/game_components.h"
 #include "game/services/game_services.h"
 #include "platform/device/device_services.h"
 #include "platform/screen/desktop_safe_area.h"
 
+namespace {
+
+constexpr const char* kEditorUsage =
+    "  --editor [NAME]     open the stage editor on stage NAME of the content (a new stage without\n"
+    "                      a name); see README's \"Stage editor\"\n";
+
+// The game's own switch, taken out before the engine reads the rest: `--editor [NAME]`.
+bool TakeEditorSwitch(std::vector<std::string>& args, std::string* stageName, std::string* error) {
+  bool found = false;
+  for (size_t i = 0; i < args.size();) {
+    if (args[i] != "--editor") {
+      ++i;
+      continue;
+    }
+    if (found) {
+      *error = "--editor given twice";
+      return false;
+    }
+    found = true;
+    args.erase(args.begin() + static_cast<long>(i));
+    if (i < args.size() && args[i].rfind("--", 0) != 0) {
+      *stageName = args[i];
+      args.erase(args.begin() + static_cast<long>(i));
+      if (!Vorn::IsPlainStageName(*stageName)) {
+        *error = "--editor takes a stage name of letters, digits, '_' and '-'";
+        return false;
+      }
+    }
+  }
+  return found;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string error;
-  const std::string usage = engine::CommandLine::Usage("vorn") + "Game options:\n" + Vorn::AutoplayCommandLine::Usage();
+  std::string editorStage;
+  const bool editor = TakeEditorSwitch(args, &editorStage, &error);
+  const std::string usage =
+      engine::CommandLine::Usage("vorn") + "Game options:\n" + kEditorUsage + Vorn::AutoplayCommandLine::Usage();
   // The game's own options first; the engine reads what is left.
-  auto autoplay = Vorn::AutoplayCommandLine::Parse(args, &error);
+  auto autoplay = error.empty() ? Vorn::AutoplayCommandLine::Parse(args, &error) : std::nullopt;
   auto options = autoplay ? engine::CommandLine::Parse(autoplay->rest, &error) : std::nullopt;
   if (!options) {
     std::fprintf(stderr, "vorn: %s\n%s", error.c_str(), usage.c_str());
@@ -33,6 +71,15 @@ int main(int argc, char** argv) {
   if (options->help) {
     std::fputs(usage.c_str(), stdout);
     return 0;
+  }
+  if (editor) {
+    if (!options->scene.empty() || autoplay->options) {
+      std::fprintf(stderr, "vorn: --editor opens its own scene; it takes no --scene and no autoplay\n");
+      return 1;
+    }
+    options->scene = Vorn::StageEditorSession::kSceneName;
+    // Set at every boot: the boot's engine reset clears the request.
+    engine::Runtime::AddComponentRegistration([editorStage] { Vorn::StageEditorSession::SetRequest({editorStage}); });
   }
   if (autoplay->options) {
     // A headless run stops after one frame by default; an autoplay stops when its stages are done.

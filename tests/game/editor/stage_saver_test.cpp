@@ -97,14 +97,15 @@ TEST(StageSaver, RefusesBrokenStagesSayingWhy) {
        "no pins"},
       {"number taken", [](StageDocument& d) { d.SetMaster(StageMaster::Param(1, "Stage002", "", true)); },
        "stage number 1 is already taken by Stage001"},
-      {"gap in numbers", [](StageDocument& d) { d.SetMaster(StageMaster::Param(9, "Stage002", "", true)); },
-       "exactly 1..5"},
+      {"gap in numbers", [](StageDocument& d) { d.SetMaster(StageMaster::Param(900, "Stage002", "", true)); },
+       "missing: 2"},
       {"new stage out of order",
        [](StageDocument& d) {
-         d.SetMaster(StageMaster::Param(8, "Stage009", "", true));
+         // Far past the content's last number, whatever the number of stages.
+         d.SetMaster(StageMaster::Param(900, "Stage900", "", true));
          d.SetLoadedName("");
        },
-       "exactly 1..6"},
+       "missing: "},
       {"name taken", [](StageDocument& d) { d.SetMaster(StageMaster::Param(2, "Stage003", "", true)); },
        "already uses the resource name Stage003"},
       {"file exists", [](StageDocument& d) { d.SetMaster(StageMaster::Param(2, "Orphan", "", true)); },

@@ -1,0 +1,37 @@
+// The editor's GUI: toolbar and palette, the stage's numbers and master entry, the selection's
+// fields, warnings, checker verdicts, save problems and the solution, and the plane overlay (grid,
+// axis ticks, the game's view, selection). Only stage_editor_scene.cpp and its own .cpp use it.
+#pragma once
+
+namespace Vorn {
+
+class StageEditorScene;
+class StageEditorSession;
+
+/// Where the panels sit (device pixels): a toolbar across the top, a column each side.
+struct EditorLayout {
+  static constexpr float kToolbarHeight = 84.0f;
+  static constexpr float kSideWidth = 290.0f;
+  static constexpr float kMargin = 8.0f;
+  /// Room below the plane for the axis labels.
+  static constexpr float kBottomBand = 26.0f;
+};
+
+/// One frame's GUI of the editor; call inside the GUI pass. Main thread only.
+struct EditorPanels {
+  StageEditorScene& scene;
+  StageEditorSession& session;
+  void Draw();
+
+ private:
+  void Overlay();
+  void Toolbar();
+  void StagePanel();
+  void SelectionPanel();
+  void ReportPanel();
+  void OfferPopup();
+  /// After a field widget: one undo step from its activation to its deactivation.
+  void GroupWidget();
+};
+
+}  // namespace Vorn

@@ -1,0 +1,513 @@
+// EditorPanels: the editor's ImGui windows and its drawing over the stage plane.
+#include "game/editor/detail/editor_panels.h"
+
+#include <imgui.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "engine/render/screen.h"
+#include "game/editor/stage_editor_scene.h"
+#include "game/editor/stage_editor_session.h"
+#include "game/editor/stage_saver.h"
+#include "game/editor/stage_warnings.h"
+
+namespace Vorn {
+
+namespace {
+
+constexpr float kToolbarHeight = EditorLayout::kToolbarHeight;
+constexpr float kSideWidth = EditorLayout::kSideWidth;
+constexpr float kMargin = EditorLayout::kMargin;
+constexpr ImGuiWindowFlags kPanelFlags = ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoMove |
+                                         ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse;
+
+const ImU32 kGridMinor = IM_COL32(52, 73, 94, 28);
+const ImU32 kGridMajor = IM_COL32(52, 73, 94, 60);
+const ImU32 kAxis = IM_COL32(52, 73, 94, 140);
+const ImU32 kTickText = IM_COL32(40, 55, 71, 220);
+const ImU32 kViewFrame = IM_COL32(231, 76, 60, 150);
+const ImU32 kSelect = IM_COL32(255, 152, 0, 255);
+const ImU32 kHandle = IM_COL32(255, 255, 255, 255);
+
+ImVec2 Device(const StageEditorScene& scene, glm::vec2 stage) {
+  const glm::vec2 screen = scene.StageToScreen(stage);
+  const glm::vec2 d = engine::Screen::ToDevicePixel(screen, static_cast<float>(engine::Screen::height()));
+  return {d.x, d.y};
+}
+
+std::string Fmt(const char* f, double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, f, v);
+  return buf;
+}
+
+const char* ToolName(EditorTool t) {
+  switch (t) {
+    case EditorTool::Select:
+      return "Select";
+    case EditorTool::Pin:
+      return "Pin";
+    case EditorTool::IronBall:
+      return "Iron ball";
+    case EditorTool::Ground:
+      return "Ground";
+    case EditorTool::Ledge:
+      return "Ledge";
+    case EditorTool::Wall:
+      return "Wall";
+    case EditorTool::Slope:
+      return "Slope";
+    case EditorTool::StartPoint:
+      return "Start";
+    case EditorTool::Goal:
+      return "Goal";
+  }
+  return "";
+}
+
+}  // namespace
+
+void EditorPanels::GroupWidget() {
+  StageEditor& e = session.editor();
+  if (ImGui::IsItemActivated() && !scene.widgetGroupOpen_) {
+    e.BeginGroup();
+    scene.widgetGroupOpen_ = true;
+  }
+  if (ImGui::IsItemDeactivated() && scene.widgetGroupOpen_) {
+    e.EndGroup();
+    scene.widgetGroupOpen_ = false;
+  }
+}
+
+void EditorPanels::Draw() {
+  if (!session.HasDocument() || session.IsPlaying()) return;
+  Overlay();
+  Toolbar();
+  StagePanel();
+  SelectionPanel();
+  ReportPanel();
+  OfferPopup();
+}
+
+void EditorPanels::Overlay() {
+  ImDrawList* dl = ImGui::GetBackgroundDrawList();
+  const ImGuiIO& io = ImGui::GetIO();
+  const glm::vec2 lo = scene.ScreenToStage({0.0f, 0.0f});
+  const glm::vec2 hi = scene.ScreenToStage({io.DisplaySize.x, io.DisplaySize.y});
+  const float viewHeight = hi.y - lo.y;
+  const float major = TickSpacing(viewHeight);
+  const EditorGrid& grid = session.grid();
+  const float ppu = io.DisplaySize.y / viewHeight;
+  // The finest of the snap step and the tick spacings whose lines stay far enough apart to read.
+  float minor = major;
+  for (float c : {grid.step, 0.5f, 1.0f, 2.0f, 5.0f})
+    if (c > 0.0f && c < minor && c * ppu >= 14.0f && std::fabs(std::remainder(major, c)) < 1e-3f) minor = c;
+  for (float x = std::floor(lo.x / minor) * minor; x <= hi.x; x += minor) {
+    const bool axis = std::fabs(x) < 1e-3f;
+    const bool isMajor = std::fabs(std::remainder(x, major)) < 1e-3f;
+    dl->AddLine(Device(scene, {x, lo.y}), Device(scene, {x, hi.y}),
+                axis      ? kAxis
+                : isMajor ? kGridMajor
+                          : kGridMinor,
+                axis ? 2.0f : 1.0f);
+  }
+  for (float y = std::floor(lo.y / minor) * minor; y <= hi.y; y += minor) {
+    const bool axis = std::fabs(y) < 1e-3f;
+    const bool isMajor = std::fabs(std::remainder(y, major)) < 1e-3f;
+    dl->AddLine(Device(scene, {lo.x, y}), Device(scene, {hi.x, y}),
+                axis      ? kAxis
+                : isMajor ? kGridMajor
+                          : kGridMinor,
+                axis ? 2.0f : 1.0f);
+  }
+  // Axis ticks in world units along the bottom and beside the left panel.
+  const float bottom = io.DisplaySize.y - EditorLayout::kBottomBand;
+  const float left = kSideWidth + 2.0f * kMargin;
+  const float right = io.DisplaySize.x - kSideWidth - 2.0f * kMargin;
+  dl->AddRectFilled({0.0f, bottom}, {io.DisplaySize.x, io.DisplaySize.y}, IM_COL32(255, 255, 255, 150));
+  for (float x = std::ceil(lo.x / major) * major; x <= hi.x; x += major) {
+    const ImVec2 p = Device(scene, {x, 0.0f});
+    if (p.x < left || p.x > right) continue;
+    dl->AddLine({p.x, bottom}, {p.x, bottom + 7.0f}, kAxis, 2.0f);
+    dl->AddText({p.x + 3.0f, bottom + 3.0f}, kTickText, Fmt("%g", std::round(x)).c_str());
+  }
+  for (float y = std::ceil(lo.y / major) * major; y <= hi.y; y += major) {
+    const ImVec2 p = Device(scene, {0.0f, y});
+    if (p.y < kToolbarHeight + 10.0f || p.y > bottom - 10.0f) continue;
+    dl->AddLine({left, p.y}, {left + 8.0f, p.y}, kAxis, 2.0f);
+    dl->AddText({left + 11.0f, p.y - 9.0f}, kTickText, Fmt("%g", std::round(y)).c_str());
+  }
+  dl->AddText({io.DisplaySize.x - 150.0f, bottom + 3.0f}, kTickText, Fmt("grid lines: %g units", minor).c_str());
+  // What the game's camera shows before it moves.
+  dl->AddRect(Device(scene, {StageView::Min().x, StageView::Max().y}),
+              Device(scene, {StageView::Max().x, StageView::Min().y}), kViewFrame, 0.0f, 0, 2.0f);
+  dl->AddText(Device(scene, {StageView::Min().x + 0.3f, StageView::Max().y - 0.3f}), kViewFrame, "game view");
+
+  // The selection: its outline, and handles on a slope's points.
+  if (auto item = session.SelectedItem()) {
+    const ItemOutline o = OutlineOf(*item);
+    if (o.circle) {
+      const ImVec2 c = Device(scene, o.center);
+      const float r = Device(scene, o.center + glm::vec2(o.radius, 0.0f)).x - c.x;
+      dl->AddCircle(c, r + 5.0f, kSelect, 32, 3.0f);
+    } else if (!o.points.empty()) {
+      std::vector<ImVec2> pts;
+      for (glm::vec2 p : o.points) pts.push_back(Device(scene, p));
+      dl->AddPolyline(pts.data(), static_cast<int>(pts.size()), kSelect, ImDrawFlags_Closed, 3.0f);
+    }
+    if (item->shape == SceneryShape::Slope && item->ref.kind == StageItemKind::Scenery)
+      for (glm::vec2 p : o.points) {
+        dl->AddCircleFilled(Device(scene, p), 6.0f, kHandle);
+        dl->AddCircle(Device(scene, p), 6.0f, kSelect, 16, 2.0f);
+      }
+    const ImVec2 at = Device(scene, item->position);
+    dl->AddText({at.x + 14.0f, at.y + 10.0f}, kSelect, item->ref.name.c_str());
+  }
+}
+
+void EditorPanels::Toolbar() {
+  const ImGuiIO& io = ImGui::GetIO();
+  ImGui::SetNextWindowPos({0.0f, 0.0f});
+  ImGui::SetNextWindowSize({io.DisplaySize.x, kToolbarHeight});
+  ImGui::SetNextWindowBgAlpha(0.92f);
+  if (ImGui::Begin("##toolbar", nullptr, kPanelFlags | ImGuiWindowFlags_NoTitleBar)) {
+    StageEditor& e = session.editor();
+    const StageDocument& d = session.document();
+    ImGui::Text("Stage editor  %s%s", d.Master().ResourceName().c_str(), e.IsDirty() ? " *" : "");
+    ImGui::SameLine();
+    ImGui::TextDisabled("  %s", session.status().c_str());
+    if (ImGui::Button("New")) session.NewStage();
+    ImGui::SameLine();
+    if (ImGui::Button("Save")) session.Save();
+    ImGui::SameLine();
+    ImGui::BeginDisabled(!e.CanUndo());
+    if (ImGui::Button("Undo")) scene.Undo();
+    ImGui::EndDisabled();
+    ImGui::SameLine();
+    ImGui::BeginDisabled(!e.CanRedo());
+    if (ImGui::Button("Redo")) scene.Redo();
+    ImGui::EndDisabled();
+    ImGui::SameLine();
+    if (ImGui::Button("Play (F5)")) scene.TogglePlay();
+    ImGui::SameLine();
+    if (ImGui::Button("Check")) session.RunCheck();
+    ImGui::SameLine();
+    ImGui::Checkbox("Snap (G)", &session.grid().snap);
+    ImGui::SameLine();
+    ImGui::SetNextItemWidth(70.0f);
+    float step = session.grid().step;
+    if (ImGui::InputFloat("##step", &step, 0.0f, 0.0f, "%.2f") && step >= 0.05f && step <= 10.0f)
+      session.grid().step = step;
+    ImGui::SameLine();
+    ImGui::TextDisabled("|  Place:");
+    for (EditorTool t : {EditorTool::Pin, EditorTool::IronBall, EditorTool::Ledge, EditorTool::Wall, EditorTool::Slope,
+                         EditorTool::Ground, EditorTool::StartPoint, EditorTool::Goal}) {
+      ImGui::SameLine();
+      const bool on = scene.tool() == t;
+      if (on) ImGui::PushStyleColor(ImGuiCol_Button, ImGui::GetStyleColorVec4(ImGuiCol_ButtonActive));
+      if (ImGui::Button(ToolName(t))) scene.SetTool(on ? EditorTool::Select : t);
+      if (on) ImGui::PopStyleColor();
+    }
+    ImGui::SameLine();
+    ImGui::BeginDisabled(!session.selection());
+    if (ImGui::Button("Duplicate")) scene.DuplicateSelection();
+    ImGui::SameLine();
+    if (ImGui::Button("Delete")) scene.DeleteSelection();
+    ImGui::EndDisabled();
+  }
+  ImGui::End();
+}
+
+void EditorPanels::StagePanel() {
+  const ImGuiIO& io = ImGui::GetIO();
+  ImGui::SetNextWindowPos({kMargin, kToolbarHeight + kMargin});
+  ImGui::SetNextWindowSize(
+      {kSideWidth, io.DisplaySize.y - kToolbarHeight - 2.0f * kMargin - EditorLayout::kBottomBand});
+  ImGui::SetNextWindowBgAlpha(0.88f);
+  if (ImGui::Begin("Stage", nullptr, kPanelFlags)) {
+    StageEditor& e = session.editor();
+    const StageDocument& d = session.document();
+    StageNumbers n = d.Numbers();
+    bool changed = false;
+    ImGui::PushItemWidth(110.0f);
+    changed |= ImGui::DragFloat("Rope budget", &n.maxRopeLength, 0.1f, 0.5f, 200.0f, "%.1fm");
+    GroupWidget();
+    changed |= ImGui::DragFloat("Single-rope limit", &n.maxRopeLengthAtOnce, 0.1f, 0.5f, 100.0f, "%.1fm");
+    GroupWidget();
+    changed |= ImGui::DragFloat("Character mass", &n.charaMass, 0.01f, 0.05f, 50.0f, "%.2f");
+    GroupWidget();
+    ImGui::PopItemWidth();
+    ImGui::TextDisabled("Rope strength by length");
+    int removeRow = -1;
+    for (size_t i = 0; i < n.ropeStrength.size(); ++i) {
+      ImGui::PushID(static_cast<int>(i));
+      ImGui::SetNextItemWidth(90.0f);
+      changed |= ImGui::DragFloat("##len", &n.ropeStrength[i].lengthThreshold, 0.1f, 0.0f, 100.0f, "%.1fm");
+      GroupWidget();
+      ImGui::SameLine();
+      ImGui::SetNextItemWidth(100.0f);
+      changed |= ImGui::DragFloat("##str", &n.ropeStrength[i].strength, 5.0f, 0.0f, 100000.0f, "%.0f");
+      GroupWidget();
+      ImGui::SameLine();
+      if (ImGui::SmallButton("x")) removeRow = static_cast<int>(i);
+      ImGui::PopID();
+    }
+    if (removeRow >= 0) {
+      n.ropeStrength.erase(n.ropeStrength.begin() + removeRow);
+      changed = true;
+    }
+    if (ImGui::SmallButton("+ row")) {
+      n.ropeStrength.push_back({n.ropeStrength.empty() ? 0.0f : n.ropeStrength.back().lengthThreshold + 2.0f, 100.0f});
+      changed = true;
+    }
+    if (changed) e.Edit([&](StageDocument& doc) { return doc.SetNumbers(n); });
+
+    ImGui::Separator();
+    ImGui::TextDisabled("Stage master entry");
+    StageMaster::Param m = d.Master();
+    bool masterChanged = false;
+    ImGui::SetNextItemWidth(110.0f);
+    int stageNo = m.StageNo();
+    if (ImGui::InputInt("Stage number", &stageNo) && stageNo >= 1) {
+      m.SetStageNo(stageNo);
+      masterChanged = true;
+    }
+    GroupWidget();
+    char name[65];
+    std::snprintf(name, sizeof name, "%s", m.ResourceName().c_str());
+    ImGui::SetNextItemWidth(150.0f);
+    if (ImGui::InputText("Resource", name, sizeof name, ImGuiInputTextFlags_EnterReturnsTrue) &&
+        IsPlainStageName(name)) {
+      m.SetResourceName(name);
+      masterChanged = true;
+    }
+    bool isRandom = m.IsRandom();
+    if (ImGui::Checkbox("Random", &isRandom)) {
+      m.SetIsRandom(isRandom);
+      masterChanged = true;
+    }
+    char comment[256];
+    std::snprintf(comment, sizeof comment, "%s", m.Comment().c_str());
+    ImGui::SetNextItemWidth(190.0f);
+    if (ImGui::InputText("Comment", comment, sizeof comment, ImGuiInputTextFlags_EnterReturnsTrue)) {
+      m.SetComment(comment);
+      masterChanged = true;
+    }
+    if (masterChanged) e.Edit([&](StageDocument& doc) { return doc.SetMaster(m); });
+
+    ImGui::Separator();
+    ImGui::TextDisabled("Recorded solution");
+    const auto ropes = d.Solution();
+    const auto broken = d.BrokenSolutionRopes();
+    if (ropes.empty()) ImGui::TextWrapped("None: play the stage (F5) and win it to record one.");
+    for (size_t i = 0; i < ropes.size(); ++i) {
+      const bool bad = std::find(broken.begin(), broken.end(), i) != broken.end();
+      if (bad)
+        ImGui::TextColored({0.95f, 0.4f, 0.35f, 1.0f}, "%zu. %s > %s (no such pin)", i + 1, ropes[i].from.c_str(),
+                           ropes[i].to.c_str());
+      else
+        ImGui::Text("%zu. %s > %s", i + 1, ropes[i].from.c_str(), ropes[i].to.c_str());
+    }
+  }
+  ImGui::End();
+}
+
+void EditorPanels::SelectionPanel() {
+  const ImGuiIO& io = ImGui::GetIO();
+  ImGui::SetNextWindowPos({io.DisplaySize.x - kSideWidth - kMargin, kToolbarHeight + kMargin});
+  ImGui::SetNextWindowSize({kSideWidth, 330.0f});
+  ImGui::SetNextWindowBgAlpha(0.88f);
+  if (ImGui::Begin("Selected", nullptr, kPanelFlags)) {
+    auto item = session.SelectedItem();
+    if (!item) {
+      ImGui::TextWrapped(
+          "Click an object to select it, drag it to move it. Drag the empty plane (or Shift/Space + "
+          "drag) to pan; the wheel zooms. Place: pick a kind in the toolbar, click the plane.");
+      ImGui::Spacing();
+      ImGui::TextDisabled("Keys");
+      static constexpr const char* kKeys[][2] = {{"Z, Ctrl+Z", "undo"},     {"Y, Ctrl+Y", "redo"}, {"Ctrl+S", "save"},
+                                                 {"F5, P", "play / stop"},  {"Del", "delete"},     {"D", "duplicate"},
+                                                 {"G", "grid snap on/off"}, {"arrows", "pan"},     {"wheel", "zoom"},
+                                                 {"Esc", "back to Select"}};
+      if (ImGui::BeginTable("keys", 2)) {
+        for (const auto& k : kKeys) {
+          ImGui::TableNextColumn();
+          ImGui::TextUnformatted(k[0]);
+          ImGui::TableNextColumn();
+          ImGui::TextUnformatted(k[1]);
+        }
+        ImGui::EndTable();
+      }
+    } else {
+      StageEditor& e = session.editor();
+      const StageItemRef ref = item->ref;
+      ImGui::Text("%s  %s", StageItemKindName(ref.kind), ref.name.c_str());
+      char name[65];
+      std::snprintf(name, sizeof name, "%s", ref.name.c_str());
+      ImGui::SetNextItemWidth(150.0f);
+      if (ImGui::InputText("Name", name, sizeof name, ImGuiInputTextFlags_EnterReturnsTrue) &&
+          std::string(name) != ref.name) {
+        if (e.Edit([&](StageDocument& d) { return d.Rename(ref, name); }))
+          session.selection() = StageItemRef{ref.kind, name};
+        else
+          session.SetStatus("That name is taken or not a plain name");
+      }
+      ImGui::SetNextItemWidth(170.0f);
+      glm::vec2 pos = item->position;
+      if (ImGui::DragFloat2("Position", &pos.x, 0.05f, -500.0f, 500.0f, "%.2f"))
+        e.Edit([&](StageDocument& d) { return d.Move(ref, pos); });
+      GroupWidget();
+      if (ref.kind == StageItemKind::Pin && item->radius > 0.0f) {
+        float r = item->radius;
+        ImGui::SetNextItemWidth(110.0f);
+        if (ImGui::DragFloat("Collider radius", &r, 0.01f, 0.05f, 5.0f, "%.2f") && r > 0.0f)
+          e.Edit([&](StageDocument& d) { return d.SetPinRadius(ref, r); });
+        GroupWidget();
+      }
+      if (item->size.x > 0.0f && ref.kind != StageItemKind::StartPoint && ref.kind != StageItemKind::Goal) {
+        glm::vec2 size = item->size;
+        ImGui::SetNextItemWidth(170.0f);
+        if (ImGui::DragFloat2("Size", &size.x, 0.05f, 0.05f, 200.0f, "%.2f") && size.x > 0.0f && size.y > 0.0f)
+          e.Edit([&](StageDocument& d) { return d.SetSize(ref, size); });
+        GroupWidget();
+      }
+      if (ref.kind == StageItemKind::IronBall) {
+        float mass = item->mass;
+        ImGui::SetNextItemWidth(110.0f);
+        if (ImGui::DragFloat("Mass", &mass, 0.1f, 0.1f, 1000.0f, "%.1f") && mass > 0.0f)
+          e.Edit([&](StageDocument& d) { return d.SetMass(ref, mass); });
+        GroupWidget();
+      }
+      if (ref.kind == StageItemKind::StartPoint) {
+        int facing = item->facingRight ? 1 : 0;
+        ImGui::TextUnformatted("Walks");
+        ImGui::SameLine();
+        bool f = ImGui::RadioButton("left", &facing, 0);
+        ImGui::SameLine();
+        f |= ImGui::RadioButton("right", &facing, 1);
+        if (f) e.Edit([&](StageDocument& d) { return d.SetFacingRight(ref, facing == 1); });
+      }
+      if (ref.kind == StageItemKind::Scenery) {
+        if (item->shape != SceneryShape::Slope) {
+          int shape = static_cast<int>(item->shape);
+          ImGui::TextUnformatted("Kind");
+          bool f = false;
+          for (SceneryShape s : {SceneryShape::Ground, SceneryShape::Ledge, SceneryShape::Wall}) {
+            ImGui::SameLine();
+            f |= ImGui::RadioButton(SceneryShapeName(s), &shape, static_cast<int>(s));
+          }
+          if (f) e.Edit([&](StageDocument& d) { return d.SetSceneryShape(ref, static_cast<SceneryShape>(shape)); });
+        } else {
+          ImGui::TextDisabled("Points (relative; drag the white handles)");
+          int remove = -1, add = -1;
+          for (size_t i = 0; i < item->points.size(); ++i) {
+            ImGui::PushID(static_cast<int>(i));
+            glm::vec2 p = item->points[i];
+            ImGui::SetNextItemWidth(150.0f);
+            if (ImGui::DragFloat2("##p", &p.x, 0.05f, -100.0f, 100.0f, "%.2f"))
+              e.Edit([&](StageDocument& d) { return d.MovePoint(ref, i, p); });
+            GroupWidget();
+            ImGui::SameLine();
+            if (ImGui::SmallButton("+")) add = static_cast<int>(i) + 1;
+            ImGui::SameLine();
+            if (ImGui::SmallButton("x")) remove = static_cast<int>(i);
+            ImGui::PopID();
+          }
+          if (add >= 0) {
+            const glm::vec2 a = item->points[add - 1], b = item->points[add % item->points.size()];
+            e.Edit([&](StageDocument& d) { return d.AddPoint(ref, add, (a + b) * 0.5f); });
+          }
+          if (remove >= 0) e.Edit([&](StageDocument& d) { return d.RemovePoint(ref, remove); });
+        }
+      }
+      if (ImGui::Button("Duplicate (D)")) scene.DuplicateSelection();
+      ImGui::SameLine();
+      if (ImGui::Button("Delete (Del)")) scene.DeleteSelection();
+    }
+  }
+  ImGui::End();
+}
+
+void EditorPanels::ReportPanel() {
+  const ImGuiIO& io = ImGui::GetIO();
+  const float top = kToolbarHeight + 2.0f * kMargin + 330.0f;
+  ImGui::SetNextWindowPos({io.DisplaySize.x - kSideWidth - kMargin, top});
+  ImGui::SetNextWindowSize({kSideWidth, io.DisplaySize.y - top - kMargin - EditorLayout::kBottomBand});
+  ImGui::SetNextWindowBgAlpha(0.88f);
+  if (ImGui::Begin("Warnings and checks", nullptr, kPanelFlags)) {
+    const auto& reasons = session.saveReasons();
+    if (!reasons.empty()) {
+      ImGui::TextColored({0.95f, 0.4f, 0.35f, 1.0f}, "Not saved:");
+      for (const std::string& r : reasons) ImGui::BulletText("%s", r.c_str());
+      ImGui::Separator();
+    }
+    const auto warnings = StageWarnings(session.document());
+    ImGui::TextDisabled("Warnings (%zu)", warnings.size());
+    for (const StageWarning& w : warnings) {
+      ImGui::PushID(&w);
+      ImGui::TextColored({0.95f, 0.7f, 0.25f, 1.0f}, "!");
+      ImGui::SameLine();
+      ImGui::TextWrapped("%s", w.text.c_str());
+      if (w.item && ImGui::IsItemClicked()) session.selection() = *w.item;
+      ImGui::PopID();
+    }
+    ImGui::Separator();
+    StageCheckRunner& c = session.checker();
+    ImGui::TextDisabled("Checker");
+    ImGui::SameLine();
+    if (ImGui::SmallButton("run")) session.RunCheck();
+    const bool stale = session.checkedRevision() != 0 && session.checkedRevision() != session.document().Revision();
+    switch (c.state()) {
+      case StageCheckRunner::State::Idle:
+        ImGui::TextWrapped("Not run yet for this stage.");
+        break;
+      case StageCheckRunner::State::NotBuilt:
+        ImGui::TextWrapped("checker not built");
+        break;
+      case StageCheckRunner::State::Running:
+        ImGui::TextWrapped("Checking...");
+        break;
+      case StageCheckRunner::State::Failed:
+        ImGui::TextWrapped("Checker failed: %s", c.error().c_str());
+        break;
+      case StageCheckRunner::State::Done: {
+        const StageCheckVerdict& v = c.verdict();
+        if (v.pass)
+          ImGui::TextColored({0.35f, 0.8f, 0.4f, 1.0f}, "PASS%s", stale ? " (before the last edits)" : "");
+        else
+          ImGui::TextColored({0.95f, 0.4f, 0.35f, 1.0f}, "FAIL%s", stale ? " (before the last edits)" : "");
+        for (const std::string& r : v.reasons) ImGui::BulletText("%s", r.c_str());
+        for (const StageCheckRunLine& r : v.runs)
+          ImGui::TextWrapped("%s: %s at frame %ld, %.1fm spent", r.label.c_str(), r.result.c_str(), r.frame,
+                             r.ropeSpent);
+        break;
+      }
+    }
+  }
+  ImGui::End();
+}
+
+void EditorPanels::OfferPopup() {
+  const auto& offer = session.offeredSolution();
+  if (!offer) return;
+  const ImGuiIO& io = ImGui::GetIO();
+  ImGui::SetNextWindowPos({io.DisplaySize.x * 0.5f, io.DisplaySize.y * 0.4f}, ImGuiCond_Always, {0.5f, 0.5f});
+  if (ImGui::Begin(
+          "Won: store the solution?", nullptr,
+          ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoCollapse)) {
+    const bool same = *offer == session.document().Solution();
+    ImGui::TextUnformatted(same ? "The play was won with the recorded solution:"
+                                : "The play was won with these ropes:");
+    for (size_t i = 0; i < offer->size(); ++i)
+      ImGui::BulletText("%s > %s", (*offer)[i].from.c_str(), (*offer)[i].to.c_str());
+    if (ImGui::Button("Store as the solution")) session.AcceptOfferedSolution();
+    ImGui::SameLine();
+    if (ImGui::Button("Dismiss")) session.DismissOfferedSolution();
+  }
+  ImGui::End();
+}
+
+}  // namespace Vorn

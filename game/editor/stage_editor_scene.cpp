@@ -1,0 +1,320 @@
+// StageEditorScene: building the stage as the game does, the camera, and editing by pointer and keys.
+#include "game/editor/stage_editor_scene.h"
+
+#include <imgui.h>
+
+#include "engine/core/field_reader.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/resources.h"
+#include "engine/core/template.h"
+#include "engine/core/transform.h"
+#include "engine/gui/gui.h"
+#include "engine/input/input.h"
+#include "engine/render/camera.h"
+#include "engine/render/screen.h"
+#include "engine/rx/object_streams.h"
+#include "game/editor/detail/editor_panels.h"
+#include "game/editor/stage_editor_session.h"
+#include "game/editor/stage_warnings.h"
+#include "game/stage/player_controller.h"
+#include "game/stage/stage_controller.h"
+
+namespace Vorn {
+
+namespace {
+
+StageEditorSession& S() { return StageEditorSession::Instance(); }
+
+// Ctrl (or the command key) held, as the GUI saw it; headless there is none.
+bool CtrlHeld() {
+  if (!engine::Gui::IsHosted()) return false;
+  const ImGuiIO& io = ImGui::GetIO();
+  return io.KeyCtrl || io.KeySuper;
+}
+
+// A modifier that turns a drag on an object into a pan (one mouse button + a key).
+bool PanKeyHeld() {
+  if (!engine::Gui::IsHosted()) return false;
+  const ImGuiIO& io = ImGui::GetIO();
+  return io.KeyShift || ImGui::IsKeyDown(ImGui::GetKeyIndex(ImGuiKey_Space));
+}
+
+// A duplicate lands one grid step or a unit to the right, so it is seen and stays on the grid.
+glm::vec2 DuplicateOffset() {
+  const EditorGrid& g = S().grid();
+  return {g.snap ? std::max(g.step, 1.0f) : 1.0f, 0.0f};
+}
+
+}  // namespace
+
+void StageEditorScene::ReadFields(engine::FieldReader& reader) {
+  camera_ = reader.Handle<engine::Camera>("mainCamera");
+  stageHolder_ = reader.Handle<engine::Transform>("stageHolderTr");
+}
+
+void StageEditorScene::Start() {
+  S().EnsureOpen();
+  ApplyView();
+  Rebuild();
+  update_ = engine::rx::UpdateAsObservable(*this).Subscribe([this] { Tick(); });
+  if (engine::Gui::IsHosted()) pass_ = engine::Gui::AddPass(*this, [this] { Draw(); });
+}
+
+void StageEditorScene::OnDestroy() {
+  // A drag or a field edit cut off by the scene change must not leave the history grouped.
+  if (S().HasDocument())
+    while (S().editor().InGroup()) S().editor().EndGroup();
+}
+
+glm::vec2 StageEditorScene::ScreenToStage(glm::vec2 screen) const {
+  engine::Camera* cam = camera_.Get();
+  if (!cam) return screen;
+  const float depth = -cam->transform().position().z;
+  return glm::vec2(cam->ScreenToWorldPoint({screen.x, screen.y, depth}));
+}
+
+glm::vec2 StageEditorScene::StageToScreen(glm::vec2 stage) const {
+  engine::Camera* cam = camera_.Get();
+  if (!cam) return stage;
+  return glm::vec2(cam->WorldToScreenPoint({stage.x, stage.y, 0.0f}));
+}
+
+void StageEditorScene::ApplyView() {
+  engine::Camera* cam = camera_.Get();
+  if (!cam) return;
+  if (!S().IsViewFitted()) {
+    // First sight of a stage: the game's view of it, in the room between the panels.
+    S().MarkViewFitted();
+    const glm::vec2 screen(static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height()));
+    using L = EditorLayout;
+    const glm::vec2 freeMin(L::kSideWidth + 2.0f * L::kMargin, L::kBottomBand);
+    const glm::vec2 freeMax(screen.x - L::kSideWidth - 2.0f * L::kMargin, screen.y - L::kToolbarHeight - L::kMargin);
+    S().view() = EditorView::Fit(StageView::Min(), StageView::Max(), freeMin, freeMax, screen);
+  }
+  const EditorView& v = S().view();
+  cam->transform().SetPosition({v.center.x, v.center.y, -10.0f});
+  cam->SetOrthographicSize(v.halfHeight);
+}
+
+void StageEditorScene::Rebuild() {
+  if (!S().HasDocument()) return;
+  const uint64_t revision = S().document().Revision();
+  if (revision == builtRevision_ && stage_) return;
+  builtRevision_ = revision;
+  // Gone at once, not at the frame's end: the old and the new stage must never draw together.
+  if (engine::GameObject* old = stage_.Get()) engine::DestroyImmediate(old);
+  stage_ = {};
+  auto stageTemplate = S().document().MakeTemplate();
+  if (!stageTemplate) return;
+  engine::GameObject* go = engine::Instantiate(*stageTemplate, stageHolder_.Get(), false);
+  if (!go) return;
+  stage_ = go->ref();
+  StageController* sc = go->GetComponent<StageController>();
+  if (!sc) return;
+  // The game's own set-up, so the stage looks as it does on the title screen.
+  sc->Initialize();
+  engine::Transform* start = sc->PlayerStartPointTr();
+  auto player = start ? engine::Resources::LoadTemplate("Player") : nullptr;
+  if (!player) return;
+  engine::GameObject* p = engine::Instantiate(*player, start, false);
+  if (PlayerController* pc = p ? p->GetComponent<PlayerController>() : nullptr) {
+    pc->Initialize(sc->CharaMass());
+    pc->transform().SetLocalEulerAngles({0.0f, 90.0f, 0.0f});
+    pc->AdjustCharaDirection();
+  }
+}
+
+void StageEditorScene::Tick() {
+  StageEditorSession& s = S();
+  s.checker().Poll();
+  if (!s.HasDocument() || s.IsPlaying()) return;
+  HandleKeys();
+  if (s.IsPlaying()) return;
+  HandlePointer();
+  // Panel edits that ended without the widget's deactivation (the panel closed under it).
+  if (widgetGroupOpen_ && engine::Gui::IsHosted() && !ImGui::IsAnyItemActive()) {
+    widgetGroupOpen_ = false;
+    s.editor().EndGroup();
+  }
+  if (s.selection() && !s.SelectedItem()) s.selection().reset();
+  ApplyView();
+  Rebuild();
+}
+
+void StageEditorScene::Undo() {
+  if (S().editor().Undo()) S().SetStatus("Undo");
+}
+void StageEditorScene::Redo() {
+  if (S().editor().Redo()) S().SetStatus("Redo");
+}
+
+void StageEditorScene::DeleteSelection() {
+  StageEditorSession& s = S();
+  if (!s.selection()) return;
+  const StageItemRef ref = *s.selection();
+  if (s.editor().Edit([&](StageDocument& d) { return d.Delete(ref); })) {
+    s.selection().reset();
+    s.SetStatus("Deleted " + ref.name);
+  }
+}
+
+void StageEditorScene::DuplicateSelection() {
+  StageEditorSession& s = S();
+  if (!s.selection()) return;
+  const StageItemRef ref = *s.selection();
+  auto copy = s.editor().Edit([&](StageDocument& d) { return d.Duplicate(ref, DuplicateOffset()); });
+  if (copy) {
+    s.selection() = *copy;
+    s.SetStatus("Duplicated " + ref.name + " as " + copy->name);
+  }
+}
+
+void StageEditorScene::ToggleGrid() {
+  S().grid().snap = !S().grid().snap;
+  S().SetStatus(S().grid().snap ? "Grid snapping on" : "Grid snapping off");
+}
+
+void StageEditorScene::TogglePlay() {
+  if (drag_ != Drag::None) return;
+  S().StartPlay();
+}
+
+void StageEditorScene::HandleKeys() {
+  using engine::Input;
+  if (engine::Gui::WantsKeyboard()) return;
+  const bool ctrl = CtrlHeld();
+  if (Input::GetKeyDown("z")) Undo();
+  if (Input::GetKeyDown("y")) Redo();
+  if (ctrl && Input::GetKeyDown("s")) S().Save();
+  if (Input::GetKeyDown("delete") || Input::GetKeyDown("backspace")) DeleteSelection();
+  if (Input::GetKeyDown("d")) DuplicateSelection();
+  if (Input::GetKeyDown("g")) ToggleGrid();
+  if (Input::GetKeyDown("escape")) tool_ = EditorTool::Select;
+  // Arrow keys pan a fifth of the view.
+  EditorView& v = S().view();
+  const float stepPan = v.halfHeight * 0.4f;
+  if (Input::GetKeyDown("left")) v.center.x -= stepPan;
+  if (Input::GetKeyDown("right")) v.center.x += stepPan;
+  if (Input::GetKeyDown("up")) v.center.y += stepPan;
+  if (Input::GetKeyDown("down")) v.center.y -= stepPan;
+  if (Input::GetKeyDown("f5") || Input::GetKeyDown("p")) TogglePlay();
+}
+
+void StageEditorScene::Place(glm::vec2 at) {
+  StageEditorSession& s = S();
+  const glm::vec2 p = s.grid().snap ? SnapToGrid(at, s.grid().step) : at;
+  const EditorTool tool = tool_;
+  auto ref = s.editor().Edit([&](StageDocument& d) -> std::optional<StageItemRef> {
+    switch (tool) {
+      case EditorTool::Pin:
+        return d.AddPin(p);
+      case EditorTool::IronBall:
+        return d.AddIronBall(p);
+      case EditorTool::Ground:
+        return d.AddScenery(SceneryShape::Ground, p);
+      case EditorTool::Ledge:
+        return d.AddScenery(SceneryShape::Ledge, p);
+      case EditorTool::Wall:
+        return d.AddScenery(SceneryShape::Wall, p);
+      case EditorTool::Slope:
+        return d.AddScenery(SceneryShape::Slope, p);
+      case EditorTool::StartPoint:
+        return d.AddStartPoint(p);
+      case EditorTool::Goal:
+        return d.AddGoal(p);
+      case EditorTool::Select:
+        return std::nullopt;
+    }
+    return std::nullopt;
+  });
+  if (ref) {
+    s.selection() = *ref;
+    s.SetStatus("Placed " + ref->name);
+  } else {
+    s.SetStatus(tool == EditorTool::StartPoint || tool == EditorTool::Goal ? "The stage has one already"
+                                                                           : "Nothing placed there");
+  }
+  tool_ = EditorTool::Select;
+}
+
+void StageEditorScene::HandlePointer() {
+  StageEditorSession& s = S();
+  EditorView& view = s.view();
+  // The wheel zooms about the pointer, unless it is over a panel (which scrolls).
+  if (engine::Input::scrollDelta() != 0.0f && !engine::Gui::WantsPointer()) {
+    view.ZoomAt(ScreenToStage(engine::Input::scrollPosition()), engine::Input::scrollDelta());
+    ApplyView();
+  }
+  for (const engine::Touch& t : engine::Input::touches()) {
+    if (t.overGui) continue;
+    if (drag_ == Drag::None && t.phase == engine::TouchPhase::Began) {
+      const glm::vec2 w = ScreenToStage(t.position);
+      dragFinger_ = t.fingerId;
+      lastScreen_ = t.position;
+      dragStartStage_ = w;
+      if (tool_ != EditorTool::Select) {
+        Place(w);
+        dragFinger_ = -1;
+        continue;
+      }
+      const float handle = 0.3f * view.halfHeight / 12.0f + 0.1f;
+      std::optional<StageItem> sel = s.SelectedItem();
+      std::optional<size_t> point = sel ? PickSlopePoint(*sel, w, handle) : std::nullopt;
+      std::optional<StageItemRef> hit = PickItem(s.document().Items(), w);
+      if (PanKeyHeld()) {
+        drag_ = Drag::Pan;
+      } else if (point) {
+        drag_ = Drag::Point;
+        dragPoint_ = *point;
+        dragStartItem_ = sel->position + sel->points[*point];
+        s.editor().BeginGroup();
+      } else if (hit) {
+        s.selection() = *hit;
+        drag_ = Drag::Move;
+        dragStartItem_ = s.document().Item(*hit)->position;
+        s.editor().BeginGroup();
+      } else {
+        // A drag on the empty plane pans: the one-finger way to move around.
+        s.selection().reset();
+        drag_ = Drag::Pan;
+      }
+      continue;
+    }
+    if (t.fingerId != dragFinger_ || drag_ == Drag::None) continue;
+    const bool ended = t.phase == engine::TouchPhase::Ended || t.phase == engine::TouchPhase::Canceled;
+    if (t.phase == engine::TouchPhase::Moved || ended) {
+      const glm::vec2 w = ScreenToStage(t.position);
+      const glm::vec2 target = dragStartItem_ + (w - dragStartStage_);
+      const glm::vec2 snapped = s.grid().snap ? SnapToGrid(target, s.grid().step) : target;
+      if (drag_ == Drag::Move && s.selection()) {
+        const StageItemRef ref = *s.selection();
+        s.editor().Edit([&](StageDocument& d) { return d.Move(ref, snapped); });
+      } else if (drag_ == Drag::Point && s.selection()) {
+        const StageItemRef ref = *s.selection();
+        if (auto item = s.document().Item(ref)) {
+          const glm::vec2 rel = snapped - item->position;
+          s.editor().Edit([&](StageDocument& d) { return d.MovePoint(ref, dragPoint_, rel); });
+        }
+      } else if (drag_ == Drag::Pan) {
+        // Pan by the finger's own movement, measured before the camera moves.
+        const glm::vec2 before = ScreenToStage(lastScreen_);
+        view.center -= w - before;
+        ApplyView();
+      }
+      lastScreen_ = t.position;
+    }
+    if (ended) {
+      if (drag_ == Drag::Move || drag_ == Drag::Point) s.editor().EndGroup();
+      drag_ = Drag::None;
+      dragFinger_ = -1;
+    }
+  }
+}
+
+void StageEditorScene::Draw() {
+  EditorPanels panels{*this, S()};
+  panels.Draw();
+}
+
+}  // namespace Vorn

@@ -1,0 +1,91 @@
+// The editor's scene component: the stage drawn under the game's camera, mouse and key editing.
+#pragma once
+
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <optional>
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/rx/disposable.h"
+#include "game/editor/stage_item.h"
+
+namespace engine {
+class Camera;
+class GameObject;
+class Transform;
+}  // namespace engine
+
+namespace Vorn {
+
+class StageEditorSession;
+
+/// What a click on the empty plane places (the palette's current tool).
+enum class EditorTool { Select, Pin, IronBall, Ground, Ledge, Wall, Slope, StartPoint, Goal };
+
+/// On the root of the scene "StageEditor". Fields (object paths): mainCamera, stageHolderTr.
+/// Opens the session's document (the request of `vorn --editor` the first time), keeps an
+/// instance of it under stageHolderTr built the way the main game builds its stage (the stage
+/// controller initialised, the character on its start point), rebuilt when the document
+/// changes, and puts the camera where the session's view is. A touch that begins on the GUI
+/// edits nothing. Main thread only.
+class StageEditorScene final : public engine::Component {
+ public:
+  std::string TypeName() const override { return "Vorn.StageEditorScene"; }
+  void ReadFields(engine::FieldReader& reader) override;
+
+  /// The stage instance drawn now (null before the first build or without a document).
+  engine::GameObject* stageInstance() const { return stage_.Get(); }
+  /// Stage point under a screen point (bottom-left, y up) and the reverse, for the current view.
+  glm::vec2 ScreenToStage(glm::vec2 screen) const;
+  glm::vec2 StageToScreen(glm::vec2 stage) const;
+  engine::Camera* camera() const { return camera_.Get(); }
+
+  EditorTool tool() const { return tool_; }
+  void SetTool(EditorTool tool) { tool_ = tool; }
+
+  // Commands the keys and the toolbar share.
+  void Undo();
+  void Redo();
+  void DeleteSelection();
+  void DuplicateSelection();
+  void ToggleGrid();
+  /// Play when editing (the session changes the scene).
+  void TogglePlay();
+
+ protected:
+  void Start() override;
+  void OnDestroy() override;
+
+ private:
+  void Tick();
+  void HandleKeys();
+  void HandlePointer();
+  void Place(glm::vec2 at);
+  void ApplyView();
+  void Rebuild();
+  void Draw();
+
+  enum class Drag { None, Move, Point, Pan };
+
+  engine::Ref<engine::Camera> camera_;
+  engine::Ref<engine::Transform> stageHolder_;
+  engine::Ref<engine::GameObject> stage_;
+  uint64_t builtRevision_ = UINT64_MAX;
+  EditorTool tool_ = EditorTool::Select;
+
+  Drag drag_ = Drag::None;
+  int dragFinger_ = -1;
+  glm::vec2 dragStartStage_{0.0f};
+  glm::vec2 dragStartItem_{0.0f};
+  glm::vec2 lastScreen_{0.0f};
+  size_t dragPoint_ = 0;
+
+  engine::rx::Disposable update_;
+  engine::rx::Disposable pass_;
+  bool widgetGroupOpen_ = false;
+  friend struct EditorPanels;
+};
+
+}  // namespace Vorn

@@ -1,0 +1,42 @@
+// The editor's play run: the main game plays the edited stage while this records the ropes laid,
+// notices the result and offers the way back to the editor.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/rx/disposable.h"
+#include "game/editor/stage_item.h"
+
+namespace Vorn {
+
+class StageManager;
+
+/// On an object kept across scene loads while StageEditorSession plays a stage. Each frame before
+/// the run starts it reads the stage manager's fixed ropes as pin names (laying order, from the
+/// pin dragged from to the pin dropped on), stops reading when the run starts, marks the session
+/// won on a success, and over a decided result switches the UI's input off so that the result
+/// screen's buttons (next stage, which saves progress) cannot be pressed. F5 or P goes back to
+/// the editor. Draws a small GUI bar. Main thread only.
+class StagePlaySession final : public engine::Component {
+ public:
+  std::string TypeName() const override { return "Vorn.StagePlaySession"; }
+
+  /// The fixed ropes of a stage manager as pin names; ropes naming a pin it does not have are left out.
+  static std::vector<SolutionRope> RopesOf(const StageManager& manager);
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  void Tick();
+  void Draw();
+
+  engine::rx::Disposable update_;
+  engine::rx::Disposable pass_;
+  bool decided_ = false;
+};
+
+}  // namespace Vorn

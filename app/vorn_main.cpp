@@ -1,4 +1,5 @@
 // The `vorn` program: plays the game in a window, or runs it headless for tests and tools.
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -9,6 +10,8 @@
 #include "engine/runtime/runtime.h"
 #include "engine/samples/samples.h"
 #include "framework/core/basic_config.h"
+#include "game/autoplay/autoplay.h"
+#include "game/autoplay/autoplay_command_line.h"
 #include "game/debug/debug_console_supporter.h"
 #include "game/flow/boot_scene.h"
 #include "game/game_components.h"
@@ -19,14 +22,22 @@
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string error;
-  auto options = engine::CommandLine::Parse(args, &error);
+  const std::string usage = engine::CommandLine::Usage("vorn") + "Game options:\n" + Vorn::AutoplayCommandLine::Usage();
+  // The game's own options first; the engine reads what is left.
+  auto autoplay = Vorn::AutoplayCommandLine::Parse(args, &error);
+  auto options = autoplay ? engine::CommandLine::Parse(autoplay->rest, &error) : std::nullopt;
   if (!options) {
-    std::fprintf(stderr, "vorn: %s\n%s", error.c_str(), engine::CommandLine::Usage("vorn").c_str());
+    std::fprintf(stderr, "vorn: %s\n%s", error.c_str(), usage.c_str());
     return 1;
   }
   if (options->help) {
-    std::fputs(engine::CommandLine::Usage("vorn").c_str(), stdout);
+    std::fputs(usage.c_str(), stdout);
     return 0;
+  }
+  if (autoplay->options) {
+    // A headless run stops after one frame by default; an autoplay stops when its stages are done.
+    if (options->headless && std::find(args.begin(), args.end(), "--frames") == args.end()) options->frames = -1;
+    Vorn::Autoplay::RegisterInProgram(*autoplay->options);
   }
   if (options->debug) KQ::BasicConfig::ForceDebugMode(true);
   engine::samples::RegisterSamples();

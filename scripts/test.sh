@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything with AddressSanitizer and UndefinedBehaviorSanitizer,
 # runs every test through CTest (one process per test), then runs each test executable whole and
-# shuffled, which is where state left behind by one test shows up in another.
+# shuffled, which is where state left behind by one test shows up in another, and checks every stage.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -23,4 +23,14 @@ for exe in build/dev/tests/test_*; do
     failed=1
   fi
 done
+# Every stage of the content: won by its recorded solution, lost without any one of its ropes.
+if ! build/dev/app/vorn-stage check; then
+  echo "FAILED vorn-stage check"
+  failed=1
+fi
+# And every stage file as the editor saves it.
+if ! build/dev/app/vorn-stage format --check; then
+  echo "FAILED vorn-stage format --check (run vorn-stage format)"
+  failed=1
+fi
 exit "$failed"

@@ -338,6 +338,15 @@ std::vector<FieldReader> FieldReader::Children(const std::string& name) {
   return out;
 }
 
+std::vector<FieldReader> FieldReader::SeparateChildren(const std::string& name) {
+  std::vector<FieldReader> out;
+  for (FieldReader& child : Children(name)) {
+    child.errors_ = std::make_shared<std::vector<std::string>>();
+    out.push_back(std::move(child));
+  }
+  return out;
+}
+
 std::vector<FieldReader> FieldReader::Rows(const std::string& name, std::initializer_list<const char*> columns) {
   std::vector<FieldReader> out;
   auto* v = Find(name);

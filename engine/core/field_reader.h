@@ -85,6 +85,9 @@ class FieldReader {
   /// A list of nested objects, one reader each ("<context>: name[i]"); an entry that is not an
   /// object is an error and left out.
   std::vector<FieldReader> Children(const std::string& name);
+  /// Like Children, but each entry's errors stay with that entry's reader (its errors()), so a
+  /// list of parts can leave a bad entry out and keep the object; the caller reports them.
+  std::vector<FieldReader> SeparateChildren(const std::string& name);
   /// A list of fixed-length rows ([[0, 1], [0.5, 0]]) read as objects whose fields are named by
   /// `columns` ({"time", "value"}); a row of another length is an error and left out.
   std::vector<FieldReader> Rows(const std::string& name, std::initializer_list<const char*> columns);

@@ -3,10 +3,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <string>
 
 #include "engine/core/field_reader.h"
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/physics/box_collider.h"
+#include "engine/physics/polygon_collider.h"
 #include "engine/render/shape_renderer.h"
 #include "engine/rope/rope_collider.h"
 
@@ -26,6 +30,27 @@ Look LookOf(StageScenery::Kind kind) {
       return {engine::Color::Rgb(196, 150, 104), engine::Color::Rgb(133, 96, 63), engine::Color::Rgb(140, 201, 122)};
     case StageScenery::Kind::Wall:
       return {engine::Color::Rgb(149, 165, 186), engine::Color::Rgb(93, 109, 130), engine::Color::Rgb(170, 185, 204)};
+    case StageScenery::Kind::Slope:
+      return {engine::Color::Rgb(196, 150, 104), engine::Color::Rgb(133, 96, 63), engine::Color::Rgb(140, 201, 122)};
+  }
+  return {};
+}
+
+float Cross(glm::vec2 a, glm::vec2 b) { return a.x * b.y - a.y * b.x; }
+
+// Empty when the points make a slope the physics accepts (then turned counter-clockwise), else
+// why not; the same rule as the polygon collider's, checked here so the piece is skipped whole.
+std::string SlopeProblem(std::vector<glm::vec2>& pts) {
+  if (pts.size() < 3 || pts.size() > StageScenery::kMaxSlopePoints)
+    return "must be 3 to " + std::to_string(StageScenery::kMaxSlopePoints) + " points [x, y], got " +
+           std::to_string(pts.size());
+  float area = 0.0f;
+  for (size_t i = 0; i < pts.size(); ++i) area += Cross(pts[i], pts[(i + 1) % pts.size()]);
+  if (std::abs(area) < 1e-4f) return "the points enclose no area";
+  if (area < 0.0f) std::reverse(pts.begin(), pts.end());
+  for (size_t i = 0; i < pts.size(); ++i) {
+    const glm::vec2 a = pts[i], b = pts[(i + 1) % pts.size()], c = pts[(i + 2) % pts.size()];
+    if (Cross(b - a, c - b) < 0.0f) return "the polygon must be convex";
   }
   return {};
 }
@@ -33,10 +58,10 @@ Look LookOf(StageScenery::Kind kind) {
 }  // namespace
 
 void StageScenery::ReadFields(engine::FieldReader& reader) {
-  const auto pieces = reader.Children("pieces");
+  // Each piece keeps its own errors: a bad piece is left out, the stage still loads.
+  auto pieces = reader.SeparateChildren("pieces");
   for (size_t i = 0; i < pieces.size(); ++i) {
-    engine::FieldReader e = pieces[i];
-    const size_t before = reader.errors().size();
+    engine::FieldReader& e = pieces[i];
     Piece p;
     p.name = e.String("name", "Piece" + std::to_string(i + 1));
     const std::string kind = e.String("kind");
@@ -46,17 +71,49 @@ void StageScenery::ReadFields(engine::FieldReader& reader) {
       p.kind = Kind::Ledge;
     else if (kind == "wall")
       p.kind = Kind::Wall;
+    else if (kind == "slope")
+      p.kind = Kind::Slope;
     else
-      e.Fail("kind", "must be \"ground\", \"ledge\" or \"wall\"");
-    if (!e.Has("position")) e.Fail("position", "must be [x, y]");
-    p.position = e.Vec2("position");
-    if (!e.Has("size")) e.Fail("size", "must be [w, h] with positive sides");
-    p.size = e.Vec2("size");
-    if (e.Has("size") && (p.size.x <= 0 || p.size.y <= 0)) e.Fail("size", "must be [w, h] with positive sides");
+      e.Fail("kind", "must be \"ground\", \"ledge\", \"wall\" or \"slope\"");
+    if (p.kind == Kind::Slope) {
+      p.position = e.Vec2("position");
+      if (std::optional<std::vector<glm::vec2>> pts = e.Vec2List("points")) {
+        p.points = std::move(*pts);
+        if (const std::string why = SlopeProblem(p.points); !why.empty()) e.Fail("points", why);
+      } else if (!e.Has("points")) {
+        e.Fail("points", "must be 3 to 8 points [x, y]");
+      }
+    } else {
+      if (!e.Has("position")) e.Fail("position", "must be [x, y]");
+      p.position = e.Vec2("position");
+      if (!e.Has("size")) e.Fail("size", "must be [w, h] with positive sides");
+      p.size = e.Vec2("size");
+      if (e.Has("size") && (p.size.x <= 0 || p.size.y <= 0)) e.Fail("size", "must be [w, h] with positive sides");
+    }
     e.ReportUnread();
-    if (reader.errors().size() == before) pieces_.push_back(p);
+    if (e.errors().empty()) {
+      pieces_.push_back(std::move(p));
+      continue;
+    }
+    std::string line;
+    for (const std::string& why : e.errors()) line += (line.empty() ? "" : "; ") + why;
+    engine::Log::Error(line + " (piece skipped)");
   }
 }
+
+namespace {
+// A slope is drawn as its polygon, without the top band: its walking surface is slanted.
+void BuildSlope(engine::GameObject& go, const StageScenery::Piece& p, const Look& look) {
+  auto* shape = go.AddComponent<engine::ShapeRenderer>();
+  shape->SetKind(engine::ShapeKind::Polygon);
+  shape->SetPoints(p.points);
+  shape->SetColor(look.fill);
+  shape->SetOutline(look.outline, 0.08f);
+  shape->SetSortingOrder(2);
+  go.AddComponent<engine::PolygonCollider>()->SetPoints(p.points);
+  go.AddComponent<engine::RopeCollider>();
+}
+}  // namespace
 
 void StageScenery::Awake() {
   if (pieces_.empty()) return;
@@ -65,6 +122,10 @@ void StageScenery::Awake() {
     const Look look = LookOf(p.kind);
     engine::GameObject* go = engine::GameObject::Create(p.name, &root->transform());
     go->transform().SetLocalPosition({p.position, 0.0f});
+    if (p.kind == Kind::Slope) {
+      BuildSlope(*go, p, look);
+      continue;
+    }
     auto* shape = go->AddComponent<engine::ShapeRenderer>();
     shape->SetKind(engine::ShapeKind::RoundedRect);
     shape->SetSize(p.size);

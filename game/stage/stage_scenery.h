@@ -10,18 +10,23 @@
 namespace Vorn {
 
 /// On a stage's root (or any object of it). Field pieces: [{"name", "kind" ("ground", "ledge",
-/// "wall"), "position" [x, y] (centre, local to this object), "size" [w, h]}, ...]. On Awake
-/// each piece becomes a child object under "Scenery" with a solid box collider, a rope collider
-/// and its drawing in the kind's colours. A malformed piece is reported on the field and left
-/// out. Main thread only.
+/// "wall"), "position" [x, y] (centre, local to this object), "size" [w, h]}, ...] and sloped
+/// pieces {"name", "kind": "slope", "position" [x, y] (optional, default [0, 0]), "points"
+/// [[x, y], ...] (3 to 8, relative to position, convex, either winding)}. On Awake each piece
+/// becomes a child object under "Scenery" with a solid collider (a box, or the slope's polygon
+/// turned counter-clockwise), a rope collider and its drawing in the kind's colours. A malformed
+/// piece is one error line naming the field, and is left out. Main thread only.
 class StageScenery final : public engine::Component {
  public:
-  enum class Kind { Ground, Ledge, Wall };
+  enum class Kind { Ground, Ledge, Wall, Slope };
+  /// Most points a slope may have (the physics' polygon limit).
+  static constexpr size_t kMaxSlopePoints = 8;
   struct Piece {
     std::string name;
     Kind kind = Kind::Ground;
     glm::vec2 position{0.0f};
-    glm::vec2 size{1.0f};
+    glm::vec2 size{1.0f};           ///< boxes
+    std::vector<glm::vec2> points;  ///< slopes: counter-clockwise, relative to position
   };
 
   std::string TypeName() const override { return "Vorn.StageScenery"; }

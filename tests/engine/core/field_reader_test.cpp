@@ -104,4 +104,20 @@ TEST(FieldReaderTest, NestedReadersNameTheirPlaceAndReportToTheirParent) {
   EXPECT_EQ(r.errors(), expected);
 }
 
+// Separate entries keep their faults to themselves: the list's owner can drop one and go on.
+TEST(FieldReaderTest, SeparateChildrenKeepTheirOwnErrors) {
+  const json j = json::parse(R"({"pieces": [{"size": 1}, {"size": "wide"}, 3]})");
+  FieldReader r(j, "Scenery", FieldPolicy::SkipObject);
+  auto pieces = r.SeparateChildren("pieces");
+  ASSERT_EQ(pieces.size(), 2u);
+  EXPECT_FLOAT_EQ(pieces[0].Float("size"), 1.0f);
+  pieces[1].Float("size");
+  EXPECT_TRUE(pieces[0].errors().empty());
+  ASSERT_EQ(pieces[1].errors().size(), 1u);
+  EXPECT_NE(pieces[1].errors()[0].find("Scenery: pieces[1]: field 'size'"), std::string::npos);
+  // Only the entry that is not an object is the owner's error.
+  ASSERT_EQ(r.errors().size(), 1u);
+  EXPECT_NE(r.errors()[0].find("pieces[2]"), std::string::npos);
+}
+
 }  // namespace

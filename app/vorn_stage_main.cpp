@@ -1,0 +1,392 @@
+// The `vorn-stage` tool: checks the stages (each played headless in the real main game), takes
+// pictures of them, and rewrites them through the editor's saving code.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/content_paths.h"
+#include "engine/core/log.h"
+#include "game/check/check_report.h"
+#include "game/check/check_session.h"
+#include "game/check/child_processes.h"
+#include "game/check/stage_checker.h"
+#include "game/check/stage_master_check.h"
+#include "game/check/temp_folder.h"
+#include "game/editor/stage_saver.h"
+#include "game/stage/master_data_manager.h"
+
+namespace {
+
+using Vorn::StageVerdict;
+
+constexpr int kExitFailed = 1;
+constexpr int kExitUsage = 2;
+
+const char* const kUsage =
+    "usage: vorn-stage check [--json] [--jobs N] [--content-dir DIR] [--stage-file FILE] [NAME...]\n"
+    "       vorn-stage shot NAME|--stage-file FILE out.png [--solved] [--content-dir DIR]\n"
+    "       vorn-stage format [--check] [--content-dir DIR] [NAME...]\n"
+    "\n"
+    "check   plays each stage of the master (or the named ones) headless in the main game: its\n"
+    "        recorded solution must win; no rope, and the solution with any one rope left out,\n"
+    "        must lose. Also refuses a master not numbered 1..N, a missing template, a stage\n"
+    "        without start point, goal or pins, and a solution naming pins that do not exist.\n"
+    "        --json prints one object per stage per line; --jobs runs that many stages at once\n"
+    "        (default: the processors this process may use); --stage-file checks one template\n"
+    "        file on its own, outside the master.\n"
+    "shot    writes a picture of the stage on the in-game screen; --solved at the moment the\n"
+    "        solution's run is decided.\n"
+    "format  rewrites the stages of the master (or the named ones) and their master entries\n"
+    "        through the editor's saving code and prints the files that changed; --check writes\n"
+    "        nothing and fails when any file would change.\n"
+    "\n"
+    "exit codes: 0 all passed (format: done, or nothing would change), 1 a stage or the master\n"
+    "failed (format --check: a file would change; a stage could not be formatted), 2 bad usage or\n"
+    "the tool could not run.\n";
+
+int Usage(const std::string& problem) {
+  std::fprintf(stderr, "vorn-stage: %s\n%s", problem.c_str(), kUsage);
+  return kExitUsage;
+}
+
+struct Args {
+  std::string command;
+  bool json = false;
+  bool solved = false;
+  bool checkOnly = false;
+  int jobs = 0;
+  std::string contentDir;
+  std::string stageFile;
+  int stageNo = 0;
+  std::vector<std::string> positional;
+};
+
+// Parses everything after the command word; nullopt after printing the usage problem.
+std::optional<Args> Parse(int argc, char** argv, int* exitCode) {
+  Args a;
+  a.command = argv[1];
+  for (int i = 2; i < argc; ++i) {
+    const std::string arg = argv[i];
+    auto value = [&](const char* name) -> std::optional<std::string> {
+      if (i + 1 >= argc) {
+        *exitCode = Usage(std::string(name) + " needs a value");
+        return std::nullopt;
+      }
+      return std::string(argv[++i]);
+    };
+    if (arg == "--json") {
+      a.json = true;
+    } else if (arg == "--solved") {
+      a.solved = true;
+    } else if (arg == "--check") {
+      a.checkOnly = true;
+    } else if (arg == "--jobs") {
+      auto v = value("--jobs");
+      if (!v) return std::nullopt;
+      char* end = nullptr;
+      const long n = std::strtol(v->c_str(), &end, 10);
+      if (v->empty() || *end != '\0' || n < 1 || n > 256) {
+        *exitCode = Usage("--jobs takes a number from 1 to 256");
+        return std::nullopt;
+      }
+      a.jobs = static_cast<int>(n);
+    } else if (arg == "--content-dir") {
+      auto v = value("--content-dir");
+      if (!v) return std::nullopt;
+      a.contentDir = *v;
+    } else if (arg == "--stage-file") {
+      auto v = value("--stage-file");
+      if (!v) return std::nullopt;
+      a.stageFile = *v;
+    } else if (arg == "--stage-no") {  // for the tool's own children
+      auto v = value("--stage-no");
+      if (!v) return std::nullopt;
+      a.stageNo = std::atoi(v->c_str());
+    } else if (arg.size() > 1 && arg[0] == '-') {
+      *exitCode = Usage("unknown option " + arg);
+      return std::nullopt;
+    } else {
+      a.positional.push_back(arg);
+    }
+  }
+  return a;
+}
+
+std::optional<std::string> NameProblem(const std::string& name) {
+  if (auto p = engine::ContentPaths::NameProblem(name))
+    return "the stage name '" + engine::Clipped(name) + "' is refused: " + *p;
+  return std::nullopt;
+}
+
+Vorn::StageCheckOptions CheckOptions(const Args& a) {
+  Vorn::StageCheckOptions o;
+  o.contentRoot = a.contentDir;
+  return o;
+}
+
+// The child's work: one stage, its verdict as one JSON line on standard output.
+int CheckOne(const Args& a) {
+  // The verdict carries the error lines; the parent's terminal gets the report only.
+  engine::Log::SetStderrEnabled(false);
+  const Vorn::StageSource source =
+      a.stageFile.empty() ? Vorn::StageSource::Named(a.positional.at(0)) : Vorn::StageSource::File(a.stageFile);
+  StageVerdict v = Vorn::CheckStage(source, CheckOptions(a));
+  v.stageNo = a.stageNo;
+  std::printf("%s\n", Vorn::StageVerdictJson(v).c_str());
+  std::fflush(stdout);
+  return v.Passed() ? 0 : kExitFailed;
+}
+
+struct Job {
+  StageVerdict verdict;  // name, number and problems known before the play
+  std::vector<std::string> argv;
+};
+
+// The master and its check, read in a session of their own.
+bool ReadMaster(const Args& a, Vorn::StageMasterCheck* check, std::string* error,
+                std::filesystem::path* contentRoot = nullptr) {
+  engine::Log::SetStderrEnabled(false);
+  Vorn::CheckSession::Options o;
+  o.contentRoot = a.contentDir;
+  Vorn::CheckSession session(o);
+  engine::Log::SetStderrEnabled(true);
+  Vorn::MasterDataManager* master = session.IsBooted() ? Vorn::MasterDataManager::Instance() : nullptr;
+  if (!master) {
+    *error = "the stage master could not be read";
+    for (const std::string& e : session.errorLines()) *error += "\n  " + e;
+    return false;
+  }
+  *check = Vorn::CheckStageMaster(master->GetStageMaster(), engine::ContentPaths::Addressables() / "Stage");
+  if (contentRoot) *contentRoot = engine::ContentPaths::Root();
+  return true;
+}
+
+int Check(const Args& a, const std::string& self) {
+  for (const std::string& n : a.positional)
+    if (auto p = NameProblem(n)) return Usage(*p);
+  if (!a.stageFile.empty() && !a.positional.empty()) return Usage("--stage-file takes no stage names");
+
+  std::vector<std::string> masterProblems;
+  std::vector<Job> jobs;
+  auto childArgs = [&](std::vector<std::string> extra) {
+    std::vector<std::string> argv{self, "check-one"};
+    if (!a.contentDir.empty()) argv.insert(argv.end(), {"--content-dir", a.contentDir});
+    argv.insert(argv.end(), extra.begin(), extra.end());
+    return argv;
+  };
+  if (!a.stageFile.empty()) {
+    Job j;
+    j.verdict.name = Vorn::StageSource::File(a.stageFile).DisplayName();
+    j.argv = childArgs({"--stage-file", a.stageFile});
+    jobs.push_back(std::move(j));
+  } else {
+    Vorn::StageMasterCheck master;
+    std::string error;
+    if (!ReadMaster(a, &master, &error)) {
+      std::fprintf(stderr, "vorn-stage: %s\n", error.c_str());
+      return kExitUsage;
+    }
+    // The master as a whole is judged when every stage is checked.
+    if (a.positional.empty()) masterProblems = master.problems;
+    std::map<std::string, bool> named;
+    for (const std::string& n : a.positional) named[n] = false;
+    for (const auto& e : master.entries) {
+      const std::string& name = e.param.ResourceName();
+      if (!a.positional.empty()) {
+        auto it = named.find(name);
+        if (it == named.end() || it->second) continue;
+        it->second = true;
+      }
+      Job j;
+      j.verdict.name = name;
+      j.verdict.stageNo = e.param.StageNo();
+      j.verdict.problems = e.problems;
+      if (e.problems.empty()) j.argv = childArgs({"--stage-no", std::to_string(e.param.StageNo()), name});
+      jobs.push_back(std::move(j));
+    }
+    for (const auto& [name, found] : named) {
+      if (found) continue;
+      Job j;
+      j.verdict.name = name;
+      j.verdict.problems.push_back("the stage master has no entry for '" + name + "'");
+      jobs.push_back(std::move(j));
+    }
+  }
+
+  std::vector<std::vector<std::string>> commands;
+  for (const Job& j : jobs)
+    if (!j.argv.empty()) commands.push_back(j.argv);
+  const int parallel = a.jobs > 0 ? a.jobs : Vorn::AvailableCores();
+  const std::vector<Vorn::ChildResult> results = Vorn::RunChildren(commands, parallel);
+
+  std::vector<StageVerdict> verdicts;
+  size_t r = 0;
+  for (Job& j : jobs) {
+    if (j.argv.empty()) {
+      verdicts.push_back(std::move(j.verdict));
+      continue;
+    }
+    const Vorn::ChildResult& result = results[r++];
+    // The verdict is the child's last line; anything before it is not ours to read.
+    std::optional<StageVerdict> v;
+    std::vector<std::string_view> lines;
+    const std::string_view out = result.output;
+    for (size_t start = 0; start < out.size();) {
+      const size_t nl = out.find('\n', start);
+      const size_t stop = nl == std::string_view::npos ? out.size() : nl;
+      lines.push_back(out.substr(start, stop - start));
+      start = stop + 1;
+    }
+    for (auto it = lines.rbegin(); it != lines.rend() && !v; ++it)
+      if (!it->empty()) v = Vorn::ParseStageVerdictJson(*it);
+    if (!v) {
+      j.verdict.problems.push_back("the check of this stage ended without a verdict (exit code " +
+                                   std::to_string(result.exitCode) + ")");
+      verdicts.push_back(std::move(j.verdict));
+      continue;
+    }
+    v->stageNo = j.verdict.stageNo;
+    verdicts.push_back(std::move(*v));
+  }
+
+  bool passed = masterProblems.empty();
+  for (const StageVerdict& v : verdicts) passed = passed && v.Passed();
+  if (a.json) {
+    if (!masterProblems.empty()) std::printf("%s\n", Vorn::MasterProblemsJson(masterProblems).c_str());
+    for (const StageVerdict& v : verdicts) std::printf("%s\n", Vorn::StageVerdictJson(v).c_str());
+  } else {
+    std::fputs(Vorn::FormatCheckTable(verdicts, masterProblems).c_str(), stdout);
+  }
+  return passed ? 0 : kExitFailed;
+}
+
+int Shot(const Args& a) {
+  const size_t want = a.stageFile.empty() ? 2 : 1;
+  if (a.positional.size() != want) return Usage("shot takes a stage name (or --stage-file) and an output file");
+  if (a.stageFile.empty())
+    if (auto p = NameProblem(a.positional[0])) return Usage(*p);
+  const Vorn::StageSource source =
+      a.stageFile.empty() ? Vorn::StageSource::Named(a.positional[0]) : Vorn::StageSource::File(a.stageFile);
+  const std::filesystem::path out = a.positional.back();
+  std::string error;
+  if (!Vorn::ShootStage(source, out, a.solved, CheckOptions(a), &error)) {
+    std::fprintf(stderr, "vorn-stage: %s\n", error.c_str());
+    return kExitFailed;
+  }
+  std::printf("%s\n", out.string().c_str());
+  return 0;
+}
+
+std::optional<std::string> ReadBytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Formats one stage; the files it changed (or, with checkOnly, would change) go to *changed.
+// With checkOnly the stage and the master are formatted in a scratch copy, the content untouched.
+bool FormatOne(const std::filesystem::path& root, const std::string& name, bool checkOnly,
+               std::vector<std::filesystem::path>* changed, std::string* error) {
+  const std::vector<std::filesystem::path> files = {Vorn::StageTemplatePath(root, name), Vorn::StageMasterPath(root)};
+  std::vector<std::optional<std::string>> before;
+  for (const auto& f : files) before.push_back(ReadBytes(f));
+  std::filesystem::path target = root;
+  std::optional<Vorn::TempFolder> scratch;
+  if (checkOnly) {
+    scratch.emplace();
+    if (scratch->path().empty()) {
+      *error = "cannot make a scratch folder";
+      return false;
+    }
+    target = scratch->path();
+    const std::vector<std::filesystem::path> copies = {Vorn::StageTemplatePath(target, name),
+                                                       Vorn::StageMasterPath(target)};
+    for (size_t i = 0; i < files.size(); ++i) {
+      if (!before[i]) continue;
+      std::filesystem::create_directories(copies[i].parent_path());
+      std::ofstream(copies[i], std::ios::binary) << *before[i];
+    }
+  }
+  const Vorn::StageFormatResult r = Vorn::FormatStage(target, name);
+  if (!r.ok) {
+    *error = name + ":";
+    for (const std::string& reason : r.reasons) *error += " " + reason;
+    return false;
+  }
+  const std::vector<std::filesystem::path> written = {Vorn::StageTemplatePath(target, name),
+                                                      Vorn::StageMasterPath(target)};
+  for (size_t i = 0; i < files.size(); ++i)
+    if (ReadBytes(written[i]) != before[i] && std::find(changed->begin(), changed->end(), files[i]) == changed->end())
+      changed->push_back(files[i]);
+  return true;
+}
+
+int Format(const Args& a) {
+  for (const std::string& n : a.positional)
+    if (auto p = NameProblem(n)) return Usage(*p);
+  Vorn::StageMasterCheck master;
+  std::filesystem::path root;
+  std::string error;
+  if (!ReadMaster(a, &master, &error, &root)) {
+    std::fprintf(stderr, "vorn-stage: %s\n", error.c_str());
+    return kExitUsage;
+  }
+  std::vector<std::string> names = a.positional;
+  if (names.empty())
+    for (const auto& e : master.entries)
+      if (std::find(names.begin(), names.end(), e.param.ResourceName()) == names.end())
+        names.push_back(e.param.ResourceName());
+  std::vector<std::filesystem::path> changed;
+  bool failed = false;
+  for (const std::string& name : names) {
+    if (!FormatOne(root, name, a.checkOnly, &changed, &error)) {
+      std::fprintf(stderr, "vorn-stage: %s\n", error.c_str());
+      failed = true;
+    }
+  }
+  for (const auto& f : changed) std::printf("%s %s\n", a.checkOnly ? "would change" : "changed", f.string().c_str());
+  if (changed.empty())
+    std::printf("%zu %s formatted, nothing to change\n", names.size(), names.size() == 1 ? "stage" : "stages");
+  if (failed) return kExitFailed;
+  return a.checkOnly && !changed.empty() ? kExitFailed : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) return Usage("no command");
+  const std::string command = argv[1];
+  if (command == "--help" || command == "-h" || command == "help") {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  int exitCode = kExitUsage;
+  auto args = Parse(argc, argv, &exitCode);
+  if (!args) return exitCode;
+  if (command == "check-one") {
+    if (args->stageFile.empty() == args->positional.empty() || args->positional.size() > 1)
+      return Usage("check-one takes one stage name or --stage-file");
+    return CheckOne(*args);
+  }
+  if (command == "check") {
+    const std::string self = Vorn::SelfExecutable();
+    if (self.empty()) {
+      std::fprintf(stderr, "vorn-stage: cannot find its own program file\n");
+      return kExitUsage;
+    }
+    return Check(*args, self);
+  }
+  if (command == "shot") return Shot(*args);
+  if (command == "format") return Format(*args);
+  return Usage("unknown command '" + command + "'");
+}

@@ -1,0 +1,33 @@
+// The stage checker's plays: every run of a stage's plan, and a picture of a stage.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "game/check/stage_source.h"
+#include "game/check/stage_verdict.h"
+
+namespace Vorn {
+
+struct StageCheckOptions {
+  /// Content folder; empty means the default.
+  std::filesystem::path contentRoot;
+  /// A run still undecided this many frames after its start is stopped and counted undecided.
+  int maxRunFrames = 3600;
+};
+
+/// Loads the stage through the real main game scene, checks its layout (start point, goal, pins,
+/// recorded solution), then plays its run plan: the solution in the session that loaded it and
+/// every other run in a fresh session, so no run sees another's state. A stage that cannot be
+/// opened, or whose layout has problems, is not played. Boots and shuts down the engine; call
+/// with no engine booted. Main thread only.
+StageVerdict CheckStage(const StageSource& source, const StageCheckOptions& options);
+
+/// Writes a width x height picture of the stage in the main game: with solved false, on the
+/// in-game screen before any rope is laid; with solved true, at the frame its recorded
+/// solution's run is decided. False with the reason in *error. Main thread only, no engine
+/// booted.
+bool ShootStage(const StageSource& source, const std::filesystem::path& png, bool solved,
+                const StageCheckOptions& options, std::string* error, int width = 1334, int height = 750);
+
+}  // namespace Vorn

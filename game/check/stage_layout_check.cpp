@@ -1,0 +1,45 @@
+// CheckStageLayout over the stage's own components.
+#include "game/check/stage_layout_check.h"
+
+#include <map>
+
+#include "engine/core/game_object.h"
+#include "game/stage/pin_controller.h"
+#include "game/stage/stage_controller.h"
+#include "game/stage/stage_solution.h"
+
+namespace Vorn {
+
+std::vector<CheckRope> RecordedSolution(const StageController& stage) {
+  const StageSolution* solution = stage.gameObject().GetComponent<StageSolution>();
+  if (!solution) return {};
+  return solution->Ropes();
+}
+
+std::vector<std::string> CheckStageLayout(const StageController& stage) {
+  std::vector<std::string> problems;
+  if (!stage.PlayerStartPointTr()) problems.push_back("the stage has no start point");
+  if (!stage.goalController()) problems.push_back("the stage has no goal");
+  std::map<std::string, int> pins;
+  for (const PinController* p : stage.pinList()) ++pins[p->gameObject().name()];
+  if (pins.empty()) problems.push_back("the stage has no pins");
+  for (const auto& [name, count] : pins)
+    if (count > 1) problems.push_back(std::to_string(count) + " pins are named '" + name + "'");
+
+  if (!stage.gameObject().GetComponent<StageSolution>()) {
+    problems.push_back("the stage has no recorded solution (Vorn.StageSolution)");
+    return problems;
+  }
+  const std::vector<CheckRope> ropes = RecordedSolution(stage);
+  if (ropes.empty()) problems.push_back("the recorded solution has no ropes");
+  for (size_t i = 0; i < ropes.size(); ++i) {
+    const std::string which =
+        "solution rope " + std::to_string(i + 1) + " (" + ropes[i].first + "-" + ropes[i].second + ")";
+    for (const std::string* end : {&ropes[i].first, &ropes[i].second})
+      if (!pins.count(*end)) problems.push_back(which + " names no pin of the stage: '" + *end + "'");
+    if (ropes[i].first == ropes[i].second) problems.push_back(which + " joins a pin to itself");
+  }
+  return problems;
+}
+
+}  // namespace Vorn

@@ -1,0 +1,41 @@
+// What the editor warns about while a stage is edited; none of it stops a save.
+#pragma once
+
+#include <glm/glm.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/editor/stage_document.h"
+
+namespace Vorn {
+
+/// The part of the stage plane the stage camera shows before it moves: centred on the origin,
+/// 24 units high (orthographic half-height 12), as wide as the 1334:750 reference screen.
+struct StageView {
+  static constexpr float kHalfHeight = 12.0f;
+  static constexpr float kHalfWidth = kHalfHeight * 1334.0f / 750.0f;
+  static constexpr glm::vec2 Min() { return {-kHalfWidth, -kHalfHeight}; }
+  static constexpr glm::vec2 Max() { return {kHalfWidth, kHalfHeight}; }
+};
+
+struct StageWarning {
+  enum class Kind {
+    NoStartPoint,
+    NoGoal,
+    NoPins,
+    LonelyPin,    ///< no other pin within the single-rope limit
+    OutsideView,  ///< an object wholly outside the camera's view
+    BrokenSolution,
+  };
+  Kind kind;
+  /// The item it is about (none for a missing start point, goal, pins, or the solution).
+  std::optional<StageItemRef> item;
+  /// One line for the editor ("Pin3: no other pin within 9 (the single-rope limit)").
+  std::string text;
+};
+
+/// The warnings of a document, in a stable order (missing parts, pins, view, solution).
+std::vector<StageWarning> StageWarnings(const StageDocument& document);
+
+}  // namespace Vorn

@@ -1,0 +1,145 @@
+// The `vorn-stage` program as CI runs it: exit codes, the JSON lines of a broken master and its
+// stages, a template file checked on its own.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/game/check/check_content.h"
+
+namespace {
+
+using nlohmann::json;
+
+struct ToolRun {
+  int exitCode = -1;
+  std::string out;
+};
+
+// Runs the tool with the arguments (each quoted for the shell); its standard error is dropped.
+ToolRun Tool(const std::vector<std::string>& args) {
+  std::string command = std::string("'") + VORN_STAGE_TOOL + "'";
+  for (const std::string& a : args) command += " '" + a + "'";
+  command += " 2>/dev/null";
+  ToolRun run;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return run;
+  char buf[4096];
+  size_t n = 0;
+  while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) run.out.append(buf, n);
+  const int status = pclose(pipe);
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+std::vector<json> JsonLines(const std::string& out) {
+  std::vector<json> lines;
+  std::istringstream in(out);
+  for (std::string line; std::getline(in, line);)
+    if (!line.empty()) lines.push_back(json::parse(line));
+  return lines;
+}
+
+struct UsageCase {
+  const char* what;
+  std::vector<std::string> args;
+  int exitCode;
+};
+
+void PrintTo(const UsageCase& c, std::ostream* os) { *os << c.what; }
+
+class VornStageUsageTest : public ::testing::TestWithParam<UsageCase> {};
+
+TEST_P(VornStageUsageTest, ExitCode) {
+  const ToolRun run = Tool(GetParam().args);
+  EXPECT_EQ(run.exitCode, GetParam().exitCode) << run.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Args, VornStageUsageTest,
+                         ::testing::Values(UsageCase{"no command", {}, 2}, UsageCase{"help", {"--help"}, 0},
+                                           UsageCase{"unknown command", {"play"}, 2},
+                                           UsageCase{"unknown option", {"check", "--fast"}, 2},
+                                           UsageCase{"a name climbing out", {"check", "../Stage001"}, 2},
+                                           UsageCase{"jobs not a number", {"check", "--jobs", "two"}, 2},
+                                           UsageCase{"shot without a file", {"shot", "Stage001"}, 2}));
+
+TEST(VornStageTest, ABrokenMasterAndItsMissingTemplateFailEachWithItsReasonAsJsonLines) {
+  Vorn::check_test::CheckContent content;
+  content.SetMaster(json::parse(R"([{"stageNo": 1, "resourceName": "Stage001"},
+                                    {"stageNo": 2, "resourceName": "Gone"},
+                                    {"stageNo": 4, "resourceName": "Stage001"}])"));
+  const ToolRun run = Tool({"check", "--json", "--jobs", "2", "--content-dir", content.root().string()});
+  EXPECT_EQ(run.exitCode, 1);
+  const std::vector<json> lines = JsonLines(run.out);
+  ASSERT_EQ(lines.size(), 4u) << run.out;
+  EXPECT_EQ(lines[0]["master"], true);
+  EXPECT_EQ(lines[0]["problems"], json({"stage number 4 is outside 1..3", "stage number 3 is missing"}));
+  // The stages follow in the master's order, each played in a child of its own.
+  for (size_t i : {1u, 3u}) {
+    EXPECT_EQ(lines[i]["stage"], "Stage001");
+    EXPECT_EQ(lines[i]["pass"], true) << lines[i].dump();
+    ASSERT_EQ(lines[i]["runs"].size(), 2u);
+    EXPECT_EQ(lines[i]["runs"][0]["result"], "won");
+    EXPECT_EQ(lines[i]["runs"][1]["result"], "lost");
+  }
+  EXPECT_EQ(lines[1]["stageNo"], 1);
+  EXPECT_EQ(lines[3]["stageNo"], 4);
+  EXPECT_EQ(lines[2]["stage"], "Gone");
+  EXPECT_EQ(lines[2]["pass"], false);
+  ASSERT_EQ(lines[2]["reasons"].size(), 1u);
+  EXPECT_NE(lines[2]["reasons"][0].get<std::string>().find("Gone.json is missing"), std::string::npos);
+  EXPECT_TRUE(lines[2]["runs"].empty());
+}
+
+TEST(VornStageTest, ATemplateFileOnItsOwnPassesWithoutTheMaster) {
+  Vorn::check_test::CheckContent content;
+  nlohmann::json stage = content.Stage001();
+  content.AddStage("Draft", stage);
+  const ToolRun run =
+      Tool({"check", "--content-dir", content.root().string(), "--stage-file", content.StageFile("Draft").string()});
+  EXPECT_EQ(run.exitCode, 0) << run.out;
+  EXPECT_NE(run.out.find("  -  Draft         pass     won f"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("1 stage: 1 passed, 0 failed\n"), std::string::npos) << run.out;
+}
+
+}  // namespace
+
+namespace {
+
+std::string ReadAll(const std::filesystem::path& f) {
+  std::ifstream in(f, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// A stage saved in another layout: --check names it and writes nothing; format rewrites it, and
+// after that there is nothing left to change.
+TEST(VornStageTest, FormatCheckNamesAStageOutOfTheSavedFormatAndFormatFixesIt) {
+  Vorn::check_test::CheckContent content;
+  const std::filesystem::path file = content.StageFile("Stage002");
+  const std::string saved = ReadAll(file);
+  const std::string loose = nlohmann::ordered_json::parse(saved).dump(4);
+  std::ofstream(file, std::ios::binary) << loose;
+  const std::string dir = content.root().string();
+
+  ToolRun run = Tool({"format", "--check", "--content-dir", dir});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.out, "would change " + file.string() + "\n");
+  EXPECT_TRUE(ReadAll(file) == loose) << "--check wrote the file";
+
+  run = Tool({"format", "--content-dir", dir, "Stage002"});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.out, "changed " + file.string() + "\n");
+  EXPECT_TRUE(ReadAll(file) == saved) << "not back in the saved format";
+
+  run = Tool({"format", "--check", "--content-dir", dir});
+  EXPECT_EQ(run.exitCode, 0) << run.out;
+}
+
+}  // namespace

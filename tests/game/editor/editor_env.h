@@ -1,0 +1,59 @@
+// A throwaway content folder holding copies of the game's stages and master, for editor tests
+// that load, save and format stages without touching the repository's content.
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game/game_components.h"
+#include "tests/support/content_fixture.h"
+#include "tests/support/engine_harness.h"
+
+namespace Vorn::editor_test {
+
+inline std::filesystem::path RepoContent() { return std::filesystem::path(VORN_SOURCE_DIR) / "content"; }
+
+inline std::string ReadFile(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+/// The resource names of the repository's stages, from its stage folder.
+inline std::vector<std::string> RepoStageNames() {
+  std::vector<std::string> out;
+  for (const auto& e : std::filesystem::directory_iterator(RepoContent() / "addressables" / "Stage"))
+    if (e.path().extension() == ".json") out.push_back(e.path().stem().string());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+class EditorEnv {
+ public:
+  /// Copies the stages and the master (and the resources the stages use) into the folder.
+  EditorEnv() {
+    for (const std::string& n : RepoStageNames())
+      Write("addressables/Stage/" + n + ".json", ReadFile(RepoContent() / "addressables" / "Stage" / (n + ".json")));
+    Write("resources/MasterDataManager.json", ReadFile(RepoContent() / "resources" / "MasterDataManager.json"));
+  }
+  void Write(const std::string& relative, const std::string& text) const { content_.Write(relative, text); }
+  std::string Read(const std::string& relative) const { return ReadFile(root() / relative); }
+  const std::filesystem::path& root() const { return content_.root(); }
+  /// Boots the engine headless with the game's components (saving instantiates the stage).
+  testing_support::EngineHarness& Boot() {
+    harness_ = std::make_unique<testing_support::EngineHarness>(testing_support::HarnessOptions{content_.root()});
+    RegisterGameComponents();
+    return *harness_;
+  }
+
+ private:
+  testing_support::ContentFixture content_;
+  std::unique_ptr<testing_support::EngineHarness> harness_;
+};
+
+}  // namespace Vorn::editor_test

@@ -1,0 +1,161 @@
+// Saving: a sound stage is written with its master entry; a broken one is refused with reasons.
+#include "game/editor/stage_saver.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "tests/game/editor/editor_env.h"
+
+namespace Vorn {
+namespace {
+
+using editor_test::EditorEnv;
+
+StageDocument Load(const EditorEnv& env, const std::string& name) {
+  std::string error;
+  auto doc = StageDocument::Load(env.root(), name, &error);
+  EXPECT_TRUE(doc) << error;
+  return *doc;
+}
+
+bool HasReason(const std::vector<std::string>& reasons, const std::string& part) {
+  for (const std::string& r : reasons)
+    if (r.find(part) != std::string::npos) return true;
+  return false;
+}
+
+std::string Joined(const std::vector<std::string>& reasons) {
+  std::string s;
+  for (const std::string& r : reasons) s += r + "\n";
+  return s;
+}
+
+// A new stage, numbered after the last one, is written and appended to the master.
+TEST(StageSaver, NewStageIsWrittenAndListed) {
+  EditorEnv env;
+  env.Boot();
+  StageDocument d = StageDocument::New("Stage006", 6);
+  ASSERT_TRUE(d.AddPin({-3, 0}));
+  ASSERT_TRUE(d.AddPin({3, 0}));
+  const StageSaveResult r = SaveStage(d, env.root());
+  ASSERT_TRUE(r.saved) << Joined(r.reasons);
+  auto back = StageDocument::Load(env.root(), "Stage006", nullptr);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->Master().StageNo(), 6);
+  EXPECT_EQ(back->ItemsOf(StageItemKind::Pin).size(), 2u);
+  const std::string master = env.Read("resources/MasterDataManager.json");
+  EXPECT_NE(master.find("\"resourceName\": \"Stage006\""), std::string::npos);
+  // The other entries keep their bytes: only the new entry was added.
+  const std::string original = editor_test::ReadFile(editor_test::RepoContent() / "resources/MasterDataManager.json");
+  EXPECT_EQ(master.substr(0, master.find("\"Stage005\"")), original.substr(0, original.find("\"Stage005\"")));
+}
+
+// Editing an entry's words keeps its place in the master.
+TEST(StageSaver, EditedEntryStaysInPlace) {
+  EditorEnv env;
+  env.Boot();
+  StageDocument d = Load(env, "Stage002");
+  ASSERT_TRUE(d.SetMaster(StageMaster::Param(2, "Stage002", "reworded", false)));
+  ASSERT_TRUE(SaveStage(d, env.root()).saved);
+  const std::string master = env.Read("resources/MasterDataManager.json");
+  EXPECT_LT(master.find("Stage001"), master.find("reworded"));
+  EXPECT_LT(master.find("reworded"), master.find("Stage003"));
+  EXPECT_EQ(Load(env, "Stage002").Master().Comment(), "reworded");
+}
+
+struct Fault {
+  const char* name;
+  std::function<void(StageDocument&)> make;
+  const char* reason;
+};
+
+TEST(StageSaver, RefusesBrokenStagesSayingWhy) {
+  const std::vector<Fault> faults = {
+      {"no start point",
+       [](StageDocument& d) {
+         d.Delete({StageItemKind::StartPoint, "PlayerStartPoint"});
+       },
+       "no start point"},
+      {"no goal",
+       [](StageDocument& d) {
+         d.Delete({StageItemKind::Goal, "Goal"});
+       },
+       "no goal"},
+      {"no pins",
+       [](StageDocument& d) {
+         for (const auto& p : d.ItemsOf(StageItemKind::Pin)) d.Delete(p.ref);
+       },
+       "no pins"},
+      {"number taken", [](StageDocument& d) { d.SetMaster(StageMaster::Param(1, "Stage002", "", true)); },
+       "stage number 1 is already taken by Stage001"},
+      {"gap in numbers", [](StageDocument& d) { d.SetMaster(StageMaster::Param(9, "Stage002", "", true)); },
+       "exactly 1..5"},
+      {"new stage out of order",
+       [](StageDocument& d) {
+         d.SetMaster(StageMaster::Param(8, "Stage009", "", true));
+         d.SetLoadedName("");
+       },
+       "exactly 1..6"},
+      {"name taken", [](StageDocument& d) { d.SetMaster(StageMaster::Param(2, "Stage003", "", true)); },
+       "already uses the resource name Stage003"},
+      {"bad name", [](StageDocument& d) { d.SetMaster(StageMaster::Param(2, "../Stage002", "", true)); },
+       "resource name must be"},
+      {"bad field",
+       [](StageDocument& d) {
+         StageNumbers n = d.Numbers();
+         d.SetFieldJson({StageItemKind::Pin, "Pin1"}, "CircleCollider", "radius", "\"wide\"");
+         (void)n;
+       },
+       "radius"},
+      {"bad slope",
+       [](StageDocument& d) {
+         auto s = d.AddScenery(SceneryShape::Slope, {0, 0});
+         d.MovePoint(*s, 2, {0, -1});  // three points on a line: no area
+       },
+       "points"},
+  };
+  for (const Fault& f : faults) {
+    SCOPED_TRACE(f.name);
+    EditorEnv env;
+    env.Boot();
+    const std::string before = env.Read("addressables/Stage/Stage002.json");
+    const std::string master = env.Read("resources/MasterDataManager.json");
+    StageDocument d = Load(env, "Stage002");
+    f.make(d);
+    const StageSaveResult r = SaveStage(d, env.root());
+    EXPECT_FALSE(r.saved);
+    EXPECT_TRUE(HasReason(r.reasons, f.reason)) << Joined(r.reasons);
+    EXPECT_EQ(env.Read("addressables/Stage/Stage002.json"), before);
+    EXPECT_EQ(env.Read("resources/MasterDataManager.json"), master);
+  }
+}
+
+TEST(StageSaver, RefusesWhenAnotherEntrysTemplateIsMissing) {
+  EditorEnv env;
+  env.Boot();
+  std::filesystem::remove(env.root() / "addressables/Stage/Stage004.json");
+  const StageSaveResult r = SaveStage(Load(env, "Stage002"), env.root());
+  EXPECT_FALSE(r.saved);
+  EXPECT_TRUE(HasReason(r.reasons, "template of stage entry Stage004 is missing")) << Joined(r.reasons);
+}
+
+// Format rewrites a hand-written stage once; after that it changes nothing.
+TEST(StageFormat, RewritesOnceThenNothing) {
+  EditorEnv env;
+  std::string text = env.Read("addressables/Stage/Stage001.json");
+  std::string compact;
+  for (char c : text)
+    if (c != '\n' && c != ' ') compact += c;  // no spaces inside the stage's strings matter here
+  env.Write("addressables/Stage/Stage001.json", compact);
+  const StageFormatResult a = FormatStage(env.root(), "Stage001");
+  ASSERT_TRUE(a.ok);
+  EXPECT_TRUE(a.changed);
+  const StageFormatResult b = FormatStage(env.root(), "Stage001");
+  ASSERT_TRUE(b.ok);
+  EXPECT_FALSE(b.changed);
+  EXPECT_FALSE(FormatStage(env.root(), "Missing").ok);
+}
+
+}  // namespace
+}  // namespace Vorn

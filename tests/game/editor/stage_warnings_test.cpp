@@ -1,0 +1,137 @@
+// Warnings while editing, and a recorded solution broken by pin edits.
+#include "game/editor/stage_warnings.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/game/editor/editor_env.h"
+
+namespace Vorn {
+namespace {
+
+using K = StageWarning::Kind;
+
+StageDocument TwoPins(glm::vec2 a, glm::vec2 b) {
+  StageDocument d = StageDocument::New("StageW", 1);
+  d.AddPin(a);
+  d.AddPin(b);
+  return d;
+}
+
+std::vector<K> Kinds(const StageDocument& d) {
+  std::vector<K> out;
+  for (const auto& w : StageWarnings(d)) out.push_back(w.kind);
+  return out;
+}
+
+TEST(StageWarnings, SoundStageHasNone) {
+  std::string error;
+  for (const std::string& n : editor_test::RepoStageNames()) {
+    auto d = StageDocument::Load(editor_test::RepoContent(), n, &error);
+    ASSERT_TRUE(d) << error;
+    for (const auto& w : StageWarnings(*d)) ADD_FAILURE() << n << ": " << w.text;
+  }
+}
+
+// A pin no rope within the single-rope limit can join is named; at the limit it is joined.
+TEST(StageWarnings, LonelyPinsByTheSingleRopeLimit) {
+  struct Case {
+    float distance;
+    bool lonely;
+  };
+  for (const Case c : {Case{8.9f, false}, Case{9.0f, false}, Case{9.1f, true}}) {
+    StageDocument d = TwoPins({0, 0}, {c.distance, 0});
+    const auto w = StageWarnings(d);
+    EXPECT_EQ(w.size(), c.lonely ? 2u : 0u) << c.distance;
+    if (c.lonely) {
+      EXPECT_EQ(w[0].kind, K::LonelyPin);
+      EXPECT_EQ(w[0].item->name, "Pin1");
+      EXPECT_EQ(w[0].text, "Pin1: no other pin within 9 (the single-rope limit)");
+    }
+  }
+  StageDocument d = TwoPins({0, 0}, {12, 0});
+  StageNumbers n = d.Numbers();
+  n.maxRopeLengthAtOnce = 12.5f;
+  d.SetNumbers(n);
+  EXPECT_TRUE(StageWarnings(d).empty());
+}
+
+TEST(StageWarnings, MissingPartsAndOutsideTheView) {
+  StageDocument d = TwoPins({0, 0}, {2, 0});
+  d.Delete({StageItemKind::Goal, "Goal"});
+  d.Delete({StageItemKind::StartPoint, "PlayerStartPoint"});
+  EXPECT_EQ(Kinds(d), (std::vector<K>{K::NoStartPoint, K::NoGoal}));
+  d = TwoPins({0, 0}, {2, 0});
+  // The view is 24 high and 24 * 1334 / 750 wide around the origin.
+  d.AddPin({21.2f, 11.9f});
+  d.AddPin({21.5f, 0.0f});
+  d.AddScenery(SceneryShape::Ledge, {0, -14.4f});  // 1 high: its top edge at -13.9
+  d.AddScenery(SceneryShape::Wall, {0, -13.9f});   // 4 high: reaches into the view
+  std::vector<std::string> outside;
+  for (const auto& w : StageWarnings(d))
+    if (w.kind == K::OutsideView) outside.push_back(w.item->name);
+  EXPECT_EQ(outside, (std::vector<std::string>{"Pin4", "Ledge1"}));
+}
+
+// Renaming or deleting a pin breaks a solution that names it; the solution is not rewritten.
+TEST(StageSolution, PinEditsFlagTheSolution) {
+  StageDocument d = TwoPins({0, 0}, {3, 0});
+  d.AddPin({6, 0});
+  const std::vector<SolutionRope> ropes = {{"Pin1", "Pin2"}, {"Pin2", "Pin3"}};
+  ASSERT_TRUE(d.SetSolution(ropes));
+  EXPECT_FALSE(d.IsSolutionBroken());
+  ASSERT_TRUE(d.Rename({StageItemKind::Pin, "Pin2"}, "Middle"));
+  EXPECT_EQ(d.Solution(), ropes);
+  EXPECT_EQ(d.BrokenSolutionRopes(), (std::vector<size_t>{0, 1}));
+  EXPECT_EQ(Kinds(d), (std::vector<K>{K::BrokenSolution, K::BrokenSolution}));
+  ASSERT_TRUE(d.Rename({StageItemKind::Pin, "Middle"}, "Pin2"));
+  EXPECT_FALSE(d.IsSolutionBroken());
+  ASSERT_TRUE(d.Delete({StageItemKind::Pin, "Pin3"}));
+  EXPECT_EQ(d.BrokenSolutionRopes(), (std::vector<size_t>{1}));
+  EXPECT_EQ(d.Solution(), ropes);
+}
+
+// A renamed object's references follow it, so the stage still loads the same way.
+TEST(StageDocument, RenameCarriesReferences) {
+  StageDocument d = StageDocument::New("StageR", 1);
+  const auto ball = d.AddIronBall({0, 4});
+  ASSERT_TRUE(d.Rename(*ball, "Heavy"));
+  bool found = false;
+  for (const auto& f : d.Fields({StageItemKind::IronBall, "Heavy"}))
+    if (f.field == "rigidbody") found = f.json == "\"Gimmicks/Heavy\"";
+  EXPECT_TRUE(found);
+  ASSERT_TRUE(d.Rename({StageItemKind::StartPoint, "PlayerStartPoint"}, "Start"));
+  EXPECT_TRUE(d.Has({StageItemKind::StartPoint, "Start"}));
+}
+
+}  // namespace
+}  // namespace Vorn
+
+namespace Vorn {
+namespace {
+
+// Hand-damaged data (wrong types, missing parts) reads as defaults and never throws.
+TEST(StageDocument, DamagedDataReadsWithoutThrowing) {
+  const std::string text = R"({"name": "S", "active": "yes", "components": [
+      {"type": "Vorn.StageController", "fields": {"pinsTr": 5, "maxRopeLength": "long", "ropeStrengthAsset": 3}},
+      {"type": "Vorn.StageScenery", "fields": {"pieces": [7, {"name": 1, "kind": 2, "position": "x"}]}},
+      {"type": "Vorn.StageSolution", "fields": {"ropes": [["Pin1"], "x", ["A", "B"]]}}],
+    "children": [{"name": "Pins", "active": 1, "children": [{"name": "Pin1", "components": [
+        {"type": "Vorn.PinController"}, {"type": "CircleCollider", "fields": null}, {"type": "BoxCollider"}]}]},
+      {"name": "Goal", "active": "no", "components": [{"type": "Vorn.GoalController"}]}, 12]})";
+  std::string error;
+  auto d = StageDocument::FromText(text, StageMaster::Param(1, "S", "", false), &error);
+  ASSERT_TRUE(d) << error;
+  EXPECT_EQ(d->Numbers().maxRopeLength, 20.0f);
+  EXPECT_EQ(d->Solution(), (std::vector<SolutionRope>{{"A", "B"}}));
+  EXPECT_EQ(d->ItemsOf(StageItemKind::Scenery).size(), 1u);
+  EXPECT_FALSE(StageWarnings(*d).empty());
+  EXPECT_FALSE(d->Move({StageItemKind::Scenery, "Piece1"}, {1, 1}));  // the entry that is not an object
+  EXPECT_TRUE(d->Move({StageItemKind::Scenery, "Piece2"}, {1, 1}));
+  EXPECT_FALSE(d->SetSize({StageItemKind::Scenery, "Piece2"}, {0, 1}));
+  EXPECT_EQ(d->TemplateText(), StageDocument::FromText(d->TemplateText(), d->Master(), &error)->TemplateText());
+  EXPECT_FALSE(StageDocument::FromText("[1, 2]", d->Master(), &error));
+  EXPECT_FALSE(StageDocument::FromText("{\"a\": ", d->Master(), &error));
+}
+
+}  // namespace
+}  // namespace Vorn

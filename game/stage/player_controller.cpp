@@ -57,6 +57,7 @@ void PlayerController::StartToMove() {
   }
   if (auto* r = ropeCollider_.Get()) r->SetEnabled(true);
   prevPos_ = body ? body->position() : transform().position();
+  farthestAlong_ = glm::dot(prevPos_, transform().forward());
   doNotMoveCounter_ = 0.0f;
   PlayWalkAnimation();
   walking_.Dispose();
@@ -86,7 +87,12 @@ void PlayerController::WalkStep() {
   body->MovePosition(n);
   const glm::vec3 q = transform().position();
   const float d = glm::distance(q, prevPos_);
-  if (d < doNotMoveDistance_) {
+  // Progress also means getting farther along the way than ever before: a walker shaking
+  // against a wall moves every frame but gets nowhere.
+  const float along = glm::dot(q, forward);
+  const bool gotFarther = along > farthestAlong_ + doNotMoveDistance_;
+  if (gotFarther) farthestAlong_ = along;
+  if (d < doNotMoveDistance_ || !gotFarther) {
     doNotMoveCounter_ += dt;
     auto config = GameConfig::Instance();
     const float threshold = config ? config->DoNotMoveThreshold() : 3.0f;

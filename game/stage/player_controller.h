@@ -64,6 +64,7 @@ class PlayerController final : public engine::Component {
   engine::Ref<engine::GameObject> normalFace_, happyFace_, ouchFace_, surprisedFace_;
   engine::Ref<engine::Animator> animator_;
   glm::vec3 prevPos_{0.0f};
+  float farthestAlong_ = 0.0f;  // the farthest point reached along the walking direction
   float doNotMoveCounter_ = 0.0f;
   engine::rx::Disposable walking_;
 };

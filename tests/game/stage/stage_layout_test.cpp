@@ -125,6 +125,34 @@ INSTANTIATE_TEST_SUITE_P(Cases, WalkingTest,
                              WalkCase{"WaitingBeforeTheRunIsNeverStuck", kWall, false, 60 * 5, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Regression: a rope tied low beside a wall and laid through it pressed the walker against the
+// wall's face; it shook there by more than the per-frame limit every frame, so it was never found
+// stuck and the run never ended.
+TEST(StageLayoutTest, AWalkerShakingAgainstAWallWithoutProgressIsStuck) {
+  StageEnv env;
+  std::string stage = StageJson(
+      "Shake", PinJson("Near", -7.45f, -3.08f) + "," + PinJson("Low", -1.3f, -2.9f) + "," + PinJson("Far", 7.3f, -2.6f),
+      20, 9);
+  const std::string ground = R"({"kind": "ground", "position": [0, -8], "size": [60, 10]})";
+  stage.replace(stage.find(ground), ground.size(),
+                R"({"kind": "ground", "position": [-18.5, -8.5], "size": [23, 11]},
+                   {"kind": "wall", "position": [0, -7], "size": [1.2, 14]},
+                   {"kind": "ground", "position": [18.5, -8.5], "size": [23, 11]})");
+  env.AddStage("Shake", stage);
+  env.SetMaster(R"({"stageNo": 1, "resourceName": "Shake"})");
+  auto& h = env.Boot();
+  StageManager* m = env.Open("Shake");
+  ASSERT_NE(m, nullptr);
+  DragPins(h, *m, 1, 2);
+  DragPins(h, *m, 2, 3);
+  ASSERT_EQ(m->tightenedRopeList().size(), 2u);
+  StageEnv::Lab()->PressStart();
+  // About 4 s to reach the wall, then 3 s without getting past it.
+  ASSERT_TRUE(h.StepUntil([] { return StageEnv::Lab()->result() != 0; }, 60 * 12)) << "the run never ended";
+  EXPECT_EQ(StageEnv::Lab()->result(), -1);
+  EXPECT_LT(m->playerController()->transform().position().x, 0.0f) << "the walker got past the wall";
+}
+
 TEST(StageLayoutTest, TheGoalWinsAndALaterBallHitIsIgnored) {
   StageEnv env;
   env.AddStage("Near", StageJson("Near", PinJson("A", 20, 0), 20, 9));

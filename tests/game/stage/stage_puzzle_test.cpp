@@ -66,6 +66,20 @@ const std::vector<PuzzleCase>& Puzzles() {
        .longRopeOver = 9.0f,
        .gapFrom = -6,
        .gapTo = 6},
+      // Only a rope at least 7 long is strong: the long catch holds the ball above the walkway.
+      {.stage = "Stage024",
+       .stageNo = 24,
+       .solution = {{"Pin4", "Pin6"}, {"Pin1", "Pin2"}, {"Pin2", "Pin3"}},
+       .ballPath = {{"Pin1", "Pin2"}, {"Pin2", "Pin3"}},
+       .gapFrom = -6,
+       .gapTo = 6},
+      // Down onto the low island and up again; the rope over it through the high pin overruns the budget.
+      {.stage = "Stage029",
+       .stageNo = 29,
+       .solution = {{"Pin1", "Pin2"}, {"Pin3", "Pin4"}},
+       .refusedRoute = {{"Pin1", "Pin5"}, {"Pin5", "Pin4"}},
+       .gapFrom = -8,
+       .gapTo = 8},
   };
   return cases;
 }

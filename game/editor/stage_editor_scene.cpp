@@ -115,9 +115,10 @@ void StageEditorScene::Rebuild() {
   // The game's own set-up, so the stage looks as it does on the title screen.
   sc->Initialize();
   engine::Transform* start = sc->PlayerStartPointTr();
-  auto player = start ? engine::Resources::LoadTemplate("Player") : nullptr;
-  if (!player) return;
-  engine::GameObject* p = engine::Instantiate(*player, start, false);
+  // Loaded once: a drag rebuilds the stage every frame it moves something.
+  if (!playerTemplate_) playerTemplate_ = engine::Resources::LoadTemplate("Player");
+  if (!start || !playerTemplate_) return;
+  engine::GameObject* p = engine::Instantiate(*playerTemplate_, start, false);
   if (PlayerController* pc = p ? p->GetComponent<PlayerController>() : nullptr) {
     pc->Initialize(sc->CharaMass());
     pc->transform().SetLocalEulerAngles({0.0f, 90.0f, 0.0f});

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <glm/glm.hpp>
 #include <optional>
 #include <string>
@@ -14,6 +15,7 @@
 namespace engine {
 class Camera;
 class GameObject;
+class Template;
 class Transform;
 }  // namespace engine
 
@@ -72,6 +74,7 @@ class StageEditorScene final : public engine::Component {
   engine::Ref<engine::Camera> camera_;
   engine::Ref<engine::Transform> stageHolder_;
   engine::Ref<engine::GameObject> stage_;
+  std::shared_ptr<const engine::Template> playerTemplate_;
   uint64_t builtRevision_ = UINT64_MAX;
   EditorTool tool_ = EditorTool::Select;
 

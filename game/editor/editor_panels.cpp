@@ -318,20 +318,18 @@ void EditorPanels::StagePanel() {
 void EditorPanels::SelectionPanel() {
   const ImGuiIO& io = ImGui::GetIO();
   ImGui::SetNextWindowPos({io.DisplaySize.x - kSideWidth - kMargin, kToolbarHeight + kMargin});
-  ImGui::SetNextWindowSize({kSideWidth, 330.0f});
+  ImGui::SetNextWindowSize({kSideWidth, 350.0f});
   ImGui::SetNextWindowBgAlpha(0.88f);
   if (ImGui::Begin("Selected", nullptr, kPanelFlags)) {
     auto item = session.SelectedItem();
     if (!item) {
-      ImGui::TextWrapped(
-          "Click an object to select it, drag it to move it. Drag the empty plane (or Shift/Space + "
-          "drag) to pan; the wheel zooms. Place: pick a kind in the toolbar, click the plane.");
+      ImGui::TextWrapped("Click to select, drag to move. Drag the empty plane to pan.");
       ImGui::Spacing();
       ImGui::TextDisabled("Keys");
-      static constexpr const char* kKeys[][2] = {{"Z, Ctrl+Z", "undo"},     {"Y, Ctrl+Y", "redo"}, {"Ctrl+S", "save"},
-                                                 {"F5, P", "play / stop"},  {"Del", "delete"},     {"D", "duplicate"},
-                                                 {"G", "grid snap on/off"}, {"arrows", "pan"},     {"wheel", "zoom"},
-                                                 {"Esc", "back to Select"}};
+      static constexpr const char* kKeys[][2] = {
+          {"Z, Ctrl+Z", "undo"}, {"Y, Ctrl+Y", "redo"}, {"Ctrl+S", "save"},        {"F5, P", "play / stop"},
+          {"Del", "delete"},     {"D", "duplicate"},    {"G", "grid snap on/off"}, {"arrows", "pan"},
+          {"wheel", "zoom"},     {"Shift+drag", "pan"}, {"Esc", "back to Select"}};
       if (ImGui::BeginTable("keys", 2)) {
         for (const auto& k : kKeys) {
           ImGui::TableNextColumn();
@@ -433,7 +431,7 @@ void EditorPanels::SelectionPanel() {
 
 void EditorPanels::ReportPanel() {
   const ImGuiIO& io = ImGui::GetIO();
-  const float top = kToolbarHeight + 2.0f * kMargin + 330.0f;
+  const float top = kToolbarHeight + 2.0f * kMargin + 350.0f;
   ImGui::SetNextWindowPos({io.DisplaySize.x - kSideWidth - kMargin, top});
   ImGui::SetNextWindowSize({kSideWidth, io.DisplaySize.y - top - kMargin - EditorLayout::kBottomBand});
   ImGui::SetNextWindowBgAlpha(0.88f);

@@ -2,6 +2,13 @@
 #include "game/game_components.h"
 
 #include "engine/core/component_registry.h"
+#include "game/debug/debug_menu.h"
+#include "game/debug/debug_menu_bool_content.h"
+#include "game/debug/debug_menu_button_content.h"
+#include "game/debug/debug_menu_float_content.h"
+#include "game/debug/debug_menu_header.h"
+#include "game/debug/debug_menu_int_content.h"
+#include "game/debug/debug_menu_launcher.h"
 #include "game/flow/boot_scene.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/loading_view.h"
@@ -83,6 +90,13 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<InGameUi>("Vorn.InGameUi");
   ComponentRegistry::Register<ExpandingRopeLengthUi>("Vorn.ExpandingRopeLengthUi");
   ComponentRegistry::Register<ResultUi>("Vorn.ResultUi");
+  ComponentRegistry::Register<DebugMenu>("Vorn.DebugMenu");
+  ComponentRegistry::Register<DebugMenuHeader>("Vorn.DebugMenuHeader");
+  ComponentRegistry::Register<DebugMenuButtonContent>("Vorn.DebugMenuButtonContent");
+  ComponentRegistry::Register<DebugMenuIntContent>("Vorn.DebugMenuIntContent");
+  ComponentRegistry::Register<DebugMenuFloatContent>("Vorn.DebugMenuFloatContent");
+  ComponentRegistry::Register<DebugMenuBoolContent>("Vorn.DebugMenuBoolContent");
+  ComponentRegistry::Register<DebugMenuLauncher>("Vorn.DebugMenuLauncher");
 }
 
 }  // namespace Vorn

@@ -4,10 +4,12 @@
 #include "engine/core/engine_reset.h"
 #include "engine/core/log.h"
 #include "game/ads/ad_network_manager.h"
+#include "game/debug/debug_menu_base.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/main_game_model.h"
 #include "game/flow/sequence_manager.h"
 #include "game/ui/banner_area_canvas.h"
+#include "platform/console/debug_console.h"
 
 namespace Vorn {
 
@@ -42,6 +44,7 @@ std::vector<OptionEntry> DebugOptions::Properties() {
        BoolOption{[this] { return DebugShowFingerForAdMovie(); }, [this](bool v) { SetDebugShowFingerForAdMovie(v); }}},
       {"HideAd", "バナー非表示", ActionOption{[this] { HideAd(); }}},
       {"Reset", "リセット", ActionOption{[this] { Reset(); }}},
+      {"OpenDebugMenu", "デバッグメニュー", ActionOption{[this] { OpenDebugMenu(); }}},
       {"DeleteSaveData", "DeleteSaveData", ActionOption{[this] { DeleteSaveData(); }}},
   };
 }
@@ -71,6 +74,11 @@ void DebugOptions::HideAd() {
 }
 
 void DebugOptions::Reset() { SequenceManager::Instance().ChangeScene(SceneName::MainGame, true).Forget(); }
+
+void DebugOptions::OpenDebugMenu() {
+  DebugMenuBase::Show("DebugMenu");
+  platform::console::DebugConsole::HidePanel();
+}
 
 void DebugOptions::DeleteSaveData() {
   GameManager::Instance().DeleteUserSaveData();

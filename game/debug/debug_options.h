@@ -11,8 +11,9 @@ namespace Vorn {
 
 /// The one options container of the application (Current(), made on first use). Its table:
 /// CurrentStageNo ("ステージ", 1..999 step 1), DebugShowFingerForAdMovie
-/// ("ロープを引くときに指を表示させるか"), HideAd() ("バナー非表示"), Reset() ("リセット") and
-/// DeleteSaveData() (its own name). Each option acts at once on the live game objects. Main thread.
+/// ("ロープを引くときに指を表示させるか"), HideAd() ("バナー非表示"), Reset() ("リセット"),
+/// OpenDebugMenu() ("デバッグメニュー") and DeleteSaveData() (its own name). Each option acts at once on the live game
+/// objects. Main thread.
 class DebugOptions final : public platform::console::OptionsContainer {
  public:
   static constexpr int kMinStageNo = 1;
@@ -33,6 +34,9 @@ class DebugOptions final : public platform::console::OptionsContainer {
   void HideAd();
   /// Starts the change to the main game scene with the loading view.
   void Reset();
+  /// Shows the debug menu (built from the resource template "DebugMenu" on first use) and hides
+  /// the console's panel.
+  void OpenDebugMenu();
   /// Deletes the progress record and makes fresh defaults.
   void DeleteSaveData();
 };

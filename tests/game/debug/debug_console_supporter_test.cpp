@@ -126,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DebugOptionsStageTest,
 TEST(DebugOptionsTest, TheTableListsTheOptionsWithTheirDisplayNames) {
   testing_support::EngineHarness h;
   auto table = DebugOptions::Current()->Properties();
-  ASSERT_EQ(table.size(), 5u);
+  ASSERT_EQ(table.size(), 6u);
   EXPECT_EQ(table[0].displayName, "ステージ");
   const auto& stage = std::get<platform::console::IntOption>(table[0].kind);
   EXPECT_EQ(stage.min, 1);
@@ -135,7 +135,8 @@ TEST(DebugOptionsTest, TheTableListsTheOptionsWithTheirDisplayNames) {
   EXPECT_EQ(table[1].displayName, "ロープを引くときに指を表示させるか");
   EXPECT_EQ(table[2].displayName, "バナー非表示");
   EXPECT_EQ(table[3].displayName, "リセット");
-  EXPECT_EQ(table[4].displayName, "DeleteSaveData");
+  EXPECT_EQ(table[4].displayName, "デバッグメニュー");
+  EXPECT_EQ(table[5].displayName, "DeleteSaveData");
   std::get<platform::console::BoolOption>(table[1].kind).set(true);
   EXPECT_TRUE(MainGameModel::Instance().DebugShowFingerForAdMovie());
 }

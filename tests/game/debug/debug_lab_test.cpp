@@ -1,5 +1,6 @@
 // DebugLab in debug mode on a simulated notched phone: the console trigger moves into the safe
-// area, the version label shows, and the banner strip adds the bottom inset.
+// area, the version label shows, and the banner strip adds the bottom inset; its button opens the
+// debug menu.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,6 +11,7 @@
 #include "engine/ui/text.h"
 #include "framework/core/basic_config.h"
 #include "game/debug/debug_console_supporter.h"
+#include "game/debug/debug_menu_base.h"
 #include "game/game_components.h"
 #include "platform/console/debug_console.h"
 #include "platform/screen/desktop_safe_area.h"
@@ -37,6 +39,24 @@ TEST(DebugLabTest, FitsToTheSimulatedSafeAreaInDebugMode) {
   ASSERT_NE(strip, nullptr);
   EXPECT_FLOAT_EQ(strip->GetComponent<engine::RectTransform>()->sizeDelta().y, 142.0f);
   KQ::BasicConfig::ForceDebugMode(false);
+}
+
+TEST(DebugLabTest, ItsButtonOpensTheDebugMenu) {
+  testing_support::EngineHarness h({.contentRoot = {}, .renderWidth = 1334, .renderHeight = 750});
+  RegisterGameComponents();
+  ASSERT_TRUE(h.LoadScene("DebugLab"));
+  h.Step();
+  EXPECT_EQ(DebugMenuBase::Instance(), nullptr) << "the sandbox stays in view until asked";
+  auto* button = engine::FindGameObject("OpenMenu");
+  ASSERT_NE(button, nullptr);
+  const glm::vec2 at = button->GetComponent<engine::RectTransform>()->screenRect().center();
+  h.TouchDown(0, at);
+  h.Step();
+  h.TouchUp(0, at);
+  h.Step();
+  ASSERT_NE(DebugMenuBase::Instance(), nullptr);
+  EXPECT_TRUE(DebugMenuBase::Instance()->IsShown());
+  EXPECT_EQ(h.log().CountErrors(), 0);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/editor/stage_item.h"
@@ -62,13 +63,18 @@ class StageDocument {
   const StageMaster::Param& Master() const { return master_; }
   /// The stage's numbers; absent fields read as Vorn.StageController's defaults.
   StageNumbers Numbers() const;
-  /// Every item: start point, goal, pins (child order), iron balls, scenery pieces.
+  /// Every item: start point, goal, pins (child order), iron balls, scenery pieces. Pins come in
+  /// the order the game numbers them: the pin with id i (PinController::Id) is ItemsOf(Pin)[i - 1].
   std::vector<StageItem> Items() const;
   std::vector<StageItem> ItemsOf(StageItemKind kind) const;
   std::optional<StageItem> Item(const StageItemRef& ref) const;
   bool Has(const StageItemRef& ref) const { return Item(ref).has_value(); }
   /// The recorded solution, in laying order (empty when there is none).
   std::vector<SolutionRope> Solution() const;
+  /// Ropes laid in play, as (start pin id, end pin id) pairs (StageManager's tightened ropes),
+  /// turned into pin names by the game's numbering; nullopt when an id names no pin.
+  std::optional<std::vector<SolutionRope>> SolutionFromPinIds(
+      const std::vector<std::pair<int32_t, int32_t>>& ids) const;
   /// Indices of solution ropes naming a pin the stage does not have (after a rename or delete).
   std::vector<size_t> BrokenSolutionRopes() const;
   bool IsSolutionBroken() const { return !BrokenSolutionRopes().empty(); }
@@ -90,7 +96,9 @@ class StageDocument {
   std::optional<StageItemRef> AddScenery(SceneryShape shape, glm::vec2 position);
   std::optional<StageItemRef> AddStartPoint(glm::vec2 position);
   std::optional<StageItemRef> AddGoal(glm::vec2 position);
-  /// A copy of the item (with all its components and children), offset by `offset`, freshly named.
+  /// A copy of a pin, iron ball or scenery piece (with all its components and children), offset
+  /// by `offset`, freshly named (Pin3 -> the next free PinN). The start point and goal are single:
+  /// nullopt.
   std::optional<StageItemRef> Duplicate(const StageItemRef& ref, glm::vec2 offset = {1.0f, 0.0f});
   /// Removes the item. A recorded solution naming a deleted pin is left as it is (and reads broken).
   bool Delete(const StageItemRef& ref);

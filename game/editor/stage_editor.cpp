@@ -72,6 +72,9 @@ void StageEditor::Reset(StageDocument document) {
 
 bool StageEditor::IsDirty() const { return !(document_ == saved_) || document_.LoadedName() != saved_.LoadedName(); }
 
-void StageEditor::MarkSaved() { saved_ = document_; }
+void StageEditor::MarkSaved() {
+  document_.SetLoadedName(document_.Master().ResourceName());
+  saved_ = document_;
+}
 
 }  // namespace Vorn

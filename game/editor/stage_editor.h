@@ -57,7 +57,8 @@ class StageEditor {
   void Reset(StageDocument document);
   /// True when the document differs from the one last marked saved (or loaded).
   bool IsDirty() const;
-  /// Marks the current document as the saved one (after a successful save).
+  /// Marks the current document as the saved one (after a successful save) and takes its
+  /// resource name as its LoadedName, so the next save replaces the same file and entry.
   void MarkSaved();
 
  private:

@@ -103,9 +103,14 @@ void CheckMaster(const StageDocument& doc, const std::filesystem::path& contentD
   }
   const std::string self = doc.Master().ResourceName();
   const std::string key = doc.LoadedName().empty() ? self : doc.LoadedName();
+  bool listedElsewhere = false;
   for (const Json& e : *ParamList(*master))
-    if (e.is_object() && EntryName(e) == self && self != key)
-      out.push_back("another stage entry already uses the resource name " + self);
+    if (e.is_object() && EntryName(e) == self && self != key) listedElsewhere = true;
+  if (listedElsewhere) out.push_back("another stage entry already uses the resource name " + self);
+  // A stage saved under a new name must not overwrite a file it was not loaded from.
+  std::error_code ec;
+  if (!listedElsewhere && self != doc.LoadedName() && std::filesystem::exists(StageTemplatePath(contentDir, self), ec))
+    out.push_back("a stage file named " + self + " already exists");
   MasterWithEntry(*master, doc);
   const Json& list = *ParamList(*master);
   std::map<int64_t, std::vector<std::string>> byNo;
@@ -207,6 +212,12 @@ StageSaveResult SaveStage(const StageDocument& document, const std::filesystem::
     return r;
   }
   r.saved = true;
+  return r;
+}
+
+StageSaveResult SaveStage(StageDocument& document, const std::filesystem::path& contentDir) {
+  StageSaveResult r = SaveStage(static_cast<const StageDocument&>(document), contentDir);
+  if (r.saved) document.SetLoadedName(document.Master().ResourceName());
   return r;
 }
 

@@ -18,10 +18,11 @@ struct StageSaveResult {
 
 /// The reasons saving `document` into contentDir would be refused; empty when it may be saved.
 /// Static rules: a plain resource name, a start point, a goal, at least one pin, a stage number
-/// no other entry takes, and the master after the change numbered exactly 1..N in order with every
-/// other entry's template present. Then the stage is instantiated headless under a scratch object
-/// (with StageController::Initialize) and every error line it logs is a reason. Needs a booted
-/// engine (an active scene, the game's components registered). Main thread only.
+/// no other entry takes, a resource name no other entry uses and, unless the document was loaded
+/// from it, no existing stage file of that name, and the master after the change numbered exactly 1..N in order with
+/// every other entry's template present. Then the stage is instantiated headless under a scratch object (with
+/// StageController::Initialize) and every error line it logs is a reason. Needs a booted engine (an active scene, the
+/// game's components registered). Main thread only.
 std::vector<std::string> StageSaveProblems(const StageDocument& document, const std::filesystem::path& contentDir);
 
 /// Checks (StageSaveProblems) and, when nothing is wrong, writes
@@ -30,6 +31,9 @@ std::vector<std::string> StageSaveProblems(const StageDocument& document, const 
 /// the resource name, else appended). Both files are written to a temporary file and renamed.
 /// A write failure is a reason too. Main thread only.
 StageSaveResult SaveStage(const StageDocument& document, const std::filesystem::path& contentDir);
+/// The same, and on success the document takes the saved resource name as its LoadedName, so
+/// saving it again (or after a rename) replaces what this save wrote.
+StageSaveResult SaveStage(StageDocument& document, const std::filesystem::path& contentDir);
 
 /// What rewriting one stage in the saved format did.
 struct StageFormatResult {

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "game/stage/stage_scenery.h"
+
 namespace Vorn {
 
 namespace {
@@ -59,6 +61,12 @@ std::vector<StageWarning> StageWarnings(const StageDocument& document) {
     const SolutionRope r = document.Solution()[i];
     out.push_back({K::BrokenSolution, std::nullopt,
                    "solution rope " + std::to_string(i + 1) + " (" + r.from + " to " + r.to + ") names a missing pin"});
+  }
+  for (const StageItem& item : document.ItemsOf(StageItemKind::Scenery)) {
+    if (item.shape != SceneryShape::Slope) continue;
+    std::vector<glm::vec2> pts = item.points;
+    if (const std::string why = StageScenery::SlopeProblem(pts); !why.empty())
+      out.push_back({K::BadSlope, item.ref, item.ref.name + ": " + why});
   }
   return out;
 }

@@ -27,6 +27,7 @@ struct StageWarning {
     LonelyPin,    ///< no other pin within the single-rope limit
     OutsideView,  ///< an object wholly outside the camera's view
     BrokenSolution,
+    BadSlope,  ///< a slope the game would leave out (too few or many points, not convex)
   };
   Kind kind;
   /// The item it is about (none for a missing start point, goal, pins, or the solution).
@@ -35,7 +36,7 @@ struct StageWarning {
   std::string text;
 };
 
-/// The warnings of a document, in a stable order (missing parts, pins, view, solution).
+/// The warnings of a document, in a stable order (missing parts, pins, view, solution, slopes).
 std::vector<StageWarning> StageWarnings(const StageDocument& document);
 
 }  // namespace Vorn

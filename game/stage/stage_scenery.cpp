@@ -38,9 +38,10 @@ Look LookOf(StageScenery::Kind kind) {
 
 float Cross(glm::vec2 a, glm::vec2 b) { return a.x * b.y - a.y * b.x; }
 
-// Empty when the points make a slope the physics accepts (then turned counter-clockwise), else
-// why not; the same rule as the polygon collider's, checked here so the piece is skipped whole.
-std::string SlopeProblem(std::vector<glm::vec2>& pts) {
+}  // namespace
+
+// The same rule as the polygon collider's, checked here so a bad piece is skipped whole.
+std::string StageScenery::SlopeProblem(std::vector<glm::vec2>& pts) {
   if (pts.size() < 3 || pts.size() > StageScenery::kMaxSlopePoints)
     return "must be 3 to " + std::to_string(StageScenery::kMaxSlopePoints) + " points [x, y], got " +
            std::to_string(pts.size());
@@ -54,8 +55,6 @@ std::string SlopeProblem(std::vector<glm::vec2>& pts) {
   }
   return {};
 }
-
-}  // namespace
 
 void StageScenery::ReadFields(engine::FieldReader& reader) {
   // Each piece keeps its own errors: a bad piece is left out, the stage still loads.

@@ -29,6 +29,10 @@ class StageScenery final : public engine::Component {
     std::vector<glm::vec2> points;  ///< slopes: counter-clockwise, relative to position
   };
 
+  /// Why points cannot make a slope ("the polygon must be convex"), empty when they can; then
+  /// turns them counter-clockwise. Any thread.
+  static std::string SlopeProblem(std::vector<glm::vec2>& points);
+
   std::string TypeName() const override { return "Vorn.StageScenery"; }
   void ReadFields(engine::FieldReader& reader) override;
   const std::vector<Piece>& pieces() const { return pieces_; }

@@ -49,6 +49,14 @@ TEST(StageSaver, NewStageIsWrittenAndListed) {
   // The other entries keep their bytes: only the new entry was added.
   const std::string original = editor_test::ReadFile(editor_test::RepoContent() / "resources/MasterDataManager.json");
   EXPECT_EQ(master.substr(0, master.find("\"Stage005\"")), original.substr(0, original.find("\"Stage005\"")));
+  // Saved again it replaces its own file and entry; a fresh stage of the same name may not.
+  EXPECT_EQ(d.LoadedName(), "Stage006");
+  ASSERT_TRUE(d.AddPin({0, 1}));
+  ASSERT_TRUE(SaveStage(d, env.root()).saved);
+  EXPECT_EQ(env.Read("resources/MasterDataManager.json"), master);
+  StageDocument other = StageDocument::New("Stage006", 7);
+  other.AddPin({0, 0});
+  EXPECT_TRUE(HasReason(SaveStage(other, env.root()).reasons, "already exists"));
 }
 
 // Editing an entry's words keeps its place in the master.
@@ -99,6 +107,8 @@ TEST(StageSaver, RefusesBrokenStagesSayingWhy) {
        "exactly 1..6"},
       {"name taken", [](StageDocument& d) { d.SetMaster(StageMaster::Param(2, "Stage003", "", true)); },
        "already uses the resource name Stage003"},
+      {"file exists", [](StageDocument& d) { d.SetMaster(StageMaster::Param(2, "Orphan", "", true)); },
+       "a stage file named Orphan already exists"},
       {"bad name", [](StageDocument& d) { d.SetMaster(StageMaster::Param(2, "../Stage002", "", true)); },
        "resource name must be"},
       {"bad field",
@@ -118,6 +128,7 @@ TEST(StageSaver, RefusesBrokenStagesSayingWhy) {
   for (const Fault& f : faults) {
     SCOPED_TRACE(f.name);
     EditorEnv env;
+    env.Write("addressables/Stage/Orphan.json", "{}");
     env.Boot();
     const std::string before = env.Read("addressables/Stage/Stage002.json");
     const std::string master = env.Read("resources/MasterDataManager.json");

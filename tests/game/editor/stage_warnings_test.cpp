@@ -72,6 +72,18 @@ TEST(StageWarnings, MissingPartsAndOutsideTheView) {
   EXPECT_EQ(outside, (std::vector<std::string>{"Pin4", "Ledge1"}));
 }
 
+// A slope dragged out of shape is pointed out before a save would refuse it.
+TEST(StageWarnings, SlopeOutOfShape) {
+  StageDocument d = TwoPins({0, 0}, {2, 0});
+  const auto slope = d.AddScenery(SceneryShape::Slope, {0, -5});
+  EXPECT_TRUE(StageWarnings(d).empty());
+  ASSERT_TRUE(d.AddPoint(*slope, 3, {1, 0}));  // a dent between (2, 1) and (-2, -1)
+  const auto w = StageWarnings(d);
+  ASSERT_EQ(w.size(), 1u);
+  EXPECT_EQ(w[0].kind, K::BadSlope);
+  EXPECT_EQ(w[0].text, "Slope1: the polygon must be convex");
+}
+
 // Renaming or deleting a pin breaks a solution that names it; the solution is not rewritten.
 TEST(StageSolution, PinEditsFlagTheSolution) {
   StageDocument d = TwoPins({0, 0}, {3, 0});
@@ -88,6 +100,17 @@ TEST(StageSolution, PinEditsFlagTheSolution) {
   ASSERT_TRUE(d.Delete({StageItemKind::Pin, "Pin3"}));
   EXPECT_EQ(d.BrokenSolutionRopes(), (std::vector<size_t>{1}));
   EXPECT_EQ(d.Solution(), ropes);
+}
+
+// Ropes laid in play come as pin ids in child order; they are recorded by name.
+TEST(StageSolution, PinIdsBecomeNames) {
+  StageDocument d = TwoPins({0, 0}, {3, 0});
+  ASSERT_TRUE(d.Rename({StageItemKind::Pin, "Pin1"}, "Left"));
+  auto ropes = d.SolutionFromPinIds({{2, 1}, {1, 2}});
+  ASSERT_TRUE(ropes);
+  EXPECT_EQ(*ropes, (std::vector<SolutionRope>{{"Pin2", "Left"}, {"Left", "Pin2"}}));
+  EXPECT_FALSE(d.SolutionFromPinIds({{1, 3}}));
+  EXPECT_FALSE(d.SolutionFromPinIds({{0, 1}}));
 }
 
 // A renamed object's references follow it, so the stage still loads the same way.

@@ -6,6 +6,7 @@
 
 #include "engine/core/find.h"
 #include "engine/physics/polygon_collider.h"
+#include "engine/rope/rope.h"
 #include "game/flow/main_game_model.h"
 #include "game/stage/player_controller.h"
 #include "game/stage/stage_scenery.h"
@@ -115,6 +116,33 @@ TEST(StageScenerySlope, ClockwisePointsAreTurned) {
   int polygons = 0;
   for (auto* c : engine::FindObjectsOfType<engine::PolygonCollider>()) polygons += c->points().size() == 3;
   EXPECT_EQ(polygons, 2);
+}
+
+// A rope laid straight through a slope is pushed out of it: ropes meet slopes as they meet blocks.
+TEST(StageScenerySlope, ARopeLiesOverASlope) {
+  StageEnv env;
+  std::string stage = StageJson("RopeSlope", PinJson("Pin1", -6, 0) + ", " + PinJson("Pin2", 6, 0), 20, 13);
+  const std::string ground = R"({"kind": "ground", "position": [0, -8], "size": [60, 10]})";
+  stage.replace(stage.find(ground), ground.size(),
+                ground + R"(, {"name": "Hill", "kind": "slope", "points": [[-3, -2], [3, -2], [0, 1]]})");
+  env.AddStage("RopeSlope", stage);
+  env.SetMaster(R"({"stageNo": 1, "resourceName": "RopeSlope", "comment": "", "isRandom": false})");
+  auto& h = env.Boot();
+  StageManager* m = env.Open("RopeSlope");
+  ASSERT_NE(m, nullptr);
+  DragPins(h, *m, 1, 2);
+  ASSERT_EQ(m->tightenedRopeList().size(), 1u);
+  h.Step(60);
+  const auto ropes = engine::FindObjectsOfType<engine::Rope>();
+  ASSERT_EQ(ropes.size(), 1u);
+  // Inside the hill means below both slanted edges and above its base.
+  const auto inside = [](glm::vec3 p) { return p.y > -2.0f && p.y < 1.0f - std::abs(p.x) - 0.05f; };
+  int overTop = 0;
+  for (const glm::vec3& p : ropes[0]->PathControlPoints()) {
+    EXPECT_FALSE(inside(p)) << p.x << ", " << p.y;
+    overTop += std::abs(p.x) < 0.5f && p.y > 0.9f;
+  }
+  EXPECT_GT(overTop, 0) << "the rope does not pass over the hill's top";
 }
 
 }  // namespace

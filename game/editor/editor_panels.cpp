@@ -326,10 +326,10 @@ void EditorPanels::SelectionPanel() {
       ImGui::TextWrapped("Click to select, drag to move. Drag the empty plane to pan.");
       ImGui::Spacing();
       ImGui::TextDisabled("Keys");
-      static constexpr const char* kKeys[][2] = {
-          {"Z, Ctrl+Z", "undo"}, {"Y, Ctrl+Y", "redo"}, {"Ctrl+S", "save"},        {"F5, P", "play / stop"},
-          {"Del", "delete"},     {"D", "duplicate"},    {"G", "grid snap on/off"}, {"arrows", "pan"},
-          {"wheel", "zoom"},     {"Shift+drag", "pan"}, {"Esc", "back to Select"}};
+      static constexpr const char* kKeys[][2] = {{"Z, Ctrl+Z", "undo"},     {"Y, Ctrl+Y", "redo"}, {"Ctrl+S", "save"},
+                                                 {"F5, P", "play / stop"},  {"Del", "delete"},     {"D", "duplicate"},
+                                                 {"G", "grid snap on/off"}, {"arrows", "pan"},     {"wheel", "zoom"},
+                                                 {"Shift+drag", "pan"}};
       if (ImGui::BeginTable("keys", 2)) {
         for (const auto& k : kKeys) {
           ImGui::TableNextColumn();

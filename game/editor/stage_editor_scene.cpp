@@ -191,7 +191,6 @@ void StageEditorScene::HandleKeys() {
   if (Input::GetKeyDown("delete") || Input::GetKeyDown("backspace")) DeleteSelection();
   if (Input::GetKeyDown("d")) DuplicateSelection();
   if (Input::GetKeyDown("g")) ToggleGrid();
-  if (Input::GetKeyDown("escape")) tool_ = EditorTool::Select;
   // Arrow keys pan a fifth of the view.
   EditorView& v = S().view();
   const float stepPan = v.halfHeight * 0.4f;

@@ -442,7 +442,7 @@ void EditorPanels::ReportPanel() {
       for (const std::string& r : reasons) ImGui::BulletText("%s", r.c_str());
       ImGui::Separator();
     }
-    const auto warnings = StageWarnings(session.document());
+    const auto& warnings = session.Warnings();
     ImGui::TextDisabled("Warnings (%zu)", warnings.size());
     for (const StageWarning& w : warnings) {
       ImGui::PushID(&w);

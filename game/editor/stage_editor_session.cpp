@@ -82,6 +82,7 @@ bool StageEditorSession::Open(const std::string& name) {
   }
   editor_.emplace(std::move(*doc));
   viewFitted_ = false;
+  warningsRevision_.reset();
   selection_.reset();
   saveReasons_.clear();
   offered_.reset();
@@ -102,6 +103,7 @@ void StageEditorSession::NewStage() {
   }
   editor_.emplace(StageDocument::New(name, LastStageNo(contentDir_) + 1));
   viewFitted_ = false;
+  warningsRevision_.reset();
   selection_.reset();
   saveReasons_.clear();
   offered_.reset();
@@ -111,6 +113,15 @@ void StageEditorSession::NewStage() {
 std::optional<StageItem> StageEditorSession::SelectedItem() const {
   if (!selection_ || !editor_) return std::nullopt;
   return document().Item(*selection_);
+}
+
+const std::vector<StageWarning>& StageEditorSession::Warnings() {
+  // Undo and redo raise the revision too, and a new document is a new history: both re-run.
+  if (editor_ && (!warningsRevision_ || *warningsRevision_ != document().Revision())) {
+    warnings_ = StageWarnings(document());
+    warningsRevision_ = document().Revision();
+  }
+  return warnings_;
 }
 
 bool StageEditorSession::Save() {

@@ -13,6 +13,7 @@
 #include "game/editor/editor_view.h"
 #include "game/editor/stage_check_runner.h"
 #include "game/editor/stage_editor.h"
+#include "game/editor/stage_warnings.h"
 
 namespace engine {
 class GameObject;
@@ -62,6 +63,9 @@ class StageEditorSession : public KQ::SingletonClass<StageEditorSession> {
   /// The selection when the document still has it (edits and undo can remove it).
   std::optional<StageItem> SelectedItem() const;
 
+  /// The document's warnings, worked out again only when it changed.
+  const std::vector<StageWarning>& Warnings();
+
   /// Saves through the model; the refusal reasons stay in saveReasons() (cleared by a success).
   bool Save();
   const std::vector<std::string>& saveReasons() const { return saveReasons_; }
@@ -106,6 +110,8 @@ class StageEditorSession : public KQ::SingletonClass<StageEditorSession> {
   EditorGrid grid_;
   std::optional<StageItemRef> selection_;
   std::vector<std::string> saveReasons_;
+  std::vector<StageWarning> warnings_;
+  std::optional<uint64_t> warningsRevision_;
   std::string status_;
 
   bool playing_ = false;

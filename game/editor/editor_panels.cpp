@@ -90,6 +90,7 @@ void EditorPanels::Draw() {
   SelectionPanel();
   ReportPanel();
   OfferPopup();
+  DiscardPopup();
 }
 
 void EditorPanels::Overlay() {
@@ -179,7 +180,14 @@ void EditorPanels::Toolbar() {
     ImGui::Text("Stage editor  %s%s", d.Master().ResourceName().c_str(), e.IsDirty() ? " *" : "");
     ImGui::SameLine();
     ImGui::TextDisabled("  %s", session.status().c_str());
-    if (ImGui::Button("New")) session.NewStage();
+    if (ImGui::Button("New")) RequestOpen("");
+    ImGui::SameLine();
+    if (ImGui::Button("Open")) ImGui::OpenPopup("##open");
+    if (ImGui::BeginPopup("##open")) {
+      for (const std::string& name : session.StageNames())
+        if (ImGui::Selectable(name.c_str(), name == d.Master().ResourceName())) RequestOpen(name);
+      ImGui::EndPopup();
+    }
     ImGui::SameLine();
     if (ImGui::Button("Save")) session.Save();
     ImGui::SameLine();
@@ -484,6 +492,39 @@ void EditorPanels::ReportPanel() {
         break;
       }
     }
+  }
+  ImGui::End();
+}
+
+void EditorPanels::RequestOpen(const std::string& name) {
+  if (session.editor().IsDirty()) {
+    scene.pendingOpen_ = name;
+    return;
+  }
+  if (name.empty())
+    session.NewStage();
+  else
+    session.Open(name);
+}
+
+void EditorPanels::DiscardPopup() {
+  if (!scene.pendingOpen_) return;
+  const ImGuiIO& io = ImGui::GetIO();
+  ImGui::SetNextWindowPos({io.DisplaySize.x * 0.5f, io.DisplaySize.y * 0.4f}, ImGuiCond_Always, {0.5f, 0.5f});
+  if (ImGui::Begin(
+          "Unsaved edits", nullptr,
+          ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoCollapse)) {
+    ImGui::Text("%s has edits that are not saved.", session.document().Master().ResourceName().c_str());
+    if (ImGui::Button("Discard them")) {
+      const std::string name = *scene.pendingOpen_;
+      scene.pendingOpen_.reset();
+      if (name.empty())
+        session.NewStage();
+      else
+        session.Open(name);
+    }
+    ImGui::SameLine();
+    if (ImGui::Button("Keep editing")) scene.pendingOpen_.reset();
   }
   ImGui::End();
 }

@@ -2,8 +2,8 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <glm/glm.hpp>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -88,6 +88,8 @@ class StageEditorScene final : public engine::Component {
   engine::rx::Disposable update_;
   engine::rx::Disposable pass_;
   bool widgetGroupOpen_ = false;
+  // A stage to open ("" for a new one) waiting for the answer to "discard the unsaved edits?".
+  std::optional<std::string> pendingOpen_;
   friend struct EditorPanels;
 };
 

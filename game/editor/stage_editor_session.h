@@ -48,6 +48,8 @@ class StageEditorSession : public KQ::SingletonClass<StageEditorSession> {
   bool Open(const std::string& name);
   /// A new stage named after the first free "StageNNN", numbered after the master's last entry.
   void NewStage();
+  /// The stage templates of the content folder, by resource name, sorted.
+  std::vector<std::string> StageNames() const;
 
   bool HasDocument() const { return editor_.has_value(); }
   StageEditor& editor() { return *editor_; }
@@ -102,6 +104,9 @@ class StageEditorSession : public KQ::SingletonClass<StageEditorSession> {
   uint64_t checkedRevision() const { return checkedRevision_; }
 
  private:
+  /// What belonged to the stage that was open: view fit, selection, reasons, offer, verdict.
+  void ForgetStage();
+
   std::optional<StageEditor> editor_;
   std::filesystem::path contentDir_;
   bool opened_ = false;

@@ -12,6 +12,7 @@ namespace Vorn {
 // ---- edits ------------------------------------------------------------------------------------
 std::optional<StageItemRef> StageDocument::AddPin(glm::vec2 position) {
   Impl& im = *impl_;
+  if (!im.Controller()) return std::nullopt;
   Json& group = im.EnsureGroup("pinsTr", "Pins");
   const std::string name = FreshName("Pin", im.NamesOf(StageItemKind::Pin));
   Json pin = editor_detail::PinPrototype();
@@ -24,6 +25,7 @@ std::optional<StageItemRef> StageDocument::AddPin(glm::vec2 position) {
 
 std::optional<StageItemRef> StageDocument::AddIronBall(glm::vec2 position) {
   Impl& im = *impl_;
+  if (!im.Controller()) return std::nullopt;
   im.EnsureGroup("gimmicksTr", "Gimmicks");
   const std::string groupPath = im.GimmicksPath();
   Json* group = im.At(groupPath);

@@ -29,10 +29,13 @@ struct StageItem {
   /// Local position in its parent's frame (for the stage's own parents, which sit at the
   /// origin, that is the stage frame). Scenery: the piece's centre (slope: its origin).
   glm::vec2 position{0.0f};
-  /// Pin: its circle collider's radius (0 when the pin has a box collider).
+  /// Pin or iron ball: its circle collider's radius (0 when it has none).
   float radius = 0.0f;
-  /// Pin with a box collider, or a box scenery piece: the box size. Zero otherwise.
+  /// Pin with a box collider, a box scenery piece, or the goal's trigger area: the box size.
+  /// Zero otherwise.
   glm::vec2 size{0.0f};
+  /// The goal's trigger area: its centre relative to position.
+  glm::vec2 offset{0.0f};
   /// Iron ball: the "mass" of its controller.
   float mass = 0.0f;
   /// Start point: the character walks right (false: left).

@@ -18,18 +18,14 @@ struct StageDocument::Impl {
   Json* Controller() { return ComponentOf(root, kController); }
   const Json* Controller() const { return ComponentOf(root, kController); }
 
-  std::string ControllerPath(const char* field, const char* def) const {
+  // The object the controller's field names; "" when it names none, as the game then has none.
+  std::string ControllerPath(const char* field) const {
     const Json* c = Controller();
-    if (!c) return def;
-    auto f = c->find("fields");
-    if (f == c->end() || !f->is_object()) return def;
-    auto it = f->find(field);
-    if (it == f->end()) return def;
-    return it->is_string() ? it->get<std::string>() : std::string();
+    return c ? StringAt(Member(*c, "fields"), field) : std::string();
   }
-  std::string StartPath() const { return ControllerPath("playerStartPointTr", "PlayerStartPoint"); }
-  std::string PinsPath() const { return ControllerPath("pinsTr", "Pins"); }
-  std::string GimmicksPath() const { return ControllerPath("gimmicksTr", "Gimmicks"); }
+  std::string StartPath() const { return ControllerPath("playerStartPointTr"); }
+  std::string PinsPath() const { return ControllerPath("pinsTr"); }
+  std::string GimmicksPath() const { return ControllerPath("gimmicksTr"); }
 
   Json* At(const std::string& path) { return AtPath(root, path); }
 
@@ -145,23 +141,29 @@ struct StageDocument::Impl {
     return out;
   }
 
+  // The group the controller's field names, made (and named in the field) when missing.
   Json& EnsureGroup(const char* field, const char* def) {
-    std::string path = ControllerPath(field, def);
-    if (path.empty()) path = def;
-    if (Json* g = At(path)) return *g;
-    Json* parent = &root;
-    std::string name = path;
-    if (const size_t slash = path.rfind('/'); slash != std::string::npos) {
-      parent = At(path.substr(0, slash));
-      name = path.substr(slash + 1);
-      if (!parent) {
-        parent = &root;
-        path = name;
+    std::string path = ControllerPath(field);
+    const bool named = !path.empty();
+    if (!named) path = def;
+    Json* g = At(path);
+    if (!g) {
+      Json* parent = &root;
+      std::string name = path;
+      if (const size_t slash = path.rfind('/'); slash != std::string::npos) {
+        parent = At(path.substr(0, slash));
+        name = path.substr(slash + 1);
+        if (!parent) {
+          parent = &root;
+          path = name;
+        }
       }
+      ChildrenOf(*parent).push_back(Json{{"name", name}});
+      g = &ChildrenOf(*parent).back();
+      if (named && path != ControllerPath(field)) FieldsOf(*Controller())[field] = path;
     }
-    ChildrenOf(*parent).push_back(Json{{"name", name}});
-    if (Json* c = Controller()) FieldsOf(*c)[field] = path;
-    return ChildrenOf(*parent).back();
+    if (!named) FieldsOf(*Controller())[field] = path;
+    return *g;
   }
 
   StageItem ReadObject(const StageItemRef& ref, const Json& n) const {
@@ -175,6 +177,13 @@ struct StageDocument::Impl {
         item.size = Vec2Of(Member(Member(*b, "fields"), "size"), {1.0f, 1.0f});
     } else if (ref.kind == StageItemKind::IronBall) {
       if (const Json* c = ComponentOf(n, kIronBall)) item.mass = NumberOr(Member(*c, "fields"), "mass", 10.0f);
+      if (const Json* c = ComponentOf(n, "CircleCollider"))
+        item.radius = NumberOr(Member(*c, "fields"), "radius", 0.5f);
+    } else if (ref.kind == StageItemKind::Goal) {
+      if (const Json* b = ComponentOf(n, "BoxCollider")) {
+        item.size = Vec2Of(Member(Member(*b, "fields"), "size"), {1.0f, 1.0f});
+        item.offset = Vec2Of(Member(Member(*b, "fields"), "offset"));
+      }
     } else if (ref.kind == StageItemKind::StartPoint) {
       float yaw = 0.0f;
       if (auto r = n.find("rotation"); r != n.end() && r->is_array() && r->size() >= 2 && (*r)[1].is_number())

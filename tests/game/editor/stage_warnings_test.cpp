@@ -158,3 +158,30 @@ TEST(StageDocument, DamagedDataReadsWithoutThrowing) {
 
 }  // namespace
 }  // namespace Vorn
+
+namespace Vorn {
+namespace {
+
+// The model sees what the game sees: parts the controller does not name are not there, and
+// adding one names it.
+TEST(StageDocument, PartsAreWhatTheControllerNames) {
+  const std::string text = R"({"name": "S", "components": [{"type": "Vorn.StageController", "fields": {}}],
+    "children": [{"name": "PlayerStartPoint"}, {"name": "Pins", "children": [
+      {"name": "Pin1", "components": [{"type": "Vorn.PinController"}]}]}]})";
+  std::string error;
+  auto d = StageDocument::FromText(text, StageMaster::Param(1, "S", "", false), &error);
+  ASSERT_TRUE(d) << error;
+  EXPECT_TRUE(d->ItemsOf(StageItemKind::StartPoint).empty());
+  EXPECT_TRUE(d->ItemsOf(StageItemKind::Pin).empty());
+  ASSERT_TRUE(d->AddPin({1, 1}));
+  EXPECT_EQ(d->ItemsOf(StageItemKind::Pin).size(), 2u);  // the group is named now: both pins count
+  EXPECT_NE(d->TemplateText().find("\"pinsTr\": \"Pins\""), std::string::npos);
+  EXPECT_FALSE(d->AddStartPoint({0, 0}));  // the name is taken by an object the field does not name
+  auto bare = StageDocument::FromText(R"({"name": "S"})", StageMaster::Param(1, "S", "", false), &error);
+  ASSERT_TRUE(bare);
+  EXPECT_FALSE(bare->AddPin({0, 0}));
+  EXPECT_FALSE(bare->AddIronBall({0, 0}));
+}
+
+}  // namespace
+}  // namespace Vorn

@@ -20,6 +20,7 @@
 #include "game/check/stage_checker.h"
 #include "game/check/stage_master_check.h"
 #include "game/check/temp_folder.h"
+#include "game/editor/stage_document.h"
 #include "game/editor/stage_saver.h"
 #include "game/stage/master_data_manager.h"
 
@@ -65,7 +66,7 @@ struct Args {
   int jobs = 0;
   std::string contentDir;
   std::string stageFile;
-  int stageNo = 0;
+  int run = -1;
   std::vector<std::string> positional;
 };
 
@@ -106,10 +107,10 @@ std::optional<Args> Parse(int argc, char** argv, int* exitCode) {
       auto v = value("--stage-file");
       if (!v) return std::nullopt;
       a.stageFile = *v;
-    } else if (arg == "--stage-no") {  // for the tool's own children
-      auto v = value("--stage-no");
+    } else if (arg == "--run") {  // for the tool's own children
+      auto v = value("--run");
       if (!v) return std::nullopt;
-      a.stageNo = std::atoi(v->c_str());
+      a.run = std::atoi(v->c_str());
     } else if (arg.size() > 1 && arg[0] == '-') {
       *exitCode = Usage("unknown option " + arg);
       return std::nullopt;
@@ -129,6 +130,7 @@ std::optional<std::string> NameProblem(const std::string& name) {
 Vorn::StageCheckOptions CheckOptions(const Args& a) {
   Vorn::StageCheckOptions o;
   o.contentRoot = a.contentDir;
+  o.onlyRun = a.run;
   return o;
 }
 
@@ -139,16 +141,10 @@ int CheckOne(const Args& a) {
   const Vorn::StageSource source =
       a.stageFile.empty() ? Vorn::StageSource::Named(a.positional.at(0)) : Vorn::StageSource::File(a.stageFile);
   StageVerdict v = Vorn::CheckStage(source, CheckOptions(a));
-  v.stageNo = a.stageNo;
   std::printf("%s\n", Vorn::StageVerdictJson(v).c_str());
   std::fflush(stdout);
   return v.Passed() ? 0 : kExitFailed;
 }
-
-struct Job {
-  StageVerdict verdict;  // name, number and problems known before the play
-  std::vector<std::string> argv;
-};
 
 // The master and its check, read in a session of their own.
 bool ReadMaster(const Args& a, Vorn::StageMasterCheck* check, std::string* error,
@@ -169,28 +165,64 @@ bool ReadMaster(const Args& a, Vorn::StageMasterCheck* check, std::string* error
   return true;
 }
 
+std::optional<std::string> ReadBytes(const std::filesystem::path& file);
+
+// One stage of a check: what is known before the play, and where its runs come from.
+struct StageJob {
+  StageVerdict verdict;
+  /// The arguments naming the stage for a child (empty: not played, its problems are known).
+  std::vector<std::string> stageArgs;
+  /// How many runs its plan has, each played by a child of its own; 0 when unknown (one child
+  /// then plays them all).
+  int runs = 0;
+};
+
+// The number of runs of a stage's plan, from its recorded solution as the editor reads it; 0
+// when the template cannot be read (its child then finds out why).
+int PlannedRuns(const std::optional<Vorn::StageDocument>& doc) {
+  if (!doc) return 0;
+  std::vector<Vorn::CheckRope> ropes;
+  for (const Vorn::SolutionRope& r : doc->Solution()) ropes.emplace_back(r.from, r.to);
+  return static_cast<int>(Vorn::PlanStageRuns(ropes).size());
+}
+
+// The verdict in the last line of a child's output that holds one.
+std::optional<StageVerdict> VerdictOf(const Vorn::ChildResult& result) {
+  std::vector<std::string_view> lines;
+  const std::string_view out = result.output;
+  for (size_t start = 0; start < out.size();) {
+    const size_t nl = out.find('\n', start);
+    const size_t stop = nl == std::string_view::npos ? out.size() : nl;
+    lines.push_back(out.substr(start, stop - start));
+    start = stop + 1;
+  }
+  for (auto it = lines.rbegin(); it != lines.rend(); ++it)
+    if (!it->empty())
+      if (auto v = Vorn::ParseStageVerdictJson(*it)) return v;
+  return std::nullopt;
+}
+
 int Check(const Args& a, const std::string& self) {
   for (const std::string& n : a.positional)
     if (auto p = NameProblem(n)) return Usage(*p);
   if (!a.stageFile.empty() && !a.positional.empty()) return Usage("--stage-file takes no stage names");
 
   std::vector<std::string> masterProblems;
-  std::vector<Job> jobs;
-  auto childArgs = [&](std::vector<std::string> extra) {
-    std::vector<std::string> argv{self, "check-one"};
-    if (!a.contentDir.empty()) argv.insert(argv.end(), {"--content-dir", a.contentDir});
-    argv.insert(argv.end(), extra.begin(), extra.end());
-    return argv;
-  };
+  std::vector<StageJob> stages;
   if (!a.stageFile.empty()) {
-    Job j;
+    StageJob j;
     j.verdict.name = Vorn::StageSource::File(a.stageFile).DisplayName();
-    j.argv = childArgs({"--stage-file", a.stageFile});
-    jobs.push_back(std::move(j));
+    j.stageArgs = {"--stage-file", a.stageFile};
+    std::string error;
+    if (auto text = ReadBytes(a.stageFile))
+      j.runs = PlannedRuns(
+          Vorn::StageDocument::FromText(*text, Vorn::StageMaster::Param(0, j.verdict.name, "", false), &error));
+    stages.push_back(std::move(j));
   } else {
     Vorn::StageMasterCheck master;
+    std::filesystem::path root;
     std::string error;
-    if (!ReadMaster(a, &master, &error)) {
+    if (!ReadMaster(a, &master, &error, &root)) {
       std::fprintf(stderr, "vorn-stage: %s\n", error.c_str());
       return kExitUsage;
     }
@@ -205,56 +237,82 @@ int Check(const Args& a, const std::string& self) {
         if (it == named.end() || it->second) continue;
         it->second = true;
       }
-      Job j;
+      StageJob j;
       j.verdict.name = name;
       j.verdict.stageNo = e.param.StageNo();
       j.verdict.problems = e.problems;
-      if (e.problems.empty()) j.argv = childArgs({"--stage-no", std::to_string(e.param.StageNo()), name});
-      jobs.push_back(std::move(j));
+      if (e.problems.empty()) {
+        j.stageArgs = {name};
+        j.runs = PlannedRuns(Vorn::StageDocument::Load(root, name, &error));
+      }
+      stages.push_back(std::move(j));
     }
     for (const auto& [name, found] : named) {
       if (found) continue;
-      Job j;
+      StageJob j;
       j.verdict.name = name;
       j.verdict.problems.push_back("the stage master has no entry for '" + name + "'");
-      jobs.push_back(std::move(j));
+      stages.push_back(std::move(j));
     }
   }
 
-  std::vector<std::vector<std::string>> commands;
-  for (const Job& j : jobs)
-    if (!j.argv.empty()) commands.push_back(j.argv);
+  // With fewer stages than processes, one child per run: every stage's solution first (the
+  // longest runs), then the next runs, so the processes stay busy to the end. With enough stages
+  // to fill them, one child per stage, which saves a process start per run. (stage, run) per
+  // command; run -1 plays the whole plan.
   const int parallel = a.jobs > 0 ? a.jobs : Vorn::AvailableCores();
+  size_t playable = 0;
+  for (const StageJob& j : stages) playable += j.stageArgs.empty() ? 0 : 1;
+  if (playable >= static_cast<size_t>(parallel))
+    for (StageJob& j : stages) j.runs = 0;
+  std::vector<std::vector<std::string>> commands;
+  std::vector<std::pair<size_t, int>> owners;
+  int most = 1;
+  for (const StageJob& j : stages) most = std::max(most, j.runs);
+  for (int run = 0; run < most; ++run) {
+    for (size_t i = 0; i < stages.size(); ++i) {
+      const StageJob& j = stages[i];
+      if (j.stageArgs.empty() || (j.runs == 0 && run > 0) || (j.runs > 0 && run >= j.runs)) continue;
+      std::vector<std::string> argv{self, "check-one"};
+      if (!a.contentDir.empty()) argv.insert(argv.end(), {"--content-dir", a.contentDir});
+      argv.insert(argv.end(), {"--run", std::to_string(j.runs == 0 ? -1 : run)});
+      argv.insert(argv.end(), j.stageArgs.begin(), j.stageArgs.end());
+      commands.push_back(std::move(argv));
+      owners.emplace_back(i, run);
+    }
+  }
   const std::vector<Vorn::ChildResult> results = Vorn::RunChildren(commands, parallel);
 
+  // Each stage's verdict: the first run's child says what the stage is (its problems, its
+  // solution); the others add their run, in plan order.
+  std::vector<std::vector<const Vorn::ChildResult*>> byStage(stages.size());
+  for (size_t c = 0; c < results.size(); ++c) {
+    auto& slot = byStage[owners[c].first];
+    if (slot.size() <= static_cast<size_t>(owners[c].second)) slot.resize(static_cast<size_t>(owners[c].second) + 1);
+    slot[static_cast<size_t>(owners[c].second)] = &results[c];
+  }
   std::vector<StageVerdict> verdicts;
-  size_t r = 0;
-  for (Job& j : jobs) {
-    if (j.argv.empty()) {
-      verdicts.push_back(std::move(j.verdict));
-      continue;
+  for (size_t i = 0; i < stages.size(); ++i) {
+    StageVerdict v = std::move(stages[i].verdict);
+    const auto& children = byStage[i];
+    std::optional<StageVerdict> first = children.empty() ? std::nullopt : VerdictOf(*children[0]);
+    if (!children.empty() && !first) {
+      v.problems.push_back("the check of this stage ended without a verdict (exit code " +
+                           std::to_string(children[0]->exitCode) + ")");
+    } else if (first) {
+      first->stageNo = v.stageNo;
+      v = std::move(*first);
+      for (size_t run = 1; run < children.size() && v.problems.empty(); ++run) {
+        std::optional<StageVerdict> more = VerdictOf(*children[run]);
+        if (!more || more->runs.size() != 1) {
+          v.problems.push_back("run " + std::to_string(run + 1) + " of this stage ended without a verdict (exit code " +
+                               std::to_string(children[run]->exitCode) + ")");
+          continue;
+        }
+        v.runs.push_back(std::move(more->runs.front()));
+      }
     }
-    const Vorn::ChildResult& result = results[r++];
-    // The verdict is the child's last line; anything before it is not ours to read.
-    std::optional<StageVerdict> v;
-    std::vector<std::string_view> lines;
-    const std::string_view out = result.output;
-    for (size_t start = 0; start < out.size();) {
-      const size_t nl = out.find('\n', start);
-      const size_t stop = nl == std::string_view::npos ? out.size() : nl;
-      lines.push_back(out.substr(start, stop - start));
-      start = stop + 1;
-    }
-    for (auto it = lines.rbegin(); it != lines.rend() && !v; ++it)
-      if (!it->empty()) v = Vorn::ParseStageVerdictJson(*it);
-    if (!v) {
-      j.verdict.problems.push_back("the check of this stage ended without a verdict (exit code " +
-                                   std::to_string(result.exitCode) + ")");
-      verdicts.push_back(std::move(j.verdict));
-      continue;
-    }
-    v->stageNo = j.verdict.stageNo;
-    verdicts.push_back(std::move(*v));
+    verdicts.push_back(std::move(v));
   }
 
   bool passed = masterProblems.empty();

@@ -9,11 +9,13 @@
 #include "engine/ui/button.h"
 #include "game/autoplay/stage_touch_driver.h"
 #include "game/check/check_session.h"
+#include "game/flow/game_manager.h"
 #include "game/flow/main_game_model.h"
 #include "game/flow/main_game_scene.h"
 #include "game/flow/main_game_ui_scene.h"
 #include "game/flow/scene_name.h"
 #include "game/flow/sequence_manager.h"
+#include "game/stage/master_data_manager.h"
 #include "game/stage/stage_controller.h"
 #include "game/stage/stage_manager.h"
 #include "game/ui/in_game_ui.h"
@@ -91,6 +93,15 @@ bool MainGameStageRun::Open(const StageSource& source, std::string* error) {
         m->SetStageOverride(impl->source.name);
     }
   });
+  // The stage is met as a player meets it at its number (its level label, the first stage's
+  // hint), in the session's own progress record; a template file on its own keeps stage 1.
+  if (impl_->stageTemplate == nullptr)
+    if (MasterDataManager* master = MasterDataManager::Instance())
+      for (const StageMaster::Param& p : master->GetStageMaster())
+        if (p.ResourceName() == source.name && p.StageNo() > 0) {
+          GameManager::Instance().GetUserSaveData().SetStageNo(p.StageNo());
+          break;
+        }
   SequenceManager::Instance().ChangeScene(SceneName::MainGame, true).Forget();
   const bool opened = impl_->session.StepUntil(
       [] {

@@ -49,6 +49,11 @@ StageVerdict CheckStage(const StageSource& source, const StageCheckOptions& opti
       return verdict;
     }
     plan = PlanStageRuns(verdict.solution);
+    if (options.onlyRun >= 0) {
+      if (static_cast<size_t>(options.onlyRun) < plan.size())
+        verdict.runs.push_back(game.Play(plan[static_cast<size_t>(options.onlyRun)], options.maxRunFrames));
+      return verdict;
+    }
     verdict.runs.push_back(game.Play(plan.front(), options.maxRunFrames));
   }
   for (size_t i = 1; i < plan.size(); ++i) {

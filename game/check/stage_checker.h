@@ -14,12 +14,17 @@ struct StageCheckOptions {
   std::filesystem::path contentRoot;
   /// A run still undecided this many frames after its start is stopped and counted undecided.
   int maxRunFrames = 3600;
+  /// Plays only this run of the plan (its index; 0 is the solution) after the layout check, so
+  /// the runs of one stage can be spread over processes; -1 plays them all. An index past the
+  /// plan plays nothing.
+  int onlyRun = -1;
 };
 
 /// Loads the stage through the real main game scene, checks its layout (start point, goal, pins,
 /// recorded solution), then plays its run plan: the solution in the session that loaded it and
 /// every other run in a fresh session, so no run sees another's state. A stage that cannot be
-/// opened, or whose layout has problems, is not played. Boots and shuts down the engine; call
+/// opened, or whose layout has problems, is not played. With options.onlyRun the verdict's runs
+/// hold that one run (or none). Boots and shuts down the engine; call
 /// with no engine booted. Main thread only.
 StageVerdict CheckStage(const StageSource& source, const StageCheckOptions& options);
 

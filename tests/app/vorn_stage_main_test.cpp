@@ -96,6 +96,30 @@ TEST(VornStageTest, ABrokenMasterAndItsMissingTemplateFailEachWithItsReasonAsJso
   EXPECT_TRUE(lines[2]["runs"].empty());
 }
 
+// Each run in a child of its own, put back together in plan order: the spare rope high above
+// the walk is found out.
+TEST(VornStageTest, RunsPlayedApartComeBackInPlanOrder) {
+  Vorn::check_test::CheckContent content;
+  nlohmann::json stage = content.Stage001();
+  Vorn::check_test::CheckContent::AddPin(stage, "Pin3", -2.0f, 8.0f);
+  Vorn::check_test::CheckContent::AddPin(stage, "Pin4", 2.0f, 8.0f);
+  Vorn::check_test::CheckContent::Solution(stage).push_back({"Pin3", "Pin4"});
+  content.AddStage("Spare", stage);
+  const ToolRun run = Tool({"check", "--json", "--jobs", "4", "--content-dir", content.root().string(), "--stage-file",
+                            content.StageFile("Spare").string()});
+  EXPECT_EQ(run.exitCode, 1);
+  const std::vector<json> lines = JsonLines(run.out);
+  ASSERT_EQ(lines.size(), 1u) << run.out;
+  EXPECT_EQ(lines[0]["reasons"], json({"without Pin3-Pin4: won"}));
+  std::vector<std::string> labels, results;
+  for (const json& r : lines[0]["runs"]) {
+    labels.push_back(r["run"]);
+    results.push_back(r["result"]);
+  }
+  EXPECT_EQ(labels, (std::vector<std::string>{"solution", "no rope", "without Pin1-Pin2", "without Pin3-Pin4"}));
+  EXPECT_EQ(results, (std::vector<std::string>{"won", "lost", "lost", "won"}));
+}
+
 TEST(VornStageTest, ATemplateFileOnItsOwnPassesWithoutTheMaster) {
   Vorn::check_test::CheckContent content;
   nlohmann::json stage = content.Stage001();

@@ -16,6 +16,7 @@
 #include "engine/rx/object_streams.h"
 #include "game/editor/detail/editor_panels.h"
 #include "game/editor/stage_editor_session.h"
+#include "game/editor/stage_picking.h"
 #include "game/editor/stage_warnings.h"
 #include "game/stage/player_controller.h"
 #include "game/stage/stage_controller.h"
@@ -261,7 +262,7 @@ void StageEditorScene::HandlePointer() {
       const float handle = 0.3f * view.halfHeight / 12.0f + 0.1f;
       std::optional<StageItem> sel = s.SelectedItem();
       std::optional<size_t> point = sel ? PickSlopePoint(*sel, w, handle) : std::nullopt;
-      std::optional<StageItemRef> hit = PickItem(s.document().Items(), w);
+      std::optional<StageItemRef> hit = PickItem(s.document(), w, kPickSlack);
       if (PanKeyHeld()) {
         drag_ = Drag::Pan;
       } else if (point) {

@@ -10,6 +10,7 @@
 #include "engine/render/render_device.h"
 #include "game/editor/stage_editor_scene.h"
 #include "game/editor/stage_editor_session.h"
+#include "game/editor/stage_picking.h"
 #include "game/editor/stage_saver.h"
 #include "game/game_components.h"
 #include "tests/game/editor/editor_env.h"
@@ -145,7 +146,7 @@ TEST(StageEditorGuiTest, APressOnAPanelNeverEditsTheStage) {
   };
   for (const Case& c : {Case{200.0f, false}, Case{400.0f, true}}) {
     const glm::vec2 press(c.x, 220.0f);
-    ASSERT_EQ(PickItem(S().document().Items(), scene->ScreenToStage(press)), std::optional<StageItemRef>(ground))
+    ASSERT_EQ(PickItem(S().document(), scene->ScreenToStage(press), kPickSlack), std::optional<StageItemRef>(ground))
         << "the press must land on the block";
     S().selection().reset();
     w.Drag(press, press + glm::vec2(120.0f, 60.0f));

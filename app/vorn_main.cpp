@@ -117,7 +117,13 @@ int main(int argc, char** argv) {
     const auto& records = services.vibrator->records();
     if (!records.empty()) {
       std::string line = "vorn: vibrations requested:";
-      for (const auto& r : records) line += " " + std::to_string(r.milliseconds) + "ms@" + std::to_string(r.frame);
+      // A long run (an autoplay of many stages) asks for thousands: the first ones and a count.
+      constexpr size_t kShown = 40;
+      for (size_t i = 0; i < records.size() && i < kShown; ++i)
+        line += " " + std::to_string(records[i].milliseconds) + "ms@" + std::to_string(records[i].frame);
+      if (records.size() > kShown)
+        line += " ... and " + std::to_string(records.size() - kShown) + " more (" + std::to_string(records.size()) +
+                " in all)";
       std::fprintf(stdout, "%s\n", line.c_str());
     }
   }

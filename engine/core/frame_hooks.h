@@ -22,7 +22,7 @@ enum class FramePhase {
 /// takes its number from here, so the order of a frame can be read in one place.
 namespace FramePriority {
 inline constexpr int kScriptedTouches = -100;  ///< Input: test touches, before the program's own input
-inline constexpr int kDrivenTouches = -50;   ///< Input: a program's own finger (autoplay), after test touches
+inline constexpr int kDrivenTouches = -50;     ///< Input: a finger the program drives itself, after test touches
 inline constexpr int kDeviceInput = 0;         ///< Input: window events and the program's touch script
 inline constexpr int kDefault = 0;
 inline constexpr int kAddressables = -1000;  ///< Update: finished loads land before any update reads them

@@ -23,6 +23,7 @@
 #include "game/flow/main_game_scene.h"
 #include "game/flow/main_game_ui_scene.h"
 #include "game/flow/sequence_manager.h"
+#include "game/flow/user_save_data.h"
 #include "game/stage/master_data_manager.h"
 #include "game/stage/stage_manager.h"
 #include "game/ui/result_ui.h"
@@ -156,9 +157,6 @@ task::Task<> PlayStages(Session& session) {
   AutoplayResult& result = session.result;
   ReportFile report(session.options.reportFile);
   const auto token = session.token;
-  if (MasterDataManager* master = MasterDataManager::Instance())
-    result.masterStages = static_cast<int>(master->GetStageMaster().size());
-
   engine::Ref<MainGameScene> previous;
   auto titleUp = [&previous] { return TitleScene(previous) != nullptr; };
   task::Task<bool> first = Await(driver, titleUp, Autoplay::kScreenWaitFrames, token);
@@ -166,6 +164,9 @@ task::Task<> PlayStages(Session& session) {
     session.Problem("the title of the first stage never came up");
     co_return;
   }
+  // The master is there once the game has opened.
+  if (MasterDataManager* master = MasterDataManager::Instance())
+    result.masterStages = static_cast<int>(master->GetStageMaster().size());
 
   for (int index = 1; index <= session.options.stages; ++index) {
     AutoplayStage stage;
@@ -197,11 +198,16 @@ task::Task<> PlayStages(Session& session) {
         session.Problem(where + ": the title's start button could not be pressed");
         co_return;
       }
-      StageManager* manager = scene->stageManager();
-      task::Task<int> lay =
-          driver.LaySolution(manager->ref<StageManager>(), StageTouchDriver::RecordedSolution(*manager));
+      // The press took frames: what it pressed on is looked up again, not remembered.
+      StageManager* manager = previous ? previous->stageManager() : nullptr;
+      if (!manager) {
+        session.Problem(where + ": the stage went away after the title");
+        co_return;
+      }
+      const auto ropes = StageTouchDriver::RecordedSolution(*manager);
+      task::Task<int> lay = driver.LaySolution(manager->ref<StageManager>(), ropes);
       const int laid = co_await lay;
-      const size_t wanted = StageTouchDriver::RecordedSolution(*manager).size();
+      const size_t wanted = ropes.size();
       if (laid != static_cast<int>(wanted))
         engine::Log::Warning("autoplay: " + where + " took " + std::to_string(laid) + " of its " +
                              std::to_string(wanted) + " ropes");
@@ -218,7 +224,12 @@ task::Task<> PlayStages(Session& session) {
         co_return;
       }
       stage.runFrames = end.frames;
-      ResultUi* screen = ui->resultUi();
+      ui = MainGameUiScene::Instance();
+      ResultUi* screen = ui ? ui->resultUi() : nullptr;
+      if (!screen) {
+        session.Problem(where + ": the result screen is not there");
+        co_return;
+      }
       if (end.won) {
         stage.won = decided = true;
         task::Task<bool> next =
@@ -273,6 +284,7 @@ task::Task<AutoplayResult> Autoplay::Play(AutoplayOptions options, task::Cancell
   task::Task<> play = PlayStages(session);
   co_await play;
   session.result.lastFrame = Now();
+  if (UserSaveData::IsExist()) session.result.savedStageNo = UserSaveData::Load().StageNo();
   session.result.errorLines = errors.count();
   session.Say(SummaryLine(session.result));
   co_return session.result;
@@ -319,7 +331,7 @@ std::string Autoplay::SummaryLine(const AutoplayResult& r) {
   std::string line = "autoplay: " + std::to_string(r.stages.size()) + " stages, " + std::to_string(won) + " won, " +
                      std::to_string(r.stages.size() - static_cast<size_t>(won)) + " skipped, " +
                      std::to_string(r.errorLines) + " error lines, " + std::to_string(r.lastFrame - r.firstFrame) +
-                     " frames";
+                     " frames, saved stage " + std::to_string(r.savedStageNo);
   if (!r.stages.empty() && r.stages.front().residentKb >= 0) {
     const size_t pass = std::clamp<size_t>(static_cast<size_t>(std::max(r.masterStages, 1)), 1, r.stages.size());
     line += ", rss first pass (" + std::to_string(pass) + " stages) " + std::to_string(r.stages[pass - 1].residentKb) +

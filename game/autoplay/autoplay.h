@@ -47,6 +47,9 @@ struct AutoplayResult {
   int errorLines = 0;
   /// Stages in the master: the first pass over the stage set ends with stage index masterStages.
   int masterStages = 0;
+  /// The stage number the game's own loading code reads back from the store at the end (0 when
+  /// nothing was saved).
+  int savedStageNo = 0;
   /// engine::Time::FrameCount() at the start and the end.
   int64_t firstFrame = 0;
   int64_t lastFrame = 0;
@@ -83,7 +86,7 @@ class Autoplay {
 
   /// "autoplay: stage 3 (Stage003) won in 412 frames, rss 81234 kB" and the like.
   static std::string StageLine(const AutoplayStage& stage);
-  /// The closing line: stages, wins, skips, error lines, resident memory, frames.
+  /// The closing line: stages, wins, skips, error lines, frames, the saved stage, resident memory.
   static std::string SummaryLine(const AutoplayResult& result);
 };
 

@@ -29,7 +29,7 @@ namespace Vorn {
 namespace task = engine::task;
 
 struct StageTouchDriver::State {
-  enum class Kind { Down, Move, Up };
+  enum class Kind { Down, Move, Up, Cancel };
   struct Event {
     Kind kind;
     glm::vec2 position;
@@ -64,9 +64,20 @@ struct StageTouchDriver::State {
           engine::Input::FingerUp(kFingerId, e.position);
           fingerDown = false;
           break;
+        case Kind::Cancel:
+          engine::Input::FingerCancel(kFingerId);
+          fingerDown = false;
+          break;
       }
     }
     pending.clear();
+  }
+
+  // A finger still down from a task that was stopped mid-press goes off first, in its own frame.
+  task::Task<> LiftLeftFinger() {
+    if (!fingerDown) co_return;
+    pending.push_back({Kind::Cancel, {}});
+    co_await task::NextFrame(token);
   }
 };
 
@@ -118,6 +129,7 @@ StageTouchDriver::~StageTouchDriver() {
 
 task::Task<> StageTouchDriver::Tap(glm::vec2 screen) {
   std::shared_ptr<State> s = state_;
+  co_await s->LiftLeftFinger();
   co_await s->Send(State::Kind::Down, screen);
   co_await s->Send(State::Kind::Up, screen);
 }
@@ -148,14 +160,14 @@ task::Task<bool> StageTouchDriver::PressButton(engine::Ref<engine::Button> butto
 task::Task<bool> StageTouchDriver::DragWorld(engine::Ref<engine::Camera> camera, glm::vec3 from, glm::vec3 to,
                                              int moves) {
   std::shared_ptr<State> s = state_;
+  co_await s->LiftLeftFinger();
   if (!camera) co_return false;
   co_await s->Send(State::Kind::Down, ToScreen(*camera, from));
   if (moves < 1) moves = 1;
   for (int i = 1; i <= moves; ++i) {
     if (!camera) {
       // Nothing to aim at any more: take the finger off where it is.
-      engine::Input::FingerCancel(kFingerId);
-      s->fingerDown = false;
+      co_await s->LiftLeftFinger();
       co_return false;
     }
     const float t = static_cast<float>(i) / static_cast<float>(moves);

@@ -51,7 +51,7 @@ class StageTouchDriver {
   };
 
   explicit StageTouchDriver(engine::task::CancellationToken token = {});
-  /// Lifts a finger that is still down (cancelled in the next Input phase).
+  /// Cancels its finger if it is still down (a task stopped mid-drag), so no press stays held.
   ~StageTouchDriver();
   StageTouchDriver(const StageTouchDriver&) = delete;
   StageTouchDriver& operator=(const StageTouchDriver&) = delete;

@@ -12,6 +12,7 @@
 #include "game/services/game_services.h"
 #include "platform/ads/desktop_ad_network.h"
 #include "platform/analytics/desktop_analytics_options.h"
+#include "tests/app/program_services.h"
 #include "tests/platform/analytics/analytics_files.h"
 #include "tests/platform/analytics/collector.h"
 #include "tests/support/log_capture.h"
@@ -21,17 +22,7 @@ namespace {
 
 using nlohmann::json;
 
-// As the program does: its components, the desktop ad network and the other desktop services.
-void RegisterLikeTheProgram() {
-  static const bool registered = [] {
-    engine::Runtime::AddComponentRegistration(Vorn::RegisterGameComponents);
-    engine::Runtime::AddComponentRegistration(
-        [] { Vorn::AdNetworkManager::Instance().SetNetwork(std::make_shared<platform::DesktopAdNetwork>()); });
-    engine::Runtime::AddComponentRegistration([] { Vorn::InstallServices(Vorn::MakeDesktopServices()); });
-    return true;
-  }();
-  (void)registered;
-}
+using testing_support::RegisterLikeTheProgram;
 
 engine::CommandLine Headless(const std::filesystem::path& dataDir) {
   engine::CommandLine c;

@@ -4,7 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "engine/core/game_object.h"
+#include "engine/core/lifetime.h"
+#include "engine/core/transform.h"
 #include "engine/input/input.h"
+#include "engine/render/camera.h"
 #include "game/ui/in_game_ui.h"
 #include "game/ui/title_ui.h"
 #include "tests/game/flow/main_game_env.h"
@@ -55,6 +61,34 @@ TEST(StageTouchDriverTest, LaysAContentStagesRecordedSolutionByTouchAndWins) {
   for (const engine::Touch& t : engine::Input::deviceTouches())
     EXPECT_NE(t.fingerId, StageTouchDriver::kFingerId) << "the driver's finger is still down";
   EXPECT_EQ(env.h.log().CountErrors(), 0);
+}
+
+bool DriverFingerIsDown() {
+  for (const engine::Touch& t : engine::Input::deviceTouches())
+    if (t.fingerId == StageTouchDriver::kFingerId && t.phase != engine::TouchPhase::Ended &&
+        t.phase != engine::TouchPhase::Canceled)
+      return true;
+  return false;
+}
+
+// A drag stopped half-way (the game closing, say) must not leave the finger holding the screen.
+TEST(StageTouchDriverTest, ACancelledDragLeavesNoFingerDown) {
+  testing_support::EngineHarness h;
+  engine::GameObject* cameraObject = engine::GameObject::Create("Camera");
+  cameraObject->transform().SetPosition({0, 0, -10});
+  auto* camera = cameraObject->AddComponent<engine::Camera>();
+  const engine::Lifetime life = engine::Lifetime::Create();
+  auto driver = std::make_unique<StageTouchDriver>(engine::task::CancellationToken(life));
+  engine::Ref<engine::Camera> cameraRef = camera->ref<engine::Camera>();
+  engine::task::Task<bool> drag = driver->DragWorld(cameraRef, {-1, 0, 0}, {1, 0, 0});
+  h.Step(3);
+  ASSERT_TRUE(DriverFingerIsDown()) << "the drag is under way";
+  life.End();
+  h.Step(2);
+  EXPECT_TRUE(drag.IsCanceled());
+  driver.reset();
+  h.Step();
+  EXPECT_FALSE(DriverFingerIsDown());
 }
 
 }  // namespace

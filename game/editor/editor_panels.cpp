@@ -90,6 +90,7 @@ void EditorPanels::Draw() {
   SelectionPanel();
   ReportPanel();
   OfferPopup();
+  DiscardPopup();
 }
 
 void EditorPanels::Overlay() {
@@ -179,7 +180,14 @@ void EditorPanels::Toolbar() {
     ImGui::Text("Stage editor  %s%s", d.Master().ResourceName().c_str(), e.IsDirty() ? " *" : "");
     ImGui::SameLine();
     ImGui::TextDisabled("  %s", session.status().c_str());
-    if (ImGui::Button("New")) session.NewStage();
+    if (ImGui::Button("New")) RequestOpen("");
+    ImGui::SameLine();
+    if (ImGui::Button("Open")) ImGui::OpenPopup("##open");
+    if (ImGui::BeginPopup("##open")) {
+      for (const std::string& name : session.StageNames())
+        if (ImGui::Selectable(name.c_str(), name == d.Master().ResourceName())) RequestOpen(name);
+      ImGui::EndPopup();
+    }
     ImGui::SameLine();
     if (ImGui::Button("Save")) session.Save();
     ImGui::SameLine();
@@ -318,20 +326,18 @@ void EditorPanels::StagePanel() {
 void EditorPanels::SelectionPanel() {
   const ImGuiIO& io = ImGui::GetIO();
   ImGui::SetNextWindowPos({io.DisplaySize.x - kSideWidth - kMargin, kToolbarHeight + kMargin});
-  ImGui::SetNextWindowSize({kSideWidth, 330.0f});
+  ImGui::SetNextWindowSize({kSideWidth, 350.0f});
   ImGui::SetNextWindowBgAlpha(0.88f);
   if (ImGui::Begin("Selected", nullptr, kPanelFlags)) {
     auto item = session.SelectedItem();
     if (!item) {
-      ImGui::TextWrapped(
-          "Click an object to select it, drag it to move it. Drag the empty plane (or Shift/Space + "
-          "drag) to pan; the wheel zooms. Place: pick a kind in the toolbar, click the plane.");
+      ImGui::TextWrapped("Click to select, drag to move. Drag the empty plane to pan.");
       ImGui::Spacing();
       ImGui::TextDisabled("Keys");
       static constexpr const char* kKeys[][2] = {{"Z, Ctrl+Z", "undo"},     {"Y, Ctrl+Y", "redo"}, {"Ctrl+S", "save"},
                                                  {"F5, P", "play / stop"},  {"Del", "delete"},     {"D", "duplicate"},
                                                  {"G", "grid snap on/off"}, {"arrows", "pan"},     {"wheel", "zoom"},
-                                                 {"Esc", "back to Select"}};
+                                                 {"Shift+drag", "pan"}};
       if (ImGui::BeginTable("keys", 2)) {
         for (const auto& k : kKeys) {
           ImGui::TableNextColumn();
@@ -433,7 +439,7 @@ void EditorPanels::SelectionPanel() {
 
 void EditorPanels::ReportPanel() {
   const ImGuiIO& io = ImGui::GetIO();
-  const float top = kToolbarHeight + 2.0f * kMargin + 330.0f;
+  const float top = kToolbarHeight + 2.0f * kMargin + 350.0f;
   ImGui::SetNextWindowPos({io.DisplaySize.x - kSideWidth - kMargin, top});
   ImGui::SetNextWindowSize({kSideWidth, io.DisplaySize.y - top - kMargin - EditorLayout::kBottomBand});
   ImGui::SetNextWindowBgAlpha(0.88f);
@@ -444,7 +450,7 @@ void EditorPanels::ReportPanel() {
       for (const std::string& r : reasons) ImGui::BulletText("%s", r.c_str());
       ImGui::Separator();
     }
-    const auto warnings = StageWarnings(session.document());
+    const auto& warnings = session.Warnings();
     ImGui::TextDisabled("Warnings (%zu)", warnings.size());
     for (const StageWarning& w : warnings) {
       ImGui::PushID(&w);
@@ -486,6 +492,39 @@ void EditorPanels::ReportPanel() {
         break;
       }
     }
+  }
+  ImGui::End();
+}
+
+void EditorPanels::RequestOpen(const std::string& name) {
+  if (session.editor().IsDirty()) {
+    scene.pendingOpen_ = name;
+    return;
+  }
+  if (name.empty())
+    session.NewStage();
+  else
+    session.Open(name);
+}
+
+void EditorPanels::DiscardPopup() {
+  if (!scene.pendingOpen_) return;
+  const ImGuiIO& io = ImGui::GetIO();
+  ImGui::SetNextWindowPos({io.DisplaySize.x * 0.5f, io.DisplaySize.y * 0.4f}, ImGuiCond_Always, {0.5f, 0.5f});
+  if (ImGui::Begin(
+          "Unsaved edits", nullptr,
+          ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoCollapse)) {
+    ImGui::Text("%s has edits that are not saved.", session.document().Master().ResourceName().c_str());
+    if (ImGui::Button("Discard them")) {
+      const std::string name = *scene.pendingOpen_;
+      scene.pendingOpen_.reset();
+      if (name.empty())
+        session.NewStage();
+      else
+        session.Open(name);
+    }
+    ImGui::SameLine();
+    if (ImGui::Button("Keep editing")) scene.pendingOpen_.reset();
   }
   ImGui::End();
 }

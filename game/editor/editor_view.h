@@ -1,5 +1,6 @@
 // The editor's view of the stage plane: where its camera looks, how far it is zoomed, the grid,
-// and which item lies under a point. Pure data and functions, so they are tested without a window.
+// and the outline a selection is drawn with. Pure data and functions, tested without a window.
+// Picking and snapping are the model's (stage_picking.h).
 #pragma once
 
 #include <cstddef>
@@ -38,22 +39,12 @@ struct EditorGrid {
   float step = 0.5f;  ///< world units between snap points
 };
 
-/// p rounded to the nearest grid point (each axis on its own); step <= 0 leaves it as it is.
-glm::vec2 SnapToGrid(glm::vec2 p, float step);
-
 /// The spacing of the labelled axis ticks for a view this many units high: 1, 2, 5 or 10 units, so
 /// that about 6 to 15 ticks span it.
 float TickSpacing(float viewHeight);
 
-/// How far (world units) from an item's outline a click still picks it.
+/// How far (world units) from an item's outline a click still picks it (see stage_picking.h).
 inline constexpr float kPickSlack = 0.15f;
-
-/// The item under world point p, the one drawn in front first (pins, then the start point and the
-/// goal, then iron balls, then scenery; among equals the last listed). Nullopt over empty plane.
-std::optional<StageItemRef> PickItem(const std::vector<StageItem>& items, glm::vec2 p, float slack = kPickSlack);
-
-/// The index of the slope point of `item` within `radius` of p (the nearest); nullopt when none.
-std::optional<size_t> PickSlopePoint(const StageItem& item, glm::vec2 p, float radius);
 
 /// World-space corners of an item's outline for drawing a highlight: a circle is (centre, radius
 /// in x), a box its four corners, a slope its points.

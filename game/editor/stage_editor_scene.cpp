@@ -16,6 +16,7 @@
 #include "engine/rx/object_streams.h"
 #include "game/editor/detail/editor_panels.h"
 #include "game/editor/stage_editor_session.h"
+#include "game/editor/stage_picking.h"
 #include "game/editor/stage_warnings.h"
 #include "game/stage/player_controller.h"
 #include "game/stage/stage_controller.h"
@@ -115,9 +116,10 @@ void StageEditorScene::Rebuild() {
   // The game's own set-up, so the stage looks as it does on the title screen.
   sc->Initialize();
   engine::Transform* start = sc->PlayerStartPointTr();
-  auto player = start ? engine::Resources::LoadTemplate("Player") : nullptr;
-  if (!player) return;
-  engine::GameObject* p = engine::Instantiate(*player, start, false);
+  // Loaded once: a drag rebuilds the stage every frame it moves something.
+  if (!playerTemplate_) playerTemplate_ = engine::Resources::LoadTemplate("Player");
+  if (!start || !playerTemplate_) return;
+  engine::GameObject* p = engine::Instantiate(*playerTemplate_, start, false);
   if (PlayerController* pc = p ? p->GetComponent<PlayerController>() : nullptr) {
     pc->Initialize(sc->CharaMass());
     pc->transform().SetLocalEulerAngles({0.0f, 90.0f, 0.0f});
@@ -190,7 +192,6 @@ void StageEditorScene::HandleKeys() {
   if (Input::GetKeyDown("delete") || Input::GetKeyDown("backspace")) DeleteSelection();
   if (Input::GetKeyDown("d")) DuplicateSelection();
   if (Input::GetKeyDown("g")) ToggleGrid();
-  if (Input::GetKeyDown("escape")) tool_ = EditorTool::Select;
   // Arrow keys pan a fifth of the view.
   EditorView& v = S().view();
   const float stepPan = v.halfHeight * 0.4f;
@@ -261,7 +262,7 @@ void StageEditorScene::HandlePointer() {
       const float handle = 0.3f * view.halfHeight / 12.0f + 0.1f;
       std::optional<StageItem> sel = s.SelectedItem();
       std::optional<size_t> point = sel ? PickSlopePoint(*sel, w, handle) : std::nullopt;
-      std::optional<StageItemRef> hit = PickItem(s.document().Items(), w);
+      std::optional<StageItemRef> hit = PickItem(s.document(), w, kPickSlack);
       if (PanKeyHeld()) {
         drag_ = Drag::Pan;
       } else if (point) {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <glm/glm.hpp>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -14,6 +15,7 @@
 namespace engine {
 class Camera;
 class GameObject;
+class Template;
 class Transform;
 }  // namespace engine
 
@@ -72,6 +74,7 @@ class StageEditorScene final : public engine::Component {
   engine::Ref<engine::Camera> camera_;
   engine::Ref<engine::Transform> stageHolder_;
   engine::Ref<engine::GameObject> stage_;
+  std::shared_ptr<const engine::Template> playerTemplate_;
   uint64_t builtRevision_ = UINT64_MAX;
   EditorTool tool_ = EditorTool::Select;
 
@@ -85,6 +88,8 @@ class StageEditorScene final : public engine::Component {
   engine::rx::Disposable update_;
   engine::rx::Disposable pass_;
   bool widgetGroupOpen_ = false;
+  // A stage to open ("" for a new one) waiting for the answer to "discard the unsaved edits?".
+  std::optional<std::string> pendingOpen_;
   friend struct EditorPanels;
 };
 

@@ -1,6 +1,7 @@
 // StageEditorSession: opening, saving, the play run's scene changes and the checker.
 #include "game/editor/stage_editor_session.h"
 
+#include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -81,10 +82,7 @@ bool StageEditorSession::Open(const std::string& name) {
     return false;
   }
   editor_.emplace(std::move(*doc));
-  viewFitted_ = false;
-  selection_.reset();
-  saveReasons_.clear();
-  offered_.reset();
+  ForgetStage();
   status_ = "Opened " + name;
   return true;
 }
@@ -101,16 +99,43 @@ void StageEditorSession::NewStage() {
     }
   }
   editor_.emplace(StageDocument::New(name, LastStageNo(contentDir_) + 1));
+  ForgetStage();
+  status_ = "New stage " + name;
+}
+
+void StageEditorSession::ForgetStage() {
   viewFitted_ = false;
+  warningsRevision_.reset();
   selection_.reset();
   saveReasons_.clear();
   offered_.reset();
-  status_ = "New stage " + name;
+  // The last verdict was about the stage before (and a check still running is stopped).
+  checker_ = std::make_unique<StageCheckRunner>(StageCheckRunner::DefaultProgram());
+  checkedRevision_ = 0;
+}
+
+std::vector<std::string> StageEditorSession::StageNames() const {
+  std::vector<std::string> out;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(StageTemplatePath(contentDir_, "x").parent_path(), ec))
+    if (e.path().extension() == ".json" && IsPlainStageName(e.path().stem().string()))
+      out.push_back(e.path().stem().string());
+  std::sort(out.begin(), out.end());
+  return out;
 }
 
 std::optional<StageItem> StageEditorSession::SelectedItem() const {
   if (!selection_ || !editor_) return std::nullopt;
   return document().Item(*selection_);
+}
+
+const std::vector<StageWarning>& StageEditorSession::Warnings() {
+  // Undo and redo raise the revision too, and a new document is a new history: both re-run.
+  if (editor_ && (!warningsRevision_ || *warningsRevision_ != document().Revision())) {
+    warnings_ = StageWarnings(document());
+    warningsRevision_ = document().Revision();
+  }
+  return warnings_;
 }
 
 bool StageEditorSession::Save() {

@@ -13,6 +13,7 @@
 #include "game/editor/editor_view.h"
 #include "game/editor/stage_check_runner.h"
 #include "game/editor/stage_editor.h"
+#include "game/editor/stage_warnings.h"
 
 namespace engine {
 class GameObject;
@@ -47,6 +48,8 @@ class StageEditorSession : public KQ::SingletonClass<StageEditorSession> {
   bool Open(const std::string& name);
   /// A new stage named after the first free "StageNNN", numbered after the master's last entry.
   void NewStage();
+  /// The stage templates of the content folder, by resource name, sorted.
+  std::vector<std::string> StageNames() const;
 
   bool HasDocument() const { return editor_.has_value(); }
   StageEditor& editor() { return *editor_; }
@@ -61,6 +64,9 @@ class StageEditorSession : public KQ::SingletonClass<StageEditorSession> {
   std::optional<StageItemRef>& selection() { return selection_; }
   /// The selection when the document still has it (edits and undo can remove it).
   std::optional<StageItem> SelectedItem() const;
+
+  /// The document's warnings, worked out again only when it changed.
+  const std::vector<StageWarning>& Warnings();
 
   /// Saves through the model; the refusal reasons stay in saveReasons() (cleared by a success).
   bool Save();
@@ -98,6 +104,9 @@ class StageEditorSession : public KQ::SingletonClass<StageEditorSession> {
   uint64_t checkedRevision() const { return checkedRevision_; }
 
  private:
+  /// What belonged to the stage that was open: view fit, selection, reasons, offer, verdict.
+  void ForgetStage();
+
   std::optional<StageEditor> editor_;
   std::filesystem::path contentDir_;
   bool opened_ = false;
@@ -106,6 +115,8 @@ class StageEditorSession : public KQ::SingletonClass<StageEditorSession> {
   EditorGrid grid_;
   std::optional<StageItemRef> selection_;
   std::vector<std::string> saveReasons_;
+  std::vector<StageWarning> warnings_;
+  std::optional<uint64_t> warningsRevision_;
   std::string status_;
 
   bool playing_ = false;

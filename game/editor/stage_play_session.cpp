@@ -63,16 +63,17 @@ void StagePlaySession::Tick() {
     session.StopPlay();
     return;
   }
+  // Until the main game has opened, its model may still hold the last run's result.
+  StageManager* m = PlayedStage();
+  if (!m) return;
   const MainGameModel& model = MainGameModel::Instance();
-  if (StageManager* m = PlayedStage()) {
-    if (model.IsTitle()) {
-      decided_ = false;
-      session.SetRecordedRopes({});
-    } else if (model.IsInGame() && !model.IsPlayerStarted()) {
-      // Ropes laid, torn away by a reset or still being dragged: what counts is the list when the
-      // run starts, so it is read until then.
-      session.SetRecordedRopes(RopesOf(*m));
-    }
+  if (model.IsTitle()) {
+    decided_ = false;
+    session.SetRecordedRopes({});
+  } else if (model.IsInGame() && !model.IsPlayerStarted()) {
+    // Ropes laid, torn away by a reset or still being dragged: what counts is the list when the
+    // run starts, so it is read until then.
+    session.SetRecordedRopes(RopesOf(*m));
   }
   if (!decided_ && (model.IsSuccess() || model.IsFailure())) {
     decided_ = true;

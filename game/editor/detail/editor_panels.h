@@ -3,6 +3,8 @@
 // axis ticks, the game's view, selection). Only stage_editor_scene.cpp and its own .cpp use it.
 #pragma once
 
+#include <string>
+
 namespace Vorn {
 
 class StageEditorScene;
@@ -30,6 +32,9 @@ struct EditorPanels {
   void SelectionPanel();
   void ReportPanel();
   void OfferPopup();
+  /// Opens a stage ("" for a new one) now, or asks first when there are unsaved edits.
+  void RequestOpen(const std::string& name);
+  void DiscardPopup();
   /// After a field widget: one undo step from its activation to its deactivation.
   void GroupWidget();
 };

@@ -36,11 +36,6 @@ TEST(EditorViewTest, ZoomKeepsTheAnchorInPlaceAndStaysInItsLimits) {
   EXPECT_FLOAT_EQ(v.halfHeight, EditorView::kMaxHalfHeight);
 }
 
-TEST(EditorViewTest, SnapRoundsEachAxisAndAZeroStepLeavesThePoint) {
-  EXPECT_EQ(SnapToGrid({1.26f, -2.74f}, 0.5f), glm::vec2(1.5f, -2.5f));
-  EXPECT_EQ(SnapToGrid({1.26f, -2.74f}, 0.0f), glm::vec2(1.26f, -2.74f));
-}
-
 TEST(EditorViewTest, TickSpacingKeepsAReadableCount) {
   for (float h : {4.0f, 24.0f, 48.0f, 80.0f, 160.0f}) {
     const float s = TickSpacing(h);
@@ -49,50 +44,24 @@ TEST(EditorViewTest, TickSpacingKeepsAReadableCount) {
   }
 }
 
-StageItem Pin(const std::string& name, glm::vec2 p) {
-  StageItem i;
-  i.ref = {StageItemKind::Pin, name};
-  i.position = p;
-  i.radius = 0.6f;
-  return i;
-}
-
-StageItem Ledge(const std::string& name, glm::vec2 p, glm::vec2 size) {
-  StageItem i;
-  i.ref = {StageItemKind::Scenery, name};
-  i.shape = SceneryShape::Ledge;
-  i.position = p;
-  i.size = size;
-  return i;
-}
-
-TEST(EditorViewTest, PickPrefersWhatIsDrawnInFront) {
-  const std::vector<StageItem> items = {Ledge("Ground", {0.0f, -3.0f}, {10.0f, 2.0f}), Pin("Pin1", {1.0f, -2.0f}),
-                                        Pin("Pin2", {1.3f, -2.0f})};
-  struct Case {
-    glm::vec2 at;
-    std::optional<std::string> want;
-  };
-  for (const Case& c : std::vector<Case>{
-           {{1.3f, -2.0f}, "Pin2"},     // two pins overlap: the later one is drawn over
-           {{0.3f, -2.0f}, "Pin1"},     // only the first pin
-           {{-3.0f, -3.5f}, "Ground"},  // inside the ledge, away from pins
-           {{-3.0f, 3.0f}, std::nullopt},
-       }) {
-    auto got = PickItem(items, c.at);
-    EXPECT_EQ(got ? std::optional<std::string>(got->name) : std::nullopt, c.want) << c.at.x << "," << c.at.y;
-  }
-}
-
-TEST(EditorViewTest, PickSlopePointFindsTheNearestHandleInReach) {
-  StageItem slope;
-  slope.ref = {StageItemKind::Scenery, "Slope1"};
-  slope.shape = SceneryShape::Slope;
-  slope.position = {2.0f, 0.0f};
-  slope.points = {{0.0f, 0.0f}, {4.0f, 0.0f}, {4.0f, 2.0f}};
-  EXPECT_EQ(PickSlopePoint(slope, {6.1f, 1.9f}, 0.3f), std::optional<size_t>(2));
-  EXPECT_EQ(PickSlopePoint(slope, {4.0f, 1.0f}, 0.3f), std::nullopt);
-  EXPECT_EQ(PickSlopePoint(Pin("Pin1", {2.0f, 0.0f}), {2.0f, 0.0f}, 0.3f), std::nullopt);
+// The selection outline is the shape the click picks: the character centred on its start point,
+// the goal's trigger area where its offset puts it.
+TEST(EditorViewTest, OutlinesFollowThePickedShapes) {
+  StageItem start;
+  start.ref = {StageItemKind::StartPoint, "PlayerStartPoint"};
+  start.position = {-11.0f, -2.0f};
+  ItemOutline o = OutlineOf(start);
+  ASSERT_EQ(o.points.size(), 4u);
+  EXPECT_NEAR((o.points[0].y + o.points[2].y) * 0.5f, -2.0f, 1e-5f);
+  StageItem goal;
+  goal.ref = {StageItemKind::Goal, "Goal"};
+  goal.position = {12.5f, -3.0f};
+  goal.size = {2.2f, 3.0f};
+  goal.offset = {-0.6f, 1.5f};
+  o = OutlineOf(goal);
+  ASSERT_EQ(o.points.size(), 4u);
+  EXPECT_NEAR(o.points[0].x, 12.5f - 0.6f - 1.1f, 1e-5f);
+  EXPECT_NEAR(o.points[2].y, -3.0f + 1.5f + 1.5f, 1e-5f);
 }
 
 }  // namespace

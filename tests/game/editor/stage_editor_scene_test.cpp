@@ -183,6 +183,17 @@ TEST_F(StageEditorSceneTest, TheRopesOfAWonPlayAreOfferedAndStoredAsOneUndoableE
   EXPECT_TRUE(S().document().Solution().empty());
 }
 
+// Regression: the result a run left in the game's model was read before the next run's scene had
+// opened, so the next run counted as won and its title screen took no press.
+TEST_F(StageEditorSceneTest, ANewPlayIgnoresTheResultTheLastOneLeft) {
+  ASSERT_NE(OpenEditor("Stage004"), nullptr);
+  MainGameModel::Instance().SetGameState(GameState::Success);
+  START_PLAY();
+  EXPECT_FALSE(S().IsWon());
+  env.Tap(MainGameEnv::Ui()->titleUi()->startButton());
+  EXPECT_TRUE(MainGameModel::Instance().IsInGame());
+}
+
 TEST_F(StageEditorSceneTest, ALostPlayOffersNothing) {
   ASSERT_NE(OpenEditor("Stage004"), nullptr);
   START_PLAY();

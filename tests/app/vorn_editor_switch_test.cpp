@@ -1,0 +1,72 @@
+// The `vorn` program's --editor switch: listed in the help, checked before the engine starts, and
+// a headless editor run that opens and exits cleanly.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+struct ProgramRun {
+  int exitCode = -1;
+  std::string out;
+};
+
+// Runs the program with the arguments (each quoted for the shell); standard error is dropped
+// unless it is wanted in the output.
+ProgramRun Vorn(const std::vector<std::string>& args, bool withErrors = false) {
+  std::string command = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '") + VORN_PROGRAM + "'";
+  for (const std::string& a : args) command += " '" + a + "'";
+  command += withErrors ? " 2>&1" : " 2>/dev/null";
+  ProgramRun run;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return run;
+  char buf[4096];
+  size_t n = 0;
+  while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) run.out.append(buf, n);
+  const int status = pclose(pipe);
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+TEST(VornEditorSwitchTest, TheHelpListsIt) {
+  const ProgramRun run = Vorn({"--help"});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_NE(run.out.find("--editor [NAME]"), std::string::npos) << run.out;
+}
+
+struct BadCase {
+  const char* what;
+  std::vector<std::string> args;
+};
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.what; }
+
+class VornEditorBadSwitchTest : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(VornEditorBadSwitchTest, IsRefusedBeforeAnythingRuns) { EXPECT_EQ(Vorn(GetParam().args).exitCode, 1); }
+
+INSTANTIATE_TEST_SUITE_P(Args, VornEditorBadSwitchTest,
+                         ::testing::Values(BadCase{"a name climbing out", {"--headless", "--editor", "../Stage001"}},
+                                           BadCase{"twice", {"--headless", "--editor", "--editor"}},
+                                           BadCase{"with another scene",
+                                                   {"--headless", "--editor", "Stage001", "--scene", "GuiLab"}}));
+
+TEST(VornEditorSwitchTest, AHeadlessEditorRunOpensTheStageAndExits) {
+  testing_support::TempDir data;
+  const ProgramRun run =
+      Vorn({"--headless", "--editor", "Stage004", "--frames", "5", "--data-dir", data.path().string()}, true);
+  EXPECT_EQ(run.exitCode, 0) << run.out;
+  EXPECT_EQ(run.out.find("[WARN]"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("[ERROR]"), std::string::npos) << run.out;
+  // A stage that is not there is said so (and a new stage opens instead).
+  const ProgramRun missing =
+      Vorn({"--headless", "--editor", "NoSuchStage", "--frames", "5", "--data-dir", data.path().string()}, true);
+  EXPECT_EQ(missing.exitCode, 0);
+  EXPECT_NE(missing.out.find("Cannot open NoSuchStage"), std::string::npos) << missing.out;
+}
+
+}  // namespace

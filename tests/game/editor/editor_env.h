@@ -25,6 +25,14 @@ inline std::string ReadFile(const std::filesystem::path& p) {
 }
 
 /// The resource names of the repository's stages, from its stage folder.
+/// How many stages the repository's master lists: a new stage takes the number after them.
+inline int RepoStageCount() {
+  const std::string master = ReadFile(RepoContent() / "resources" / "MasterDataManager.json");
+  int n = 0;
+  for (size_t at = master.find("\"stageNo\""); at != std::string::npos; at = master.find("\"stageNo\"", at + 1)) ++n;
+  return n;
+}
+
 inline std::vector<std::string> RepoStageNames() {
   std::vector<std::string> out;
   for (const auto& e : std::filesystem::directory_iterator(RepoContent() / "addressables" / "Stage"))

@@ -6,6 +6,7 @@
 #include "game/editor/stage_saver.h"
 #include "game/stage/stage_lab.h"
 #include "game/stage/stage_solution.h"
+#include "tests/game/editor/editor_env.h"
 #include "tests/game/stage/stage_env.h"
 
 namespace Vorn {
@@ -19,7 +20,7 @@ TEST(StageMadeFromNothing, SavedPlayedAndWonByItsSolution) {
   RegisterGameComponents();
 
   // The gap of the first stage, laid out by edits alone.
-  StageDocument d = StageDocument::New("Stage006", 6);
+  StageDocument d = StageDocument::New("StageNew", editor_test::RepoStageCount() + 1);
   ASSERT_TRUE(d.Delete({StageItemKind::Scenery, "Ground1"}));
   const auto left = d.AddScenery(SceneryShape::Ground, {-17, -8});
   const auto right = d.AddScenery(SceneryShape::Ground, {17, -8});
@@ -36,12 +37,12 @@ TEST(StageMadeFromNothing, SavedPlayedAndWonByItsSolution) {
   ASSERT_TRUE(saved.saved) << (saved.reasons.empty() ? "" : saved.reasons[0]);
   EXPECT_EQ(h.log().CountErrors(), 0);
 
-  StageLab::SetRequestedStage("Stage006");
+  StageLab::SetRequestedStage("StageNew");
   ASSERT_TRUE(h.LoadScene("StageLab"));
   auto* lab = engine::FindObjectOfType<StageLab>();
   ASSERT_TRUE(h.StepUntil([&] { return (lab = engine::FindObjectOfType<StageLab>()) && lab->IsReady(); }, 30));
   StageManager* m = lab->stageManager();
-  ASSERT_EQ(m->loadedStageName(), "Stage006");
+  ASSERT_EQ(m->loadedStageName(), "StageNew");
   auto* solution = m->stageController()->gameObject().GetComponent<StageSolution>();
   ASSERT_NE(solution, nullptr);
   for (const auto& [from, to] : solution->Ropes()) {

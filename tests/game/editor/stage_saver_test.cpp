@@ -35,26 +35,30 @@ std::string Joined(const std::vector<std::string>& reasons) {
 TEST(StageSaver, NewStageIsWrittenAndListed) {
   EditorEnv env;
   env.Boot();
-  StageDocument d = StageDocument::New("Stage006", 6);
+  const int next = editor_test::RepoStageCount() + 1;
+  StageDocument d = StageDocument::New("StageNew", next);
   ASSERT_TRUE(d.AddPin({-3, 0}));
   ASSERT_TRUE(d.AddPin({3, 0}));
+  const std::string original = env.Read("resources/MasterDataManager.json");
   const StageSaveResult r = SaveStage(d, env.root());
   ASSERT_TRUE(r.saved) << Joined(r.reasons);
-  auto back = StageDocument::Load(env.root(), "Stage006", nullptr);
+  auto back = StageDocument::Load(env.root(), "StageNew", nullptr);
   ASSERT_TRUE(back);
-  EXPECT_EQ(back->Master().StageNo(), 6);
+  EXPECT_EQ(back->Master().StageNo(), next);
   EXPECT_EQ(back->ItemsOf(StageItemKind::Pin).size(), 2u);
   const std::string master = env.Read("resources/MasterDataManager.json");
-  EXPECT_NE(master.find("\"resourceName\": \"Stage006\""), std::string::npos);
-  // The other entries keep their bytes: only the new entry was added.
-  const std::string original = editor_test::ReadFile(editor_test::RepoContent() / "resources/MasterDataManager.json");
-  EXPECT_EQ(master.substr(0, master.find("\"Stage005\"")), original.substr(0, original.find("\"Stage005\"")));
+  const size_t entry = master.find("\"resourceName\": \"StageNew\"");
+  ASSERT_NE(entry, std::string::npos);
+  // The other entries keep their bytes: only the new entry was added, after the last one.
+  const size_t lastEntry = original.rfind("\"stageNo\"");
+  EXPECT_EQ(master.substr(0, lastEntry), original.substr(0, lastEntry));
+  EXPECT_GT(entry, lastEntry);
   // Saved again it replaces its own file and entry; a fresh stage of the same name may not.
-  EXPECT_EQ(d.LoadedName(), "Stage006");
+  EXPECT_EQ(d.LoadedName(), "StageNew");
   ASSERT_TRUE(d.AddPin({0, 1}));
   ASSERT_TRUE(SaveStage(d, env.root()).saved);
   EXPECT_EQ(env.Read("resources/MasterDataManager.json"), master);
-  StageDocument other = StageDocument::New("Stage006", 7);
+  StageDocument other = StageDocument::New("StageNew", next + 1);
   other.AddPin({0, 0});
   EXPECT_TRUE(HasReason(SaveStage(other, env.root()).reasons, "already exists"));
 }

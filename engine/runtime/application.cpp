@@ -26,6 +26,7 @@ namespace engine {
 namespace {
 bool gQuit = false;
 bool gFailed = false;
+std::function<bool()> gCloseGuard;
 long gFrames = 0;
 
 // The scene names there are, for a message about one that is not there.
@@ -38,6 +39,17 @@ std::string ListScenes() {
 }  // namespace
 
 void Application::Quit() { gQuit = true; }
+
+void Application::SetCloseGuard(std::function<bool()> guard) {
+  EngineReset::Register("Application.CloseGuard", [] { gCloseGuard = nullptr; });
+  gCloseGuard = std::move(guard);
+}
+
+bool Application::RequestClose() {
+  const bool agreed = !gCloseGuard || gCloseGuard();
+  if (agreed) gQuit = true;
+  return agreed;
+}
 
 void Application::Fail(std::string_view reason) {
   // Outside a run (tests) the flag would otherwise outlive the test that set it.
@@ -102,7 +114,8 @@ int Application::Run(const CommandLine& options, const ApplicationInfo& info) {
       FramePhase::Input,
       [&] {
         if (!options.headless) {
-          if (!desktop.Poll(device->width(), device->height())) gQuit = true;
+          // A guard may hold the close back (unsaved work); it quits later itself.
+          if (!desktop.Poll(device->width(), device->height())) RequestClose();
         }
         if (script) script->Feed(gFrames);
       },

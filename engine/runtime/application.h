@@ -1,6 +1,7 @@
 // The program's main loop: a window with real time, or headless with fixed 1/60 s frames.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,13 @@ class Application {
   static int Run(const CommandLine& options, const ApplicationInfo& info);
   /// Ends the loop after the current frame.
   static void Quit();
+  /// Asked when the user closes the window (its close button or Escape): return false to keep
+  /// running, e.g. to ask about unsaved work first, then call Quit() when the user agrees.
+  /// One guard at a time; an empty function removes it. Quit() and Fail() are never asked.
+  static void SetCloseGuard(std::function<bool()> guard);
+  /// What the window's close does: asks the guard, and ends the loop after the current frame
+  /// when it agrees (or there is none). Returns whether it agreed.
+  static bool RequestClose();
   /// Ends the loop after the current frame with exit code 2, for a fault the program cannot go on
   /// from (a scene or template it needs is missing); reason becomes one error line.
   static void Fail(std::string_view reason);

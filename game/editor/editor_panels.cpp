@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/render/screen.h"
+#include "engine/runtime/application.h"
 #include "game/editor/stage_editor_scene.h"
 #include "game/editor/stage_editor_session.h"
 #include "game/editor/stage_saver.h"
@@ -508,14 +509,18 @@ void EditorPanels::RequestOpen(const std::string& name) {
 }
 
 void EditorPanels::DiscardPopup() {
-  if (!scene.pendingOpen_) return;
+  if (!scene.pendingOpen_ && !scene.pendingQuit_) return;
   const ImGuiIO& io = ImGui::GetIO();
   ImGui::SetNextWindowPos({io.DisplaySize.x * 0.5f, io.DisplaySize.y * 0.4f}, ImGuiCond_Always, {0.5f, 0.5f});
   if (ImGui::Begin(
           "Unsaved edits", nullptr,
           ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoCollapse)) {
     ImGui::Text("%s has edits that are not saved.", session.document().Master().ResourceName().c_str());
-    if (ImGui::Button("Discard them")) {
+    if (scene.pendingQuit_) {
+      if (ImGui::Button("Discard them and quit")) engine::Application::Quit();
+      ImGui::SameLine();
+      if (ImGui::Button("Keep editing")) scene.pendingQuit_ = false;
+    } else if (ImGui::Button("Discard them")) {
       const std::string name = *scene.pendingOpen_;
       scene.pendingOpen_.reset();
       if (name.empty())
@@ -523,8 +528,10 @@ void EditorPanels::DiscardPopup() {
       else
         session.Open(name);
     }
-    ImGui::SameLine();
-    if (ImGui::Button("Keep editing")) scene.pendingOpen_.reset();
+    if (!scene.pendingQuit_) {
+      ImGui::SameLine();
+      if (ImGui::Button("Keep editing")) scene.pendingOpen_.reset();
+    }
   }
   ImGui::End();
 }

@@ -4,6 +4,7 @@
 #include <imgui.h>
 
 #include "engine/core/field_reader.h"
+#include "engine/core/find.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
@@ -13,6 +14,7 @@
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
+#include "engine/runtime/application.h"
 #include "engine/rx/object_streams.h"
 #include "game/editor/detail/editor_panels.h"
 #include "game/editor/stage_editor_session.h"
@@ -60,6 +62,13 @@ void StageEditorScene::Start() {
   Rebuild();
   update_ = engine::rx::UpdateAsObservable(*this).Subscribe([this] { Tick(); });
   if (engine::Gui::IsHosted()) pass_ = engine::Gui::AddPass(*this, [this] { Draw(); });
+  // Closing the window (Escape, its close button) with unsaved edits asks first, here and
+  // during a play run (which holds the close until the editor is back).
+  engine::Application::SetCloseGuard([] {
+    if (!S().HasDocument() || !S().editor().IsDirty()) return true;
+    if (auto* scene = engine::FindObjectOfType<StageEditorScene>()) scene->pendingQuit_ = true;
+    return false;
+  });
 }
 
 void StageEditorScene::OnDestroy() {

@@ -90,6 +90,8 @@ class StageEditorScene final : public engine::Component {
   bool widgetGroupOpen_ = false;
   // A stage to open ("" for a new one) waiting for the answer to "discard the unsaved edits?".
   std::optional<std::string> pendingOpen_;
+  /// The window was asked to close with unsaved edits: the discard question is up.
+  bool pendingQuit_ = false;
   friend struct EditorPanels;
 };
 

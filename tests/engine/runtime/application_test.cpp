@@ -169,3 +169,24 @@ TEST(ApplicationTest, AWindowWithoutADisplayFailsAtOnceAndSaysWhatToDo) {
 }
 
 }  // namespace
+
+// A guard that says no keeps the program running when the window is closed; the guard's own
+// Quit() later ends it, and without a guard a close ends it at once.
+TEST(ApplicationCloseGuardTest, AGuardHoldsTheWindowsCloseBack) {
+  int asked = 0;
+  Application::SetCloseGuard([&] {
+    ++asked;
+    return false;
+  });
+  EXPECT_FALSE(Application::RequestClose());
+  EXPECT_EQ(asked, 1);
+  Application::SetCloseGuard([&] {
+    ++asked;
+    return true;
+  });
+  EXPECT_TRUE(Application::RequestClose());
+  EXPECT_EQ(asked, 2);
+  Application::SetCloseGuard(nullptr);
+  EXPECT_TRUE(Application::RequestClose());
+  EXPECT_EQ(asked, 2);
+}

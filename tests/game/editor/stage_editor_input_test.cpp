@@ -8,6 +8,7 @@
 #include "engine/gui/gui_host.h"
 #include "engine/input/input.h"
 #include "engine/render/render_device.h"
+#include "engine/runtime/application.h"
 #include "game/editor/stage_editor_scene.h"
 #include "game/editor/stage_editor_session.h"
 #include "game/editor/stage_picking.h"
@@ -123,6 +124,21 @@ TEST(StageEditorSaveTest, ARefusedSaveListsWhyAndWritesNothingThenAGoodOneWrites
   auto saved = StageDocument::Load(env.root(), "Stage004", nullptr);
   ASSERT_TRUE(saved.has_value());
   EXPECT_EQ(saved->Item({StageItemKind::Pin, "Pin2"})->position, glm::vec2(0.5f, -2.5f));
+}
+
+// Closing the window with unsaved edits is held back (the discard question comes up); once
+// they are saved the window closes at once. Escape used to lose a session's edits.
+TEST(StageEditorCloseTest, UnsavedEditsHoldTheWindowsCloseBack) {
+  EditorEnv env;
+  CopyWholeContent(env);
+  auto& h = env.Boot();
+  EditorWindow w(h);
+  ASSERT_NE(w.Open("Stage004"), nullptr);
+  EXPECT_TRUE(engine::Application::RequestClose()) << "nothing to lose yet";
+  S().editor().Edit([](StageDocument& d) { return d.Move({StageItemKind::Pin, "Pin2"}, {0.5f, -2.5f}); });
+  EXPECT_FALSE(engine::Application::RequestClose());
+  ASSERT_TRUE(S().Save());
+  EXPECT_TRUE(engine::Application::RequestClose());
 }
 
 // A press on a panel belongs to the GUI even when a stage object lies under it; the same press

@@ -1,36 +1,19 @@
 // The `vorn` program's --editor switch: listed in the help, checked before the engine starts, and
 // a headless editor run that opens and exits cleanly.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "tests/support/program_run.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
-struct ProgramRun {
-  int exitCode = -1;
-  std::string out;
-};
+using testing_support::ProgramRun;
 
-// Runs the program with the arguments (each quoted for the shell); standard error is dropped
-// unless it is wanted in the output.
 ProgramRun Vorn(const std::vector<std::string>& args, bool withErrors = false) {
-  std::string command = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '") + VORN_PROGRAM + "'";
-  for (const std::string& a : args) command += " '" + a + "'";
-  command += withErrors ? " 2>&1" : " 2>/dev/null";
-  ProgramRun run;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return run;
-  char buf[4096];
-  size_t n = 0;
-  while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) run.out.append(buf, n);
-  const int status = pclose(pipe);
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
+  return testing_support::RunProgram(VORN_PROGRAM, args, withErrors);
 }
 
 TEST(VornEditorSwitchTest, TheHelpListsIt) {

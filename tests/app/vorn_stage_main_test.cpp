@@ -1,7 +1,6 @@
 // The `vorn-stage` program as CI runs it: exit codes, the JSON lines of a broken master and its
 // stages, a template file checked on its own.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <fstream>
@@ -11,31 +10,16 @@
 #include <vector>
 
 #include "tests/game/check/check_content.h"
+#include "tests/support/program_run.h"
 
 namespace {
 
 using nlohmann::json;
 
-struct ToolRun {
-  int exitCode = -1;
-  std::string out;
-};
+using ToolRun = testing_support::ProgramRun;
 
-// Runs the tool with the arguments (each quoted for the shell); its standard error is dropped.
-ToolRun Tool(const std::vector<std::string>& args) {
-  std::string command = std::string("'") + VORN_STAGE_TOOL + "'";
-  for (const std::string& a : args) command += " '" + a + "'";
-  command += " 2>/dev/null";
-  ToolRun run;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return run;
-  char buf[4096];
-  size_t n = 0;
-  while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) run.out.append(buf, n);
-  const int status = pclose(pipe);
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
+// The tool with the arguments; its standard error is dropped.
+ToolRun Tool(const std::vector<std::string>& args) { return testing_support::RunProgram(VORN_STAGE_TOOL, args); }
 
 std::vector<json> JsonLines(const std::string& out) {
   std::vector<json> lines;

@@ -18,6 +18,7 @@
 #include "engine/render/shape_renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "render_test_support.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -179,7 +180,8 @@ class SpriteTest : public RenderSystemTest {
   void SetUp() override {
     RenderSystemTest::SetUp();
     oldRoot_ = engine::ContentPaths::Root();
-    dir_ = std::filesystem::path(::testing::TempDir()) / "render_sprite_content";
+    // A folder of its own: test processes run side by side.
+    dir_ = tmp_.path() / "content";
     std::filesystem::create_directories(dir_ / "resources");
     engine::ContentPaths::SetRoot(dir_);
     // A 4 x 2 picture: red on the left, blue on the right.
@@ -193,8 +195,8 @@ class SpriteTest : public RenderSystemTest {
   void TearDown() override {
     RenderSystemTest::TearDown();
     engine::ContentPaths::SetRoot(oldRoot_);
-    std::filesystem::remove_all(dir_);
   }
+  testing_support::TempDir tmp_;
   std::filesystem::path oldRoot_, dir_;
 };
 

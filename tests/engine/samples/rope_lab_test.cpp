@@ -14,6 +14,7 @@
 #include "engine/runtime/frame_loop.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/touch_script.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ class RopeLab : public ::testing::Test {
  protected:
   void SetUp() override {
     RuntimeConfig config;
-    config.dataDir = std::filesystem::temp_directory_path() / "vorn-ropelab-test";
+    config.dataDir = data_.path();  // its own: test processes run side by side
     ASSERT_TRUE(Runtime::Boot(config));
     samples::RegisterRopeLab();
     SceneManager::LoadSceneAsync(samples::kRopeLabScene);
@@ -32,8 +33,10 @@ class RopeLab : public ::testing::Test {
     if (hook_) FrameHooks::Remove(hook_);
     Runtime::Shutdown();
   }
+  testing_support::TempDir data_;
   void Play(const TouchScript& script, long frames) {
-    hook_ = FrameHooks::Add(FramePhase::Input, [&] { script.Feed(frame_); }, FramePriority::kDeviceInput);
+    hook_ = FrameHooks::Add(
+        FramePhase::Input, [&] { script.Feed(frame_); }, FramePriority::kDeviceInput);
     for (long i = 0; i < frames; ++i, ++frame_) FrameLoop::Step(1.0 / 60.0);
     FrameHooks::Remove(hook_);
     hook_ = 0;

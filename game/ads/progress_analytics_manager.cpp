@@ -1,6 +1,8 @@
 // ProgressAnalyticsManager: the event forms and the guard around every service call.
 #include "game/ads/progress_analytics_manager.h"
 
+#include "game/ads/ad_network_manager.h"
+
 #include <charconv>
 #include <exception>
 
@@ -164,7 +166,10 @@ void ProgressAnalyticsManager::NewAdEvent(platform::AdAction adAction, platform:
                       std::string(platform::ToString(adType)));
   platform::GameAnalytics* service = Service();
   if (!service) return;
-  Guard([&] { service->NewAdEvent(adAction, adType, kAdNetworkName, kAdPlacement); });
+  // The identifier is the ad binding's: each SDK is known to the analytics service by its own.
+  const platform::AdNetwork* network = AdNetworkManager::Instance().Network();
+  const std::string networkName = network ? network->NetworkName() : std::string(kNoAdNetworkName);
+  Guard([&] { service->NewAdEvent(adAction, adType, networkName, kAdPlacement); });
 }
 
 void ProgressAnalyticsManager::OnRemoteConfigValueUpdated() {

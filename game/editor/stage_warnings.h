@@ -29,6 +29,7 @@ struct StageWarning {
     BrokenSolution,
     BadSlope,  ///< a slope the game would leave out (too few or many points, not convex)
     WeakRopes,  ///< an empty rope-strength table, or a row with strength below 1
+    LoadError,  ///< an error the game logs when it places the stage (the editor's scene adds these)
     DuplicatePinName,  ///< two pins of one name (the editor and a solution can tell them apart by name only)
   };
   Kind kind;

@@ -3,9 +3,7 @@
 
 namespace engine {
 
-ByteView AsBytes(std::string_view text) {
-  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
-}
+ByteView AsBytes(std::string_view text) { return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}; }
 
 std::string ToLowerHex(ByteView bytes) {
   static constexpr char kDigits[] = "0123456789abcdef";

@@ -12,9 +12,9 @@ namespace engine {
 /// The gzip header's fields and the deflate effort. No file name is written, so equal input and
 /// options give byte-identical output (signatures and content hashes over the result hold).
 struct GzipOptions {
-  int level = 6;               ///< 0 (store) .. 9 (smallest); -1 is zlib's default (6)
-  std::uint32_t mtime = 0;     ///< the header's modification time, seconds since 1970; 0 = none
-  std::uint8_t os = 255;       ///< the header's OS byte; 255 = unknown
+  int level = 6;            ///< 0 (store) .. 9 (smallest); -1 is zlib's default (6)
+  std::uint32_t mtime = 0;  ///< the header's modification time, seconds since 1970; 0 = none
+  std::uint8_t os = 255;    ///< the header's OS byte; 255 = unknown
 };
 
 /// One gzip member holding `data`. An error only for a level outside -1..9 or out of memory. Any thread.

@@ -46,7 +46,7 @@ std::optional<Size> JpegHeaderSize(ByteView b) {
     }
     i += 2;
     if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;  // markers without a length
-    if (marker == 0xD9 || marker == 0xDA) return std::nullopt;          // end, or scan data before any frame
+    if (marker == 0xD9 || marker == 0xDA) return std::nullopt;           // end, or scan data before any frame
     if (i + 2 > b.size()) return std::nullopt;
     const unsigned length = Be16(b, i);
     const bool isFrame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;

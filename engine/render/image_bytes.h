@@ -15,7 +15,6 @@ namespace engine {
 /// picture over maxDimension is an error, and so are bytes that do not decode: never a crash, and
 /// a header claiming a size over the cap is refused before any pixel memory is taken.
 /// Throws ArgumentError when maxDimension < 1. Any thread.
-Result<std::shared_ptr<const Image>> DecodeImageBytes(ByteView bytes, const std::string& name,
-                                                      int maxDimension = 4096);
+Result<std::shared_ptr<const Image>> DecodeImageBytes(ByteView bytes, const std::string& name, int maxDimension = 4096);
 
 }  // namespace engine

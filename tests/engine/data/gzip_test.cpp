@@ -110,7 +110,10 @@ TEST(Gzip, BadStreamsAreErrors) {
       {"last byte missing", Bytes(good.begin(), good.end() - 1)},
       {"bad CRC", with([](Bytes& b) { b[b.size() - 8] ^= 0x01; })},
       {"bad length", with([](Bytes& b) { b[b.size() - 4] ^= 0x01; })},
-      {"trailing garbage", with([](Bytes& b) { b.push_back('x'); b.push_back('y'); })},
+      {"trailing garbage", with([](Bytes& b) {
+         b.push_back('x');
+         b.push_back('y');
+       })},
       {"a second member cut short", with([&](Bytes& b) { b.insert(b.end(), good.begin(), good.begin() + 12); })},
   };
   for (const auto& c : cases) {

@@ -13,19 +13,13 @@ TEST(Hash128, ParsesExactly32HexDigits) {
     const char* text;
     bool ok;
   } cases[] = {
-      {"0123456789abcdef0123456789abcdef", true},
-      {"0123456789ABCDEF0123456789ABCDEF", true},
-      {"0123456789aBcDeF0123456789AbCdEf", true},
-      {"0123456789abcdef0123456789abcde", false},    // 31
-      {"0123456789abcdef0123456789abcdef0", false},  // 33
-      {"0123456789abcdef0123456789abcdeg", false},
-      {"0x23456789abcdef0123456789abcdef", false},
-      {"0x0123456789abcdef0123456789abcdef", false},
-      {" 123456789abcdef0123456789abcdef", false},
-      {"0123456789abcdef 123456789abcdef", false},
-      {"0123456789abcdef0123456789abcde ", false},
-      {"+123456789abcdef0123456789abcdef", false},
-      {"", false},
+      {"0123456789abcdef0123456789abcdef", true},    {"0123456789ABCDEF0123456789ABCDEF", true},
+      {"0123456789aBcDeF0123456789AbCdEf", true},    {"0123456789abcdef0123456789abcde", false},  // 31
+      {"0123456789abcdef0123456789abcdef0", false},                                               // 33
+      {"0123456789abcdef0123456789abcdeg", false},   {"0x23456789abcdef0123456789abcdef", false},
+      {"0x0123456789abcdef0123456789abcdef", false}, {" 123456789abcdef0123456789abcdef", false},
+      {"0123456789abcdef 123456789abcdef", false},   {"0123456789abcdef0123456789abcde ", false},
+      {"+123456789abcdef0123456789abcdef", false},   {"", false},
   };
   for (const auto& c : cases) {
     auto r = Hash128::Parse(c.text);

@@ -37,16 +37,13 @@ TEST(ConstantTimeEquals, ComparesEveryByteAndTheLength) {
     std::string a, b;
     bool equal;
   } cases[] = {
-      {"", "", true},
-      {"abc", "abc", true},
-      {"abc", "abd", false},
-      {"xbc", "abc", false},
-      {"abc", "ab", false},
-      {"", "a", false},
-      {"a\0b"s, "a\0c"s, false},  // past an embedded NUL: not a C-string compare
+      {"", "", true},           {"abc", "abc", true}, {"abc", "abd", false},     {"xbc", "abc", false},
+      {"abc", "ab", false},     {"", "a", false},     {"a\0b"s, "a\0c"s, false},  // past an embedded NUL: not a
+                                                                                  // C-string compare
       {"a\0b"s, "a\0b"s, true},
   };
-  for (const auto& c : cases) EXPECT_EQ(ConstantTimeEquals(c.a, c.b), c.equal) << '"' << c.a << "\" vs \"" << c.b << '"';
+  for (const auto& c : cases)
+    EXPECT_EQ(ConstantTimeEquals(c.a, c.b), c.equal) << '"' << c.a << "\" vs \"" << c.b << '"';
 }
 
 }  // namespace

@@ -31,8 +31,8 @@ TEST(Utf16, EachMaximalBadUtf8SequenceBecomesOneReplacement) {
     std::string utf8;
     std::u16string utf16;
   } cases[] = {
-      {"stray continuation byte", "a\x80" "b", u"a\uFFFDb"},
-      {"three-byte sequence cut short", "a\xE3\x81" "b", u"a\uFFFDb"},
+      {"stray continuation byte", "a\x80z", u"a\uFFFDz"},
+      {"three-byte sequence cut short", "a\xE3\x81z", u"a\uFFFDz"},
       {"four-byte sequence cut short at the end", "a\xF0\x9F\x98", u"a\uFFFD"},
       {"overlong slash: C0 is never valid", "\xC0\xAF", u"\uFFFD\uFFFD"},
       {"an encoded surrogate", "\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},
@@ -48,7 +48,7 @@ TEST(Utf16, LoneSurrogatesBecomeReplacements) {
     std::u16string utf16;
     std::string utf8;
   } cases[] = {
-      {"high surrogate between letters", u"a\xD800" "b", "a" + kFffd + "b"},
+      {"high surrogate between letters", u"a\xD800z", "a" + kFffd + "z"},
       {"low surrogate alone", u"\xDC00", kFffd},
       {"high surrogate at the end", u"ok\xD83D", "ok" + kFffd},
       {"pair reversed", u"\xDE00\xD83D", kFffd + kFffd},

@@ -70,7 +70,9 @@ TEST(DecodeImageBytes, PngGivesItsExactPixelsTopRowFirst) {
   EXPECT_EQ(image.height, 2);
   EXPECT_EQ(image.name, "UI/Star");
   ASSERT_EQ(image.rgba.size(), 3u * 2 * 4);
-  auto at = [&](int x, int y) { return Bytes(image.rgba.begin() + (y * 3 + x) * 4, image.rgba.begin() + (y * 3 + x) * 4 + 4); };
+  auto at = [&](int x, int y) {
+    return Bytes(image.rgba.begin() + (y * 3 + x) * 4, image.rgba.begin() + (y * 3 + x) * 4 + 4);
+  };
   EXPECT_EQ(at(0, 0), (Bytes{0, 0, 200, 255}));
   EXPECT_EQ(at(2, 1), (Bytes{2, 1, 200, 255}));
 }
@@ -98,8 +100,7 @@ TEST(DecodeImageBytes, SidesOverTheCapAreRefused) {
       // A few dozen bytes that would make the decoder take 40 GB of pixels: refused unallocated.
       {"PNG header claiming 100000 x 100000", WithPngHeaderSize(Encode(1, 1, Format::kPng), 100000, 100000), 4096,
        false},
-      {"JPEG frame claiming 60000 x 60000", WithJpegFrameSize(Encode(8, 8, Format::kJpeg), 60000, 60000), 4096,
-       false},
+      {"JPEG frame claiming 60000 x 60000", WithJpegFrameSize(Encode(8, 8, Format::kJpeg), 60000, 60000), 4096, false},
   };
   for (const auto& c : cases) {
     auto r = DecodeImageBytes(c.bytes, "big", c.cap);

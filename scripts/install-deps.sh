@@ -10,6 +10,7 @@ packages=(
   libbox2d-dev libimgui-dev
   libssl-dev zlib1g-dev nlohmann-json3-dev libmsgpack-cxx-dev
   libcurl4-openssl-dev libcpp-httplib-dev libsqlite3-dev libicu-dev
+  nginx
   libdtl-dev libzip-dev libglm-dev
   libgtest-dev libgmock-dev libbenchmark-dev
 )

@@ -15,9 +15,9 @@ struct AgentState;
 }
 
 /// Runs any number of transfers at once without threads of its own: each Poll moves them on and
-/// finishes those that are done. One thread owns an agent (makes it, starts, polls, cancels,
-/// destroys it); only Wakeup may be called from others. HttpClient keeps the main thread's agent;
-/// a worker thread may keep its own.
+/// finishes those that are done. One thread at a time uses an agent (starts, polls, cancels,
+/// destroys it; hand-overs need the usual happens-before, as a thread's start gives); Wakeup may
+/// be called from any thread. HttpClient keeps the main thread's agent; a worker keeps its own.
 class HttpAgent {
  public:
   HttpAgent();

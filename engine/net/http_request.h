@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/data/bytes.h"
+
 namespace engine {
 
 /// One header line, name and value as sent or received.
@@ -26,7 +28,7 @@ struct HttpRequest {
   std::string method = "GET";
   /// Sent in this order. A name or value holding CR, LF or NUL fails the request before sending.
   std::vector<HttpHeader> headers;
-  std::vector<std::uint8_t> body;
+  Bytes body;
   /// Time to set up the connection (name lookup, TCP, TLS).
   std::chrono::milliseconds connectTimeout{10'000};
   /// Whole transfer, connection included; zero = no limit.

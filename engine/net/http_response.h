@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/data/bytes.h"
 #include "engine/net/http_request.h"
 
 namespace engine {
@@ -28,7 +29,7 @@ struct HttpResponse {
   std::string error;
   /// Headers of the final answer, in the order received.
   std::vector<HttpHeader> headers;
-  std::vector<std::uint8_t> body;
+  Bytes body;
 
   bool IsNetworkError() const { return outcome == HttpOutcome::NetworkError; }
   bool IsAborted() const { return outcome == HttpOutcome::Aborted; }

@@ -32,7 +32,7 @@ struct EasyTransfer {
   HttpRequest request;
   HttpTransferPtr transfer;  // null for a blocking send
   std::vector<HttpHeader> headers;
-  std::vector<std::uint8_t> body;
+  Bytes body;
   std::string abortReason;  // ours, when a callback stopped the transfer
   char errorBuffer[CURL_ERROR_SIZE] = {};
   std::uint64_t lastMoved = 0;

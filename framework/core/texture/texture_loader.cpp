@@ -18,7 +18,7 @@ namespace KQ {
 namespace {
 
 namespace fs = std::filesystem;
-using Bytes = std::vector<std::uint8_t>;
+using engine::Bytes;
 
 std::vector<std::string>& Loading() {
   static std::vector<std::string> list;
@@ -139,7 +139,7 @@ void LoadCached(const std::string& filePath, const std::string& fileName, const 
 
 }  // namespace
 
-engine::Result<std::shared_ptr<engine::Texture2D>> TextureLoader::GetTexture(std::span<const std::uint8_t> bytes) {
+engine::Result<std::shared_ptr<engine::Texture2D>> TextureLoader::GetTexture(engine::ByteView bytes) {
   auto image = engine::DecodeImageBytes(bytes, "texture", kMaxDimension);
   if (!image) return image.GetError();
   const engine::Image& im = **image;

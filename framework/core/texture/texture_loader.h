@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/result.h"
+#include "engine/data/bytes.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture_2d.h"
 #include "framework/core/singleton_class.h"
@@ -58,7 +59,7 @@ class TextureLoader : public SingletonClass<TextureLoader> {
   static void PreLoadTexture(const std::string& filePath, const std::string& fileName, const std::string& hash,
                              CompleteEvent completeEvent, ErrorEvent errorEvent);
   /// A texture of the decoded image (its own size; RGBA), or why the bytes are no image.
-  static engine::Result<std::shared_ptr<engine::Texture2D>> GetTexture(std::span<const std::uint8_t> bytes);
+  static engine::Result<std::shared_ptr<engine::Texture2D>> GetTexture(engine::ByteView bytes);
 
   /// Overrides kTransferTimeout for the downloads started after (tests); the engine reset puts
   /// the default back.

@@ -118,9 +118,12 @@ void HttpAgent::Cancel(HttpTransfer& transfer) {
     s.active.erase(it);
   } else {
     auto r = std::find_if(s.refused.begin(), s.refused.end(), [&](auto& p) { return p.first.get() == &transfer; });
-    if (r == s.refused.end()) return;
-    keep = r->first;
-    s.refused.erase(r);
+    if (r != s.refused.end()) {
+      keep = r->first;
+      s.refused.erase(r);
+    }
+    // Otherwise it ended in the Poll under way and waits there for its delivery; ending it here
+    // turns that delivery into nothing.
   }
   HttpResponse aborted;
   aborted.outcome = HttpOutcome::Aborted;

@@ -73,6 +73,26 @@ TEST(HttpClient, CancellingTheTokenAbortsTheTransfer) {
   EXPECT_EQ(HttpClient::InFlight(), 0u);
 }
 
+task::Task<void> FetchThenCancel(HttpRequest r, std::shared_ptr<engine::HttpTransferPtr> other) {
+  (void)co_await HttpClient::Fetch(std::move(r));
+  (*other)->Cancel();
+}
+
+// A completion that cancels a transfer which ended in the same poll: that one is delivered as
+// aborted, not with its answer.
+TEST(HttpClient, ACancelFromACompletionWinsOverAnAnswerNotYetDelivered) {
+  testing_support::EngineHarness h;
+  HttpRequest refused;
+  refused.url = "gopher://127.0.0.1/";
+  auto other = std::make_shared<engine::HttpTransferPtr>();
+  auto canceller = FetchThenCancel(refused, other);
+  *other = HttpClient::Send(refused);  // ends in the same poll, after the canceller's
+  h.Step();
+  ASSERT_TRUE(canceller.IsCompleted());
+  ASSERT_TRUE((*other)->IsDone());
+  EXPECT_TRUE((*other)->Response().IsAborted()) << "delivered after its cancel";
+}
+
 TEST(HttpClient, TheEngineResetLeavesNothingInFlight) {
   testing_support::FaultServer server;
   HttpRequest r;

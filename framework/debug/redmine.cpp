@@ -28,7 +28,7 @@ std::shared_ptr<const RedmineConfig> FromJson(const nlohmann::json& json, const 
 std::string HostProblem(const std::string& host) {
   if (host.empty()) return "the tracker's host name is empty";
   for (unsigned char c : host)
-    if (c <= 0x20 || c == 0x7f || c == '/' || c == '?' || c == '#' || c == '@' || c == '\\')
+    if (c <= 0x20 || c == 0x7f || c == '/' || c == '?' || c == '#' || c == '@')
       return "the tracker's host name holds a character a host name cannot have";
   return {};
 }

@@ -153,7 +153,8 @@ int main(int argc, char** argv) {
     if (assign) ticket->assigned_to = KQ::Redmine::Status{*assign, ""};
     if (subject) ticket->subject = *subject;
     bool done = false;
-    tracker.UpdateTicket(*ticket, [&] { done = true; }, onError);
+    tracker.UpdateTicket(
+        *ticket, [&] { done = true; }, onError);
     if (done && error.empty()) std::printf("updated #%d\n", *id);
   }
   if (!error.empty()) return Failed(error);

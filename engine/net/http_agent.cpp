@@ -21,8 +21,7 @@ struct AgentState {
 
 std::optional<std::string> HttpResponse::Header(std::string_view name) const {
   for (const HttpHeader& h : headers) {
-    if (h.name.size() == name.size() &&
-        std::equal(name.begin(), name.end(), h.name.begin(), [](char a, char b) {
+    if (h.name.size() == name.size() && std::equal(name.begin(), name.end(), h.name.begin(), [](char a, char b) {
           return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
         }))
       return h.value;

@@ -19,19 +19,21 @@ std::unique_ptr<HttpAgent>& Agent() {
 
 HttpAgent& EnsureAgent() {
   // Frame hooks outlive boots, so the hook is added once per process, on first use.
-  static const int hook = FrameHooks::Add(FramePhase::Update, [] { HttpClient::Poll(); }, FramePriority::kHttp);
+  static const int hook = FrameHooks::Add(
+      FramePhase::Update, [] { HttpClient::Poll(); }, FramePriority::kHttp);
   (void)hook;
   if (!Agent()) Agent() = std::make_unique<HttpAgent>();
   return *Agent();
 }
 
 // Work stage: nothing may finish into the next test or boot, and no connection is kept for it.
-[[maybe_unused]] const bool kResetRegistered = (EngineReset::Register("engine.net",
-                                                                      [] {
-                                                                        HttpClient::CancelAll();
-                                                                        Agent().reset();
-                                                                      },
-                                                                      ResetStage::Work),
+[[maybe_unused]] const bool kResetRegistered = (EngineReset::Register(
+                                                    "engine.net",
+                                                    [] {
+                                                      HttpClient::CancelAll();
+                                                      Agent().reset();
+                                                    },
+                                                    ResetStage::Work),
                                                 true);
 
 }  // namespace

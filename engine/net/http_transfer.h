@@ -51,7 +51,7 @@ class HttpTransfer {
   HttpResponse response_;
   std::uint64_t received_ = 0;
   std::optional<std::uint64_t> expected_;
-  HttpAgent* agent_ = nullptr;  // while in flight
+  HttpAgent* agent_ = nullptr;                       // while in flight
   std::function<void(const HttpTransfer&)> onDone_;  // the task bridge's, run once
 };
 

@@ -74,9 +74,9 @@ void Redmine::GetTicketList(std::function<void(TicketList)> succeededEvent, Erro
     if (errorEvent) errorEvent(base.ErrorText());
     return;
   }
-  Exec<TicketList>(*base + "/issues.json?project_id=" + std::to_string(Config()->ProjectId()) + "&key=" + AccessKey() +
-                       "&limit=100",
-                   std::move(succeededEvent), std::move(errorEvent));
+  Exec<TicketList>(
+      *base + "/issues.json?project_id=" + std::to_string(Config()->ProjectId()) + "&key=" + AccessKey() + "&limit=100",
+      std::move(succeededEvent), std::move(errorEvent));
 }
 
 void Redmine::GetMemberList(std::function<void(MemberList)> succeededEvent, ErrorEvent errorEvent) {
@@ -85,8 +85,9 @@ void Redmine::GetMemberList(std::function<void(MemberList)> succeededEvent, Erro
     if (errorEvent) errorEvent(base.ErrorText());
     return;
   }
-  Exec<MemberList>(*base + "/projects/" + std::to_string(Config()->ProjectId()) + "/memberships.json?key=" + AccessKey(),
-                   std::move(succeededEvent), std::move(errorEvent));
+  Exec<MemberList>(
+      *base + "/projects/" + std::to_string(Config()->ProjectId()) + "/memberships.json?key=" + AccessKey(),
+      std::move(succeededEvent), std::move(errorEvent));
 }
 
 void Redmine::UpdateTicket(const Ticket& ticket, std::function<void()> succeededEvent, ErrorEvent errorEvent) {

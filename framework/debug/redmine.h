@@ -55,11 +55,14 @@ class Redmine : public SingletonClass<Redmine> {
   template <class T>
   void Exec(const std::string& url, const std::string* body, std::function<void(T)> succeededEvent,
             ErrorEvent errorEvent) {
-    ExecText(url, body, [&](const std::string& text) {
-      T value{};
-      if (!text.empty()) FromJsonText(text, value);
-      if (succeededEvent) succeededEvent(std::move(value));
-    }, errorEvent);
+    ExecText(
+        url, body,
+        [&](const std::string& text) {
+          T value{};
+          if (!text.empty()) FromJsonText(text, value);
+          if (succeededEvent) succeededEvent(std::move(value));
+        },
+        errorEvent);
   }
 
   /// Time limits of every request: connecting, and the whole request.

@@ -157,7 +157,8 @@ void FromJsonText(const std::string& text, MemberList& out) {
   const Json& list = Field(j, "memberships");
   if (list.is_array())
     for (const Json& m : list)
-      if (m.is_object()) out.memberships.push_back({Int(m, "id"), StatusOf(m, "project"), StatusOf(m, "user"), StatusList(m, "roles")});
+      if (m.is_object())
+        out.memberships.push_back({Int(m, "id"), StatusOf(m, "project"), StatusOf(m, "user"), StatusList(m, "roles")});
   out.total_count = Int(j, "total_count");
   out.offset = Int(j, "offset");
   out.limit = Int(j, "limit");
@@ -200,9 +201,11 @@ std::string ToJsonText(const MemberList& list) {
   for (const Member& m : list.memberships) {
     Ordered roles = Ordered::array();
     for (const Status& r : m.roles) roles.push_back(StatusJson(r));
-    members.push_back({{"id", m.id}, {"project", StatusJson(m.project)}, {"user", StatusJson(m.user)}, {"roles", roles}});
+    members.push_back(
+        {{"id", m.id}, {"project", StatusJson(m.project)}, {"user", StatusJson(m.user)}, {"roles", roles}});
   }
-  return Ordered{{"memberships", members}, {"total_count", list.total_count}, {"offset", list.offset}, {"limit", list.limit}}
+  return Ordered{
+      {"memberships", members}, {"total_count", list.total_count}, {"offset", list.offset}, {"limit", list.limit}}
       .dump(2, ' ', false, Ordered::error_handler_t::replace);
 }
 

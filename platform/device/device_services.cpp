@@ -30,14 +30,14 @@ void RegisterReset() {
 }  // namespace
 
 DeviceServices DeviceServices::Desktop() {
-  return {std::make_shared<DesktopUrlOpener>(), std::make_shared<DesktopClipboard>(),
-          std::make_shared<DesktopVibrator>(), std::make_shared<BuildAppInfo>(),
+  return {std::make_shared<DesktopUrlOpener>(),    std::make_shared<DesktopClipboard>(),
+          std::make_shared<DesktopVibrator>(),     std::make_shared<BuildAppInfo>(),
           std::make_shared<RenderDeviceCapture>(), std::make_shared<DesktopNetworkReachability>()};
 }
 
 DeviceServices DeviceServices::Offline() {
-  return {std::make_shared<RecordingUrlOpener>(), std::make_shared<MemoryClipboard>(),
-          std::make_shared<RecordingVibrator>(), std::make_shared<BuildAppInfo>(),
+  return {std::make_shared<RecordingUrlOpener>(),  std::make_shared<MemoryClipboard>(),
+          std::make_shared<RecordingVibrator>(),   std::make_shared<BuildAppInfo>(),
           std::make_shared<RenderDeviceCapture>(), std::make_shared<FixedNetworkReachability>()};
 }
 

@@ -25,7 +25,8 @@ class VornTrackerTest : public ::testing::Test {
         "estimated_hours":1.5}],"total_count":1,"offset":0,"limit":100})"};
     });
     server_.Route("GET", "/projects/3/memberships.json", [](const TestRequest&) {
-      return TestReply{200, R"({"memberships":[{"id":9,"user":{"id":5,"name":"Ann"},"roles":[{"id":1,"name":"Dev"}]}]})"};
+      return TestReply{200,
+                       R"({"memberships":[{"id":9,"user":{"id":5,"name":"Ann"},"roles":[{"id":1,"name":"Dev"}]}]})"};
     });
     server_.Route("PUT", "/issues/7.json", [this](const TestRequest& r) {
       std::lock_guard lock(mutex_);

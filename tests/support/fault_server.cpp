@@ -175,14 +175,15 @@ void FaultServer::Dispatch(const void* rawRequest, void* rawResponse) {
     });
   } else if (q.path == "/trickle" || q.path == "/bytes") {
     const bool trickle = q.path == "/trickle";
-    const size_t n = std::stoul(q.get_param_value(trickle ? "bytes" : "n").empty() ? "0"
-                                                                                    : q.get_param_value(trickle ? "bytes" : "n"));
+    const size_t n = std::stoul(
+        q.get_param_value(trickle ? "bytes" : "n").empty() ? "0" : q.get_param_value(trickle ? "bytes" : "n"));
     const long ms = trickle ? std::stol(q.get_param_value("ms").empty() ? "0" : q.get_param_value("ms")) : 0;
-    r.set_content_provider(n, "application/octet-stream", [this, n, ms](size_t offset, size_t, httplib::DataSink& sink) {
-      if (ms > 0 && !Hold(milliseconds(ms)) && stopping_) return false;
-      const size_t chunk = ms > 0 ? 1 : std::min<size_t>(n - offset, 1 << 16);
-      return sink.write(std::string(chunk, 'x').data(), chunk);
-    });
+    r.set_content_provider(n, "application/octet-stream",
+                           [this, n, ms](size_t offset, size_t, httplib::DataSink& sink) {
+                             if (ms > 0 && !Hold(milliseconds(ms)) && stopping_) return false;
+                             const size_t chunk = ms > 0 ? 1 : std::min<size_t>(n - offset, 1 << 16);
+                             return sink.write(std::string(chunk, 'x').data(), chunk);
+                           });
   } else if (q.path == "/redirect") {
     r.set_redirect(q.get_param_value("to"), 302);
   } else {

@@ -1,9 +1,10 @@
 // Debian's nginx as a child process serving a static tree on a free port of 127.0.0.1.
 #pragma once
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
 #include "tests/support/temp_dir.h"

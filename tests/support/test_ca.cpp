@@ -70,8 +70,8 @@ Cert NewCert(EVP_PKEY* key, const char* commonName, X509* issuer, EVP_PKEY* issu
 void WritePem(const std::filesystem::path& path, X509* cert, EVP_PKEY* key) {
   FILE* f = std::fopen(path.c_str(), "wb");
   Check(f != nullptr, "cannot write a PEM file");
-  const bool ok = cert ? PEM_write_X509(f, cert) == 1
-                       : PEM_write_PrivateKey(f, key, nullptr, nullptr, 0, nullptr, nullptr) == 1;
+  const bool ok =
+      cert ? PEM_write_X509(f, cert) == 1 : PEM_write_PrivateKey(f, key, nullptr, nullptr, 0, nullptr, nullptr) == 1;
   std::fclose(f);
   Check(ok, "PEM writing");
 }

@@ -54,7 +54,8 @@ void BM_NginxGets1000With8InFlight(benchmark::State& state) {
     }
     cpu += ProcessCpuSeconds() - cpuStart;
   }
-  state.counters["req/s"] = benchmark::Counter(static_cast<double>(kTotal) * state.iterations(), benchmark::Counter::kIsRate);
+  state.counters["req/s"] =
+      benchmark::Counter(static_cast<double>(kTotal) * state.iterations(), benchmark::Counter::kIsRate);
   state.counters["cpu_us/req"] = cpu * 1e6 / (static_cast<double>(kTotal) * state.iterations());
   state.counters["failures"] = failures;
 }

@@ -77,7 +77,8 @@ engine::Result<void> Store(const std::string& fileName, const std::string& hash,
 
 // Downloads url; `done` gets the bytes of a 2xx answer, errorEvent everything else. The URL is in
 // the loading list from the start until after the callbacks.
-engine::task::Task<void> Download(std::string url, std::function<void(Bytes)> done, TextureLoader::ErrorEvent errorEvent) {
+engine::task::Task<void> Download(std::string url, std::function<void(Bytes)> done,
+                                  TextureLoader::ErrorEvent errorEvent) {
   Loading().push_back(url);
   engine::HttpRequest request;
   request.url = url;
@@ -102,7 +103,8 @@ engine::task::Task<void> Download(std::string url, std::function<void(Bytes)> do
 }
 
 std::string CheckName(const std::string& fileName) {
-  if (auto problem = engine::ContentPaths::NameProblem(fileName)) return "bad cache file name \"" + fileName + "\": " + *problem;
+  if (auto problem = engine::ContentPaths::NameProblem(fileName))
+    return "bad cache file name \"" + fileName + "\": " + *problem;
   return {};
 }
 
@@ -156,8 +158,8 @@ engine::Result<std::shared_ptr<engine::Texture2D>> TextureLoader::GetTexture(eng
   return texture;
 }
 
-void TextureLoader::LoadTextureOnCache(const std::string& filePath, const std::string& fileName, const std::string& hash,
-                                       TextureEvent completeEvent, ErrorEvent errorEvent) {
+void TextureLoader::LoadTextureOnCache(const std::string& filePath, const std::string& fileName,
+                                       const std::string& hash, TextureEvent completeEvent, ErrorEvent errorEvent) {
   LoadCached(filePath, fileName, hash, true, false, std::move(completeEvent), std::move(errorEvent));
 }
 

@@ -62,7 +62,7 @@ struct EventSpool::Impl {
   Clock::time_point nextAttempt = Clock::now();
   milliseconds backoff{0};
   bool reportedUploadFailure = false;
-  bool lastAttemptDone = false;  // stopping: the one last attempt has ended in failure
+  bool lastAttemptDone = false;       // stopping: the one last attempt has ended in failure
   bool requestIsLastAttempt = false;  // the request in flight was started after the stop
   std::atomic<uint64_t> delivered{0};
 };
@@ -340,7 +340,8 @@ void EventSpool::Run() {
 
     if (stopping) {
       const bool uploadOver =
-          !uploading || (!s.request && (s.fileSize <= s.sentOffset || s.lastAttemptDone || Clock::now() >= exitDeadline));
+          !uploading ||
+          (!s.request && (s.fileSize <= s.sentOffset || s.lastAttemptDone || Clock::now() >= exitDeadline));
       const bool writeOver = s.unwritten.empty() || s.fd < 0 || Clock::now() >= exitDeadline;
       if (uploadOver && writeOver) break;
     }

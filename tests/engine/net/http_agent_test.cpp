@@ -103,7 +103,8 @@ TEST(HttpAgent, SendsMethodHeadersInOrderAndBodyAsGivenAndNothingElseUnasked) {
     const std::string echo = Fetch(r).BodyText();
     ASSERT_FALSE(echo.empty());
     EXPECT_TRUE(echo.starts_with(std::string(method) + " /echo HTTP/1.1\r\n")) << echo.substr(0, 40);
-    const size_t z = echo.find("X-Zeta: 1"), c = echo.find("Content-Type: application/json"), a = echo.find("X-Alpha: 2");
+    const size_t z = echo.find("X-Zeta: 1"), c = echo.find("Content-Type: application/json"),
+                 a = echo.find("X-Alpha: 2");
     ASSERT_NE(z, std::string::npos);
     ASSERT_NE(a, std::string::npos);
     EXPECT_LT(z, c);

@@ -140,7 +140,8 @@ TEST_F(RedmineTest, AnUpdateSendsNullsBackAsNullsAndAnEmptyAnswerSucceedsOnce) {
   testing_support::LogCapture logs;
   int succeeded = 0;
   std::vector<std::string> errors;
-  Redmine::Instance().UpdateTicket(t, [&] { ++succeeded; }, [&](const std::string& e) { errors.push_back(e); });
+  Redmine::Instance().UpdateTicket(
+      t, [&] { ++succeeded; }, [&](const std::string& e) { errors.push_back(e); });
   EXPECT_EQ(succeeded, 1);
   EXPECT_TRUE(errors.empty());
 
@@ -181,7 +182,8 @@ TEST_F(RedmineTest, EveryFailureReachesErrorEventAloneAndOnce) {
     ASSERT_EQ(list.errors.size(), 1u);
     EXPECT_NE(list.errors[0].find(c.errorPart), std::string::npos) << list.errors[0];
     int updated = 0, failed = 0;
-    Redmine::Instance().UpdateTicket({}, [&] { ++updated; }, [&](const std::string&) { ++failed; });
+    Redmine::Instance().UpdateTicket(
+        {}, [&] { ++updated; }, [&](const std::string&) { ++failed; });
     if (c.reply.status != 200) {
       EXPECT_EQ(updated, 0);
       EXPECT_EQ(failed, 1);
@@ -205,11 +207,11 @@ TEST_F(RedmineTest, AThrowingSucceededEventIsReportedOnceThroughErrorEvent) {
 TEST_F(RedmineTest, AConfigurationThatWouldBendTheUrlIsRefusedBeforeAnyRequest) {
   for (const std::pair<const char*, std::string>& bad :
        std::vector<std::pair<const char*, std::string>>{{"ftp", server_.HostPort()},
-                                                         {"https", "evil.example/x?"},
-                                                         {"https", "user@" + server_.HostPort()},
-                                                         {"https", "a b"},
-                                                         {"https", "host#frag"},
-                                                         {"https", std::string("ho\nst")}}) {
+                                                        {"https", "evil.example/x?"},
+                                                        {"https", "user@" + server_.HostPort()},
+                                                        {"https", "a b"},
+                                                        {"https", "host#frag"},
+                                                        {"https", std::string("ho\nst")}}) {
     SCOPED_TRACE(bad.second);
     Redmine::Instance().SetConfig(std::make_shared<RedmineConfig>(bad.first, bad.second, 3));
     Calls c = List();

@@ -1,10 +1,9 @@
 // Reachability: the desktop's default and its environment override, and the installed double.
-#include "platform/device/desktop_network_reachability.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
+#include "platform/device/desktop_network_reachability.h"
 #include "platform/device/device_services.h"
 #include "platform/device/fixed_network_reachability.h"
 

@@ -116,7 +116,8 @@ TEST_F(TextureLoaderTest, ANewTagAMissingFileOrAFileThatNoLongerDecodesDownloads
   const std::vector<Case> cases = {
       {"new tag", [] {}, nginx_.Url("/b.png"), "v2", 3},
       {"file deleted", [] { fs::remove(Local("c.png")); }, nginx_.Url("/a.png"), "v2", 8},
-      {"file garbled", [] { std::ofstream(Local("c.png"), std::ios::trunc) << "garbage"; }, nginx_.Url("/b.png"), "v2", 3},
+      {"file garbled", [] { std::ofstream(Local("c.png"), std::ios::trunc) << "garbage"; }, nginx_.Url("/b.png"), "v2",
+       3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -203,7 +204,8 @@ TEST_F(TextureLoaderTest, PreloadSkipsAValidEntryAndTwoDownloadsOfOneUrlAreBothL
   EXPECT_EQ(Gets("/a.png"), 2);
 
   std::shared_ptr<engine::Sprite> sprite;
-  TextureLoader::LoadSpriteOnCache(nginx_.Url("/a.png"), "p.png", "v1", [&](auto s) { sprite = s; }, nullptr);
+  TextureLoader::LoadSpriteOnCache(
+      nginx_.Url("/a.png"), "p.png", "v1", [&](auto s) { sprite = s; }, nullptr);
   ASSERT_NE(sprite, nullptr);
   EXPECT_EQ(sprite->rect.w, 8);
   EXPECT_EQ(sprite->rect.h, 4);

@@ -26,7 +26,10 @@ TEST(NginxServer, ServesTheTreeAndLogsEachRequest) {
     EXPECT_EQ(got.Header("Content-Length").value_or(""), "3000");
     r.url = nginx.Url("/missing.png");
     EXPECT_EQ(testing_support::Fetch(r).status, 404);
-    EXPECT_EQ(nginx.AccessLog(), (std::vector<std::string>{"GET /sub/a.bin 200 3000", "GET /missing.png 404 153"}));
+    const auto log = nginx.AccessLog();
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0], "GET /sub/a.bin 200 3000");
+    EXPECT_TRUE(log[1].starts_with("GET /missing.png 404 ")) << log[1];  // the page's size is nginx's
   }
   engine::HttpRequest r;
   r.url = url;

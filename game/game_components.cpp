@@ -2,6 +2,7 @@
 #include "game/game_components.h"
 
 #include "engine/core/component_registry.h"
+#include "framework/text/text_helper.h"
 #include "game/debug/debug_menu.h"
 #include "game/debug/debug_menu_bool_content.h"
 #include "game/debug/debug_menu_button_content.h"
@@ -97,6 +98,7 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<DebugMenuFloatContent>("Vorn.DebugMenuFloatContent");
   ComponentRegistry::Register<DebugMenuBoolContent>("Vorn.DebugMenuBoolContent");
   ComponentRegistry::Register<DebugMenuLauncher>("Vorn.DebugMenuLauncher");
+  ComponentRegistry::Register<KQ::Text::TextHelper>("KQ.Text.TextHelper");
 }
 
 }  // namespace Vorn

@@ -44,6 +44,7 @@ void VornCustomCharacterCheckerScene::Start() {
       .Subscribe([this](const std::string& clip) {
         VornCustomCharacterController* c = characterController_.Get();
         if (engine::Animator* animator = c ? c->Animator() : AnimatorController()) animator->Play(clip, 0, 0.0f);
+        if (VornCustomCharacterCheckerUI* u = ui_.Get()) u->ShowPlaying(clip);
       })
       .AddTo(*this);
   const auto changeType = [this](VornCustomCharacterController::CharaType type) {

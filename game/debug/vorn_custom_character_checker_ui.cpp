@@ -32,6 +32,11 @@ void VornCustomCharacterCheckerUI::ReadFields(engine::FieldReader& reader) {
   if (auto* b = reader.Ref<engine::Button>("tallCharaTypeButton")) tallButton_ = b->ref<engine::Button>();
   listItemTemplate_ = reader.TemplateRef("listItemTemplate");
   if (auto* s = reader.Ref<engine::ScrollRect>("scrollRect")) scrollRect_ = s->ref<engine::ScrollRect>();
+  if (auto* t = reader.Ref<engine::Text>("playingText")) playingText_ = t->ref<engine::Text>();
+}
+
+void VornCustomCharacterCheckerUI::ShowPlaying(const std::string& clip) {
+  if (engine::Text* text = playingText_.Get()) text->SetText("Playing: " + clip);
 }
 
 engine::rx::Observable<engine::rx::Unit> VornCustomCharacterCheckerUI::OnSmallCharaTypeButtonClickAsObservable() const {

@@ -37,7 +37,7 @@ class VornCustomCharacterCheckerAnimationListItem final : public engine::Compone
 /// Fields: touchArea (an EventTrigger behind the controls), smallCharaTypeButton,
 /// tallCharaTypeButton, listItemTemplate (a template with a
 /// Vorn.VornCustomCharacterCheckerAnimationListItem), scrollRect (the list goes into its
-/// content). Main thread only.
+/// content), playingText (optional: a Text that names the clip last chosen). Main thread only.
 class VornCustomCharacterCheckerUI final : public engine::Component {
  public:
   std::string TypeName() const override { return "Vorn.VornCustomCharacterCheckerUI"; }
@@ -50,6 +50,8 @@ class VornCustomCharacterCheckerUI final : public engine::Component {
   engine::rx::Observable<engine::rx::Unit> OnSmallCharaTypeButtonClickAsObservable() const;
   engine::rx::Observable<engine::rx::Unit> OnTallCharaTypeButtonClickAsObservable() const;
   engine::EventTrigger* TouchArea() const { return touchArea_.Get(); }
+  /// Names the playing clip in playingText ("Playing: Walk").
+  void ShowPlaying(const std::string& clip);
   /// The rows made by the last SetAnimationList, in order.
   std::vector<VornCustomCharacterCheckerAnimationListItem*> Items() const;
 
@@ -59,6 +61,7 @@ class VornCustomCharacterCheckerUI final : public engine::Component {
   engine::Ref<engine::Button> tallButton_;
   std::shared_ptr<const engine::Template> listItemTemplate_;
   engine::Ref<engine::ScrollRect> scrollRect_;
+  engine::Ref<engine::Text> playingText_;
   std::vector<engine::Ref<VornCustomCharacterCheckerAnimationListItem>> items_;
   engine::rx::Subject<std::string> animationPlay_;
 };

@@ -11,6 +11,7 @@
 #include <span>
 #include <stdexcept>
 
+#include "engine/data/utf16.h"
 #include "framework/crypto/base64.h"
 
 namespace KQ {
@@ -21,14 +22,13 @@ namespace {
 #define KQ_D7C9 "\xED\x9F\x89"
 
 icu::UnicodeString ToUtf16(std::string_view text) {
-  // fromUTF8 turns each ill-formed sequence into one U+FFFD.
-  return icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+  // Each ill-formed sequence becomes one U+FFFD.
+  const std::u16string units = engine::Utf8ToUtf16(text);
+  return icu::UnicodeString(units.data(), static_cast<int32_t>(units.size()));
 }
 
 std::string ToUtf8(const icu::UnicodeString& text) {
-  std::string out;
-  text.toUTF8String(out);
-  return out;
+  return engine::Utf16ToUtf8(std::u16string_view(text.getBuffer(), static_cast<size_t>(text.length())));
 }
 
 // A compiled pattern, shared read-only; each use takes a matcher of its own.

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "engine/core/errors.h"
+#include "engine/data/utf16.h"
 
 namespace KQ::Network {
 namespace {
@@ -140,8 +141,9 @@ const icu::Collator* RootCollator() {
 }  // namespace
 
 bool JsonDiffAnalyzer::KeyLess(const std::string& a, const std::string& b) {
-  const icu::UnicodeString ua = icu::UnicodeString::fromUTF8(a);
-  const icu::UnicodeString ub = icu::UnicodeString::fromUTF8(b);
+  const std::u16string a16 = engine::Utf8ToUtf16(a), b16 = engine::Utf8ToUtf16(b);
+  const icu::UnicodeString ua(a16.data(), static_cast<int32_t>(a16.size()));
+  const icu::UnicodeString ub(b16.data(), static_cast<int32_t>(b16.size()));
   if (const icu::Collator* collator = RootCollator()) {
     UErrorCode status = U_ZERO_ERROR;
     const UCollationResult order = collator->compare(ua, ub, status);

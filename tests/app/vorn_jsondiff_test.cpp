@@ -37,7 +37,7 @@ TEST_F(VornJsonDiffTest, PrintsMarkedLinesAndSaysWhetherTheyDiffer) {
     std::string out;
   };
   const std::vector<Case> cases = {
-      {{a, b}, 1, "  {\n- \"a\": \"-\",\n    \"b\": {\n+     \"d\": \"+\"\n    },\n+   \"e\": \"+\"\n  }\n"},
+      {{a, b}, 1, "  {\n-   \"a\": \"-\",\n    \"b\": {\n+     \"d\": \"+\"\n    },\n+   \"e\": \"+\"\n  }\n"},
       {{b, same}, 0, "  {}\n"},
       // Line mode: the session key is left out, so only the real changes show.
       {{b, same, "--lines"}, 0,

@@ -158,6 +158,8 @@ JsonObject JsonDiffAnalyzer::DiffKeyText(std::string_view left, std::string_view
 }
 
 JsonObject JsonDiffAnalyzer::DiffKey(const JsonObject& left, const JsonObject& right) {
+  if (!left.is_object()) throw engine::ArgumentError("expected a JSON object", "left");
+  if (!right.is_object()) throw engine::ArgumentError("expected a JSON object", "right");
   return DiffKeyAt(left, right, 1);
 }
 

@@ -45,6 +45,7 @@ class JsonDiffAnalyzer {
   }
   /// The keys that differ: "-" for a key only left has, "+" for one only right has, objects (and
   /// the first elements of arrays of objects) compared recursively; values are never compared.
+  /// engine::ArgumentError when either is no object.
   static JsonObject DiffKey(const JsonObject& left, const JsonObject& right);
   /// The indented text of obj, each line wrapped in magenta ("+" keys), cyan ("-" keys) or white.
   static std::string ToColoredString(const JsonObject& obj);

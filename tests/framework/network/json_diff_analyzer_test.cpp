@@ -42,6 +42,7 @@ TEST(JsonDiffAnalyzerTest, RefusesWhatIsNoObjectAndDeepNesting) {
   EXPECT_THROW(JsonDiffAnalyzer::DiffKey("{", "{}"), JsonObject::parse_error);
   EXPECT_THROW(JsonDiffAnalyzer::DiffKey("[1]", "{}"), JsonObject::type_error);
   EXPECT_THROW(JsonDiffAnalyzer::Normalize("3"), JsonObject::type_error);
+  EXPECT_THROW(JsonDiffAnalyzer::DiffKey(JsonObject::array(), JsonObject::object()), engine::ArgumentError);
 
   const std::size_t over = JsonDiffAnalyzer::kMaxDepth + 1;
   const std::string deepText = "{\"k\":" + std::string(over, '[') + std::string(over, ']') + "}";

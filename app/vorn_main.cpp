@@ -115,7 +115,8 @@ int main(int argc, char** argv) {
   engine::samples::RegisterSamples();
   engine::Runtime::AddComponentRegistration(Vorn::RegisterGameComponents);
   // At every boot: the engine reset forgets the table in use.
-  if (!language.empty()) engine::Runtime::AddComponentRegistration([language] { Vorn::GameText::UseLanguage(language); });
+  if (!language.empty())
+    engine::Runtime::AddComponentRegistration([language] { Vorn::GameText::UseLanguage(language); });
   Vorn::BootScene::RequireInBootScene();
   // The debug console starts once the application has loaded, in debug mode only.
   Vorn::DebugConsoleSupporter::RegisterOnLoaded();

@@ -145,7 +145,10 @@ void Painter::FillPolygonGradient(std::span<const glm::vec2> points, Color from,
   const glm::vec2 axis = toPx - fromPx;
   const float length2 = glm::dot(axis, axis);
   for (SDL_Vertex& v : m.vertices) {
-    const float t = length2 > 1e-6f ? std::clamp(glm::dot(glm::vec2(v.position.x, v.position.y) - fromPx, axis) / length2, 0.0f, 1.0f) : 0.0f;
+    const float t =
+        length2 > 1e-6f
+            ? std::clamp(glm::dot(glm::vec2(v.position.x, v.position.y) - fromPx, axis) / length2, 0.0f, 1.0f)
+            : 0.0f;
     SDL_Color c = ToSdl(Lerp(from, to, t));
     c.a = static_cast<Uint8>(c.a * v.color.a / 255);
     v.color = c;

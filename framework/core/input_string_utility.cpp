@@ -75,8 +75,8 @@ bool HasSurrogate(const icu::UnicodeString& text) {
 }  // namespace
 
 const std::array<std::string, 5> InputStringUtility::pattern = {
-    KQ_FFFD "[" KQ_FFFD "-" KQ_FFFD "]", KQ_FFFD "[" KQ_FFFD "-" KQ_FFFD "]", KQ_FFFD "[" KQ_FFFD "-" KQ_FFFD "]",
-    KQ_D7C9 "[" KQ_FFFD "-" KQ_FFFD "]",
+    KQ_FFFD "[" KQ_FFFD "-" KQ_FFFD "]", KQ_FFFD "[" KQ_FFFD "-" KQ_FFFD "]",
+    KQ_FFFD "[" KQ_FFFD "-" KQ_FFFD "]", KQ_D7C9 "[" KQ_FFFD "-" KQ_FFFD "]",
     "[\xE2\x98\x80-\xE2\x9E\xBF]",  // U+2600 .. U+27BF
 };
 

@@ -186,17 +186,14 @@ JsonObject& JsonDiffAnalyzer::ExcludeEssentialParam(JsonObject& obj) {
 std::string JsonDiffAnalyzer::Diff(std::string_view beforeJson, std::string_view afterJson) {
   std::string out;
   for (const LineDiff& entry : DiffLineMode(NormalizeText(beforeJson), NormalizeText(afterJson))) {
-    out += entry.operation == Operation::Delete   ? kCyan
-           : entry.operation == Operation::Insert ? kMagenta
-                                                  : kWhite;
+    out += entry.operation == Operation::Delete ? kCyan : entry.operation == Operation::Insert ? kMagenta : kWhite;
     out += TrimBreaks(entry.text);
     out += kClose;
   }
   return out;
 }
 
-std::vector<JsonDiffAnalyzer::LineDiff> JsonDiffAnalyzer::DiffLineMode(std::string_view text1,
-                                                                      std::string_view text2) {
+std::vector<JsonDiffAnalyzer::LineDiff> JsonDiffAnalyzer::DiffLineMode(std::string_view text1, std::string_view text2) {
   const std::vector<std::string> a = SplitLinesKeepingBreaks(text1);
   const std::vector<std::string> b = SplitLinesKeepingBreaks(text2);
   dtl::Diff<std::string, std::vector<std::string>> diff(a, b);

@@ -4,8 +4,8 @@
 #include "engine/core/engine_reset.h"
 #include "engine/core/errors.h"
 #include "engine/core/log.h"
-#include "framework/text/text_config.h"
 #include "framework/debug/kq_debug.h"
+#include "framework/text/text_config.h"
 
 namespace KQ::Text {
 namespace {

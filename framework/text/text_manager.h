@@ -25,10 +25,8 @@ class TextManager {
   /// engine::IndexOutOfRangeError when the table has no such position. Without a table: the
   /// error line kNoTableMessage in the basic debug log and "".
   template <class E>
-    requires std::is_enum_v<E>
-  static std::string Get(E textType) {
-    return GetAt(static_cast<long long>(textType));
-  }
+  requires std::is_enum_v<E>
+  static std::string Get(E textType) { return GetAt(static_cast<long long>(textType)); }
   /// The text at the index of the first entry named textName (case-sensitive). A name no entry
   /// has gives position 0 (the first text) and a warning naming it; throws
   /// engine::IndexOutOfRangeError when the position is outside the table. No table: as above.

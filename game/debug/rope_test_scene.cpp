@@ -55,7 +55,10 @@ void RopeTestScene::ReadFields(engine::FieldReader& reader) {
 
 void RopeTestScene::Start() {
   if (engine::Button* fire = fireButton_.Get())
-    fire->onClick().ThrottleFirstFrame(kClickThrottleFrames).Subscribe([this](engine::rx::Unit) { Fire(); }).AddTo(*this);
+    fire->onClick()
+        .ThrottleFirstFrame(kClickThrottleFrames)
+        .Subscribe([this](engine::rx::Unit) { Fire(); })
+        .AddTo(*this);
   if (engine::Button* reload = reloadButton_.Get())
     reload->onClick()
         .Subscribe([](engine::rx::Unit) { engine::SceneManager::LoadSceneAsync(kSceneName); })

@@ -56,8 +56,7 @@ void VornCheckerSceneCameraManager::Initialize() {
   const glm::vec3 offset = glm::inverse(carrier->rotation()) * (carrier->position() - aim->position());
   currentAngle_ = kRestAngle + (roll > 180.0f ? roll - 360.0f : roll);
   currentHeight_ = offset.y;
-  if (auto* camera = carrier->gameObject().GetComponent<engine::Camera>())
-    currentRadius_ = camera->orthographicSize();
+  if (auto* camera = carrier->gameObject().GetComponent<engine::Camera>()) currentRadius_ = camera->orthographicSize();
 }
 
 void VornCheckerSceneCameraManager::MoveCameraPos(float x, float y, float z) {

@@ -40,10 +40,12 @@ TEST_F(VornJsonDiffTest, PrintsMarkedLinesAndSaysWhetherTheyDiffer) {
       {{a, b}, 1, "  {\n-   \"a\": \"-\",\n    \"b\": {\n+     \"d\": \"+\"\n    },\n+   \"e\": \"+\"\n  }\n"},
       {{b, same}, 0, "  {}\n"},
       // Line mode: the session key is left out, so only the real changes show.
-      {{b, same, "--lines"}, 0,
+      {{b, same, "--lines"},
+       0,
        "  {\n    \"b\": {\n      \"c\": 2,\n      \"d\": 3\n    },\n    \"data\": {\n      \"x\": 1\n    },\n"
        "    \"e\": 4\n  }\n"},
-      {{"--lines", a, b}, 1,
+      {{"--lines", a, b},
+       1,
        "  {\n-   \"a\": 1,\n    \"b\": {\n-     \"c\": 1\n+     \"c\": 2,\n+     \"d\": 3\n    },\n    \"data\": {\n"
        "      \"x\": 1\n-   }\n+   },\n+   \"e\": 4\n  }\n"},
   };
@@ -59,8 +61,13 @@ TEST_F(VornJsonDiffTest, RefusesBadInput) {
   const std::string array = Write("array.json", "[1]");
   const std::string broken = Write("broken.json", "{\"a\":");
   const std::vector<std::vector<std::string>> cases = {
-      {ok}, {ok, ok, ok}, {ok, ok, "--words"}, {ok, (dir.path() / "none.json").string()},
-      {ok, dir.path().string()}, {ok, array}, {broken, ok},
+      {ok},
+      {ok, ok, ok},
+      {ok, ok, "--words"},
+      {ok, (dir.path() / "none.json").string()},
+      {ok, dir.path().string()},
+      {ok, array},
+      {broken, ok},
   };
   for (const auto& args : cases) {
     const ProgramRun run = Run(args);

@@ -36,8 +36,11 @@ TEST(MaterialTest, ShadeLitFollowsTheLightsAngle) {
       {"from behind", {0, 0, -1}, 0.45f * r, 0.45f * r, {0, 0}},
       {"none", {0, 0, 0}, 0.45f * r, 0.45f * r, {0, 0}},
       {"from the left, grazing", {1, 0, 0}, 0.45f * r * 1.35f, 0.45f * r * 0.65f, {-1, 0}},
-      {"from above, not normalised", {0, -2, 2}, (0.45f + 0.55f * 0.7071f) * r * (1 + 0.35f * 0.7071f),
-       (0.45f + 0.55f * 0.7071f) * r * (1 - 0.35f * 0.7071f), {0, 1}},
+      {"from above, not normalised",
+       {0, -2, 2},
+       (0.45f + 0.55f * 0.7071f) * r * (1 + 0.35f * 0.7071f),
+       (0.45f + 0.55f * 0.7071f) * r * (1 - 0.35f * 0.7071f),
+       {0, 1}},
   };
   for (const Case& c : cases) {
     const engine::LitShade s = engine::ShadeLit(base, c.direction);

@@ -10,10 +10,10 @@ namespace {
 
 using KQ::InputStringUtility;
 
-const std::string kSun = "\xE2\x98\x80";            // U+2600
-const std::string kLastDingbat = "\xE2\x9E\xBF";    // U+27BF
-const std::string kPastDingbats = "\xE2\x9F\x80";   // U+27C0
-const std::string kSmile = "\xF0\x9F\x98\x80";      // U+1F600, a surrogate pair
+const std::string kSun = "\xE2\x98\x80";           // U+2600
+const std::string kLastDingbat = "\xE2\x9E\xBF";   // U+27BF
+const std::string kPastDingbats = "\xE2\x9F\x80";  // U+27C0
+const std::string kSmile = "\xF0\x9F\x98\x80";     // U+1F600, a surrogate pair
 const std::string kFffd = "\xEF\xBF\xBD";
 const std::string kD7c9 = "\xED\x9F\x89";
 const std::string kKana = "\xE3\x81\x82\xE3\x82\xA2";  // あア
@@ -72,9 +72,14 @@ TEST(InputStringUtilityTest, CheckTagStaysOnOneLine) {
     bool tag;
   };
   const Case cases[] = {
-      {"a < b", false}, {"<b>bold</b>", true}, {"x<\n>", false}, {"x<\r>", true},
+      {"a < b", false},
+      {"<b>bold</b>", true},
+      {"x<\n>", false},
+      {"x<\r>", true},
       {"x<\xE2\x80\xA8>", true},  // U+2028 is no line break here
-      {"<>", true},     {"> <", false},     {"", false},
+      {"<>", true},
+      {"> <", false},
+      {"", false},
   };
   for (const Case& c : cases) EXPECT_EQ(InputStringUtility::CheckTag(c.text), c.tag) << c.text;
 }
@@ -97,9 +102,15 @@ TEST(InputStringUtilityTest, ToPascal) {
     const char* out;
   };
   const Case cases[] = {
-      {"user_login/entry", "UserLoginEntry"}, {"gate/open", "GateOpen"}, {"already Upper", "AlreadyUpper"},
-      {"a1b", "A1b"},  {"item-id.name", "Item-Id.Name"},  {"index", "Index"},
-      {"__x", "X"},    {"", ""},  {"\xC3\xA9t\xC3\xA9", "\xC3\xA9t\xC3\xA9"},  // été: only ASCII letters change
+      {"user_login/entry", "UserLoginEntry"},
+      {"gate/open", "GateOpen"},
+      {"already Upper", "AlreadyUpper"},
+      {"a1b", "A1b"},
+      {"item-id.name", "Item-Id.Name"},
+      {"index", "Index"},
+      {"__x", "X"},
+      {"", ""},
+      {"\xC3\xA9t\xC3\xA9", "\xC3\xA9t\xC3\xA9"},  // été: only ASCII letters change
   };
   for (const Case& c : cases) EXPECT_EQ(InputStringUtility::ToPascal(c.in), c.out) << c.in;
   std::setlocale(LC_ALL, previous.c_str());

@@ -121,7 +121,9 @@ TEST(JsonDiffAnalyzerTest, LineModeMergesRunsAndListsDeletionsFirst) {
   };
   const Case cases[] = {
       {"x\ny\n", "x\ny\n", {{Op::Equal, "x\ny\n"}}},
-      {"a\nb\nc\nd\n", "a\nB\nC\nd\n", {{Op::Equal, "a\n"}, {Op::Delete, "b\nc\n"}, {Op::Insert, "B\nC\n"}, {Op::Equal, "d\n"}}},
+      {"a\nb\nc\nd\n",
+       "a\nB\nC\nd\n",
+       {{Op::Equal, "a\n"}, {Op::Delete, "b\nc\n"}, {Op::Insert, "B\nC\n"}, {Op::Equal, "d\n"}}},
       {"", "n\n", {{Op::Insert, "n\n"}}},
       {"gone\n", "", {{Op::Delete, "gone\n"}}},
       {"a\nb", "a\nc", {{Op::Equal, "a\n"}, {Op::Delete, "b"}, {Op::Insert, "c"}}},

@@ -61,12 +61,9 @@ TEST(CheckerCameraTest, MovesKeepTheNumbersAndClamps) {
     float angle, radius, height;
   };
   const Case cases[] = {
-      {"drag right", {10, 0, 0}, -80.0f, 4.3f, 1.1f},
-      {"drag up", {0, 500, 0}, -84.0f, 4.3f, 1.6f},
-      {"height floor", {0, -1000, 0}, -84.0f, 4.3f, 0.5f},
-      {"height ceiling", {0, 5000, 0}, -84.0f, 4.3f, 3.0f},
-      {"pinch out", {0, 0, 10}, -84.0f, 3.3f, 1.1f},
-      {"radius floor", {0, 0, 100}, -84.0f, 1.5f, 1.1f},
+      {"drag right", {10, 0, 0}, -80.0f, 4.3f, 1.1f},       {"drag up", {0, 500, 0}, -84.0f, 4.3f, 1.6f},
+      {"height floor", {0, -1000, 0}, -84.0f, 4.3f, 0.5f},  {"height ceiling", {0, 5000, 0}, -84.0f, 4.3f, 3.0f},
+      {"pinch out", {0, 0, 10}, -84.0f, 3.3f, 1.1f},        {"radius floor", {0, 0, 100}, -84.0f, 1.5f, 1.1f},
       {"radius ceiling", {0, 0, -100}, -84.0f, 5.0f, 1.1f},
   };
   for (const Case& c : cases) {

@@ -34,7 +34,9 @@ TEST(GameTextTest, EveryLanguageNamesEachTextAtItsNumber) {
     for (const Entry& e : kEntries) {
       EXPECT_EQ(TextManager::Get(std::string(e.name)), TextManager::Get(e.type)) << language << " " << e.name;
       EXPECT_FALSE(TextManager::Get(e.type).empty());
-      if (language == "en") EXPECT_EQ(TextManager::Get(e.type), e.english);
+      if (language == "en") {
+        EXPECT_EQ(TextManager::Get(e.type), e.english);
+      }
     }
   }
   EXPECT_EQ(h.log().CountErrors(), 0);

@@ -26,7 +26,7 @@ class InputStringUtility {
   static std::string RemovePattern(std::string_view str);
   /// True when str holds a UTF-16 surrogate code unit, i.e. a character beyond U+FFFF.
   static bool CheckSurrogate(std::string_view str);
-  /// Standard Base64 of the UTF-8 bytes of text; "" for "".
+  /// Standard Base64 of the bytes of text as given (ill-formed UTF-8 is not repaired); "" for "".
   static std::string EncodeString(std::string_view text);
   /// True when "<.*?>" matches: a "<" followed later on the same line by a ">". Only "\n" ends a
   /// line; "\r" and the Unicode line separators do not.

@@ -32,15 +32,17 @@ constexpr const char* kEditorUsage =
 
 // `--language CODE`, taken out like --editor. Empty when not given.
 bool TakeLanguageSwitch(std::vector<std::string>& args, std::string* language, std::string* error) {
-  for (size_t i = 0; i < args.size(); ++i) {
-    if (args[i] != "--language") continue;
+  for (size_t i = 0; i < args.size();) {
+    if (args[i] != "--language") {
+      ++i;
+      continue;
+    }
     if (!language->empty() || i + 1 >= args.size() || !Vorn::GameText::IsLanguage(args[i + 1])) {
       *error = "--language takes one of en, ja, once";
       return false;
     }
     *language = args[i + 1];
     args.erase(args.begin() + static_cast<long>(i), args.begin() + static_cast<long>(i) + 2);
-    --i;
   }
   return true;
 }

@@ -1,7 +1,9 @@
 // ShaderCheckerScene: the showcases, the light and its button.
 #include "game/debug/shader_checker_scene.h"
 
+#include <cmath>
 #include <glm/gtc/quaternion.hpp>
+#include <string>
 
 #include "engine/core/field_reader.h"
 #include "engine/core/game_object.h"
@@ -9,11 +11,14 @@
 #include "engine/core/template.h"
 #include "engine/core/time.h"
 #include "engine/render/camera.h"
+#include "engine/render/directional_light.h"
 #include "engine/render/material.h"
 #include "engine/render/shape_renderer.h"
 #include "engine/rx/object_streams.h"
 #include "engine/ui/button.h"
 #include "engine/ui/event_trigger.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "game/debug/shader_show_case_controller.h"
 #include "game/debug/vorn_checker_scene_camera_manager.h"
 
@@ -35,6 +40,8 @@ void ShaderCheckerScene::ReadFields(engine::FieldReader& reader) {
   if (auto* t = reader.Object("holderTr")) holderTr_ = t->transform().ref<engine::Transform>();
   if (auto* b = reader.Ref<engine::Button>("lightRotateButton")) lightRotateButton_ = b->ref<engine::Button>();
   if (auto* e = reader.Ref<engine::EventTrigger>("touchArea")) touchArea_ = e->ref<engine::EventTrigger>();
+  if (auto* r = reader.Ref<engine::RectTransform>("lightDial")) lightDial_ = r->ref<engine::RectTransform>();
+  if (auto* t = reader.Ref<engine::Text>("lightText")) lightText_ = t->ref<engine::Text>();
   showCaseTemplate_ = reader.TemplateRef("showCaseTemplate");
   columns_ = reader.Int("columns", columns_);
   if (columns_ < 1 || columns_ > 64) {
@@ -60,12 +67,35 @@ void ShaderCheckerScene::Start() {
   }
   engine::rx::UpdateAsObservable(*this)
       .Subscribe([this](engine::rx::Unit) {
+        ShowLight();
         engine::Transform* light = lightParentTr_.Get();
         if (!isLightRotating_ || !light) return;
         const float degrees = lightRotateSpeed_ * static_cast<float>(engine::Time::DeltaTime());
         light->SetLocalRotation(glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0)) * light->localRotation());
       })
       .AddTo(*this);
+}
+
+void ShaderCheckerScene::ShowLight() {
+  const engine::DirectionalLight* light = engine::DirectionalLight::Main();
+  engine::Camera* camera = mainCamera_.Get();
+  if (!light || !camera) return;
+  if (engine::RectTransform* dial = lightDial_.Get()) {
+    // The side the light comes from, turned into the view as the shading is.
+    const glm::vec3 onScreen = glm::inverse(camera->transform().rotation()) * -light->Direction();
+    const engine::RectTransform* face = dial->parentRect();
+    const float reach = face ? face->sizeDelta().x * 0.5f - dial->sizeDelta().x * 0.5f : 0.0f;
+    dial->SetAnchoredPosition(glm::vec2(onScreen.x, onScreen.y) * reach);
+  }
+  if (engine::Text* text = lightText_.Get()) {
+    const engine::Transform* parent = lightParentTr_.Get();
+    // From the forward axis: Euler angles of a turn past 90 degrees come back folded.
+    const glm::vec3 forward = parent ? parent->localRotation() * glm::vec3(0, 0, 1) : glm::vec3(0, 0, 1);
+    float turn = glm::degrees(std::atan2(forward.x, forward.z));
+    if (turn < 0) turn += 360.0f;
+    text->SetText("Light " + std::to_string(static_cast<int>(std::lround(turn))) + "\u00B0" +
+                  (isLightRotating_ ? ", turning" : ""));
+  }
 }
 
 void ShaderCheckerScene::MakeShowCases() {

@@ -2,6 +2,7 @@
 #include "framework/core/input_string_utility.h"
 
 #include <gtest/gtest.h>
+#include <unicode/locid.h>
 
 #include <clocale>
 #include <string>
@@ -94,9 +95,14 @@ TEST(InputStringUtilityTest, EncodeStringIsBase64OfUtf8) {
 }
 
 TEST(InputStringUtilityTest, ToPascal) {
-  // A Turkish C locale, where it exists, must not change how i is upper-cased.
+  // A Turkish default locale (ICU's, and the C library's where it is installed) must not turn
+  // i into a dotted capital.
   const std::string previous = std::setlocale(LC_ALL, nullptr);
   std::setlocale(LC_ALL, "tr_TR.UTF-8");
+  const icu::Locale previousIcu = icu::Locale::getDefault();
+  UErrorCode status = U_ZERO_ERROR;
+  icu::Locale::setDefault(icu::Locale("tr", "TR"), status);
+  ASSERT_TRUE(U_SUCCESS(status));
   struct Case {
     const char* in;
     const char* out;
@@ -113,6 +119,7 @@ TEST(InputStringUtilityTest, ToPascal) {
       {"\xC3\xA9t\xC3\xA9", "\xC3\xA9t\xC3\xA9"},  // été: only ASCII letters change
   };
   for (const Case& c : cases) EXPECT_EQ(InputStringUtility::ToPascal(c.in), c.out) << c.in;
+  icu::Locale::setDefault(previousIcu, status);
   std::setlocale(LC_ALL, previous.c_str());
 }
 

@@ -9,11 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/data/bytes.h"
 #include "framework/network/http_headers.h"
 
 namespace KQ::Network {
 
-using Bytes = std::vector<uint8_t>;
+using Bytes = engine::Bytes;
 
 /// The body and headers of one message. GetHeaders may hand out a map that later wrappers add
 /// to, so fetch it once per wrapper (Share exists for that). Main thread only.

@@ -70,9 +70,12 @@ void NetworkResponse::ShowLog(const HttpHeaders& headers) {
 std::optional<int32_t> NetworkResponse::ParseResultCode(std::string_view text) {
   while (!text.empty() && IsSpace(text.front())) text.remove_prefix(1);
   while (!text.empty() && IsSpace(text.back())) text.remove_suffix(1);
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  if (text.empty() || (text.front() != '-' && (text.front() < '0' || text.front() > '9'))) return std::nullopt;
-  if (text.front() == '-' && (text.size() == 1 || text[1] < '0' || text[1] > '9')) return std::nullopt;
+  // One optional sign, then digits only; from_chars takes no '+' of its own.
+  if (!text.empty() && text.front() == '+') {
+    text.remove_prefix(1);
+    if (!text.empty() && text.front() == '-') return std::nullopt;
+  }
+  if (text.empty()) return std::nullopt;
   int32_t value = 0;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;

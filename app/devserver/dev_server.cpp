@@ -148,14 +148,28 @@ void DevServer::Handle(const httplib::Request& req, httplib::Response& res, cons
   std::optional<Session> session;
   const std::string sid = req.get_header_value("sid");
   bool process = true;
+  // An answer is sealed with the key the request was made under: the session's once there is one.
+  if (!sid.empty()) {
+    session = store_->FindSession(sid);
+    if (session) {
+      answer.key = session->sharedKey;
+    } else {
+      // A session this server does not know (dropped, or a new database): the client must start
+      // again from the initial key.
+      answer.code = kBrokenSharedKey;
+      answer.message = "The session has expired.";
+      process = false;
+    }
+  }
   if (fault == Fault::Maintenance) {
     answer.code = kMaintenance;
     answer.message = "The server is under maintenance.";
     process = false;
   } else if (fault == Fault::BrokenKey || fault == Fault::ForgedBrokenKey) {
-    if (!sid.empty() && fault == Fault::BrokenKey) store_->DropSession(sid);
+    if (session && fault == Fault::BrokenKey) store_->DropSession(session->sessionId);
     answer.code = kBrokenSharedKey;
     answer.message = "The shared key is no longer valid.";
+    answer.key = options_.initialKey;
     answer.signedAnswer = fault == Fault::BrokenKey;
     process = false;
   } else if (fault == Fault::UnsignedError) {
@@ -163,19 +177,6 @@ void DevServer::Handle(const httplib::Request& req, httplib::Response& res, cons
     answer.message = "An error answer without a signature.";
     answer.signedAnswer = false;
     process = false;
-  }
-
-  if (process && !sid.empty()) {
-    session = store_->FindSession(sid);
-    if (!session) {
-      // A session this server does not know (it was dropped, or the database is new): the
-      // client must start again from the initial key.
-      answer.code = kBrokenSharedKey;
-      answer.message = "The session has expired.";
-      process = false;
-    } else {
-      answer.key = session->sharedKey;
-    }
   }
 
   Json request;

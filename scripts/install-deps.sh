@@ -12,6 +12,8 @@ packages=(
   libcurl4-openssl-dev libcpp-httplib-dev libsqlite3-dev libicu-dev
   libdtl-dev libzip-dev libglm-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  # The network tests check the wire format and the save store with independent tools.
+  python3 openssl gzip sqlite3
 )
 
 missing=()

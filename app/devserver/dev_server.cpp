@@ -42,8 +42,7 @@ constexpr int kBrokenSharedKey = 80001;
 constexpr int kAccountNotFound = 90001;
 
 int64_t UnixSeconds() {
-  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-      .count();
+  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
 std::string StringAt(const Json& json, const char* object, const char* field) {
@@ -53,9 +52,7 @@ std::string StringAt(const Json& json, const char* object, const char* field) {
   return inner[field].get<std::string>();
 }
 
-Json EmptyData() {
-  return Json{{"sessionid", ""}, {"shared_key", ""}, {"uid", ""}, {"pwd", ""}, {"url_update", ""}};
-}
+Json EmptyData() { return Json{{"sessionid", ""}, {"shared_key", ""}, {"uid", ""}, {"pwd", ""}, {"url_update", ""}}; }
 
 struct Answer {
   int code = 0;

@@ -14,8 +14,7 @@ namespace devserver {
 namespace {
 
 int64_t Now() {
-  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-      .count();
+  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
 // One statement with its values bound in order, finalised on every path.
@@ -46,7 +45,8 @@ class Statement {
   }
   std::string Text(int column) const {
     const auto* text = sqlite3_column_text(stmt_, column);
-    return text ? std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(sqlite3_column_bytes(stmt_, column)))
+    return text ? std::string(reinterpret_cast<const char*>(text),
+                              static_cast<size_t>(sqlite3_column_bytes(stmt_, column)))
                 : std::string();
   }
 
@@ -72,8 +72,8 @@ std::string RandomHex(size_t bytes) {
 }
 
 DevStore::DevStore(const std::filesystem::path& file) {
-  if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr) !=
-      SQLITE_OK) {
+  if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+                      nullptr) != SQLITE_OK) {
     const std::string why = db_ ? sqlite3_errmsg(db_) : "out of memory";
     sqlite3_close(db_);
     throw std::runtime_error("cannot open the database " + file.string() + ": " + why);
@@ -141,8 +141,7 @@ Account DevStore::Enter(const std::string& uuid) {
   }
   if (account.userId.empty()) {
     account.userId = "u" + RandomHex(8);
-    Statement(db_,
-              "INSERT INTO accounts (uuid, user_id, password_salt, password_hash, created) VALUES (?, ?, ?, ?, ?)")
+    Statement(db_, "INSERT INTO accounts (uuid, user_id, password_salt, password_hash, created) VALUES (?, ?, ?, ?, ?)")
         .Bind(uuid)
         .Bind(account.userId)
         .Bind(salt)

@@ -39,8 +39,8 @@ engine::Result<SealedAnswer> SealAnswer(const std::string& json, const std::stri
   if (key.size() < kKeyChars) return engine::Error{"the key is too short"};
   try {
     std::vector<uint8_t> joined = KQ::Encrypter::GetIVForAES();
-    const auto cipher = KQ::Encrypter::EncryptByAES(std::vector<uint8_t>(json.begin(), json.end()),
-                                                    key.substr(0, kKeyChars), joined);
+    const auto cipher =
+        KQ::Encrypter::EncryptByAES(std::vector<uint8_t>(json.begin(), json.end()), key.substr(0, kKeyChars), joined);
     joined.insert(joined.end(), cipher.begin(), cipher.end());
     const std::string text = KQ::Base64Encode(joined);
     auto zipped = engine::GzipCompress(engine::AsBytes(text));

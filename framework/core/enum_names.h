@@ -18,7 +18,9 @@ struct EnumNames;
 
 /// True when EnumNames<E> has been specialised.
 template <class E>
-concept NamedEnum = std::is_enum_v<E> && requires { EnumNames<E>::kNames; };
+concept NamedEnum = std::is_enum_v<E> && requires {
+  EnumNames<E>::kNames;
+};
 
 /// The member name of `value`; a value without a member reads as its decimal number. Any thread.
 template <NamedEnum E>

@@ -8,8 +8,9 @@ ResponseDecoderPtr ClientPipeline::BuildDecoder(const NetworkActivity& activity)
       activity, std::make_shared<JsonDecoder>(), [](const std::string& sharedKey, HttpDataPtr resData) {
         HttpDataPtr checked = ResponseDecorder::CheckHashSHA256(std::move(resData), sharedKey);
         HttpDataPtr unzipped = HttpData::Select(std::move(checked), &ResponseDecorder::DecompressedByGZip);
-        return HttpData::Select(std::move(unzipped),
-                                [sharedKey](const Bytes& before) { return ResponseDecorder::Decrypt(before, sharedKey); });
+        return HttpData::Select(std::move(unzipped), [sharedKey](const Bytes& before) {
+          return ResponseDecorder::Decrypt(before, sharedKey);
+        });
       });
 }
 

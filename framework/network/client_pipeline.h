@@ -22,7 +22,8 @@ class ClientPipeline {
   static RequestEncoderPtr<T> BuildEncoder(const std::string& sharedKey) {
     RequestEncoderPtr<T> encoder = std::make_shared<JsonEncoder<T>>();
     encoder = RequestEncoder::Select<T>(encoder, RequestEncoder::CreateEncryptor(sharedKey));
-    encoder = RequestEncoder::SelectAndAddHeader<T>(encoder, &RequestEncoder::CompressByGZip, "Accept-Encoding", "gzip");
+    encoder =
+        RequestEncoder::SelectAndAddHeader<T>(encoder, &RequestEncoder::CompressByGZip, "Accept-Encoding", "gzip");
     encoder = RequestEncoder::Share<T>(encoder);
     encoder = RequestEncoder::AddHash<T>(encoder, sharedKey);
     return RequestEncoder::Share<T>(encoder);

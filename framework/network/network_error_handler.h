@@ -15,9 +15,9 @@ class CommandBase;
 /// A level's handler: decides, at once or later, whether the command fails normally
 /// (nextStepEvent) or the whole queue is aborted (interructEvent). Until it calls one of them
 /// the manager sends nothing else.
-using ErrorHandlerDelegate = std::function<void(CommandBase* command, const NetworkException& exception,
-                                                std::function<void()> nextStepEvent,
-                                                std::function<void()> interructEvent)>;
+using ErrorHandlerDelegate =
+    std::function<void(CommandBase* command, const NetworkException& exception, std::function<void()> nextStepEvent,
+                       std::function<void()> interructEvent)>;
 
 /// The handlers of one level. Add and Remove replace the list by compare-and-swap and may be
 /// called from any thread; Invoke runs on the main thread over the list as it was at the call.

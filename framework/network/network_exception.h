@@ -82,11 +82,16 @@ namespace KQ {
 template <>
 struct EnumNames<Network::ErrorLevel> {
   using E = Network::ErrorLevel;
-  static constexpr std::pair<E, std::string_view> kNames[] = {
-      {E::None, "None"},         {E::Warning, "Warning"},       {E::Critical, "Critical"},
-      {E::Others, "Others"},     {E::ClientUpdate, "ClientUpdate"}, {E::Maintenance, "Maintenance"},
-      {E::Ban, "Ban"},           {E::Inquiry, "Inquiry"},       {E::BreakSharedKey, "BreakSharedKey"},
-      {E::AccountNotFound, "AccountNotFound"}};
+  static constexpr std::pair<E, std::string_view> kNames[] = {{E::None, "None"},
+                                                              {E::Warning, "Warning"},
+                                                              {E::Critical, "Critical"},
+                                                              {E::Others, "Others"},
+                                                              {E::ClientUpdate, "ClientUpdate"},
+                                                              {E::Maintenance, "Maintenance"},
+                                                              {E::Ban, "Ban"},
+                                                              {E::Inquiry, "Inquiry"},
+                                                              {E::BreakSharedKey, "BreakSharedKey"},
+                                                              {E::AccountNotFound, "AccountNotFound"}};
 };
 
 template <>

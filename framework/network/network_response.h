@@ -45,8 +45,7 @@ class NetworkResponse {
   /// The result-code check: a non-zero code is a server error; 0 is success unless the
   /// transport reports an error (then Transport); missing or not a 32-bit decimal number:
   /// InvalidResponseHeader.
-  static std::optional<NetworkException> CheckResultCode(const TransportResponse& response,
-                                                         const HttpHeaders& headers);
+  static std::optional<NetworkException> CheckResultCode(const TransportResponse& response, const HttpHeaders& headers);
   /// Decodes `hData` into `command`; the error, if any (one that is no network error is Unknown).
   static std::optional<NetworkException> GetBody(HttpDataPtr hData, CommandBase& command,
                                                  const IResponseDecoder& decoder);

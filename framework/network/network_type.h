@@ -26,8 +26,9 @@ template <>
 struct EnumNames<Network::NetworkType> {
   using E = Network::NetworkType;
   static constexpr std::pair<E, std::string_view> kNames[] = {
-      {E::VM, "VM"},           {E::Dev, "Dev"},         {E::Test, "Test"},
-      {E::QualityAssurance, "QualityAssurance"}, {E::Staging, "Staging"}, {E::Production, "Production"}};
+      {E::VM, "VM"},           {E::Dev, "Dev"},
+      {E::Test, "Test"},       {E::QualityAssurance, "QualityAssurance"},
+      {E::Staging, "Staging"}, {E::Production, "Production"}};
 };
 
 template <>

@@ -74,10 +74,10 @@ class RequestEncoder {
                                                  std::string key, std::string value) {
     Require(encoder);
     if (!converter) throw engine::ArgumentNullError("converter");
-    return Create<T>([encoder, converter = std::move(converter), key = std::move(key),
-                      value = std::move(value)](const T& req) {
-      return HttpData::SelectAndAddHeader(encoder->Encode(req), converter, key, value);
-    });
+    return Create<T>(
+        [encoder, converter = std::move(converter), key = std::move(key), value = std::move(value)](const T& req) {
+          return HttpData::SelectAndAddHeader(encoder->Encode(req), converter, key, value);
+        });
   }
   /// Converts the body.
   template <class T>
@@ -94,9 +94,8 @@ class RequestEncoder {
                                          std::function<HttpDataPtr(HttpDataPtr)> converter) {
     Require(encoder);
     if (!converter) throw engine::ArgumentNullError("converter");
-    return Create<T>([encoder, converter = std::move(converter)](const T& req) {
-      return converter(encoder->Encode(req));
-    });
+    return Create<T>(
+        [encoder, converter = std::move(converter)](const T& req) { return converter(encoder->Encode(req)); });
   }
   template <class T>
   static RequestEncoderPtr<T> Share(RequestEncoderPtr<T> encoder) {

@@ -68,9 +68,11 @@ ResponseDecoderWithActivity::ResponseDecoderWithActivity(const NetworkActivity& 
 std::shared_ptr<IDecodedData> ResponseDecoderWithActivity::Decode(HttpDataPtr resData) const {
   const NetworkActivity& activity = activity_;
   Decompresser decompresser = decompresser_;
-  return ResponseDecorder::ComposeRight(deserializer_, [&activity, decompresser](HttpDataPtr data) {
-           return decompresser(activity.SharedKey(), std::move(data));
-         })->Decode(std::move(resData));
+  return ResponseDecorder::ComposeRight(deserializer_,
+                                        [&activity, decompresser](HttpDataPtr data) {
+                                          return decompresser(activity.SharedKey(), std::move(data));
+                                        })
+      ->Decode(std::move(resData));
 }
 
 ResponseDecoderPtr ResponseDecorder::Create(AnonymousResponseDecoder::DecodeFn decoder,

@@ -96,7 +96,8 @@ class ResponseDecorder {
   /// The largest body a response may gunzip to; a larger one is a FailedDecompress error.
   static constexpr size_t kMaxDecompressedBytes = 16u << 20;
 
-  static ResponseDecoderPtr Create(AnonymousResponseDecoder::DecodeFn decoder, AnonymousResponseDecoder::TextFn toString);
+  static ResponseDecoderPtr Create(AnonymousResponseDecoder::DecodeFn decoder,
+                                   AnonymousResponseDecoder::TextFn toString);
   static ResponseDecoderPtr ComposeRightBody(ResponseDecoderPtr src, HttpData::BodyConverter convertor);
   static ResponseDecoderPtr ComposeRight(ResponseDecoderPtr src, ComposeRightResponseDecoder::Convertor convertor);
   static ResponseDecoderPtr AddCheckingHashSHA256(ResponseDecoderPtr src, std::string sharedKey);

@@ -29,7 +29,9 @@ constexpr SaveField<Record, Value> Field(std::string_view name, Value Record::*m
 
 /// A type whose stored fields are listed by a static Fields() tuple.
 template <class T>
-concept FieldRecord = requires { T::Fields(); };
+concept FieldRecord = requires {
+  T::Fields();
+};
 
 namespace detail {
 

@@ -1,8 +1,7 @@
 // The client's wire format against vorn-devserver, a real peer started as a child process on
 // 127.0.0.1: the road of the three commands, repeated requests, and every fault mode.
-#include <httplib.h>
-
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include "framework/network/client_pipeline.h"
 #include "framework/network/network_response.h"
@@ -98,8 +97,8 @@ RequestBody WithUuid(const std::string& uuid) {
 class ClientDevServerTest : public ::testing::Test {
  protected:
   std::unique_ptr<wire_test::DevServerProcess> Start(const std::vector<std::string>& args) {
-    auto server = std::make_unique<wire_test::DevServerProcess>((scratch.path() / "dev.sqlite3").string(),
-                                                                kInitialKey, args);
+    auto server =
+        std::make_unique<wire_test::DevServerProcess>((scratch.path() / "dev.sqlite3").string(), kInitialKey, args);
     EXPECT_GT(server->Port(), 0) << "vorn-devserver did not start";
     return server;
   }
@@ -150,7 +149,8 @@ TEST_F(ClientDevServerTest, TheRoadOfTheThreeCommandsWithRepeatedRequests) {
   const auto lines = server->Lines();
   EXPECT_EQ(lines.size(), 8u) << "the listening line and seven requests";
   for (const std::string& line : lines)
-    for (const std::string& secret : {kInitialKey, sessionKey, sessionId, pwd}) EXPECT_EQ(line.find(secret), std::string::npos) << line;
+    for (const std::string& secret : {kInitialKey, sessionKey, sessionId, pwd})
+      EXPECT_EQ(line.find(secret), std::string::npos) << line;
 }
 
 // Each fault hits user/entry after a good gate/open, so the session the fault may end exists.

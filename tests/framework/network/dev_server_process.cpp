@@ -58,7 +58,8 @@ DevServerProcess::DevServerProcess(const std::string& dbPath, const std::string&
       if (!lines_.empty()) {
         const std::string& first = lines_.front();
         const size_t colon = first.rfind(':');
-        if (first.rfind("listening on ", 0) == 0 && colon != std::string::npos) port_ = std::stoi(first.substr(colon + 1));
+        if (first.rfind("listening on ", 0) == 0 && colon != std::string::npos)
+          port_ = std::stoi(first.substr(colon + 1));
         return;
       }
     }

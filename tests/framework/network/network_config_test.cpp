@@ -82,7 +82,8 @@ TEST(NetworkConfigTest, HostsThatWouldChangeTheUrlAreRefused) {
     EXPECT_EQ(NetworkConfig::HostNameProblem(host), "") << host;
   for (const char* host : {"", "a/b", "a?b", "a#b", "user@host", "a b", "a\tb", "a\r\nX: y", "a\x7F"}) {
     EXPECT_NE(NetworkConfig::HostNameProblem(host), "") << host;
-    const NetworkConfig config(true, NetworkType::VM, {Settings(NetworkType::VM, ProtocolType::Http, host, kKey)}, 1, 0);
+    const NetworkConfig config(true, NetworkType::VM, {Settings(NetworkType::VM, ProtocolType::Http, host, kKey)}, 1,
+                               0);
     EXPECT_FALSE(config.InitialApiUrl()) << host;
   }
 }
@@ -103,8 +104,8 @@ TEST(NetworkConfigTest, DeviceCutsAtTheFirstDotAndDropsSpaces) {
     const char* model;
     const char* device;
   };
-  for (const Case& c : {Case{"iPhone14", "iPhone14"}, Case{"Pixel 7 Pro", "Pixel7Pro"}, Case{"SM-G991B.v2.x", "SM-G991B"},
-                        Case{" Linux x86_64 ", "Linuxx86_64"}, Case{".hidden", ""}})
+  for (const Case& c : {Case{"iPhone14", "iPhone14"}, Case{"Pixel 7 Pro", "Pixel7Pro"},
+                        Case{"SM-G991B.v2.x", "SM-G991B"}, Case{" Linux x86_64 ", "Linuxx86_64"}, Case{".hidden", ""}})
     EXPECT_EQ(NetworkConfig::DeviceFromModel(c.model), c.device) << c.model;
   EXPECT_EQ(NetworkConfig::Device().find_first_of(" ."), std::string::npos);
   EXPECT_EQ(NetworkConfig::Platform(), PlatformType::Others);

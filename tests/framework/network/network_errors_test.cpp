@@ -1,11 +1,10 @@
 // NetworkException's level rules and NetworkErrorHandler's dispatch.
-#include "framework/network/network_error_handler.h"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <thread>
 
+#include "framework/network/network_error_handler.h"
 #include "framework/network/network_exception.h"
 
 namespace KQ::Network {
@@ -35,11 +34,12 @@ TEST(NetworkExceptionTest, LevelsOfClientAndServerErrors) {
     int32_t level;
     ClientErrorType type;
   };
-  for (const ServerCase& c : {ServerCase{0, 2, ClientErrorType::Unknown}, ServerCase{500, 2, ClientErrorType::Unknown},
-                              ServerCase{-9999, 2, ClientErrorType::Unknown}, ServerCase{10000, 1, ClientErrorType::None},
-                              ServerCase{19999, 1, ClientErrorType::None}, ServerCase{20000, 2, ClientErrorType::None},
-                              ServerCase{50001, 5, ClientErrorType::None}, ServerCase{89999, 8, ClientErrorType::None},
-                              ServerCase{123456, 12, ClientErrorType::None}, ServerCase{-15000, -1, ClientErrorType::None}}) {
+  for (const ServerCase& c :
+       {ServerCase{0, 2, ClientErrorType::Unknown}, ServerCase{500, 2, ClientErrorType::Unknown},
+        ServerCase{-9999, 2, ClientErrorType::Unknown}, ServerCase{10000, 1, ClientErrorType::None},
+        ServerCase{19999, 1, ClientErrorType::None}, ServerCase{20000, 2, ClientErrorType::None},
+        ServerCase{50001, 5, ClientErrorType::None}, ServerCase{89999, 8, ClientErrorType::None},
+        ServerCase{123456, 12, ClientErrorType::None}, ServerCase{-15000, -1, ClientErrorType::None}}) {
     const NetworkException e(c.id);
     EXPECT_EQ(static_cast<int32_t>(e.GetErrorLevel()), c.level) << c.id;
     EXPECT_EQ(e.GetClientErrorType(), c.type) << c.id;
@@ -57,17 +57,15 @@ TEST(NetworkErrorHandlerTest, AnalyzeGoesToTheLevelsHandlersOrStraightOn) {
     int32_t serverId;
     ErrorHandlerEvent* event;
   };
-  const Case cases[] = {{10001, &NetworkErrorHandler::WarningHandler()},
-                        {20001, &NetworkErrorHandler::CriticalHandler()},
-                        {500, &NetworkErrorHandler::CriticalHandler()},
-                        {50001, &NetworkErrorHandler::MaintenanceHandler()},
-                        {80001, &NetworkErrorHandler::BreakSharedKeyHandler()},
-                        {90001, &NetworkErrorHandler::AccountNotFoundHandler()},
-                        {123456, &NetworkErrorHandler::WarningHandler()},
-                        {-20000, &NetworkErrorHandler::WarningHandler()}};
+  const Case cases[] = {
+      {10001, &NetworkErrorHandler::WarningHandler()},        {20001, &NetworkErrorHandler::CriticalHandler()},
+      {500, &NetworkErrorHandler::CriticalHandler()},         {50001, &NetworkErrorHandler::MaintenanceHandler()},
+      {80001, &NetworkErrorHandler::BreakSharedKeyHandler()}, {90001, &NetworkErrorHandler::AccountNotFoundHandler()},
+      {123456, &NetworkErrorHandler::WarningHandler()},       {-20000, &NetworkErrorHandler::WarningHandler()}};
   for (const Case& c : cases) {
     int next = 0;
-    NetworkErrorHandler::Analyze(nullptr, NetworkException(c.serverId), [&] { ++next; }, [] {});
+    NetworkErrorHandler::Analyze(
+        nullptr, NetworkException(c.serverId), [&] { ++next; }, [] {});
     EXPECT_EQ(next, 1) << "no handler: the next step at once, " << c.serverId;
 
     int handled = 0;
@@ -77,7 +75,8 @@ TEST(NetworkErrorHandlerTest, AnalyzeGoesToTheLevelsHandlersOrStraightOn) {
           ++handled;
         });
     c.event->Add(handler);
-    NetworkErrorHandler::Analyze(nullptr, NetworkException(c.serverId), [&] { ++next; }, [] {});
+    NetworkErrorHandler::Analyze(
+        nullptr, NetworkException(c.serverId), [&] { ++next; }, [] {});
     EXPECT_EQ(handled, 1) << c.serverId;
     EXPECT_EQ(next, 1) << "a handler that calls neither action leaves the command waiting";
     c.event->Remove(handler);

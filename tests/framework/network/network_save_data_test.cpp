@@ -48,12 +48,12 @@ TEST_F(NetworkSaveDataTest, TheStoredValueOpensWithTheToolsAndDeleteRemovesIt) {
   const std::string db = (h.dataDir() / engine::PlayerPrefs::kFileName).string();
   const std::string key = "'" + NetworkSaveData::SaveDataKey() + "'";
   const std::string keyHex = "30313233343536373839616263646566";
-  const std::string opened = Shell("sqlite3 '" + db + "' \"SELECT value FROM prefs WHERE key = " + key +
-                                   "\" | base64 -d > '" + (h.dataDir() / "v").string() + "' && head -c 16 '" +
-                                   (h.dataDir() / "v").string() + "' | od -An -tx1 | tr -d ' \\n' > '" +
-                                   (h.dataDir() / "iv").string() + "' && tail -c +17 '" + (h.dataDir() / "v").string() +
-                                   "' | openssl enc -d -aes-128-cbc -nopad -K " + keyHex + " -iv $(cat '" +
-                                   (h.dataDir() / "iv").string() + "') | tr -d '\\000'");
+  const std::string opened =
+      Shell("sqlite3 '" + db + "' \"SELECT value FROM prefs WHERE key = " + key + "\" | base64 -d > '" +
+            (h.dataDir() / "v").string() + "' && head -c 16 '" + (h.dataDir() / "v").string() +
+            "' | od -An -tx1 | tr -d ' \\n' > '" + (h.dataDir() / "iv").string() + "' && tail -c +17 '" +
+            (h.dataDir() / "v").string() + "' | openssl enc -d -aes-128-cbc -nopad -K " + keyHex + " -iv $(cat '" +
+            (h.dataDir() / "iv").string() + "') | tr -d '\\000'");
   EXPECT_EQ(opened, R"({"uuid":"6f1c2d3e-0000-4000-8000-000000000001","userId":"u-42","password":"p@ss"})");
 
   const NetworkSaveData loaded = NetworkSaveData::Load();

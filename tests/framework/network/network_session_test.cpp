@@ -1,8 +1,7 @@
 // NetworkActivity's session rules and NetworkLog's per-command logs.
-#include "framework/network/network_activity.h"
-
 #include <gtest/gtest.h>
 
+#include "framework/network/network_activity.h"
 #include "framework/network/network_exception.h"
 #include "framework/network/network_log.h"
 #include "tests/framework/debug/debug_mode_scope.h"

@@ -36,8 +36,9 @@ TEST(RequestEncodingTest, ToolsOpenWhatThePipelineSendsAndCheckItsSignature) {
     const Bytes body = data->GetBody();
     const auto headers = data->GetHeaders();
     const std::string json = ToJsonText(Sample());
-    EXPECT_EQ(json,
-              R"({"api":{"atime":"20270102t120000+00:00000","platform":-1,"cver":"1.0.0","uuid":"6f1c2d3e-0000-4000-8000-000000000001"},"user":{"uid":"","pwd":""}})");
+    EXPECT_EQ(
+        json,
+        R"({"api":{"atime":"20270102t120000+00:00000","platform":-1,"cver":"1.0.0","uuid":"6f1c2d3e-0000-4000-8000-000000000001"},"user":{"uid":"","pwd":""}})");
     EXPECT_EQ(wire_test::OpenWithTools(body, key), json) << key.size();
     ASSERT_NE(headers->Find("hash"), nullptr);
     EXPECT_EQ(*headers->Find("hash"), wire_test::HmacWithTools(body, key)) << "HMAC over the bytes sent, whole key";
@@ -102,8 +103,8 @@ TEST(RequestEncodingTest, AddingAHeaderTwiceWithoutShareFails) {
   added->GetHeaders();
   EXPECT_THROW(added->GetHeaders(), engine::InvalidOperationError);
 
-  auto shared = HttpData::Share(HttpData::AddHeader(
-      std::make_shared<SimpleHttpData>(Bytes{1}, std::make_shared<HttpHeaders>()), "X", "1"));
+  auto shared = HttpData::Share(
+      HttpData::AddHeader(std::make_shared<SimpleHttpData>(Bytes{1}, std::make_shared<HttpHeaders>()), "X", "1"));
   EXPECT_EQ(shared->GetHeaders(), shared->GetHeaders());
 }
 

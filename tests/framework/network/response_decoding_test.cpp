@@ -9,6 +9,7 @@
 #include "framework/crypto/base64.h"
 #include "framework/network/client_pipeline.h"
 #include "framework/network/network_response.h"
+#include "tests/framework/debug/debug_mode_scope.h"
 #include "tests/framework/network/wire_tools.h"
 #include "tests/support/engine_harness.h"
 
@@ -101,34 +102,54 @@ TEST_F(DecodeFixture, TheOrderOfChecksDecidesTheError) {
     return s;
   };
   const Row rows[] = {
-      {"lower-case header names", [&](TransportResponse& r) {
+      {"lower-case header names",
+       [&](TransportResponse& r) {
          r.headers.emplace();
          r.headers->AddReceived("kqf_result", "0");
          r.headers->AddReceived("kqfhash", good.hash);
-       }, ClientErrorType::None, 0, true},
-      {"HTTP error with result 0", [](TransportResponse& r) { r.statusCode = 500; r.error = "HTTP/1.1 500"; },
+       },
+       ClientErrorType::None, 0, true},
+      {"HTTP error with result 0",
+       [](TransportResponse& r) {
+         r.statusCode = 500;
+         r.error = "HTTP/1.1 500";
+       },
        ClientErrorType::Transport, 3, true},
-      {"result with letters", [&](TransportResponse& r) {
+      {"result with letters",
+       [&](TransportResponse& r) {
          r.headers.emplace();
          r.headers->AddReceived("KQF_RESULT", "0x");
          r.headers->AddReceived("KQFHASH", good.hash);
-       }, ClientErrorType::InvalidResponseHeader, 7, true},
-      {"no result header", [&](TransportResponse& r) { r.headers.emplace(); r.headers->AddReceived("KQFHASH", good.hash); },
+       },
        ClientErrorType::InvalidResponseHeader, 7, true},
-      {"no hash header", [](TransportResponse& r) { r.headers.emplace(); r.headers->AddReceived("KQF_RESULT", "0"); },
+      {"no result header",
+       [&](TransportResponse& r) {
+         r.headers.emplace();
+         r.headers->AddReceived("KQFHASH", good.hash);
+       },
+       ClientErrorType::InvalidResponseHeader, 7, true},
+      {"no hash header",
+       [](TransportResponse& r) {
+         r.headers.emplace();
+         r.headers->AddReceived("KQF_RESULT", "0");
+       },
        ClientErrorType::InvalidResponseHash, 8, false},
-      {"uppercase hash", [&](TransportResponse& r) {
+      {"uppercase hash",
+       [&](TransportResponse& r) {
          r.headers.emplace();
          r.headers->AddReceived("KQF_RESULT", "0");
          r.headers->AddReceived("KQFHASH", upper(good.hash));
-       }, ClientErrorType::InvalidResponseHash, 8, false},
+       },
+       ClientErrorType::InvalidResponseHash, 8, false},
       {"no headers at all", [](TransportResponse& r) { r.headers.reset(); }, ClientErrorType::Transport, 3, false},
       {"server error with a good body", [&](TransportResponse& r) { r = Response(good, "20001"); },
        ClientErrorType::None, 20001, true},
-      {"server error unsigned", [&](TransportResponse& r) {
+      {"server error unsigned",
+       [&](TransportResponse& r) {
          r.headers.emplace();
          r.headers->AddReceived("KQF_RESULT", "20001");
-       }, ClientErrorType::InvalidResponseHash, 8, false},
+       },
+       ClientErrorType::InvalidResponseHash, 8, false},
   };
   for (const Row& row : rows) {
     TransportResponse response = Response(good);
@@ -209,6 +230,19 @@ TEST_F(DecodeFixture, DamagedBodiesEndAsTheirOwnErrors) {
     command = TestCommand();
     EXPECT_EQ(TypeOf(Run(signedBody(row.body)).error), row.type) << row.what;
   }
+}
+
+TEST_F(DecodeFixture, AMismatchShowsOnlyAPrefixOfOurSignatureInDebugMode) {
+  testing_support::DebugModeScope debug(true);
+  auto response = Response(wire_test::SealWithTools(kBody, kInitialKey, kIv));
+  const std::string ours = engine::HmacSha256Hex(engine::AsBytes(kSessionKey), response.body);
+  EXPECT_EQ(TypeOf(Run(response).error), ClientErrorType::InvalidResponseHash);
+  const std::string log = KQDebug::basicLogObject().LogString();
+  EXPECT_NE(log.find("Conflicted Hash: [Server] != [Client]\n" + *response.headers->Find("KQFHASH") +
+                     "!=" + ours.substr(0, 8)),
+            std::string::npos)
+      << log;
+  EXPECT_EQ(log.find(ours.substr(0, 16)), std::string::npos) << "no more of ours than the prefix";
 }
 
 TEST_F(DecodeFixture, GunzipOutputIsCapped) {

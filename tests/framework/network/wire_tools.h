@@ -48,7 +48,9 @@ struct ApiData {
 struct UserData {
   std::string uid;
   std::string pwd;
-  static constexpr auto Fields() { return std::tuple{KQ::Field("uid", &UserData::uid), KQ::Field("pwd", &UserData::pwd)}; }
+  static constexpr auto Fields() {
+    return std::tuple{KQ::Field("uid", &UserData::uid), KQ::Field("pwd", &UserData::pwd)};
+  }
 };
 /// A request body with "api" and "user".
 struct RequestBody {

@@ -132,11 +132,11 @@ namespace {
 TEST(NetworkConfigReadmeTest, TheReadmeExampleLoadsWithoutComplaint) {
   std::ifstream in(std::string(VORN_SOURCE_DIR) + "/framework/network/README.md");
   const std::string readme((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const size_t start = readme.find("```json\n");
+  const size_t start = readme.find("```\n{");
   ASSERT_NE(start, std::string::npos);
-  const size_t end = readme.find("```", start + 8);
+  const size_t end = readme.find("```", start + 4);
   testing_support::ContentFixture content;
-  content.Write("resources/KQ.Network.Config.json", readme.substr(start + 8, end - start - 8));
+  content.Write("resources/KQ.Network.Config.json", readme.substr(start + 4, end - start - 4));
   testing_support::EngineHarness h({content.root()});
   auto config = NetworkConfig::Load();
   ASSERT_TRUE(config);

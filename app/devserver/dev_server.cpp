@@ -86,6 +86,14 @@ DevServer::DevServer(ServerOptions options)
   server_->Post(R"(/(gate/open|user/entry|user/login)/?)", [this](const httplib::Request& req, httplib::Response& res) {
     Handle(req, res, req.matches[1].str());
   });
+  // Requests no route takes (another path or method, a body past the cap) get their line here;
+  // the statuses the handler sets itself are logged by it.
+  server_->set_error_handler([this](const httplib::Request& req, httplib::Response& res) {
+    if (res.status == 500 || res.status == 503 || res.status == 504) return;
+    std::lock_guard lock(logMutex_);
+    std::printf("%s %s -> HTTP %d\n", req.method.c_str(), req.path.c_str(), res.status);
+    std::fflush(stdout);
+  });
 }
 
 DevServer::~DevServer() { Stop(); }

@@ -8,6 +8,7 @@
 #include "tests/framework/network/dev_server_process.h"
 #include "tests/framework/network/wire_tools.h"
 #include "tests/support/engine_harness.h"
+#include "tests/support/program_run.h"
 #include "tests/support/temp_dir.h"
 
 namespace KQ::Network {
@@ -216,6 +217,34 @@ TEST_F(ClientDevServerTest, ASlowAnswerArrivesWhenTheClientWaitsAndAFaultCanCove
   ASSERT_TRUE(error);
   EXPECT_EQ(error->ErrorId(), 50001);
   EXPECT_EQ(error->Message(), "The server is under maintenance.");
+}
+
+TEST_F(ClientDevServerTest, UnknownPathsAreLoggedAndBadOptionsRefused) {
+  auto server = Start({});
+  ASSERT_GT(server->Port(), 0);
+  httplib::Client client("127.0.0.1", server->Port());
+  client.set_read_timeout(5, 0);
+  const auto res = client.Post("/user/delete/", "x", "application/octet-stream");
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->status, 404);
+  const auto lines = server->Lines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[1], "POST /user/delete/ -> HTTP 404");
+
+  struct Case {
+    std::vector<std::string> args;
+    const char* why;
+  };
+  for (const Case& c : {Case{{"--initial-key", "short"}, "a key under 32 characters"},
+                        Case{{"--initial-key", kInitialKey, "--fault", "sometimes"}, "an unknown fault"},
+                        Case{{"--initial-key", kInitialKey, "--fault", "user/delete=slow"}, "an unknown command"},
+                        Case{{"--initial-key", kInitialKey, "--port", "70000"}, "a port out of range"}}) {
+    const auto run = testing_support::RunProgram(VORN_DEVSERVER_PROGRAM, c.args, true);
+    EXPECT_EQ(run.exitCode, 2) << c.why;
+    EXPECT_NE(run.out.find("usage: vorn-devserver"), std::string::npos) << c.why;
+    EXPECT_EQ(run.out.find("short"), std::string::npos) << "the key is never echoed";
+    EXPECT_EQ(run.out.find(kInitialKey), std::string::npos) << "the key is never echoed";
+  }
 }
 
 }  // namespace

@@ -147,7 +147,7 @@ TEST_F(ClientDevServerTest, TheRoadOfTheThreeCommandsWithRepeatedRequests) {
   EXPECT_FALSE(error->Message().empty()) << "error answers are signed and encrypted like the others";
 
   // One line per request, and no secret in any of them.
-  const auto lines = server->Lines();
+  const auto lines = server->WaitForLines(8);
   EXPECT_EQ(lines.size(), 8u) << "the listening line and seven requests";
   for (const std::string& line : lines)
     for (const std::string& secret : {kInitialKey, sessionKey, sessionId, pwd})
@@ -227,7 +227,7 @@ TEST_F(ClientDevServerTest, UnknownPathsAreLoggedAndBadOptionsRefused) {
   const auto res = client.Post("/user/delete/", "x", "application/octet-stream");
   ASSERT_TRUE(res);
   EXPECT_EQ(res->status, 404);
-  const auto lines = server->Lines();
+  const auto lines = server->WaitForLines(2);
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[1], "POST /user/delete/ -> HTTP 404");
 

@@ -91,6 +91,15 @@ std::vector<std::string> DevServerProcess::Lines() {
   return lines_;
 }
 
+std::vector<std::string> DevServerProcess::WaitForLines(size_t count) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  for (;;) {
+    std::vector<std::string> lines = Lines();
+    if (lines.size() >= count || std::chrono::steady_clock::now() >= deadline) return lines;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
 void DevServerProcess::Read() {
   char buf[4096];
   for (;;) {

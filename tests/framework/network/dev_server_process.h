@@ -23,6 +23,9 @@ class DevServerProcess {
   int Port() const { return port_; }
   /// The log lines printed so far, the "listening on" line first.
   std::vector<std::string> Lines();
+  /// The lines once there are at least `count` (the pipe is read on a thread of its own), or
+  /// what there is after 5 s.
+  std::vector<std::string> WaitForLines(size_t count);
 
  private:
   void Read();

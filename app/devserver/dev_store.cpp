@@ -140,7 +140,10 @@ Account DevStore::Enter(const std::string& uuid) {
     if (s.Step()) account.userId = s.Text(0);
   }
   if (account.userId.empty()) {
-    account.userId = "u" + RandomHex(8);
+    // Built apart and moved in: GCC 12 warns a false -Wrestrict on assigning into the string at -O2.
+    std::string userId(1, 'u');
+    userId.append(RandomHex(8));
+    account.userId = std::move(userId);
     Statement(db_, "INSERT INTO accounts (uuid, user_id, password_salt, password_hash, created) VALUES (?, ?, ?, ?, ?)")
         .Bind(uuid)
         .Bind(account.userId)

@@ -245,6 +245,20 @@ TEST_F(DecodeFixture, AMismatchShowsOnlyAPrefixOfOurSignatureInDebugMode) {
   EXPECT_EQ(log.find(ours.substr(0, 16)), std::string::npos) << "no more of ours than the prefix";
 }
 
+TEST(DecodedDataTest, GetGivesTheAskedTypeNullOrACastError) {
+  auto number = DecodedData::Create([](const DecodeTarget&) { return std::any(std::make_shared<int>(4)); });
+  EXPECT_EQ(*number->Get<int>(), 4);
+  EXPECT_THROW(number->Get<std::string>(), engine::InvalidCastError);
+  EXPECT_EQ(number->ToString(), "[AnonymousDecodedData]");
+  auto nothing = DecodedData::Create([](const DecodeTarget&) { return std::any(); }, [] { return std::string("t"); });
+  EXPECT_EQ(nothing->Get<int>(), nullptr);
+  EXPECT_EQ(nothing->ToString(), "t");
+  // The JSON decoder reads only types with a JSON reader.
+  auto json = JsonDecoder().Decode(std::make_shared<SimpleHttpData>(Bytes{'{', '}'}, std::make_shared<HttpHeaders>()));
+  EXPECT_NE(json->Get<TestCommand::ResponseBody>(), nullptr);
+  EXPECT_THROW(json->Get<int>(), engine::InvalidCastError);
+}
+
 TEST_F(DecodeFixture, GunzipOutputIsCapped) {
   auto bomb = engine::GzipCompress(Bytes(ResponseDecorder::kMaxDecompressedBytes + 1, 'A'));
   ASSERT_TRUE(bomb);

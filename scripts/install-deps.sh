@@ -13,6 +13,8 @@ packages=(
   nginx
   libdtl-dev libzip-dev libglm-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  # The network tests check the wire format and the save store with independent tools.
+  python3 openssl gzip sqlite3
 )
 
 missing=()

@@ -1,8 +1,6 @@
 // ProgressAnalyticsManager: the event forms and the guard around every service call.
 #include "game/ads/progress_analytics_manager.h"
 
-#include "game/ads/ad_network_manager.h"
-
 #include <charconv>
 #include <exception>
 
@@ -11,6 +9,7 @@
 #include "engine/rx/disposable.h"
 #include "framework/core/basic_config.h"
 #include "framework/debug/kq_debug.h"
+#include "game/ads/ad_network_manager.h"
 #include "platform/analytics/analytics_workers.h"
 
 namespace Vorn {

@@ -42,8 +42,8 @@ std::vector<std::string> CheckStageLayout(const StageController& stage) {
   if (strengths.empty()) problems.push_back("the rope-strength table is empty (every rope would have strength 0)");
   for (size_t i = 0; i < strengths.size(); ++i)
     if (strengths[i].Strength < 1.0f)
-      problems.push_back("rope-strength row " + std::to_string(i + 1) + " has strength " + Short(strengths[i].Strength) +
-                         ", below 1");
+      problems.push_back("rope-strength row " + std::to_string(i + 1) + " has strength " +
+                         Short(strengths[i].Strength) + ", below 1");
 
   if (!stage.gameObject().GetComponent<StageSolution>()) {
     problems.push_back("the stage has no recorded solution (Vorn.StageSolution)");

@@ -11,8 +11,8 @@
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/rect_transform.h"
 #include "framework/core/basic_config.h"
-#include "game/debug/debug_options.h"
 #include "framework/debug/kq_debug.h"
+#include "game/debug/debug_options.h"
 #include "platform/console/debug_console.h"
 #include "platform/screen/safe_area_fitter.h"
 

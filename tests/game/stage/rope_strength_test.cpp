@@ -46,13 +46,14 @@ TEST_P(RopeStrengthTest, TheDroppedIronBall) {
 
 // Regression for the weak ones: a rope too weak ever to get within its strength was never made
 // tearable, so strength 0, 1 and an empty table held the ball.
-INSTANTIATE_TEST_SUITE_P(Cases, RopeStrengthTest,
-                         ::testing::Values(BandCase{"OrdinaryRopeTears", R"([{"lengthThreshold": 0, "strength": 100}])", 100, true},
-                                           BandCase{"StrongBandHolds", R"([{"lengthThreshold": 0, "strength": 1500}])", 1500, false},
-                                           BandCase{"WeakRopeTears", R"([{"lengthThreshold": 0, "strength": 1}])", 1, true},
-                                           BandCase{"StrengthZeroTears", R"([{"lengthThreshold": 0, "strength": 0}])", 0, true},
-                                           BandCase{"EmptyTableTears", "[]", 0, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RopeStrengthTest,
+    ::testing::Values(BandCase{"OrdinaryRopeTears", R"([{"lengthThreshold": 0, "strength": 100}])", 100, true},
+                      BandCase{"StrongBandHolds", R"([{"lengthThreshold": 0, "strength": 1500}])", 1500, false},
+                      BandCase{"WeakRopeTears", R"([{"lengthThreshold": 0, "strength": 1}])", 1, true},
+                      BandCase{"StrengthZeroTears", R"([{"lengthThreshold": 0, "strength": 0}])", 0, true},
+                      BandCase{"EmptyTableTears", "[]", 0, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace Vorn::stage_test

@@ -45,9 +45,9 @@ TEST(ProgressUITest, ShowsTheStagesAndFillsFromTheRestOfTheRange) {
     float current, all, fill;
     bool asInts;
   };
-  for (const Case c : {Case{0, 10, 0.1f, true}, Case{10, 10, 1.0f, true}, Case{5, 10, 0.55f, true},
-                       Case{1, 3, 0.4f, true}, Case{2.5f, 10, 0.325f, false}, Case{3, 0, 0.1f, true},
-                       Case{0, 0, 0.1f, false}}) {
+  for (const Case c :
+       {Case{0, 10, 0.1f, true}, Case{10, 10, 1.0f, true}, Case{5, 10, 0.55f, true}, Case{1, 3, 0.4f, true},
+        Case{2.5f, 10, 0.325f, false}, Case{3, 0, 0.1f, true}, Case{0, 0, 0.1f, false}}) {
     if (c.asInts)
       progress->SetBarValue(static_cast<int>(c.current), static_cast<int>(c.all));
     else

@@ -101,7 +101,8 @@ class AssetBundle {
 
   /// The asset called name read as T. A name matches, ignoring case, an entry's path under
   /// assets/ with or without its extension, or (for a name without "/") the entry's file name
-  /// with or without its extension. The same asset is handed out again while the bundle is
+  /// with or without its extension; full paths first, then entries in archive (name) order.
+  /// The same asset is handed out again while the bundle is
   /// open. Fails (never throws) when there is no such asset or it does not read as T.
   template <class T>
   Result<std::shared_ptr<T>> LoadAsset(const std::string& name) {

@@ -1,8 +1,9 @@
-// A 128-bit content fingerprint (MD5 digest: not a security check).
+// A 128-bit content fingerprint and its 32-digit hex text form (cache keys, bundle manifests).
 #pragma once
 
 #include <array>
 #include <compare>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -13,19 +14,28 @@
 
 namespace engine {
 
+/// 16 bytes naming content. OfBytes/OfText use MD5: a fingerprint that tells versions of a file
+/// apart, not a security check (MD5 collisions can be made on purpose; sign what must be trusted).
+/// A plain value: copy freely, any thread. Order is byte order, the same as the text's order.
 class Hash128 {
  public:
+  /// All zero bytes (IsZero), "00000000000000000000000000000000".
   Hash128() = default;
+
   static Hash128 OfBytes(ByteView bytes);
+  /// The hash of text's UTF-8 bytes.
   static Hash128 OfText(std::string_view text);
-  /// Exactly 32 hex digits, either case.
+  /// Exactly 32 hex digits, either case; no prefix, sign, space or anything else.
   static Result<Hash128> Parse(std::string_view text);
+  static Hash128 FromBytes(const std::array<std::uint8_t, 16>& bytes);
+
+  /// 32 lowercase hex digits; Parse(ToString()) gives this value back.
   std::string ToString() const;
   bool IsZero() const;
   std::array<std::uint8_t, 16> Bytes() const { return bytes_; }
-  static Hash128 FromBytes(const std::array<std::uint8_t, 16>& bytes);
-  bool operator==(const Hash128&) const = default;
-  auto operator<=>(const Hash128&) const = default;
+
+  friend bool operator==(const Hash128&, const Hash128&) = default;
+  friend std::strong_ordering operator<=>(const Hash128&, const Hash128&) = default;
 
  private:
   std::array<std::uint8_t, 16> bytes_{};
@@ -35,10 +45,5 @@ class Hash128 {
 
 template <>
 struct std::hash<engine::Hash128> {
-  std::size_t operator()(const engine::Hash128& h) const noexcept {
-    auto b = h.Bytes();
-    std::size_t v = 0;
-    for (int i = 0; i < 8; ++i) v = (v << 8) | b[i];
-    return v;
-  }
+  std::size_t operator()(const engine::Hash128& h) const noexcept;
 };

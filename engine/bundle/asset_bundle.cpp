@@ -64,15 +64,13 @@ void RegisterDefaultReaders() {
   AssetBundle::RegisterReader<Template>(
       ".json", [](ByteView bytes, const std::string& source, const std::shared_ptr<TemplateInstances>& instances,
                   std::string* error) -> std::shared_ptr<void> {
-        auto j = ParseJson(bytes, source, error);
-        if (!j) return nullptr;
-        if (!j->is_object()) {
-          *error = source + ": a template must be one JSON object";
+        // Templates keep the plain object model, as those read from the content folder do.
+        auto j = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
+        if (j.is_discarded() || !j.is_object()) {
+          *error = source + (j.is_discarded() ? ": not valid JSON" : ": a template must be one JSON object");
           return nullptr;
         }
-        // Templates keep the plain object model, as those read from the content folder do.
-        nlohmann::json plain = *j;
-        return std::const_pointer_cast<Template>(Template::FromJson(std::move(plain), source, instances));
+        return std::const_pointer_cast<Template>(Template::FromJson(std::move(j), source, instances));
       });
   AssetBundle::RegisterReader<nlohmann::ordered_json>(
       ".json", [](ByteView bytes, const std::string& source, const std::shared_ptr<TemplateInstances>&,

@@ -11,6 +11,7 @@ packages=(
   libssl-dev zlib1g-dev nlohmann-json3-dev libmsgpack-cxx-dev
   libcurl4-openssl-dev libcpp-httplib-dev libsqlite3-dev libicu-dev
   libdtl-dev libzip-dev libglm-dev
+  nginx gzip
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 

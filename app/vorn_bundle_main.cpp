@@ -56,7 +56,8 @@ int Serve(const std::filesystem::path& root, int port) {
   if (!::mkdtemp(prefix.data())) return Fail("cannot make a working folder for nginx");
   const std::filesystem::path conf = std::filesystem::path(prefix) / "nginx.conf";
   const std::string text = VornTools::NginxConfig(root, port, prefix);
-  if (auto w = engine::detail::ReplaceFileContents(conf, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+  if (auto w =
+          engine::detail::ReplaceFileContents(conf, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
       !w) {
     std::filesystem::remove_all(prefix, ec);
     return Fail(w.ErrorText());
@@ -85,7 +86,8 @@ int Serve(const std::filesystem::path& root, int port) {
   }
   gChild = 0;
   std::filesystem::remove_all(prefix, ec);
-  if (WIFEXITED(status) && WEXITSTATUS(status) != 0) return Fail("nginx stopped with exit code " + std::to_string(WEXITSTATUS(status)));
+  if (WIFEXITED(status) && WEXITSTATUS(status) != 0)
+    return Fail("nginx stopped with exit code " + std::to_string(WEXITSTATUS(status)));
   return 0;
 }
 

@@ -48,8 +48,10 @@ Result<std::vector<std::string>> Expand(const fs::path& content, const std::stri
     const auto slash = item.rfind('/');
     const std::string folder = slash == std::string::npos ? "" : item.substr(0, slash);
     const std::string pattern = item.substr(slash == std::string::npos ? 0 : slash + 1);
-    if (folder.find_first_of("*?[") != std::string::npos) return Error{"'" + item + "': a pattern only in the last part"};
-    for (auto it = fs::directory_iterator(content / folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
+    if (folder.find_first_of("*?[") != std::string::npos)
+      return Error{"'" + item + "': a pattern only in the last part"};
+    for (auto it = fs::directory_iterator(content / folder, ec); !ec && it != fs::directory_iterator();
+         it.increment(ec))
       if (it->is_regular_file(ec) && fnmatch(pattern.c_str(), it->path().filename().c_str(), 0) == 0)
         out.push_back(it->path().lexically_relative(content).generic_string());
   } else if (fs::is_regular_file(content / item, ec)) {
@@ -115,7 +117,8 @@ Result<BuildResult> BuildBundles(const BuildOptions& options) {
     return Error{"--platform must be a plain folder name"};
   engine::ContentPaths::SetRoot(options.contentDir);
   auto config = AssetBundleConfig::Instance();
-  if (!config) return Error{"the content has no configuration asset '" + std::string(AssetBundleConfig::ConfigName) + "'"};
+  if (!config)
+    return Error{"the content has no configuration asset '" + std::string(AssetBundleConfig::ConfigName) + "'"};
   if (config->assetBundleFolderName.empty() || engine::ContentPaths::NameProblem(config->assetBundleFolderName))
     return Error{"the configuration's assetBundleFolderName is no plain folder name"};
   const fs::path planFile = options.plan.empty() ? options.contentDir / "bundles.json" : options.plan;
@@ -217,20 +220,38 @@ std::string NginxConfig(const fs::path& root, int port, const fs::path& prefix) 
   return "daemon off;\n"
          "master_process off;\n"
          "worker_processes 1;\n"
-         "pid " + p + "/nginx.pid;\n"
-         "error_log " + p + "/error.log;\n"
+         "pid " +
+         p +
+         "/nginx.pid;\n"
+         "error_log " +
+         p +
+         "/error.log;\n"
          "events { worker_connections 64; }\n"
          "http {\n"
          "  access_log off;\n"
-         "  client_body_temp_path " + p + "/client_body;\n"
-         "  proxy_temp_path " + p + "/proxy;\n"
-         "  fastcgi_temp_path " + p + "/fastcgi;\n"
-         "  uwsgi_temp_path " + p + "/uwsgi;\n"
-         "  scgi_temp_path " + p + "/scgi;\n"
+         "  client_body_temp_path " +
+         p +
+         "/client_body;\n"
+         "  proxy_temp_path " +
+         p +
+         "/proxy;\n"
+         "  fastcgi_temp_path " +
+         p +
+         "/fastcgi;\n"
+         "  uwsgi_temp_path " +
+         p +
+         "/uwsgi;\n"
+         "  scgi_temp_path " +
+         p +
+         "/scgi;\n"
          "  default_type application/octet-stream;\n"
          "  server {\n"
-         "    listen " + listen + ";\n"
-         "    root " + fs::absolute(root).string() + ";\n"
+         "    listen " +
+         listen +
+         ";\n"
+         "    root " +
+         fs::absolute(root).string() +
+         ";\n"
          "    disable_symlinks on;\n"
          "    autoindex off;\n"
          "  }\n"

@@ -1,8 +1,8 @@
 // Building every bundle of the content's plan and the manifest, as `vorn-bundle build` does.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <filesystem>
-#include <unistd.h>
 
 #include "app/bundle_tool/bundle_build.h"
 

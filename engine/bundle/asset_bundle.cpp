@@ -62,8 +62,9 @@ void RegisterDefaultReaders() {
   if (s.defaultsRegistered) return;
   s.defaultsRegistered = true;
   AssetBundle::RegisterReader<Template>(
-      ".json", [](ByteView bytes, const std::string& source, const std::shared_ptr<TemplateInstances>& instances,
-                  std::string* error) -> std::shared_ptr<void> {
+      ".json",
+      [](ByteView bytes, const std::string& source, const std::shared_ptr<TemplateInstances>& instances,
+         std::string* error) -> std::shared_ptr<void> {
         // Templates keep the plain object model, as those read from the content folder do.
         auto j = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
         if (j.is_discarded() || !j.is_object()) {
@@ -73,8 +74,9 @@ void RegisterDefaultReaders() {
         return std::const_pointer_cast<Template>(Template::FromJson(std::move(j), source, instances));
       });
   AssetBundle::RegisterReader<nlohmann::ordered_json>(
-      ".json", [](ByteView bytes, const std::string& source, const std::shared_ptr<TemplateInstances>&,
-                  std::string* error) -> std::shared_ptr<void> {
+      ".json",
+      [](ByteView bytes, const std::string& source, const std::shared_ptr<TemplateInstances>&,
+         std::string* error) -> std::shared_ptr<void> {
         auto j = ParseJson(bytes, source, error);
         if (!j) return nullptr;
         return std::make_shared<nlohmann::ordered_json>(std::move(*j));
@@ -127,8 +129,7 @@ Result<Parsed> Parse(ByteView bytes, const BundleLimits& limits, bool inflateAll
   Parsed parsed;
   parsed.zip = std::move(zip.Value());
   const auto& entries = parsed.zip->Entries();
-  if (entries.size() > limits.maxEntries)
-    return Error{"more than " + std::to_string(limits.maxEntries) + " entries"};
+  if (entries.size() > limits.maxEntries) return Error{"more than " + std::to_string(limits.maxEntries) + " entries"};
   std::set<std::string> seen;
   std::uint64_t total = 0;
   std::optional<std::size_t> header;
@@ -160,7 +161,8 @@ Result<Parsed> Parse(ByteView bytes, const BundleLimits& limits, bool inflateAll
     if (auto problem = ContentPaths::NameProblem(rest)) return Error{shown + ": " + *problem};
     if (rest.back() == '/') return Error{shown + " is a folder"};
     if (scene) {
-      if (rest.size() <= 5 || rest.substr(rest.size() - 5) != ".json") return Error{shown + ": a scene is a .json file"};
+      if (rest.size() <= 5 || rest.substr(rest.size() - 5) != ".json")
+        return Error{shown + ": a scene is a .json file"};
       parsed.scenes.emplace_back(std::string(rest.substr(0, rest.size() - 5)), i);
     } else {
       parsed.assets.push_back(MakeAssetEntry(i, std::string(rest)));
@@ -296,8 +298,8 @@ Result<std::shared_ptr<void>> AssetBundle::LoadErased(const std::string& name, s
   // Full paths win over file names, so "Stage/Stage1" never picks "Other/Stage1".
   for (int pass = 0; pass < 2; ++pass) {
     for (auto& a : impl.parsed.assets) {
-      const bool match = pass == 0 ? (a.lowerPath == n || a.lowerStem == n)
-                                   : bare && (a.lowerFile == n || a.lowerFileStem == n);
+      const bool match =
+          pass == 0 ? (a.lowerPath == n || a.lowerStem == n) : bare && (a.lowerFile == n || a.lowerFileStem == n);
       if (!match) continue;
       found = true;
       if (readers == S().readers.end()) continue;

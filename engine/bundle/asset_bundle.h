@@ -36,8 +36,8 @@ inline constexpr std::string_view kBundleSceneFolder = "scenes/";
 struct BundleLimits {
   std::uint64_t maxBundleBytes = 512ull << 20;  ///< the archive itself
   std::size_t maxEntries = 20000;
-  std::uint64_t maxEntryBytes = 64ull << 20;    ///< one entry, decompressed
-  std::uint64_t maxTotalBytes = 512ull << 20;   ///< all entries, decompressed
+  std::uint64_t maxEntryBytes = 64ull << 20;   ///< one entry, decompressed
+  std::uint64_t maxTotalBytes = 512ull << 20;  ///< all entries, decompressed
   /// Decompressed / compressed size allowed for entries larger than 1 MiB: a higher ratio is a
   /// decompression bomb, whatever the caps.
   std::uint64_t maxRatio = 200;
@@ -64,9 +64,9 @@ class AssetBundleHandle {
 class AssetBundle {
  public:
   /// Reads an asset of one type from an entry's bytes; null with *error set when it cannot.
-  using Reader = std::function<std::shared_ptr<void>(ByteView bytes, const std::string& source,
-                                                      const std::shared_ptr<TemplateInstances>& instances,
-                                                      std::string* error)>;
+  using Reader =
+      std::function<std::shared_ptr<void>(ByteView bytes, const std::string& source,
+                                          const std::shared_ptr<TemplateInstances>& instances, std::string* error)>;
 
   /// Opens a bundle from its bytes (kept by the bundle). Fails when the bytes are no bundle of a
   /// readable format version, break a limit, hold an entry name that is no content name, or when

@@ -21,7 +21,8 @@ void BundleWriter::AddScene(std::string sceneName, Bytes data) {
 }
 
 Result<Bytes> BundleWriter::Finish() const {
-  if (auto problem = ContentPaths::NameProblem(name_)) return Error{"bundle name '" + Clipped(name_) + "': " + *problem};
+  if (auto problem = ContentPaths::NameProblem(name_))
+    return Error{"bundle name '" + Clipped(name_) + "': " + *problem};
   std::vector<detail::ZipEntry> entries;
   nlohmann::ordered_json header;
   header["name"] = name_;

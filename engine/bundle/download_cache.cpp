@@ -39,8 +39,7 @@ DefaultState& D() {
   return d;
 }
 
-[[maybe_unused]] const bool kResetRegistered =
-    (EngineReset::Register("engine.download_cache", [] { D() = {}; }), true);
+[[maybe_unused]] const bool kResetRegistered = (EngineReset::Register("engine.download_cache", [] { D() = {}; }), true);
 
 }  // namespace
 

@@ -91,13 +91,20 @@ std::string AssetBundleUtil::GetAssetBundleUrl() {
 
 std::string AssetBundleUtil::GetPlatformFolderForAssetBundles(RuntimePlatform platform) {
   switch (platform) {
-    case RuntimePlatform::IPhonePlayer: return "iOS";
-    case RuntimePlatform::Android: return "Android";
-    case RuntimePlatform::WebGLPlayer: return "WebGL";
-    case RuntimePlatform::OSXPlayer: return "OSX";
-    case RuntimePlatform::WindowsPlayer: return "Windows";
-    case RuntimePlatform::LinuxPlayer: return "Linux";
-    case RuntimePlatform::Other: break;
+    case RuntimePlatform::IPhonePlayer:
+      return "iOS";
+    case RuntimePlatform::Android:
+      return "Android";
+    case RuntimePlatform::WebGLPlayer:
+      return "WebGL";
+    case RuntimePlatform::OSXPlayer:
+      return "OSX";
+    case RuntimePlatform::WindowsPlayer:
+      return "Windows";
+    case RuntimePlatform::LinuxPlayer:
+      return "Linux";
+    case RuntimePlatform::Other:
+      break;
   }
   return {};
 }
@@ -119,7 +126,9 @@ std::string AssetBundleUtil::BundleUrl(const std::string& assetBundleName) {
 
 std::string AssetBundleUtil::CacheLookupUrl(const std::string& assetBundleName) { return BundleUrl(assetBundleName); }
 
-std::string AssetBundleUtil::CustomManifestBaseName() { return "Custom" + PlatformFolderForAssetBundles() + "Manifest"; }
+std::string AssetBundleUtil::CustomManifestBaseName() {
+  return "Custom" + PlatformFolderForAssetBundles() + "Manifest";
+}
 
 std::string AssetBundleUtil::CustomManifestUrl() {
   return StringExtensions::UrlCombine(PlatformBaseUrl(),

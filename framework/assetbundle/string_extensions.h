@@ -24,8 +24,8 @@ class StringExtensions {
   static std::string AddQueryString(const std::string& url, const std::string& key,
                                     const std::optional<std::string>& value);
   /// Every pair in order, pairs with a null value skipped; url unchanged for no pairs.
-  static std::string AddQueryParameter(const std::string& url,
-                                       const std::vector<std::pair<std::string, std::optional<std::string>>>& parameters);
+  static std::string AddQueryParameter(
+      const std::string& url, const std::vector<std::pair<std::string, std::optional<std::string>>>& parameters);
 };
 
 }  // namespace KQ::AssetBundle

@@ -66,7 +66,8 @@ class Server {
     pid_ = fork();
     if (pid_ == 0) {
       const std::string p = std::to_string(port);
-      execl(VORN_BUNDLE_TOOL, VORN_BUNDLE_TOOL, "serve", root.c_str(), "--port", p.c_str(), static_cast<char*>(nullptr));
+      execl(VORN_BUNDLE_TOOL, VORN_BUNDLE_TOOL, "serve", root.c_str(), "--port", p.c_str(),
+            static_cast<char*>(nullptr));
       _exit(127);
     }
   }
@@ -109,7 +110,9 @@ TEST(VornBundleMainTest, UsageMistakesExitTwoAndFailuresOne) {
   for (const Case& c : {Case{"no command", {}, 2}, Case{"unknown command", {"pack"}, 2},
                         Case{"no version", {"build", kContent.string(), dir.path().string(), "--platform", "Linux"}, 2},
                         Case{"bad port", {"serve", dir.path().string(), "--port", "0"}, 2},
-                        Case{"bad platform", {"build", kContent.string(), dir.path().string(), "--version", "1", "--platform", "../x"}, 1},
+                        Case{"bad platform",
+                             {"build", kContent.string(), dir.path().string(), "--version", "1", "--platform", "../x"},
+                             1},
                         Case{"junk file", {"inspect", junk}, 1}, Case{"missing file", {"inspect", junk + "2"}, 1}})
     EXPECT_EQ(Tool(c.args).exitCode, c.exitCode) << c.what;
 }

@@ -67,7 +67,8 @@ Result<void> ReplaceFileContents(const std::filesystem::path& path, ByteView byt
   return {};
 }
 
-Result<Bytes> ReadRegularFileCapped(const std::filesystem::path& path, std::uint64_t maxBytes, std::int64_t touchStamp) {
+Result<Bytes> ReadRegularFileCapped(const std::filesystem::path& path, std::uint64_t maxBytes,
+                                    std::int64_t touchStamp) {
   int fd = ::open(path.c_str(), (touchStamp ? O_RDWR : O_RDONLY) | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return Error{"cannot open " + path.string() + ": " + Why()};
   struct stat st;

@@ -18,7 +18,8 @@ Result<void> ReplaceFileContents(const std::filesystem::path& path, ByteView byt
 
 /// The contents of a regular file of at most maxBytes; symlinks, folders and devices are refused.
 /// With touchStamp set, the file's modification time is set to it (nanoseconds since the epoch).
-Result<Bytes> ReadRegularFileCapped(const std::filesystem::path& path, std::uint64_t maxBytes, std::int64_t touchStamp = 0);
+Result<Bytes> ReadRegularFileCapped(const std::filesystem::path& path, std::uint64_t maxBytes,
+                                    std::int64_t touchStamp = 0);
 
 /// Whether name is a temporary ReplaceFileContents makes.
 bool IsTemporaryName(const std::string& name);

@@ -21,8 +21,8 @@
 namespace {
 
 using engine::AssetBundle;
-using engine::Bytes;
 using engine::BundleWriter;
+using engine::Bytes;
 using testing_support::EngineHarness;
 
 Bytes Text(const std::string& s) { return Bytes(s.begin(), s.end()); }
@@ -79,7 +79,8 @@ TEST_F(AssetBundleTest, AssetsLoadByPathFileNameAndTypeAndStayTheSame) {
 TEST_F(AssetBundleTest, OpensFromAFileAndRefusesASecondBundleOfTheSameName) {
   testing_support::TempDir dir;
   const Bytes bytes = SampleBundle();
-  std::ofstream(dir.path() / "b.bundle", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  std::ofstream(dir.path() / "b.bundle", std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   auto first = AssetBundle::LoadFromFile(dir.path() / "b.bundle");
   ASSERT_TRUE(first) << first.ErrorText();
   EXPECT_FALSE(AssetBundle::LoadFromMemory(bytes));

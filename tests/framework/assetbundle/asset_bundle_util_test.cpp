@@ -27,7 +27,8 @@ class AssetBundleUtilTest : public ::testing::Test {
   void WriteConfig(const std::string& json) const { content.Write("resources/KQ.AssetBundle.Config.json", json); }
   void Network(const std::string& extra = "") const {
     WriteConfig(R"({"loadType": 0, "assetBundleFolderName": "ab", "defaultServerAddress": "s/",
-                    "defaultAssetVersion": "1.0", "customManifestExtension": ".bin")" + extra + "}");
+                    "defaultAssetVersion": "1.0", "customManifestExtension": ".bin")" +
+                extra + "}");
   }
   ContentFixture content;
   EngineHarness h;
@@ -101,13 +102,15 @@ TEST_F(AssetBundleUtilTest, OnlyAFinalAssetsComponentIsReplaced) {
   struct Case {
     std::string root, expected;
   };
-  for (const Case& c : {Case{"/p/Assets", "file:///p/Bundles/1/Linux"}, Case{"/Assets/x/Assets", "file:///Assets/x/Bundles/1/Linux"},
-                        Case{"/p/MyAssets", "file:///p/MyAssets/1/Linux"}, Case{"/Assets/p", "file:///Assets/p/1/Linux"}}) {
+  for (const Case& c :
+       {Case{"/p/Assets", "file:///p/Bundles/1/Linux"}, Case{"/Assets/x/Assets", "file:///Assets/x/Bundles/1/Linux"},
+        Case{"/p/MyAssets", "file:///p/MyAssets/1/Linux"}, Case{"/Assets/p", "file:///Assets/p/1/Linux"}}) {
     std::filesystem::create_directories(c.root.substr(0, 0) + content.root().string() + c.root + "/resources");
     content.Write(c.root.substr(1) + "/resources/KQ.AssetBundle.Config.json",
                   R"({"loadType": 2, "assetBundleFolderName": "Bundles", "defaultAssetVersion": "1"})");
     engine::ContentPaths::SetRoot(content.root().string() + c.root);
-    EXPECT_EQ(AssetBundleUtil::GetAssetBundleUrl(), "file://" + content.root().string() + c.expected.substr(7)) << c.root;
+    EXPECT_EQ(AssetBundleUtil::GetAssetBundleUrl(), "file://" + content.root().string() + c.expected.substr(7))
+        << c.root;
   }
 }
 
@@ -132,9 +135,9 @@ TEST_F(AssetBundleUtilTest, LogLinesHaveTheirFixedFormsInDebugMode) {
   AssetBundleLog::Error("Null", "b", "a");
   AssetBundleLog::Error("Ignore", "b", "");
   AssetBundleLog::Format("LoadManifest: {0}", "u");
-  const std::deque<std::string> expected{"Load Succeeded: b - a", "Load Cached: b - a", "Load Succeeded: b",
-                                         "Load cached: b", "<color=red>Null: b - a</color>",
-                                         "<color=red>Ignore: b</color>", "LoadManifest: u"};
+  const std::deque<std::string> expected{
+      "Load Succeeded: b - a",          "Load Cached: b - a",           "Load Succeeded: b", "Load cached: b",
+      "<color=red>Null: b - a</color>", "<color=red>Ignore: b</color>", "LoadManifest: u"};
   EXPECT_EQ(AssetBundleLog::Debug().Logs(), expected);
   EXPECT_EQ(AssetBundleLog::Debug().LogName(), "KQ.AssetBundle.AssetBundleLog");
   // The manifest read times its name hashes in debug mode.

@@ -16,9 +16,9 @@
 
 namespace {
 
-using KQ::AssetBundle::CustomAssetBundleManifest;
 using engine::Bytes;
 using engine::Hash128;
+using KQ::AssetBundle::CustomAssetBundleManifest;
 
 Hash128 H(const char* text) { return Hash128::Parse(text).Value(); }
 
@@ -45,7 +45,7 @@ Bytes HandWrittenContent() {
   AppendText(b, "ffffffffffffffffffffffffffffffff");
   Append(b, {0x20});
   AppendText(b, "000000000000000000000000000000a1");
-  Append(b, {0x2C, 0x01, 0, 0, 0, 0, 0, 0});                  // 300
+  Append(b, {0x2C, 0x01, 0, 0, 0, 0, 0, 0});                    // 300
   Append(b, {0x08, 0x07, 0x06, 0x05, 0x04, 0x03, 0x02, 0x01});  // 0x0102030405060708
   Append(b, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF});  // -1
   Append(b, {0x01, 0x00, 0x07});                                // true, false, any non-zero is true
@@ -192,8 +192,8 @@ TEST(CustomAssetBundleManifestTest, HashTextReadsInEitherCaseButOnlyAsThirtyTwoD
   CustomAssetBundleManifest m;
   ASSERT_TRUE(m.Load(withHash("0123456789ABCDEF0123456789ABCDEF")));
   EXPECT_EQ(m.GetAssetBundleHash("a").ToString(), "0123456789abcdef0123456789abcdef");
-  for (const char* bad : {"0123456789abcdef0123456789abcde", "0123456789abcdef0123456789abcdef0",
-                          "0123456789abcdef0123456789abcdeg", ""})
+  for (const char* bad :
+       {"0123456789abcdef0123456789abcde", "0123456789abcdef0123456789abcdef0", "0123456789abcdef0123456789abcdeg", ""})
     EXPECT_FALSE(m.Load(withHash(bad))) << bad;
 }
 

@@ -227,9 +227,17 @@ Result<AssetBundleHandle> AssetBundle::LoadFromMemory(Bytes bytes, std::string s
   // The archive reads the bundle's own copy of the bytes, which lives as long as it does.
   auto parsed = Parse(impl.bytes, limits, false);
   if (!parsed) return Error{"Bundle " + Clipped(source) + ": " + parsed.ErrorText()};
-  for (auto& other : S().open)
+  for (auto& other : S().open) {
     if (other->name_ == parsed->name)
       return Error{"Bundle " + Clipped(source) + ": a bundle named '" + parsed->name + "' is open already"};
+    // Two open bundles with one scene name would each answer for it, and the first unload would
+    // take the other's away.
+    for (const auto& [scene, index] : parsed->scenes)
+      for (const auto& [theirs, theirIndex] : other->impl_->parsed.scenes)
+        if (scene == theirs)
+          return Error{"Bundle " + Clipped(source) + ": scene '" + scene + "' is in the open bundle '" + other->name_ +
+                       "' already"};
+  }
   impl.parsed = std::move(parsed.Value());
   impl.source = std::move(source);
   bundle->name_ = impl.parsed.name;

@@ -76,7 +76,7 @@ TEST_F(AssetBundleTest, AssetsLoadByPathFileNameAndTypeAndStayTheSame) {
   EXPECT_EQ(b->GetAllScenePaths(), std::vector<std::string>{"BundledScene"});
 }
 
-TEST_F(AssetBundleTest, OpensFromAFileAndRefusesASecondBundleOfTheSameName) {
+TEST_F(AssetBundleTest, OpensFromAFileAndRefusesASecondBundleOfTheSameNameOrScene) {
   testing_support::TempDir dir;
   const Bytes bytes = SampleBundle();
   std::ofstream(dir.path() / "b.bundle", std::ios::binary)
@@ -85,6 +85,8 @@ TEST_F(AssetBundleTest, OpensFromAFileAndRefusesASecondBundleOfTheSameName) {
   ASSERT_TRUE(first) << first.ErrorText();
   EXPECT_FALSE(AssetBundle::LoadFromMemory(bytes));
   EXPECT_FALSE(AssetBundle::LoadFromFile(dir.path()));
+  // Nor may another bundle bring a scene of the same name.
+  EXPECT_FALSE(AssetBundle::LoadFromMemory(SampleBundle("other/name")));
   first->Get()->Unload(false);
   EXPECT_TRUE(AssetBundle::LoadFromMemory(bytes));
 }

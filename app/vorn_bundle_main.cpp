@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "app/bundle_tool/bundle_build.h"
-#include "engine/bundle/detail/safe_file.h"
 #include "engine/core/log.h"
+#include "engine/core/safe_file.h"
 
 namespace {
 
@@ -56,8 +56,7 @@ int Serve(const std::filesystem::path& root, int port) {
   if (!::mkdtemp(prefix.data())) return Fail("cannot make a working folder for nginx");
   const std::filesystem::path conf = std::filesystem::path(prefix) / "nginx.conf";
   const std::string text = VornTools::NginxConfig(root, port, prefix);
-  if (auto w =
-          engine::detail::ReplaceFileContents(conf, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+  if (auto w = engine::WriteFileAtomically(conf, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
       !w) {
     std::filesystem::remove_all(prefix, ec);
     return Fail(w.ErrorText());

@@ -10,9 +10,9 @@
 
 #include "engine/bundle/asset_bundle.h"
 #include "engine/bundle/bundle_writer.h"
-#include "engine/bundle/detail/safe_file.h"
 #include "engine/core/content_paths.h"
 #include "engine/core/log.h"
+#include "engine/core/safe_file.h"
 #include "engine/data/gzip.h"
 #include "framework/assetbundle/asset_bundle_config.h"
 #include "framework/assetbundle/custom_asset_bundle_manifest.h"
@@ -65,7 +65,7 @@ Result<std::vector<std::string>> Expand(const fs::path& content, const std::stri
 }  // namespace
 
 Result<std::vector<PlannedBundle>> ReadBuildPlan(const fs::path& file) {
-  auto bytes = engine::detail::ReadRegularFileCapped(file, kMaxPlanBytes);
+  auto bytes = engine::ReadRegularFile(file, kMaxPlanBytes);
   if (!bytes) return bytes.GetError();
   auto j = nlohmann::json::parse(bytes->begin(), bytes->end(), nullptr, false);
   const std::string where = file.string() + ": ";
@@ -142,7 +142,7 @@ Result<BuildResult> BuildBundles(const BuildOptions& options) {
       for (const auto& file : *files) {
         if (auto [it, fresh] = owner.emplace(file, planned.name); !fresh)
           return Error{"'" + file + "' is planned in both '" + it->second + "' and '" + planned.name + "'"};
-        auto bytes = engine::detail::ReadRegularFileCapped(options.contentDir / file, kMaxAssetBytes);
+        auto bytes = engine::ReadRegularFile(options.contentDir / file, kMaxAssetBytes);
         if (!bytes) return bytes.GetError();
         const auto slash = file.find('/');
         const std::string top = file.substr(0, slash);
@@ -166,7 +166,7 @@ Result<BuildResult> BuildBundles(const BuildOptions& options) {
     built.entries = entries;
     fs::create_directories(built.file.parent_path(), ec);
     if (ec) return Error{"cannot make " + built.file.parent_path().string() + ": " + ec.message()};
-    if (auto w = engine::detail::ReplaceFileContents(built.file, *bundle); !w) return w.GetError();
+    if (auto w = engine::WriteFileAtomically(built.file, *bundle); !w) return w.GetError();
     manifest.Add(planned.name, planned.dependencies, built.hash, built.size, planned.byPlatform);
     result.bundles.push_back(std::move(built));
   }
@@ -176,7 +176,7 @@ Result<BuildResult> BuildBundles(const BuildOptions& options) {
 }
 
 Result<std::string> InspectFile(const fs::path& file) {
-  auto bytes = engine::detail::ReadRegularFileCapped(file, engine::BundleLimits{}.maxBundleBytes);
+  auto bytes = engine::ReadRegularFile(file, engine::BundleLimits{}.maxBundleBytes);
   if (!bytes) return bytes.GetError();
   nlohmann::ordered_json out;
   out["file"] = file.string();

@@ -6,11 +6,11 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
-#include "engine/bundle/detail/safe_file.h"
 #include "engine/bundle/detail/zip_archive.h"
 #include "engine/core/content_paths.h"
 #include "engine/core/engine_reset.h"
 #include "engine/core/log.h"
+#include "engine/core/safe_file.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/template.h"
 
@@ -261,7 +261,7 @@ Result<AssetBundleHandle> AssetBundle::LoadFromMemory(Bytes bytes, std::string s
 }
 
 Result<AssetBundleHandle> AssetBundle::LoadFromFile(const std::filesystem::path& path, const BundleLimits& limits) {
-  auto bytes = detail::ReadRegularFileCapped(path, limits.maxBundleBytes);
+  auto bytes = ReadRegularFile(path, limits.maxBundleBytes);
   if (!bytes) return Error{"Bundle " + bytes.ErrorText()};
   return LoadFromMemory(std::move(bytes.Value()), path.string(), limits);
 }

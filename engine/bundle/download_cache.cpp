@@ -8,15 +8,25 @@
 #include <chrono>
 #include <memory>
 
-#include "engine/bundle/detail/safe_file.h"
 #include "engine/core/content_paths.h"
 #include "engine/core/engine_reset.h"
 #include "engine/core/log.h"
+#include "engine/core/safe_file.h"
 
 namespace engine {
 namespace {
 
 constexpr const char* kExtension = ".bundle";
+
+// The temporaries WriteFileAtomically leaves when a process dies mid-write.
+bool IsTemporaryName(const std::string& name) { return name.find(".tmp-") != std::string::npos; }
+
+void SetStamp(const std::filesystem::path& path, std::int64_t stamp) {
+  timespec times[2];
+  times[0].tv_sec = times[1].tv_sec = stamp / 1000000000;
+  times[0].tv_nsec = times[1].tv_nsec = stamp % 1000000000;
+  ::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW);
+}
 // Temporaries older than this belong to a run that died while writing.
 constexpr std::int64_t kStaleTemporaryNs = 60ll * 1000000000ll;
 
@@ -52,7 +62,7 @@ DownloadCache::DownloadCache(std::filesystem::path folder, std::uint64_t maxByte
        it.increment(ec)) {
     struct stat st;
     const auto name = it->path().filename().string();
-    if (!detail::IsTemporaryName(name) || ::lstat(it->path().c_str(), &st) != 0) continue;
+    if (!IsTemporaryName(name) || ::lstat(it->path().c_str(), &st) != 0) continue;
     if (now - StampOf(st) > kStaleTemporaryNs) std::filesystem::remove(it->path(), ec);
   }
 }
@@ -109,19 +119,18 @@ Result<void> DownloadCache::Store(const std::string& url, const Hash128& hash, i
   if (auto valid = AssetBundle::Validate(body, limits); !valid) return Error{"not a bundle: " + valid.ErrorText()};
   if (auto folder = EnsureFolder(); !folder) return folder;
   const auto path = PathFor(url, hash);
-  if (auto written = detail::ReplaceFileContents(path, body); !written) return written;
-  const std::int64_t stamp = NextStamp();
-  timespec times[2];
-  times[0].tv_sec = times[1].tv_sec = stamp / 1000000000;
-  times[0].tv_nsec = times[1].tv_nsec = stamp % 1000000000;
-  ::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW);
+  if (auto written = WriteFileAtomically(path, body); !written) return written;
+  SetStamp(path, NextStamp());
   Evict(path);
   return {};
 }
 
 Result<Bytes> DownloadCache::Read(const std::string& url, const Hash128& hash) {
   if (hash.IsZero()) return Error{"an all-zero hash is never cached"};
-  return detail::ReadRegularFileCapped(PathFor(url, hash), maxBytes_, NextStamp());
+  const auto path = PathFor(url, hash);
+  auto bytes = ReadRegularFile(path, maxBytes_);
+  if (bytes) SetStamp(path, NextStamp());
+  return bytes;
 }
 
 Result<AssetBundleHandle> DownloadCache::Open(const std::string& url, const Hash128& hash, const BundleLimits& limits) {
@@ -156,7 +165,7 @@ std::vector<DownloadCache::FileInfo> DownloadCache::Scan() const {
   for (auto it = std::filesystem::directory_iterator(folder_, ec); !ec && it != std::filesystem::directory_iterator();
        it.increment(ec)) {
     const auto name = it->path().filename().string();
-    if (detail::IsTemporaryName(name) || it->path().extension() != kExtension) continue;
+    if (IsTemporaryName(name) || it->path().extension() != kExtension) continue;
     struct stat st;
     if (::lstat(it->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
     out.push_back({it->path(), static_cast<std::uint64_t>(st.st_size), StampOf(st)});

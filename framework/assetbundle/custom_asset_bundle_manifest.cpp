@@ -7,9 +7,9 @@
 #include <set>
 #include <unordered_set>
 
-#include "engine/bundle/detail/safe_file.h"
 #include "engine/core/errors.h"
 #include "engine/core/log.h"
+#include "engine/core/safe_file.h"
 #include "engine/data/gzip.h"
 #include "framework/core/basic_config.h"
 #include "framework/debug/kq_debug.h"
@@ -220,7 +220,7 @@ engine::Result<engine::Bytes> CustomAssetBundleManifest::ToBytes() const {
 engine::Result<void> CustomAssetBundleManifest::Save(const std::filesystem::path& filePath) const {
   auto bytes = ToBytes();
   if (!bytes) return bytes.GetError();
-  return engine::detail::ReplaceFileContents(filePath, *bytes);
+  return engine::WriteFileAtomically(filePath, *bytes);
 }
 
 const CustomAssetBundleManifest::Info* CustomAssetBundleManifest::Lookup(const std::string& name) const {

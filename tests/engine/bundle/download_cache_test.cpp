@@ -108,15 +108,16 @@ TEST_F(DownloadCacheTest, SymlinksAreNeverFollowedAndDamagedFilesAreDropped) {
   const auto target = dir.path() / "victim";
   std::ofstream(target) << "keep";
   std::filesystem::create_symlink(target, cache.PathFor("u", hash));
-  EXPECT_FALSE(cache.Store("u", hash, 200, bundle));
+  EXPECT_FALSE(cache.IsCached("u", hash));
   EXPECT_FALSE(cache.Read("u", hash));
+  // Storing replaces the link itself; what it pointed at is never written.
+  ASSERT_TRUE(cache.Store("u", hash, 200, bundle));
+  EXPECT_FALSE(std::filesystem::is_symlink(cache.PathFor("u", hash)));
   std::ifstream in(target);
   std::string kept;
   in >> kept;
   EXPECT_EQ(kept, "keep");
-  std::filesystem::remove(cache.PathFor("u", hash));
 
-  ASSERT_TRUE(cache.Store("u", hash, 200, bundle));
   std::filesystem::resize_file(cache.PathFor("u", hash), bundle.size() / 2);
   EXPECT_FALSE(cache.Open("u", hash));
   EXPECT_FALSE(cache.IsCached("u", hash));

@@ -16,10 +16,12 @@
 
 #include "engine/bundle/download_cache.h"
 #include "engine/core/template.h"
+#include "engine/net/http_client.h"
 #include "framework/assetbundle/asset_bundle_util.h"
 #include "framework/assetbundle/custom_asset_bundle_manifest.h"
 #include "tests/support/content_fixture.h"
 #include "tests/support/engine_harness.h"
+#include "tests/support/nginx_server.h"
 #include "tests/support/program_run.h"
 #include "tests/support/temp_dir.h"
 
@@ -149,45 +151,50 @@ TEST(VornBundleMainTest, TheSameContentBuildsTheSameTreeAndInspectDescribesIt) {
   EXPECT_EQ(s["assets"][0], "Stage/Stage001.json");
 }
 
+// The engine's HTTP client, one transfer at a time, driven by the harness's frames.
+engine::HttpResponse Get(testing_support::EngineHarness& h, const std::string& url) {
+  engine::HttpRequest request;
+  request.url = url;
+  auto task = engine::HttpClient::Fetch(std::move(request));
+  EXPECT_TRUE(h.StepUntil([&] { return task.IsCompleted(); }, 600)) << url;
+  return task.IsSucceeded() ? task.GetResult() : engine::HttpResponse{};
+}
+
+// The game's side: the repository's configuration, with the test server as its address.
+void WriteConfig(const testing_support::ContentFixture& content, const std::string& server) {
+  std::ifstream in(kContent / "resources" / "KQ.AssetBundle.Config.json");
+  auto config = nlohmann::json::parse(in);
+  config["defaultServerAddress"] = server;
+  content.Write("resources/KQ.AssetBundle.Config.json", config.dump());
+}
+
 TEST(VornBundleMainTest, TheServedTreeDownloadsIntoTheCacheAndOpensWithTheContentsStages) {
   testing_support::TempDir out;
   ASSERT_EQ(Build(out.path()).exitCode, 0);
-  const int port = FreePort();
-  Server server(out.path(), port);
-  ASSERT_TRUE(server.Ready());
-
-  // The game's side: the same configuration, served from this port.
+  testing_support::NginxServer nginx(out.path());
   testing_support::ContentFixture content;
-  std::ifstream in(kContent / "resources" / "KQ.AssetBundle.Config.json");
-  auto config = nlohmann::json::parse(in);
-  config["defaultServerAddress"] = "http://127.0.0.1:" + std::to_string(port) + "/";
-  content.Write("resources/KQ.AssetBundle.Config.json", config.dump());
+  WriteConfig(content, nginx.Url("/"));
   testing_support::EngineHarness h({content.root()});
-  httplib::Client client("127.0.0.1", port);
-  const std::string origin = "http://127.0.0.1:" + std::to_string(port);
-  auto get = [&](const std::string& url) { return client.Get(url.substr(origin.size())); };
 
-  auto manifestResponse = get(AssetBundleUtil::CustomManifestUrl());
-  ASSERT_TRUE(manifestResponse);
-  ASSERT_EQ(manifestResponse->status, 200);
+  auto manifestResponse = Get(h, AssetBundleUtil::CustomManifestUrl());
+  ASSERT_TRUE(manifestResponse.IsSuccess()) << manifestResponse.error;
   KQ::AssetBundle::CustomAssetBundleManifest manifest;
-  ASSERT_TRUE(manifest.Load(engine::AsBytes(manifestResponse->body)));
+  ASSERT_TRUE(manifest.Load(manifestResponse.body));
   EXPECT_EQ(manifest.GetAllDependencies("stages/001-010"), std::vector<std::string>{"shared/stage-parts"});
 
-  engine::DownloadCache cache(h.dataDir() / "BundleCache");
+  engine::DownloadCache& cache = engine::DownloadCache::Default();
   for (const std::string name : {"shared/stage-parts", "stages/001-010"}) {
     const std::string url = AssetBundleUtil::BundleUrl(name);
     const auto hash = manifest.GetAssetBundleHash(name);
-    auto response = get(url);
-    ASSERT_TRUE(response) << url;
-    ASSERT_TRUE(cache.Store(url, hash, response->status, engine::AsBytes(response->body))) << url;
+    auto response = Get(h, url);
+    ASSERT_TRUE(cache.Store(url, hash, response.status, response.body)) << url;
     EXPECT_TRUE(cache.IsCached(AssetBundleUtil::CacheLookupUrl(name), hash));
+    EXPECT_EQ(static_cast<std::int64_t>(response.body.size()), manifest.GetAssetBundleFileSize(name));
   }
-  auto missing = get(AssetBundleUtil::BundleUrl("nothing"));
-  ASSERT_TRUE(missing);
-  EXPECT_EQ(missing->status, 404);
-  EXPECT_FALSE(cache.Store(AssetBundleUtil::BundleUrl("nothing"), engine::Hash128::OfText("x"), missing->status,
-                           engine::AsBytes(missing->body)));
+  const std::string missingUrl = AssetBundleUtil::BundleUrl("nothing");
+  auto missing = Get(h, missingUrl);
+  EXPECT_EQ(missing.status, 404);
+  EXPECT_FALSE(cache.Store(missingUrl, engine::Hash128::OfText("x"), missing.status, missing.body));
 
   auto bundle = cache.Open(AssetBundleUtil::BundleUrl("stages/001-010"), manifest.GetAssetBundleHash("stages/001-010"));
   ASSERT_TRUE(bundle) << bundle.ErrorText();
@@ -197,6 +204,21 @@ TEST(VornBundleMainTest, TheServedTreeDownloadsIntoTheCacheAndOpensWithTheConten
   auto fromFolder = engine::Template::Load(kContent / "addressables" / "Stage" / "Stage001.json", &error);
   ASSERT_TRUE(fromFolder) << error;
   EXPECT_EQ((*fromBundle)->root(), fromFolder->root());
+}
+
+// `vorn-bundle serve` is the same nginx, started by hand: the tree answers on the asked port.
+TEST(VornBundleMainTest, ServeAnswersOnItsPortUntilStopped) {
+  testing_support::TempDir out;
+  ASSERT_EQ(Build(out.path()).exitCode, 0);
+  const int port = FreePort();
+  Server server(out.path(), port);
+  ASSERT_TRUE(server.Ready());
+  testing_support::ContentFixture content;
+  WriteConfig(content, "http://127.0.0.1:" + std::to_string(port) + "/");
+  testing_support::EngineHarness h({content.root()});
+  auto manifest = Get(h, AssetBundleUtil::CustomManifestUrl());
+  ASSERT_TRUE(manifest.IsSuccess()) << manifest.error;
+  EXPECT_TRUE(KQ::AssetBundle::CustomAssetBundleManifest().Load(manifest.body));
 }
 
 }  // namespace

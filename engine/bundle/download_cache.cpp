@@ -136,9 +136,10 @@ Result<Bytes> DownloadCache::Read(const std::string& url, const Hash128& hash) {
 Result<AssetBundleHandle> DownloadCache::Open(const std::string& url, const Hash128& hash, const BundleLimits& limits) {
   auto bytes = Read(url, hash);
   if (!bytes) return bytes.GetError();
-  auto bundle = AssetBundle::LoadFromMemory(std::move(bytes.Value()), url, limits);
-  if (!bundle && bundle.ErrorText().find("is open already") == std::string::npos) {
-    // A file that no longer opens helps nobody; the next transfer stores it afresh.
+  auto bundle = AssetBundle::LoadFromMemory(bytes.Value(), url, limits);
+  // A file that no longer opens helps nobody: the next transfer stores it afresh. One that is
+  // sound but clashes with an open bundle's name stays.
+  if (!bundle && !AssetBundle::Validate(bytes.Value(), limits)) {
     std::error_code ec;
     std::filesystem::remove(PathFor(url, hash), ec);
   }

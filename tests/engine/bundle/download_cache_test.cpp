@@ -70,6 +70,9 @@ TEST_F(DownloadCacheTest, StoresOnlyA2xxBodyThatOpensAsABundle) {
   auto opened = cache.Open(url, hash);
   ASSERT_TRUE(opened) << opened.ErrorText();
   EXPECT_EQ(opened->Get()->name(), "b");
+  // Opening it twice fails on the name, and the sound file stays.
+  EXPECT_FALSE(cache.Open(url, hash));
+  EXPECT_TRUE(cache.IsCached(url, hash));
   // Another cache over the same folder (a later run) finds it.
   EXPECT_TRUE(DownloadCache(Folder()).IsCached(url, hash));
   EXPECT_TRUE(cache.Remove(url, hash));

@@ -53,6 +53,9 @@ void BundleRequest::Update() {
       done_ = true;
       return;
     }
+    // Still stored: the file is sound and the bundle clashes with an open one; fetching it again
+    // would clash the same way.
+    if (cache_->IsCached(url_, hash_)) return Fail(opened.ErrorText());
     // The stored file went bad (Open removed it): fetch it afresh.
     Log::Warning("Cached bundle " + Clipped(url_) + " did not open (" + opened.ErrorText() + "); downloading it again");
     StartTransfer();

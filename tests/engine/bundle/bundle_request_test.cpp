@@ -61,6 +61,11 @@ TEST_F(BundleRequestTest, DownloadsOnceThenOpensFromTheCache) {
   ASSERT_TRUE(Finish(*second));
   ASSERT_TRUE(second->Bundle()) << second->Error();
   EXPECT_EQ(second->Bundle()->name(), "served");
+  // While it is open, the same bundle again fails on its name, without another transfer.
+  auto third = BundleRequest::Get(nginx.Url("/served.bundle"), hash, &cache);
+  ASSERT_TRUE(Finish(*third));
+  EXPECT_FALSE(third->Bundle());
+  EXPECT_NE(third->Error().find("open already"), std::string::npos) << third->Error();
   EXPECT_EQ(Gets("/served.bundle"), 1);
 }
 

@@ -121,17 +121,18 @@ void MainGameScene::Subscribe() {
   engine::rx::MessageBroker::Default()
       .Receive<ResultMessageBrokerData>()
       .Subscribe([self](const ResultMessageBrokerData& message) {
-        if (MainGameScene* scene = self.Get()) scene->OnResult(message.IsSuccess);
+        if (MainGameScene* scene = self.Get()) scene->OnResult(message);
       })
       .AddTo(root);
 }
 
-void MainGameScene::OnResult(bool isSuccess) {
+void MainGameScene::OnResult(const ResultMessageBrokerData& result) {
+  const bool isSuccess = result.IsSuccess;
   MainGameModel& model = MainGameModel::Instance();
   // The first result of the stage decides it; the rest (and any on the title) are dropped.
   if (!model.IsInGame()) return;
   model.SetGameState(isSuccess ? GameState::Success : GameState::Failure);
-  if (MainGameUiScene* ui = MainGameUiScene::Instance()) ui->SwitchToResult(isSuccess);
+  if (MainGameUiScene* ui = MainGameUiScene::Instance()) ui->SwitchToResult(isSuccess, result.Cause);
   const int stageNo = Save().StageNo();
   StageManager* stage = stageManager_.Get();
   if (isSuccess) {

@@ -6,6 +6,7 @@
 #include "engine/core/ref.h"
 #include "engine/task/task.h"
 #include "game/flow/scene_base.h"
+#include "game/stage/result_message_broker_data.h"
 
 namespace engine {
 class Camera;
@@ -46,7 +47,7 @@ class MainGameScene final : public SceneBase {
 
  private:
   void Subscribe();
-  void OnResult(bool isSuccess);
+  void OnResult(const ResultMessageBrokerData& result);
   void SkipByRewardVideo();
 
   engine::Ref<engine::Camera> mainCamera_;

@@ -45,10 +45,10 @@ void MainGameUiScene::SwitchToInGame() {
   }
 }
 
-void MainGameUiScene::SwitchToResult(bool isSuccess) {
+void MainGameUiScene::SwitchToResult(bool isSuccess, FailureCause cause) {
   if (InGameUi* u = inGameUi_.Get()) u->Hide();
   if (ResultUi* r = resultUi_.Get()) {
-    r->Initialize(isSuccess);
+    r->Initialize(isSuccess, cause);
     r->Show();
   }
 }

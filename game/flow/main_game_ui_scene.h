@@ -5,6 +5,7 @@
 
 #include "engine/core/ref.h"
 #include "framework/core/singleton_component.h"
+#include "game/stage/result_message_broker_data.h"
 
 namespace engine {
 class Camera;
@@ -31,7 +32,7 @@ class MainGameUiScene final : public KQ::SingletonComponent<MainGameUiScene> {
   /// Title off; the in-game screen initialised, given the cameras and shown.
   void SwitchToInGame();
   /// In-game off; the result screen initialised for the outcome and shown.
-  void SwitchToResult(bool isSuccess);
+  void SwitchToResult(bool isSuccess, FailureCause cause = FailureCause::None);
   void SetBannerAreaActive(bool isActive);
 
   TitleUi* titleUi() const { return titleUi_.Get(); }

@@ -34,7 +34,7 @@ void IronBallGimmickController::OnInitialized() {
         // A winner already hugging at the goal is not killed afterwards.
         if (MainGameModel::Instance().IsPlayerStarted())
           if (auto* player = other->gameObject().GetComponentInParent<PlayerController>()) player->Die();
-        engine::rx::MessageBroker::Default().Publish(ResultMessageBrokerData{false});
+        engine::rx::MessageBroker::Default().Publish(ResultMessageBrokerData{false, FailureCause::HitByBall});
       })
       .AddTo(*this);
 }

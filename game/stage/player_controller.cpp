@@ -20,6 +20,7 @@ namespace Vorn {
 namespace {
 constexpr float kWaitingMass = 150.0f;  // heavy while waiting, so nothing on the stage shoves it
 constexpr float kMaxWalkRise = 1.0f;    // units/s: a walker is lifted over a rope, not thrown
+constexpr float kWorriedShareOfStuck = 0.3f;  // of the stuck threshold: the walker looks worried
 
 engine::Ref<engine::GameObject> ObjectRef(engine::FieldReader& reader, const char* field) {
   engine::GameObject* go = reader.Object(field);
@@ -39,6 +40,7 @@ void PlayerController::ReadFields(engine::FieldReader& reader) {
   happyFace_ = ObjectRef(reader, "happyFaceObj");
   ouchFace_ = ObjectRef(reader, "ouchFaceObj");
   surprisedFace_ = ObjectRef(reader, "surprisedFaceObj");
+  worriedFace_ = ObjectRef(reader, "worriedFaceObj");
 }
 
 void PlayerController::Initialize(float charaMass) {
@@ -96,9 +98,19 @@ void PlayerController::WalkStep() {
     doNotMoveCounter_ += dt;
     auto config = GameConfig::Instance();
     const float threshold = config ? config->DoNotMoveThreshold() : 3.0f;
-    if (doNotMoveCounter_ >= threshold) engine::rx::MessageBroker::Default().Publish(ResultMessageBrokerData{false});
+    // Worried well before the end, so that a player sees the walker is blocked, not slow.
+    if (!worried_ && doNotMoveCounter_ >= threshold * kWorriedShareOfStuck) {
+      worried_ = true;
+      ShowFace(worriedFace_.Get());
+    }
+    if (doNotMoveCounter_ >= threshold)
+      engine::rx::MessageBroker::Default().Publish(ResultMessageBrokerData{false, FailureCause::Stuck});
   } else {
     doNotMoveCounter_ = 0.0f;
+    if (worried_) {
+      worried_ = false;
+      ShowFace(normalFace_.Get());
+    }
   }
   prevPos_ = q;
   AdjustCharaDirection();
@@ -111,7 +123,8 @@ void PlayerController::Die() {
 }
 
 void PlayerController::ShowFace(engine::GameObject* face) {
-  for (auto* f : {normalFace_.Get(), happyFace_.Get(), ouchFace_.Get(), surprisedFace_.Get()})
+  if (face != worriedFace_.Get()) worried_ = false;
+  for (auto* f : {normalFace_.Get(), happyFace_.Get(), ouchFace_.Get(), surprisedFace_.Get(), worriedFace_.Get()})
     if (f) f->SetActive(f == face);
 }
 

@@ -21,7 +21,8 @@ namespace Vorn {
 
 /// Root component of the "Player" template. Fields: DoNotMoveDistance (0.1; per-frame movement
 /// below which the character counts as not moving), charaHolderTr, rigidbody, ropeCollider,
-/// normalFaceObj, happyFaceObj, ouchFaceObj, surprisedFaceObj (object paths), moveSpeed (1,
+/// normalFaceObj, happyFaceObj, ouchFaceObj, surprisedFaceObj, worriedFaceObj (object paths; the
+/// last shows while the walker presses on without getting farther), moveSpeed (1,
 /// units/s), charaAngle (30, degrees). Animator "State": 1 walk, 2 fall, 6 die, -1 then "Hug".
 /// Main thread only.
 class PlayerController final : public engine::Component {
@@ -67,7 +68,8 @@ class PlayerController final : public engine::Component {
   engine::Ref<engine::Transform> charaHolderTr_;
   engine::Ref<engine::Body> rigidbody_;
   engine::Ref<engine::RopeCollider> ropeCollider_;
-  engine::Ref<engine::GameObject> normalFace_, happyFace_, ouchFace_, surprisedFace_;
+  engine::Ref<engine::GameObject> normalFace_, happyFace_, ouchFace_, surprisedFace_, worriedFace_;
+  bool worried_ = false;
   engine::Ref<engine::Animator> animator_;
   glm::vec3 prevPos_{0.0f};
   float farthestAlong_ = 0.0f;  // the farthest point reached along the walking direction

@@ -25,6 +25,8 @@ void RopeController::ReadFields(engine::FieldReader& reader) {
     else
       reader.Fail("palette", "'" + hex + "' is not a colour");
   }
+  limitColor_ = reader.Color("limitColor", engine::Color::Rgb(0xD5, 0x00, 0x00));
+  notTiedColor_ = reader.Color("notTiedColor", engine::Color::Rgb(0xA7, 0xAF, 0xB8));
 }
 
 engine::Rope* RopeController::rope() const {
@@ -104,7 +106,21 @@ void RopeController::SetColorIndex(int index) {
   if (palette_.empty()) return;
   const auto n = static_cast<int>(palette_.size());
   const engine::Color c = palette_[((index % n) + n) % n];
+  normalColor_ = c;
+  look_ = RopeLook::Normal;
   for (auto* draw : gameObject().GetComponentsInChildren<engine::RopeRenderer>(true)) draw->SetColor(c);
+}
+
+void RopeController::SetLook(RopeLook look) {
+  if (look == look_) return;
+  auto renderers = gameObject().GetComponentsInChildren<engine::RopeRenderer>(true);
+  // Without a palette the template's own colour is the normal one.
+  if (!normalColor_ && !renderers.empty()) normalColor_ = renderers.front()->color();
+  look_ = look;
+  const engine::Color c = look == RopeLook::AtLimit   ? limitColor_
+                          : look == RopeLook::NotTied ? notTiedColor_
+                                                      : normalColor_.value_or(engine::Color::White());
+  for (auto* draw : renderers) draw->SetColor(c);
 }
 
 }  // namespace Vorn

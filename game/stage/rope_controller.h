@@ -2,6 +2,7 @@
 #pragma once
 
 #include <glm/glm.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,10 +18,14 @@ class RopeAttachment;
 
 namespace Vorn {
 
+/// How a rope reads while it is laid: its own colour, stopped at the single-rope limit, or let go
+/// without being tied to a pin (it hangs from its start pin until dragged on).
+enum class RopeLook { Normal, AtLimit, NotTied };
+
 /// Root component of the "Rope" template, beside the engine's Rope and its two RopeAttachments
 /// (start, end). Fields: handleTr (object path of the free end the end attachment follows),
 /// rope (object path; else the Rope on this object), palette (list of "#RRGGBB" colours a stage's
-/// ropes take in turn). Main thread only.
+/// ropes take in turn), limitColor ("#D50000"), notTiedColor ("#A7AFB8"). Main thread only.
 class RopeController final : public engine::Component {
  public:
   std::string TypeName() const override { return "Vorn.RopeController"; }
@@ -53,11 +58,18 @@ class RopeController final : public engine::Component {
   glm::vec3 LastPathPoint() const { return lastPathPoint_; }
   /// Colours the rope with palette entry index (modulo its size); no palette, no change.
   void SetColorIndex(int index);
+  /// Recolours the rope for `look`; Normal gives back its palette colour.
+  void SetLook(RopeLook look);
+  RopeLook look() const { return look_; }
 
  private:
   engine::Ref<engine::Transform> handleTr_;
   engine::Ref<engine::Rope> rope_;
   std::vector<engine::Color> palette_;
+  std::optional<engine::Color> normalColor_;
+  engine::Color limitColor_;
+  engine::Color notTiedColor_;
+  RopeLook look_ = RopeLook::Normal;
   glm::vec3 startPos_{0.0f};
   glm::vec3 lastPathPoint_{0.0f};
   engine::rx::Disposable armWhenCalm_;

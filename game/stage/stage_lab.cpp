@@ -74,6 +74,10 @@ class LabUi final : public StageUi {
     handle_ = nullptr;
     if (auto* go = label_.Get()) go->SetActive(false);
   }
+  void SetRopeLengthUiAtLimit(bool atLimit) override {
+    if (auto* bg = label_.Get() ? label_.Get()->GetComponent<engine::ShapeRenderer>() : nullptr)
+      bg->SetColor(atLimit ? engine::Color::Rgb(0xD5, 0x00, 0x00, 240) : engine::Color::Rgb(255, 255, 255, 240));
+  }
   void HideTutorial() override {}
   /// Called every late update by the lab.
   void Follow() {

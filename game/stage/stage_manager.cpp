@@ -136,7 +136,7 @@ engine::task::Task<> StageManager::Initialize() {
     subscriptions_.push_back(dead->OnTriggerEnterAsObservable().Subscribe([self](const engine::Collision& hit) {
       engine::Collider* other = hit.other.Get();
       if (!other || !other->gameObject().CompareTag("Player")) return;
-      engine::rx::MessageBroker::Default().Publish(ResultMessageBrokerData{false});
+      engine::rx::MessageBroker::Default().Publish(ResultMessageBrokerData{false, FailureCause::Fell});
       // The result above is handled at once and leaves the run, so this asks nothing of the
       // state: every fall shakes the phone.
       if (StageManager* m = self.Get()) m->haptic_.OnNext(StageHaptic::Middle);
@@ -265,6 +265,7 @@ void StageManager::WaitToAttachRope() {
   rope->Initialize(&pin->transform());
   expandingRope_ = rope->ref<RopeController>();
   Model().SetInGameState(InGameState::AttachingRope);
+  labelAtLimit_ = false;
   if (ui_) {
     ui_->CreateRopeLengthUi(rope->HandleTr());
     ui_->HideTutorial();
@@ -280,29 +281,47 @@ void StageManager::AttachingRope() {
     touchedPos_ = {touch, 0.0f};
     const glm::vec3 w = ScreenToStagePoint(touch);
     const float t = glm::distance(glm::vec2(startPin->position()), glm::vec2(w));
-    // Beyond reach the rope stops at the last point it could reach.
-    if (t <= Model().RopeExpandingMaxLength()) {
+    // Beyond reach the rope stops at the last point it could reach, and says so.
+    const bool atLimit = t > Model().RopeExpandingMaxLength();
+    if (!atLimit) {
       if (auto* h = rope->HandleTr()) h->SetPosition(w);
       Model().SetTempRopeLength(t);
     }
+    ShowRopeAtLimit(*rope, atLimit);
   }
   if (!InputManager::IsEndSingleTap()) return;
-  PinController* end = PinAtScreenPoint(glm::vec2(touchedPos_));
-  if (!end) return;
-  const int32_t e = end->Id();
-  if (e == startPinId_) return;
-  for (const auto& laid : tightenedRopeList_)
-    if (laid.StartPinId == startPinId_ && laid.EndPinId == e) return;
-  const float r = glm::distance(glm::vec2(startPin->position()), glm::vec2(end->transform().position()));
-  if (r > Model().RopeExpandingMaxLength()) return;
+  if (!TryFixRope(*rope, *startPin)) {
+    // Let go without a pin to tie to: the rope hangs from its start pin until dragged on.
+    ShowRopeAtLimit(*rope, false);
+    rope->SetLook(RopeLook::NotTied);
+  }
+}
 
-  if (auto* h = rope->HandleTr()) h->SetPosition(end->transform().position());
+void StageManager::ShowRopeAtLimit(RopeController& rope, bool atLimit) {
+  rope.SetLook(atLimit ? RopeLook::AtLimit : RopeLook::Normal);
+  if (ui_ && atLimit != labelAtLimit_) ui_->SetRopeLengthUiAtLimit(atLimit);
+  labelAtLimit_ = atLimit;
+}
+
+bool StageManager::TryFixRope(RopeController& rope, engine::Transform& startPin) {
+  PinController* end = PinAtScreenPoint(glm::vec2(touchedPos_));
+  if (!end) return false;
+  const int32_t e = end->Id();
+  if (e == startPinId_) return false;
+  for (const auto& laid : tightenedRopeList_)
+    if (laid.StartPinId == startPinId_ && laid.EndPinId == e) return false;
+  const float r = glm::distance(glm::vec2(startPin.position()), glm::vec2(end->transform().position()));
+  if (r > Model().RopeExpandingMaxLength()) return false;
+
+  if (auto* h = rope.HandleTr()) h->SetPosition(end->transform().position());
   tightenedRopeList_.push_back({startPinId_, e});
   Model().SetInGameState(InGameState::CoolTime);
   Model().AddTightenedRopeLength(r);
   if (ui_) ui_->DeleteRopeLengthUi();
+  labelAtLimit_ = false;
   expandingRope_ = nullptr;
   startPinId_ = 0;
+  return true;
 }
 
 void StageManager::StartPlayer() {
@@ -316,6 +335,7 @@ void StageManager::StartPlayer() {
     engine::Destroy(&dangling->gameObject());
     expandingRope_ = nullptr;
     if (ui_) ui_->DeleteRopeLengthUi();
+    labelAtLimit_ = false;
   }
   if (engine::Transform* ropes = ropesTr_.Get(); ropes && sc) {
     for (RopeController* rope : ropes->gameObject().GetComponentsInChildren<RopeController>(true)) {

@@ -21,6 +21,7 @@ namespace engine {
 class Camera;
 class Collider;
 class Template;
+class Transform;
 }  // namespace engine
 
 namespace Vorn {
@@ -98,6 +99,10 @@ class StageManager final : public engine::Component {
   void Interaction();
   void WaitToAttachRope();
   void AttachingRope();
+  /// The rope and its label in the warning look while the finger is past the single-rope limit.
+  void ShowRopeAtLimit(RopeController& rope, bool atLimit);
+  /// Ties the dragged rope to the pin under the last touch when the rules allow; false leaves it.
+  bool TryFixRope(RopeController& rope, engine::Transform& startPin);
   void DebugFingerMarker();
 
   engine::Ref<engine::Camera> mainCamera_;
@@ -118,6 +123,7 @@ class StageManager final : public engine::Component {
   engine::Ref<RopeController> expandingRope_;
   engine::Ref<engine::Transform> startPinTr_;
   int32_t startPinId_ = 0;
+  bool labelAtLimit_ = false;
   glm::vec3 touchedPos_{0.0f};
   std::vector<TightenedRopeInfo> tightenedRopeList_;
   std::vector<engine::rx::Disposable> subscriptions_;

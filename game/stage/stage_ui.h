@@ -16,6 +16,8 @@ class StageUi {
   virtual void CreateRopeLengthUi(engine::Transform* handleTr) = 0;
   /// Removes the label (harmless when none is shown).
   virtual void DeleteRopeLengthUi() = 0;
+  /// Marks the label as stopped at the single-rope limit (true) or not (false).
+  virtual void SetRopeLengthUiAtLimit(bool atLimit) = 0;
   /// Hides the first stage's hint.
   virtual void HideTutorial() = 0;
 };

@@ -6,7 +6,9 @@
 #include <cstdio>
 
 #include "engine/core/field_reader.h"
+#include "engine/core/game_object.h"
 #include "engine/rx/object_streams.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/flow/main_game_model.h"
 
@@ -22,6 +24,21 @@ std::string MetresLabel(float metres) {
 
 void ExpandingRopeLengthUi::ReadFields(engine::FieldReader& reader) {
   if (auto* t = reader.Ref<engine::Text>("ropeLengthText")) ropeLengthText_ = t->ref<engine::Text>();
+  limitColor_ = reader.Color("limitColor", engine::Color::Rgb(0xD5, 0x00, 0x00));
+}
+
+void ExpandingRopeLengthUi::SetAtLimit(bool atLimit) {
+  if (atLimit == atLimit_) return;
+  engine::Image* background = gameObject().GetComponent<engine::Image>();
+  engine::Text* text = ropeLengthText_.Get();
+  // The authored colours are kept on the way in, so the way out restores whatever the template says.
+  if (atLimit) {
+    if (background) normalBackground_ = background->color();
+    if (text) normalText_ = text->color();
+  }
+  if (background) background->SetColor(atLimit ? limitColor_ : normalBackground_);
+  if (text) text->SetColor(atLimit ? engine::Color::White() : normalText_);
+  atLimit_ = atLimit;
 }
 
 void ExpandingRopeLengthUi::Initialize() {

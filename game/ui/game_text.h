@@ -7,7 +7,21 @@
 namespace Vorn {
 
 /// Positions in the game's text tables ("Vorn.Text.<language>" in the resource folder).
-enum class GameTextType { Clear = 0, Failed = 1, Start = 2, Next = 3, Retry = 4, Hint = 5 };
+enum class GameTextType {
+  Clear = 0,
+  Failed = 1,
+  Start = 2,
+  Next = 3,
+  Retry = 4,
+  Hint = 5,
+  Fell = 6,
+  HitByBall = 7,
+  Stuck = 8,
+  FailedNote = 9,
+  FailedNoteNoVideo = 10,
+  NoVideo = 11,
+  Skip = 12,
+};
 
 /// The language of the game's screens. Main thread.
 class GameText {

@@ -34,6 +34,10 @@ class InGameStageHooks final : public StageUi {
   void DeleteRopeLengthUi() override {
     if (InGameUi* ui = ui_.Get()) ui->DeleteRopeLengthUi();
   }
+  void SetRopeLengthUiAtLimit(bool atLimit) override {
+    if (InGameUi* ui = ui_.Get())
+      if (ExpandingRopeLengthUi* label = ui->ropeLengthUi()) label->SetAtLimit(atLimit);
+  }
   void HideTutorial() override {
     if (InGameUi* ui = ui_.Get()) ui->HideTutorial();
   }

@@ -7,9 +7,12 @@
 #include "engine/rx/timers.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "framework/text/text_manager.h"
 #include "game/ads/ad_network_manager.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/main_game_model.h"
+#include "game/ui/game_text.h"
 
 namespace Vorn {
 
@@ -20,6 +23,10 @@ void ResultUi::ReadFields(engine::FieldReader& reader) {
   failureNextButton_ = reader.Handle<engine::Button>("failureNextButton");
   disabledImage_ = reader.Handle<engine::Image>("failureNextButtonDisabledImage");
   retryButton_ = reader.Handle<engine::Button>("retryButton");
+  if (engine::GameObject* o = reader.Object("failureReasonObj")) failureReasonObj_ = o->ref();
+  failureReasonText_ = reader.Handle<engine::Text>("failureReasonText");
+  if (engine::GameObject* o = reader.Object("failureNextButtonLabel")) skipLabel_ = o->ref();
+  failureNoteText_ = reader.Handle<engine::Text>("failureNoteText");
   buttonDelay_ = reader.Float("buttonDelay", kDefaultButtonDelay);
   if (buttonDelay_ < 0.0f) {
     reader.Fail("buttonDelay", "must not be negative");
@@ -32,21 +39,46 @@ void ResultUi::SetButtonsActive(bool active) {
     if (b) b->gameObject().SetActive(active);
 }
 
-void ResultUi::Initialize(bool isSuccess) {
+namespace {
+
+// The line that names the cause; None has none.
+bool CauseText(FailureCause cause, GameTextType& text) {
+  switch (cause) {
+    case FailureCause::Fell: text = GameTextType::Fell; return true;
+    case FailureCause::HitByBall: text = GameTextType::HitByBall; return true;
+    case FailureCause::Stuck: text = GameTextType::Stuck; return true;
+    case FailureCause::None: break;
+  }
+  return false;
+}
+
+}  // namespace
+
+void ResultUi::ShowSkipAvailability(bool available) {
+  if (engine::Button* b = failureNextButton_.Get()) b->SetInteractable(available);
+  // The cover carries its own label: the two must never be drawn over each other.
+  if (engine::Image* cover = disabledImage_.Get()) cover->gameObject().SetActive(!available);
+  if (engine::GameObject* label = skipLabel_.Get()) label->SetActive(available);
+  if (engine::Text* note = failureNoteText_.Get())
+    note->SetText(KQ::Text::TextManager::Get(available ? GameTextType::FailedNote : GameTextType::FailedNoteNoVideo));
+}
+
+void ResultUi::Initialize(bool isSuccess, FailureCause cause) {
   // The scene decides a stage once; a second call would start a second timer and ad.
   if (initialized_) return;
   initialized_ = true;
   if (engine::GameObject* o = successObj_.Get()) o->SetActive(isSuccess);
   if (engine::GameObject* o = failureObj_.Get()) o->SetActive(!isSuccess);
   SetButtonsActive(false);
+  GameTextType causeText{};
+  const bool hasCause = !isSuccess && CauseText(cause, causeText);
+  if (engine::GameObject* o = failureReasonObj_.Get()) o->SetActive(hasCause);
+  if (engine::Text* t = failureReasonText_.Get(); t && hasCause) t->SetText(KQ::Text::TextManager::Get(causeText));
 
   engine::Ref<ResultUi> self = ref<ResultUi>();
   engine::rx::EveryValueChanged(*this, [] { return AdNetworkManager::Instance().IsRewardVideoValid(); })
       .Subscribe([self](bool available) {
-        ResultUi* ui = self.Get();
-        if (!ui) return;
-        if (engine::Button* b = ui->failureNextButton_.Get()) b->SetInteractable(available);
-        if (engine::Image* cover = ui->disabledImage_.Get()) cover->gameObject().SetActive(!available);
+        if (ResultUi* ui = self.Get()) ui->ShowSkipAvailability(available);
       })
       .AddTo(*this);
 

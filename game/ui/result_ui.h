@@ -7,18 +7,23 @@
 #include "engine/core/ref.h"
 #include "engine/rx/observable.h"
 #include "engine/rx/unit.h"
+#include "game/stage/result_message_broker_data.h"
 #include "game/ui/ui_group_base.h"
 
 namespace engine {
 class Button;
 class GameObject;
 class Image;
+class Text;
 }  // namespace engine
 
 namespace Vorn {
 
 /// Fields (object paths unless said): successObj, failureObj, successNextButton,
-/// failureNextButton, failureNextButtonDisabledImage, retryButton, buttonDelay (seconds, 2.5).
+/// failureNextButton, failureNextButtonDisabledImage, retryButton, buttonDelay (seconds, 2.5),
+/// and, all optional: failureReasonObj with its text failureReasonText (the cause of the loss),
+/// failureNextButtonLabel (the skip label, hidden while the cover shows) and failureNoteText
+/// (the line under the title, which offers the video only while there is one).
 /// Main thread only.
 class ResultUi final : public UiGroupBase {
  public:
@@ -31,7 +36,8 @@ class ResultUi final : public UiGroupBase {
   /// availability in step with the rewarded video every frame; after buttonDelay seconds offers
   /// an interstitial on a won stage past the first (when allowed) and shows the buttons once it
   /// closes or fails, or at once otherwise.
-  void Initialize(bool isSuccess);
+  /// A lost run shows why (`cause`; nothing for FailureCause::None).
+  void Initialize(bool isSuccess, FailureCause cause = FailureCause::None);
   /// Activates the objects of all three buttons.
   void ShowButtons();
 
@@ -52,9 +58,14 @@ class ResultUi final : public UiGroupBase {
   engine::Button* failureNextButton() const { return failureNextButton_.Get(); }
   engine::Image* failureNextButtonDisabledImage() const { return disabledImage_.Get(); }
   engine::Button* retryButton() const { return retryButton_.Get(); }
+  engine::GameObject* failureReasonObj() const { return failureReasonObj_.Get(); }
+  engine::Text* failureReasonText() const { return failureReasonText_.Get(); }
+  engine::GameObject* failureNextButtonLabel() const { return skipLabel_.Get(); }
+  engine::Text* failureNoteText() const { return failureNoteText_.Get(); }
 
  private:
   void SetButtonsActive(bool active);
+  void ShowSkipAvailability(bool available);
 
   engine::Ref<engine::GameObject> successObj_;
   engine::Ref<engine::GameObject> failureObj_;
@@ -62,6 +73,10 @@ class ResultUi final : public UiGroupBase {
   engine::Ref<engine::Button> failureNextButton_;
   engine::Ref<engine::Image> disabledImage_;
   engine::Ref<engine::Button> retryButton_;
+  engine::Ref<engine::GameObject> failureReasonObj_;
+  engine::Ref<engine::Text> failureReasonText_;
+  engine::Ref<engine::GameObject> skipLabel_;
+  engine::Ref<engine::Text> failureNoteText_;
   float buttonDelay_ = kDefaultButtonDelay;
   bool initialized_ = false;
 };

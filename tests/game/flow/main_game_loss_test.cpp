@@ -6,6 +6,9 @@
 #include <string>
 
 #include "engine/physics/body.h"
+#include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "game/stage/goal_controller.h"
 #include "game/stage/player_controller.h"
 #include "game/ui/in_game_ui.h"
@@ -38,6 +41,7 @@ struct LossCase {
   int earliestLoss;  // frames after the start before which the stage must still be running
   bool falls;        // the ground ends two units ahead of the start, over the dead area
   int middleVibrations;
+  const char* reason;  // the cause the failure screen names
 };
 
 class MainGameLossTest : public ::testing::TestWithParam<LossCase> {
@@ -72,6 +76,11 @@ TEST_P(MainGameLossTest, TheRunIsLostOnTheFailureScreenAndRetryReplaysTheStage) 
   env.Tap(env.Ui()->inGameUi()->startButton());
   env.h.Step(GetParam().earliestLoss);
   EXPECT_TRUE(MainGameModel::Instance().IsInGame()) << "lost too early";
+  PlayerController* player = env.Scene()->stageManager()->playerController();
+  auto* worried = player->transform().Find("CharaHolder/Model/Look/Faces/WorriedFace");
+  ASSERT_NE(worried, nullptr);
+  // A walker pressing on against the wall looks worried before the stage gives up on it.
+  EXPECT_EQ(worried->gameObject().activeSelf(), GetParam().reason == std::string("Stuck!"));
   ASSERT_TRUE(env.h.StepUntil([] { return !MainGameModel::Instance().IsInGame(); }, 600));
   ASSERT_TRUE(MainGameModel::Instance().IsFailure());
 
@@ -80,12 +89,13 @@ TEST_P(MainGameLossTest, TheRunIsLostOnTheFailureScreenAndRetryReplaysTheStage) 
   EXPECT_TRUE(result->failureObj()->activeSelf());
   EXPECT_FALSE(result->successObj()->activeSelf());
   EXPECT_TRUE(env.AnalyticsHas("progression|Fail|Stage|1"));
+  ASSERT_TRUE(result->failureReasonObj()->activeInHierarchy());
+  EXPECT_EQ(result->failureReasonText()->text(), GetParam().reason);
   // Regression: neither the fall nor the ball's hit vibrated (the fall asked the state after the
   // result had already ended the run; the death did not ask at all).
   int middle = 0;
   for (const auto& r : vibrator->records()) middle += r.milliseconds == 50;
   EXPECT_EQ(middle, GetParam().middleVibrations);
-  PlayerController* player = env.Scene()->stageManager()->playerController();
   if (GetParam().falls)
     EXPECT_LT(player->transform().position().y, -5.0f) << "it did not fall";
   else
@@ -107,6 +117,16 @@ TEST_P(MainGameLossTest, TheRunIsLostOnTheFailureScreenAndRetryReplaysTheStage) 
   }
 
   ASSERT_TRUE(env.WaitForButtons(result->retryButton()));
+  // Regression: the buttons covered a character stuck on the ground.
+  if (!GetParam().falls) {
+    const glm::vec3 at = player->transform().position();
+    const glm::vec2 a = env.ScreenOf(at - glm::vec3(0.5f, 0.8f, 0)), b = env.ScreenOf(at + glm::vec3(0.5f, 0.8f, 0));
+    const engine::UiRect character{glm::min(a, b), glm::max(a, b)};
+    for (engine::Button* button : {result->retryButton(), result->failureNextButton()}) {
+      const auto& rect = button->gameObject().GetComponent<engine::RectTransform>()->screenRect();
+      EXPECT_TRUE(rect.Intersect(character).IsEmpty()) << button->gameObject().name() << " covers the character";
+    }
+  }
   const MainGameScene* first = env.Scene();
   env.Tap(result->retryButton());
   ASSERT_TRUE(env.WaitForTitle(first));
@@ -115,10 +135,10 @@ TEST_P(MainGameLossTest, TheRunIsLostOnTheFailureScreenAndRetryReplaysTheStage) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Losses, MainGameLossTest,
-                         ::testing::Values(LossCase{"HitByTheIronBall", kBall, true, 0, false, 1},
+                         ::testing::Values(LossCase{"HitByTheIronBall", kBall, true, 0, false, 1, "Hit by the ball!"},
                                            // About 1.3 s to reach the wall, then 3 s without progress.
-                                           LossCase{"StuckAtAWall", kWall, false, 60 * 3, false, 0},
-                                           LossCase{"FellIntoTheDeadArea", "", false, 0, true, 1}),
+                                           LossCase{"StuckAtAWall", kWall, false, 60 * 3, false, 0, "Stuck!"},
+                                           LossCase{"FellIntoTheDeadArea", "", false, 0, true, 1, "Fell!"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

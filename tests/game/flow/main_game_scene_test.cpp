@@ -149,6 +149,10 @@ TEST_P(MainGameSkipTest, NextAfterALossMovesOnThroughTheRewardedVideo) {
   ASSERT_TRUE(env.WaitForButtons(result->failureNextButton()));
   EXPECT_FALSE(result->failureNextButton()->interactable()) << "no video: covered";
   EXPECT_TRUE(result->failureNextButtonDisabledImage()->gameObject().activeSelf());
+  // Regression: the cover's "No video yet" was drawn over the skip label, under a note that
+  // still offered the video.
+  EXPECT_FALSE(result->failureNextButtonLabel()->activeSelf());
+  EXPECT_EQ(result->failureNoteText()->text(), "Try again: a video to skip with is on its way");
   env.Tap(result->failureNextButton());
   EXPECT_EQ(env.Save().StageNo(), 7) << "a covered button does nothing";
 
@@ -156,6 +160,8 @@ TEST_P(MainGameSkipTest, NextAfterALossMovesOnThroughTheRewardedVideo) {
   env.h.Step();
   EXPECT_TRUE(result->failureNextButton()->interactable()) << "usable as soon as a video is there";
   EXPECT_FALSE(result->failureNextButtonDisabledImage()->gameObject().activeSelf());
+  EXPECT_TRUE(result->failureNextButtonLabel()->activeSelf());
+  EXPECT_EQ(result->failureNoteText()->text(), "Try again, or skip it with a short video");
 
   const MainGameScene* first = env.Scene();
   const glm::vec2 p = MainGameEnv::CenterOf(*result->failureNextButton());

@@ -83,6 +83,26 @@ TEST_F(RopeAttachingTest, DraggingPastReachLeavesTheEndAtTheLastReachablePoint) 
   EXPECT_NEAR(m_->expandingRope()->HandleTr()->position().x, reached.x, 1e-3f);
   EXPECT_LE(Model().TempRopeLength(), 9.0f);
   EXPECT_GE(Model().RopeRestLength(), 1.0f - 1e-3f) << "the shown remaining length went below what the point leaves";
+  // Regression: the limit was silent; the rope now shows it while the finger is past it.
+  RopeController* rope = m_->expandingRope();
+  EXPECT_EQ(rope->look(), RopeLook::AtLimit);
+  h.TouchMove(0, ScreenOf(*m_, p1 + glm::vec3(5.0f, 0, 0)));
+  h.Step();
+  EXPECT_EQ(rope->look(), RopeLook::Normal) << "back within reach";
+  // Let go over P5, beyond the limit: the rope is not tied, hangs, and reads so.
+  h.TouchMove(0, ScreenOf(*m_, PinAt(5)));
+  h.Step();
+  h.TouchUp(0, ScreenOf(*m_, PinAt(5)));
+  h.Step();
+  ASSERT_EQ(m_->expandingRope(), rope) << "the rope keeps hanging";
+  EXPECT_TRUE(Laid().empty());
+  EXPECT_EQ(rope->look(), RopeLook::NotTied);
+  // Dragged on, it is the rope being laid again.
+  h.TouchDown(0, ScreenOf(*m_, p1 + glm::vec3(0, 2, 0)));
+  h.Step();
+  EXPECT_EQ(rope->look(), RopeLook::Normal);
+  h.TouchUp(0, ScreenOf(*m_, p1 + glm::vec3(0, 2, 0)));
+  h.Step();
 }
 
 TEST_F(RopeAttachingTest, ATouchInTheFrameAfterFixingStartsNoRope) {

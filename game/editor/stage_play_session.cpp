@@ -8,10 +8,11 @@
 #include "engine/gui/gui.h"
 #include "engine/input/input.h"
 #include "engine/rx/object_streams.h"
-#include "engine/ui/event_system.h"
 #include "game/editor/stage_editor_session.h"
 #include "game/flow/main_game_model.h"
 #include "game/flow/main_game_scene.h"
+#include "game/flow/main_game_ui_scene.h"
+#include "game/ui/result_ui.h"
 #include "game/stage/pin_controller.h"
 #include "game/stage/stage_controller.h"
 #include "game/stage/stage_manager.h"
@@ -66,6 +67,8 @@ void StagePlaySession::Tick() {
   // Until the main game has opened, its model may still hold the last run's result.
   StageManager* m = PlayedStage();
   if (!m) return;
+  if (MainGameScene* scene = engine::FindObjectOfType<MainGameScene>(); scene && scene != takenOver_.Get())
+    TakeOverResultButtons(*scene);
   const MainGameModel& model = MainGameModel::Instance();
   if (model.IsTitle()) {
     decided_ = false;
@@ -78,8 +81,20 @@ void StagePlaySession::Tick() {
   if (!decided_ && (model.IsSuccess() || model.IsFailure())) {
     decided_ = true;
     if (model.IsSuccess()) session.MarkWon();
-    engine::EventSystem::SetEnabled(false);
   }
+}
+
+void StagePlaySession::TakeOverResultButtons(MainGameScene& scene) {
+  takenOver_ = scene.ref<MainGameScene>();
+  scene.SetResultButtonsTakenOver(true);
+  MainGameUiScene* ui = MainGameUiScene::Instance();
+  ResultUi* result = ui ? ui->resultUi() : nullptr;
+  if (!result) return;
+  // Bound to the result screen: a scene reload takes them away with it.
+  auto back = [] { StageEditorSession::Instance().StopPlay(); };
+  result->OnSuccessNextButtonClickAsObservable().Subscribe(back).AddTo(*result);
+  result->OnFailureNextButtonClickAsObservable().Subscribe(back).AddTo(*result);
+  result->OnRetryButtonClickAsObservable().Subscribe(back).AddTo(*result);
 }
 
 void StagePlaySession::Draw() {

@@ -6,19 +6,21 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/ref.h"
 #include "engine/rx/disposable.h"
 #include "game/editor/stage_item.h"
 
 namespace Vorn {
 
+class MainGameScene;
 class StageManager;
 
 /// On an object kept across scene loads while StageEditorSession plays a stage. Each frame before
 /// the run starts it reads the stage manager's fixed ropes as pin names (laying order, from the
 /// pin dragged from to the pin dropped on), stops reading when the run starts, marks the session
-/// won on a success, and over a decided result switches the UI's input off so that the result
-/// screen's buttons (next stage, which saves progress) cannot be pressed. F5 or P goes back to
-/// the editor. Draws a small GUI bar. Main thread only.
+/// won on a success, and takes the result screen's buttons over: next, skip and retry save no
+/// progress and end the play, back to the editor (which offers a won run's ropes). F5 or P goes
+/// back too. Draws a small GUI bar. Main thread only.
 class StagePlaySession final : public engine::Component {
  public:
   std::string TypeName() const override { return "Vorn.StagePlaySession"; }
@@ -32,11 +34,13 @@ class StagePlaySession final : public engine::Component {
 
  private:
   void Tick();
+  void TakeOverResultButtons(MainGameScene& scene);
   void Draw();
 
   engine::rx::Disposable update_;
   engine::rx::Disposable pass_;
   bool decided_ = false;
+  engine::Ref<MainGameScene> takenOver_;
 };
 
 }  // namespace Vorn

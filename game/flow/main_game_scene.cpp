@@ -95,17 +95,17 @@ void MainGameScene::Subscribe() {
   if (ResultUi* result = ui->resultUi()) {
     result->OnSuccessNextButtonClickAsObservable()
         .Subscribe([self] {
-          if (MainGameScene* scene = self.Get()) scene->MoveToNextStage();
+          if (MainGameScene* scene = self.Get(); scene && !scene->resultButtonsTakenOver_) scene->MoveToNextStage();
         })
         .AddTo(root);
     result->OnFailureNextButtonClickAsObservable()
         .Subscribe([self] {
-          if (MainGameScene* scene = self.Get()) scene->SkipByRewardVideo();
+          if (MainGameScene* scene = self.Get(); scene && !scene->resultButtonsTakenOver_) scene->SkipByRewardVideo();
         })
         .AddTo(root);
     result->OnRetryButtonClickAsObservable()
         .Subscribe([self] {
-          if (MainGameScene* scene = self.Get()) scene->Retry();
+          if (MainGameScene* scene = self.Get(); scene && !scene->resultButtonsTakenOver_) scene->Retry();
         })
         .AddTo(root);
   }

@@ -32,6 +32,10 @@ class MainGameScene final : public SceneBase {
   void MoveToNextStage();
   /// Reloads the scene on the same stage without saving; once per life of the scene.
   void Retry();
+  /// While taken over, the result screen's next, skip and retry do nothing here (no progress is
+  /// saved, no scene changes): whoever took them over subscribes to the buttons itself.
+  void SetResultButtonsTakenOver(bool takenOver) { resultButtonsTakenOver_ = takenOver; }
+  bool IsResultButtonsTakenOver() const { return resultButtonsTakenOver_; }
   /// True from the first move on or retry until the scene goes.
   bool IsLeaving() const { return leaving_; }
   /// The opening has finished and the reactions are subscribed.
@@ -55,6 +59,7 @@ class MainGameScene final : public SceneBase {
   engine::Ref<StageManager> stageManager_;
   bool leaving_ = false;
   bool ready_ = false;
+  bool resultButtonsTakenOver_ = false;
 };
 
 }  // namespace Vorn

@@ -13,6 +13,7 @@
 #include "game/flow/scene_name.h"
 #include "game/stage/player_controller.h"
 #include "game/ui/in_game_ui.h"
+#include "game/ui/result_ui.h"
 #include "game/ui/title_ui.h"
 #include "tests/game/editor/editor_env.h"
 #include "tests/game/flow/main_game_env.h"
@@ -231,8 +232,13 @@ TEST_F(StageEditorSceneTest, TheRopesOfAWonPlayAreOfferedAndStoredAsOneUndoableE
   ASSERT_TRUE(env.h.StepUntil([] { return MainGameModel::Instance().IsSuccess(); }, 1200));
   env.h.Step(2);
   EXPECT_TRUE(S().IsWon());
-  ASSERT_TRUE(S().StopPlay());
+  // Regression: Next moved the player's progress on to level 2, saved it, and lost the offer.
+  ResultUi* result = MainGameEnv::Ui()->resultUi();
+  ASSERT_TRUE(env.WaitForButtons(result->successNextButton()));
+  env.Tap(result->successNextButton());
   ASSERT_NE(WaitForEditor(), nullptr);
+  EXPECT_FALSE(S().IsPlaying());
+  EXPECT_EQ(MainGameEnv::Save().StageNo(), 1) << "an editor play wrote the progress";
   ASSERT_TRUE(S().offeredSolution().has_value());
   EXPECT_EQ(*S().offeredSolution(), known);
   EXPECT_TRUE(S().document().Solution().empty());  // only offered until accepted
@@ -255,7 +261,10 @@ TEST_F(StageEditorSceneTest, ANewPlayIgnoresTheResultTheLastOneLeft) {
   EXPECT_TRUE(MainGameModel::Instance().IsInGame());
 }
 
-TEST_F(StageEditorSceneTest, ALostPlayOffersNothing) {
+// A lost play's Retry and Skip end the play too, without touching the progress.
+class StageEditorLostPlayTest : public StageEditorSceneTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(StageEditorLostPlayTest, EndsThePlayAndOffersNothing) {
   ASSERT_NE(OpenEditor("Stage004"), nullptr);
   START_PLAY();
   env.Tap(MainGameEnv::Ui()->titleUi()->startButton());
@@ -263,10 +272,18 @@ TEST_F(StageEditorSceneTest, ALostPlayOffersNothing) {
   env.Tap(MainGameEnv::Ui()->inGameUi()->startButton());
   ASSERT_TRUE(env.h.StepUntil([] { return !MainGameModel::Instance().IsInGame(); }, 1200));
   EXPECT_TRUE(MainGameModel::Instance().IsFailure());
-  ASSERT_TRUE(S().StopPlay());
+  ResultUi* result = MainGameEnv::Ui()->resultUi();
+  engine::Button* button = GetParam() ? result->retryButton() : result->failureNextButton();
+  ASSERT_TRUE(env.WaitForButtons(button));
+  env.Tap(button);
   ASSERT_NE(WaitForEditor(), nullptr);
+  EXPECT_FALSE(S().IsPlaying());
   EXPECT_FALSE(S().offeredSolution().has_value());
+  EXPECT_EQ(MainGameEnv::Save().StageNo(), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(RetryAndSkip, StageEditorLostPlayTest, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "Retry" : "Skip"); });
 
 }  // namespace
 }  // namespace Vorn::editor_test

@@ -2,6 +2,8 @@
 #include "game/editor/stage_warnings.h"
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 #include <cstdio>
 
 #include "game/stage/stage_scenery.h"
@@ -31,7 +33,62 @@ void Bounds(const StageItem& item, glm::vec2& lo, glm::vec2& hi) {
   }
 }
 
+constexpr float kSameLevel = 0.05f;         // tops this close are one floor
+constexpr float kWalkerHeight = 1.5f;       // a box whose bottom is this far above the floor is passed under
+constexpr float kStandingReach = 0.1f;      // a point this far below a top still stands on it
+
+// The top of the highest box under p (within reach); none when p stands on nothing.
+std::optional<float> FloorUnder(const std::vector<StageItem>& scenery, glm::vec2 p) {
+  std::optional<float> best;
+  for (const StageItem& s : scenery) {
+    if (s.shape == SceneryShape::Slope) continue;
+    const glm::vec2 lo = s.position - 0.5f * s.size, hi = s.position + 0.5f * s.size;
+    if (p.x < lo.x || p.x > hi.x || hi.y > p.y + kStandingReach) continue;
+    if (!best || hi.y > *best) best = hi.y;
+  }
+  return best;
+}
+
 }  // namespace
+
+bool IsJoinedWithoutRope(const StageDocument& document) {
+  const std::vector<StageItem> starts = document.ItemsOf(StageItemKind::StartPoint);
+  const std::vector<StageItem> goals = document.ItemsOf(StageItemKind::Goal);
+  if (starts.empty() || goals.empty()) return false;
+  const StageItem& start = starts.front();
+  const glm::vec2 a = start.position, b = goals.front().position;
+  if ((b.x - a.x) * (start.facingRight ? 1.0f : -1.0f) <= 0.0f) return false;
+  const std::vector<StageItem> scenery = document.ItemsOf(StageItemKind::Scenery);
+  const std::optional<float> floor = FloorUnder(scenery, a), goalFloor = FloorUnder(scenery, b);
+  if (!floor || !goalFloor || std::abs(*floor - *goalFloor) > kSameLevel) return false;
+  const float left = std::min(a.x, b.x), right = std::max(a.x, b.x);
+  // The floor's pieces at that level, as x ranges, and anything that stands in the way.
+  std::vector<std::pair<float, float>> spans;
+  for (const StageItem& s : scenery) {
+    if (s.shape == SceneryShape::Slope) {
+      float lo = s.position.x, hi = s.position.x;
+      for (glm::vec2 q : s.points) {
+        lo = std::min(lo, s.position.x + q.x);
+        hi = std::max(hi, s.position.x + q.x);
+      }
+      if (hi > left && lo < right) return false;
+      continue;
+    }
+    const glm::vec2 lo = s.position - 0.5f * s.size, hi = s.position + 0.5f * s.size;
+    if (hi.x <= left || lo.x >= right) continue;
+    if (std::abs(hi.y - *floor) <= kSameLevel)
+      spans.push_back({lo.x, hi.x});
+    else if (hi.y > *floor + kSameLevel && lo.y < *floor + kWalkerHeight)
+      return false;
+  }
+  std::sort(spans.begin(), spans.end());
+  float reached = left;
+  for (const auto& [lo, hi] : spans) {
+    if (lo > reached + kSameLevel) return false;
+    reached = std::max(reached, hi);
+  }
+  return reached >= right;
+}
 
 std::vector<std::string> DuplicatePinNames(const StageDocument& document) {
   std::vector<std::string> seen, out;
@@ -92,6 +149,8 @@ std::vector<StageWarning> StageWarnings(const StageDocument& document) {
       out.push_back({K::WeakRopes, std::nullopt,
                      "rope-strength row " + std::to_string(i + 1) + ": strength " + Short(strengths[i].strength) +
                          " is below 1 (the stage check refuses it)"});
+  if (IsJoinedWithoutRope(document))
+    out.push_back({K::JoinedWithoutRope, std::nullopt, "start and goal are joined without a rope"});
   return out;
 }
 

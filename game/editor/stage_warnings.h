@@ -31,6 +31,7 @@ struct StageWarning {
     WeakRopes,         ///< an empty rope-strength table, or a row with strength below 1
     LoadError,         ///< an error the game logs when it places the stage (the editor's scene adds these)
     DuplicatePinName,  ///< two pins of one name (the editor and a solution can tell them apart by name only)
+    JoinedWithoutRope,  ///< the start's floor runs on, unbroken and unblocked, to the goal
   };
   Kind kind;
   /// The item it is about (none for a missing start point, goal, pins, or the solution).
@@ -42,8 +43,14 @@ struct StageWarning {
 /// Names carried by more than one pin, each once, in the order their first pin comes.
 std::vector<std::string> DuplicatePinNames(const StageDocument& document);
 
+/// True when the character could walk from the start to the goal on the scenery alone: the goal
+/// lies the way it faces, both stand on boxes whose tops are one level, those tops cover the way
+/// between them without a gap, and no box rises across it. Slopes on the way count as unknown
+/// (false), so that only a plain case is warned about.
+bool IsJoinedWithoutRope(const StageDocument& document);
+
 /// The warnings of a document, in a stable order (missing parts, pins, view, solution, slopes,
-/// rope strength).
+/// rope strength, a start joined to the goal).
 std::vector<StageWarning> StageWarnings(const StageDocument& document);
 
 }  // namespace Vorn

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/game/editor/editor_env.h"
 
 namespace Vorn {
@@ -12,6 +14,9 @@ using K = StageWarning::Kind;
 
 StageDocument TwoPins(glm::vec2 a, glm::vec2 b) {
   StageDocument d = StageDocument::New("StageW", 1);
+  // A gap before the goal, so that the cases below are about what they test.
+  d.SetSize({StageItemKind::Scenery, "Ground1"}, {20, 10});
+  d.Move({StageItemKind::Scenery, "Ground1"}, {-12, -8});
   d.AddPin(a);
   d.AddPin(b);
   return d;
@@ -29,6 +34,48 @@ TEST(StageWarnings, SoundStageHasNone) {
     auto d = StageDocument::Load(editor_test::RepoContent(), n, &error);
     ASSERT_TRUE(d) << error;
     for (const auto& w : StageWarnings(*d)) ADD_FAILURE() << n << ": " << w.text;
+  }
+}
+
+// A new stage's one ground joins start and goal; a gap, something in the way, a slope or a
+// walker facing away does not.
+TEST(StageWarnings, StartAndGoalJoinedWithoutARope) {
+  using Edit = void (*)(StageDocument&);
+  struct Case {
+    const char* name;
+    Edit edit;
+    bool joined;
+  };
+  const Case cases[] = {
+      {"NewStage", [](StageDocument&) {}, true},
+      {"TwoPiecesEdgeToEdge",
+       [](StageDocument& d) {
+         d.SetSize({StageItemKind::Scenery, "Ground1"}, {22, 10});
+         d.Move({StageItemKind::Scenery, "Ground1"}, {-11, -8});
+         d.AddScenery(SceneryShape::Ground, {11, -5});  // 4 high: level with the first
+         d.SetSize({StageItemKind::Scenery, "Ground2"}, {22, 4});
+       },
+       true},
+      {"AGap",
+       [](StageDocument& d) {
+         d.SetSize({StageItemKind::Scenery, "Ground1"}, {20, 10});
+         d.Move({StageItemKind::Scenery, "Ground1"}, {-12, -8});
+       },
+       false},
+      {"AWallInTheWay", [](StageDocument& d) { d.AddScenery(SceneryShape::Wall, {0, -1}); }, false},
+      {"ALedgeOverheadIsPassedUnder", [](StageDocument& d) { d.AddScenery(SceneryShape::Ledge, {0, 2}); }, true},
+      {"FacingAway", [](StageDocument& d) { d.SetFacingRight({StageItemKind::StartPoint, "PlayerStartPoint"}, false); },
+       false},
+  };
+  for (const Case& c : cases) {
+    StageDocument d = StageDocument::New("StageJ", 1);
+    c.edit(d);
+    EXPECT_EQ(IsJoinedWithoutRope(d), c.joined) << c.name;
+    const auto w = StageWarnings(d);
+    const bool warned = std::any_of(w.begin(), w.end(), [](const StageWarning& x) {
+      return x.kind == K::JoinedWithoutRope && x.text == "start and goal are joined without a rope";
+    });
+    EXPECT_EQ(warned, c.joined) << c.name;
   }
 }
 

@@ -9,10 +9,13 @@
 #include "engine/runtime/application_hooks.h"
 #include "engine/rx/object_streams.h"
 #include "engine/ui/canvas_scaler.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "framework/core/basic_config.h"
 #include "framework/debug/kq_debug.h"
 #include "game/debug/debug_options.h"
+#include "game/debug/frame_rate_readout.h"
 #include "platform/console/debug_console.h"
 #include "platform/screen/safe_area_fitter.h"
 
@@ -58,6 +61,7 @@ void DebugConsoleSupporter::DoSetup() {
       })
       .AddTo(*this);
   SetupTriggerSize();
+  PlaceOverTheGame();
 }
 
 void DebugConsoleSupporter::SetupEveryCanvas() {
@@ -95,6 +99,45 @@ void DebugConsoleSupporter::SetupTriggerSize() {
     return;
   }
   rect->SetSizeDelta(TriggerSize);
+}
+
+void DebugConsoleSupporter::PlaceOverTheGame() {
+  engine::GameObject* container = engine::FindGameObject(DebugConsole::kTriggerContainerName);
+  auto* rect = container != nullptr ? container->GetComponent<engine::RectTransform>() : nullptr;
+  if (rect != nullptr) {
+    rect->SetAnchors({1, 1}, {1, 1});
+    rect->SetPivot({1, 1});
+    rect->SetAnchoredPosition({-8, -52});
+    engine::GameObject* readout = engine::GameObject::Create(FrameRateObjectName, rect->transform().parent());
+    auto* r = readout->AddComponent<engine::RectTransform>();
+    r->SetAnchors({1, 1}, {1, 1});
+    r->SetPivot({1, 1});
+    r->SetAnchoredPosition({-8, -52 - TriggerSize.y - 4});
+    r->SetSizeDelta({TriggerSize.x, 22});
+    auto* back = readout->AddComponent<engine::Image>();
+    back->SetColor(engine::Color::Rgb(0x2B, 0x34, 0x45, 0xD8));
+    back->SetRaycastTarget(false);
+    engine::GameObject* label = engine::GameObject::Create("Text", &readout->transform());
+    auto* lr = label->AddComponent<engine::RectTransform>();
+    lr->SetAnchors({0, 0}, {1, 1});
+    lr->SetSizeDelta({0, 0});
+    auto* text = label->AddComponent<engine::Text>();
+    text->SetFont("DejaVuSans-Bold");
+    text->SetFontSize(14);
+    text->SetColor(engine::Color::White());
+    text->SetAlignment(engine::TextAnchor::MiddleCenter);
+    text->SetRaycastTarget(false);
+    text->SetText(FrameRateLabel(0.0));
+    readout->AddComponent<FrameRateReadout>()->SetText(text);
+  }
+  // The panel is hidden until opened, so it is looked up from the root, not among active objects.
+  engine::Transform* window =
+      root != nullptr ? root->transform().Find(std::string(DebugConsole::kPanelName) + "/" + SafeAreaObjectName + "/Window")
+                      : nullptr;
+  if (auto* w = window != nullptr ? window->gameObject().GetComponent<engine::RectTransform>() : nullptr) {
+    w->SetAnchoredPosition(w->anchoredPosition() + glm::vec2(0, BannerClearance / 2));
+    w->SetSizeDelta(w->sizeDelta() - glm::vec2(0, BannerClearance));
+  }
 }
 
 }  // namespace Vorn

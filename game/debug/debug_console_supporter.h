@@ -26,6 +26,11 @@ class DebugConsoleSupporter final : public engine::Component {
   static constexpr glm::vec2 Resolution{432.0f, 768.0f};
   static constexpr glm::vec2 TriggerSize{72.0f, 72.0f};
   static constexpr const char* SafeAreaObjectName = "SafeAre";
+  /// The banner's strip at the bottom of the screen (50 points and a little air), which the
+  /// console's window keeps clear of, in the console canvas's units.
+  static constexpr float BannerClearance = 52.0f;
+  /// Name of the frames-per-second readout under the trigger.
+  static constexpr const char* FrameRateObjectName = "DebugFrameRate";
 
   std::string TypeName() const override { return std::string(FullTypeName); }
 
@@ -41,6 +46,10 @@ class DebugConsoleSupporter final : public engine::Component {
   void DoSetup();
   void SetupCanvas(engine::CanvasScaler* scaler);
   void SetupTriggerSize();
+  /// The trigger goes to the top-right corner, under the version label, where the game's screens
+  /// keep nothing (the top-left holds the level pill), with the frame-rate readout below it; the
+  /// console's window is raised clear of the banner.
+  void PlaceOverTheGame();
 
   engine::GameObject* root = nullptr;
   std::vector<engine::CanvasScaler*> canvasScalerList;

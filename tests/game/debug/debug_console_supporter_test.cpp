@@ -11,6 +11,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "framework/core/basic_config.h"
 #include "framework/debug/kq_debug.h"
 #include "framework/debug/log_viewer.h"
@@ -101,6 +102,27 @@ TEST_F(SupporterTest, DebugModeSetsUpEveryCanvasOnceAndTheTrigger) {
   auto* trigger = engine::FindGameObject(DebugConsole::kTriggerContainerName);
   ASSERT_NE(trigger, nullptr);
   EXPECT_EQ(trigger->GetComponent<engine::RectTransform>()->sizeDelta(), glm::vec2(72, 72));
+}
+
+// Regression: the trigger covered the level pill (top left) and the banner covered the bottom of
+// the console's window. The frame-rate readout sits under the trigger.
+TEST_F(SupporterTest, TriggerReadoutAndWindowKeepClearOfTheGamesScreens) {
+  On();
+  h.Step(40);
+  const engine::UiRect trigger =
+      engine::FindGameObject(DebugConsole::kTriggerContainerName)->GetComponent<engine::RectTransform>()->screenRect();
+  EXPECT_GT(trigger.min.x, 980.0f) << "right of the rope gauge";
+  EXPECT_LT(trigger.max.y, 750.0f - 46.0f) << "under the version label";
+  engine::GameObject* readout = engine::FindGameObject(DebugConsoleSupporter::FrameRateObjectName);
+  ASSERT_NE(readout, nullptr);
+  EXPECT_TRUE(readout->GetComponent<engine::RectTransform>()->screenRect().Intersect(trigger).IsEmpty());
+  EXPECT_EQ(readout->GetComponentInChildren<engine::Text>()->text(), "60 fps");  // headless frames are 1/60 s
+  DebugConsole::ShowPanel();
+  h.Step();
+  engine::Transform* window = DebugConsole::Root()->transform().Find("DebugConsolePanel/SafeAre/Window");
+  ASSERT_NE(window, nullptr);
+  EXPECT_GE(window->gameObject().GetComponent<engine::RectTransform>()->screenRect().min.y, 50.0f)
+      << "over the banner";
 }
 
 TEST_F(SupporterTest, ACanvasAddedLaterIsSetUpInThatFrameAndNoScalerTwice) {

@@ -13,6 +13,7 @@
 #include "game/autoplay/autoplay.h"
 #include "game/autoplay/autoplay_command_line.h"
 #include "game/debug/debug_console_supporter.h"
+#include "game/editor/editor_components.h"
 #include "game/editor/stage_editor_session.h"
 #include "game/flow/boot_scene.h"
 #include "game/game_components.h"
@@ -89,6 +90,7 @@ int main(int argc, char** argv) {
   if (options->debug) KQ::BasicConfig::ForceDebugMode(true);
   engine::samples::RegisterSamples();
   engine::Runtime::AddComponentRegistration(Vorn::RegisterGameComponents);
+  engine::Runtime::AddComponentRegistration(Vorn::RegisterEditorComponents);
   Vorn::BootScene::RequireInBootScene();
   // The debug console starts once the application has loaded, in debug mode only.
   Vorn::DebugConsoleSupporter::RegisterOnLoaded();

@@ -1,11 +1,11 @@
 // The resident-memory reading: the VmRSS line of a status text, and the live process's own.
-#include "game/autoplay/resident_memory.h"
+#include "platform/process/desktop_processes.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-namespace Vorn {
+namespace platform {
 namespace {
 
 TEST(ResidentMemoryTest, ReadsTheVmRssLine) {
@@ -19,10 +19,10 @@ TEST(ResidentMemoryTest, ReadsTheVmRssLine) {
       {"VmRSS:\t kB\n", -1},
       {"", -1},
   };
-  for (const auto& c : cases) EXPECT_EQ(ParseResidentMemoryKb(c.text), c.kb) << c.text;
+  for (const auto& c : cases) EXPECT_EQ(DesktopProcesses::ParseResidentMemoryKb(c.text), c.kb) << c.text;
 }
 
-TEST(ResidentMemoryTest, TheProcessHoldsSomeMemory) { EXPECT_GT(ResidentMemoryKb(), 0); }
+TEST(ResidentMemoryTest, TheProcessHoldsSomeMemory) { EXPECT_GT(DesktopProcesses().ResidentMemoryKb(), 0); }
 
 }  // namespace
-}  // namespace Vorn
+}  // namespace platform

@@ -34,6 +34,7 @@ inline constexpr int kAdTouches = 100;       ///< Input: the ad layer takes touc
 inline constexpr int kAdEvents = -900;       ///< Update: ad events reach the game before its updates
 inline constexpr int kAdOverlay = 10000;     ///< Render overlay order: ads cover everything drawn
 inline constexpr int kGuiInput = 1000;       ///< Input: the immediate GUI reads touches after every source fed them
+inline constexpr int kUiClaim = 1100;        ///< Input: the UI canvases claim their fingers, after the GUI took its own
 inline constexpr int kGuiDraw = 0;           ///< Gui: the immediate GUI's passes and drawing
 }  // namespace FramePriority
 

@@ -220,7 +220,7 @@ void StageLab::Tick() {
   if (engine::Input::GetKeyDown("r")) PressReset();
   if (engine::Input::GetKeyDown("t")) return PressRetry();
   if (engine::Input::GetKeyDown("n")) return PressNext();
-  for (const engine::Touch& t : engine::Input::touches()) {
+  for (const engine::Touch& t : engine::Input::unclaimedTouches()) {
     if (t.phase != engine::TouchPhase::Began) continue;
     for (auto& b : buttons_)
       if (t.position.x >= b->x && t.position.x <= b->x + b->w && t.position.y >= b->y && t.position.y <= b->y + b->h) {

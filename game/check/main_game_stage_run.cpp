@@ -10,7 +10,7 @@
 #include "game/autoplay/stage_touch_driver.h"
 #include "game/check/check_session.h"
 #include "game/flow/game_manager.h"
-#include "game/flow/main_game_model.h"
+#include "game/model/main_game_model.h"
 #include "game/flow/main_game_scene.h"
 #include "game/flow/main_game_ui_scene.h"
 #include "game/flow/scene_name.h"

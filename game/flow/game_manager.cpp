@@ -9,7 +9,7 @@
 #include "engine/core/time.h"
 #include "engine/render/screen.h"
 #include "engine/rx/object_streams.h"
-#include "game/flow/game_model.h"
+#include "game/model/game_model.h"
 #include "game/flow/resolution_cap.h"
 #include "game/services/sound_manager.h"
 

@@ -14,7 +14,7 @@
 #include "engine/render/text_renderer.h"
 #include "engine/rx/message_broker.h"
 #include "engine/rx/object_streams.h"
-#include "game/flow/main_game_model.h"
+#include "game/model/main_game_model.h"
 #include "game/stage/camera_manager.h"
 #include "game/stage/master_data_manager.h"
 #include "game/stage/result_message_broker_data.h"

@@ -15,7 +15,7 @@
 #include "engine/task/frame_awaiters.h"
 #include "framework/input/input_manager.h"
 #include "game/flow/game_manager.h"
-#include "game/flow/main_game_model.h"
+#include "game/model/main_game_model.h"
 #include "game/stage/master_data_manager.h"
 #include "game/stage/pin_controller.h"
 #include "game/stage/player_controller.h"

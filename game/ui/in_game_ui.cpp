@@ -15,7 +15,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/flow/game_manager.h"
-#include "game/flow/main_game_model.h"
+#include "game/model/main_game_model.h"
 #include "game/stage/stage_ui.h"
 #include "game/ui/expanding_rope_length_ui.h"
 #include "game/ui/title_ui.h"

@@ -9,7 +9,7 @@
 #include "engine/ui/image.h"
 #include "game/ads/ad_network_manager.h"
 #include "game/flow/game_manager.h"
-#include "game/flow/main_game_model.h"
+#include "game/model/main_game_model.h"
 
 namespace Vorn {
 

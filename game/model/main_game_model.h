@@ -2,8 +2,8 @@
 #pragma once
 
 #include "framework/core/singleton_class.h"
-#include "game/flow/game_state.h"
-#include "game/flow/in_game_state.h"
+#include "game/model/game_state.h"
+#include "game/model/in_game_state.h"
 
 namespace Vorn {
 

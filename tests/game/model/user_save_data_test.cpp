@@ -1,5 +1,5 @@
 // UserSaveData: the stored format (against an independent vector), first play, and the stage flags.
-#include "game/flow/user_save_data.h"
+#include "game/model/user_save_data.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // UserSaveData: the changes that are more than one assignment.
-#include "game/flow/user_save_data.h"
+#include "game/model/user_save_data.h"
 
 #include <limits>
 

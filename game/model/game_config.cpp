@@ -1,5 +1,5 @@
 // GameConfig: reading the asset.
-#include "game/flow/game_config.h"
+#include "game/model/game_config.h"
 
 namespace Vorn {
 

@@ -1,5 +1,5 @@
 // MainGameModel: the rope budget's derived values, the state predicates and the operations' resets.
-#include "game/flow/main_game_model.h"
+#include "game/model/main_game_model.h"
 
 #include <gtest/gtest.h>
 

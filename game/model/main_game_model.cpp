@@ -1,5 +1,5 @@
 // MainGameModel: the operations that change more than one value.
-#include "game/flow/main_game_model.h"
+#include "game/model/main_game_model.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // GameModel: taking over the server's run values.
-#include "game/flow/game_model.h"
+#include "game/model/game_model.h"
 
 #include "engine/core/engine_reset.h"
 

@@ -1,5 +1,5 @@
 // GameConfig: the shipped asset, the new-asset default and a missing asset.
-#include "game/flow/game_config.h"
+#include "game/model/game_config.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // GameModel: derived screen ratios and the server values of a run.
-#include "game/flow/game_model.h"
+#include "game/model/game_model.h"
 
 #include <gtest/gtest.h>
 

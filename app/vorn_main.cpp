@@ -18,6 +18,7 @@
 #include "game/flow/boot_scene.h"
 #include "game/game_components.h"
 #include "game/services/game_services.h"
+#include "game/stage/stage_name.h"
 #include "platform/device/device_services.h"
 #include "platform/screen/desktop_safe_area.h"
 
@@ -44,8 +45,8 @@ bool TakeEditorSwitch(std::vector<std::string>& args, std::string* stageName, st
     if (i < args.size() && args[i].rfind("--", 0) != 0) {
       *stageName = args[i];
       args.erase(args.begin() + static_cast<long>(i));
-      if (!Vorn::IsPlainStageName(*stageName)) {
-        *error = "--editor takes a stage name of letters, digits, '_' and '-'";
+      if (auto problem = Vorn::StageNameProblem(*stageName)) {
+        *error = "--editor: " + *problem;
         return false;
       }
     }

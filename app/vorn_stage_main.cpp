@@ -22,6 +22,7 @@
 #include "game/editor/stage_document.h"
 #include "game/editor/stage_saver.h"
 #include "game/stage/master_data_manager.h"
+#include "game/stage/stage_name.h"
 #include "platform/process/processes.h"
 
 namespace {
@@ -121,11 +122,7 @@ std::optional<Args> Parse(int argc, char** argv, int* exitCode) {
   return a;
 }
 
-std::optional<std::string> NameProblem(const std::string& name) {
-  if (auto p = engine::ContentPaths::NameProblem(name))
-    return "the stage name '" + engine::Clipped(name) + "' is refused: " + *p;
-  return std::nullopt;
-}
+std::optional<std::string> NameProblem(const std::string& name) { return Vorn::StageNameProblem(name); }
 
 Vorn::StageCheckOptions CheckOptions(const Args& a) {
   Vorn::StageCheckOptions o;

@@ -1,7 +1,10 @@
 // The `vorn` program: plays the game in a window, or runs it headless for tests and tools.
 #include <algorithm>
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +21,7 @@
 #include "game/flow/boot_scene.h"
 #include "game/game_components.h"
 #include "game/services/game_services.h"
+#include "game/stage/master_data_manager.h"
 #include "game/stage/stage_name.h"
 #include "platform/device/device_services.h"
 #include "platform/screen/desktop_safe_area.h"
@@ -26,7 +30,8 @@ namespace {
 
 constexpr const char* kEditorUsage =
     "  --editor [NAME]     open the stage editor on stage NAME of the content (a new stage without\n"
-    "                      a name); see README's \"Stage editor\"\n";
+    "                      a name); see README's \"Stage editor\"\n"
+    "  --seed N            seed the random stages drawn past the last one (each run logs its seed)\n";
 
 // The game's own switch, taken out before the engine reads the rest: `--editor [NAME]`.
 bool TakeEditorSwitch(std::vector<std::string>& args, std::string* stageName, std::string* error) {
@@ -54,6 +59,28 @@ bool TakeEditorSwitch(std::vector<std::string>& args, std::string* stageName, st
   return found;
 }
 
+// The game's `--seed N`, taken out before the engine reads the rest.
+bool TakeSeedSwitch(std::vector<std::string>& args, std::optional<uint64_t>* seed, std::string* error) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] != "--seed") continue;
+    if (seed->has_value()) {
+      *error = "--seed given twice";
+      return false;
+    }
+    uint64_t value = 0;
+    const std::string text = i + 1 < args.size() ? args[i + 1] : std::string();
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) {
+      *error = "--seed needs a whole number from 0 to 18446744073709551615";
+      return false;
+    }
+    *seed = value;
+    args.erase(args.begin() + static_cast<long>(i), args.begin() + static_cast<long>(i) + 2);
+    --i;
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -61,6 +88,8 @@ int main(int argc, char** argv) {
   std::string error;
   std::string editorStage;
   const bool editor = TakeEditorSwitch(args, &editorStage, &error);
+  std::optional<uint64_t> seed;
+  if (error.empty()) TakeSeedSwitch(args, &seed, &error);
   const std::string usage =
       engine::CommandLine::Usage("vorn") + "Game options:\n" + kEditorUsage + Vorn::AutoplayCommandLine::Usage();
   // The game's own options first; the engine reads what is left.
@@ -92,6 +121,8 @@ int main(int argc, char** argv) {
   engine::samples::RegisterSamples();
   engine::Runtime::AddComponentRegistration(Vorn::RegisterGameComponents);
   engine::Runtime::AddComponentRegistration(Vorn::RegisterEditorComponents);
+  // Set at every boot: the boot's engine reset draws a fresh seed otherwise.
+  if (seed) engine::Runtime::AddComponentRegistration([s = *seed] { Vorn::MasterDataManager::SetRandomStageSeed(s); });
   Vorn::BootScene::RequireInBootScene();
   // The debug console starts once the application has loaded, in debug mode only.
   Vorn::DebugConsoleSupporter::RegisterOnLoaded();

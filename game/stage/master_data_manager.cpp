@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <random>
 
+#include "engine/core/template_singleton.h"
 #include "engine/core/engine_reset.h"
 #include "engine/core/field_reader.h"
 #include "engine/core/log.h"
@@ -69,22 +70,7 @@ void MasterDataManager::ReadFields(engine::FieldReader& reader) {
 }
 
 MasterDataManager* MasterDataManager::Instance() {
-  if (MasterDataManager* live = Live().Get(); live && !live->IsDestroying()) return live;
-  auto t = engine::Resources::LoadTemplate("MasterDataManager");
-  if (!t) {
-    engine::Log::Error("MasterDataManager: the template 'MasterDataManager' is missing");
-    return nullptr;
-  }
-  engine::GameObject* go = engine::Instantiate(*t);
-  MasterDataManager* m = go ? go->GetComponent<MasterDataManager>() : nullptr;
-  if (!m) {
-    engine::Log::Error("MasterDataManager: the template 'MasterDataManager' has no Vorn.MasterDataManager");
-    if (go) engine::Destroy(go);
-    return nullptr;
-  }
-  engine::DontDestroyOnLoad(go);
-  Live() = m->ref<MasterDataManager>();
-  return m;
+  return engine::TemplateSingleton(Live(), "MasterDataManager", "Vorn.MasterDataManager");
 }
 
 void MasterDataManager::SetRandomStageSeed(uint64_t seed) { Seed(seed); }

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/core/json_point.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 
@@ -38,7 +39,9 @@ bool ReadCoordinate(const nlohmann::json& v, float* out) {
 }
 
 bool ReadPoint(const nlohmann::json& v, glm::vec2* out) {
-  return v.is_array() && v.size() == 2 && ReadCoordinate(v[0], &out->x) && ReadCoordinate(v[1], &out->y);
+  const auto p = ReadJsonPoint(v, {.limit = static_cast<float>(kMaxCoordinate)});
+  if (p) *out = *p;
+  return p.has_value();
 }
 
 // An optional integer member within [lo, hi]: false when present but not such an integer.

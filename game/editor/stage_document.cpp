@@ -12,8 +12,9 @@
 
 namespace Vorn {
 
-const char* StageItemKindName(StageItemKind kind) { return kKindNames[static_cast<size_t>(kind)]; }
-const char* SceneryShapeName(SceneryShape shape) { return kShapeNames[static_cast<size_t>(shape)]; }
+// The texts are literals, so each view ends in a NUL.
+const char* StageItemKindName(StageItemKind kind) { return kKindNames.Text(kind).data(); }
+const char* SceneryShapeName(SceneryShape shape) { return kShapeNames.Text(shape).data(); }
 
 
 // ---------------------------------------------------------------------------------------------

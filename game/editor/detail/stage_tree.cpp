@@ -8,11 +8,7 @@
 
 namespace Vorn::editor_detail {
 
-std::optional<SceneryShape> ShapeFromName(const std::string& s) {
-  for (size_t i = 0; i < kShapeNames.size(); ++i)
-    if (s == kShapeNames[i]) return static_cast<SceneryShape>(i);
-  return std::nullopt;
-}
+std::optional<SceneryShape> ShapeFromName(const std::string& s) { return kShapeNames.Parse(s); }
 
 float NumberOr(const Json& j, const char* key, float def) {
   if (!j.is_object()) return def;

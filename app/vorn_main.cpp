@@ -50,8 +50,8 @@ bool TakeEditorSwitch(std::vector<std::string>& args, std::string* stageName, st
     if (i < args.size() && args[i].rfind("--", 0) != 0) {
       *stageName = args[i];
       args.erase(args.begin() + static_cast<long>(i));
-      if (auto problem = Vorn::StageNameProblem(*stageName)) {
-        *error = "--editor: " + *problem;
+      if (auto checked = Vorn::CheckStageName(*stageName); !checked) {
+        *error = "--editor: " + checked.ErrorText();
         return false;
       }
     }
@@ -94,8 +94,10 @@ int main(int argc, char** argv) {
       engine::CommandLine::Usage("vorn") + "Game options:\n" + kEditorUsage + Vorn::AutoplayCommandLine::Usage();
   // The game's own options first; the engine reads what is left.
   auto autoplay = error.empty() ? Vorn::AutoplayCommandLine::Parse(args, &error) : std::nullopt;
-  auto options = autoplay ? engine::CommandLine::Parse(autoplay->rest, &error) : std::nullopt;
+  engine::Result<engine::CommandLine> options = engine::Error{error};
+  if (autoplay) options = engine::CommandLine::Parse(autoplay->rest);
   if (!options) {
+    error = options.ErrorText();
     std::fprintf(stderr, "vorn: %s\n%s", error.c_str(), usage.c_str());
     return 1;
   }

@@ -122,7 +122,10 @@ std::optional<Args> Parse(int argc, char** argv, int* exitCode) {
   return a;
 }
 
-std::optional<std::string> NameProblem(const std::string& name) { return Vorn::StageNameProblem(name); }
+std::optional<std::string> NameProblem(const std::string& name) {
+  const engine::Result<void> checked = Vorn::CheckStageName(name);
+  return checked ? std::nullopt : std::optional<std::string>(checked.ErrorText());
+}
 
 Vorn::StageCheckOptions CheckOptions(const Args& a) {
   Vorn::StageCheckOptions o;

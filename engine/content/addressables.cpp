@@ -143,7 +143,12 @@ void Addressables::Reset() {
 
 void Addressables::RegisterDefaultReaders() {
   RegisterReader<Template>(".json", [](const std::string& path, std::string* error) {
-    return std::const_pointer_cast<Template>(Template::Load(path, error));
+    auto t = Template::Load(path);
+    if (!t) {
+      *error = t.ErrorText();
+      return std::shared_ptr<Template>();
+    }
+    return std::const_pointer_cast<Template>(*t);
   });
   RegisterReader<nlohmann::ordered_json>(".json", [](const std::string& path, std::string* error) {
     std::ifstream in(path, std::ios::binary);

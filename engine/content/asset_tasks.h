@@ -4,6 +4,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "engine/core/errors.h"
 #include "engine/content/addressables.h"
 #include "engine/task/cancellation.h"
 #include "engine/task/task.h"
@@ -13,9 +14,9 @@
 namespace engine {
 
 /// Thrown into a task that awaited a load which failed; what() is the load's failure.
-class AssetLoadError : public std::runtime_error {
+class AssetLoadError : public EngineError {
  public:
-  using std::runtime_error::runtime_error;
+  using EngineError::EngineError;
 };
 
 /// A task that finishes with the handle's asset once it loads, or fails with AssetLoadError.

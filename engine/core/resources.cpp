@@ -47,14 +47,13 @@ std::shared_ptr<const Template> Resources::LoadTemplate(const std::string& name)
   if (auto it = cache.find(name); it != cache.end()) return it->second;
   auto path = Find(name, ".json");
   if (!path) return nullptr;
-  std::string error;
-  auto t = Template::Load(*path, &error);
+  auto t = Template::Load(*path);
   if (!t) {
-    Log::Error("Resource '" + Clipped(name) + "': " + error);
+    Log::Error("Resource '" + Clipped(name) + "': " + t.ErrorText());
     return nullptr;
   }
-  cache[name] = t;
-  return t;
+  cache[name] = *t;
+  return *t;
 }
 
 std::optional<nlohmann::ordered_json> Resources::LoadJson(const std::string& name) {

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "engine/core/result.h"
 #include "engine/core/game_object.h"
 
 namespace engine {
@@ -15,8 +16,8 @@ namespace engine {
 /// An immutable object tree (one root node, see content/README.md). Shared by every instance.
 class Template {
  public:
-  /// Parses a template file; null with *error set when it cannot be read or parsed.
-  static std::shared_ptr<const Template> Load(const std::filesystem::path& file, std::string* error);
+  /// Parses a template file; an error when it cannot be read or parsed.
+  static Result<std::shared_ptr<const Template>> Load(const std::filesystem::path& file);
   static std::shared_ptr<const Template> FromJson(nlohmann::json root, std::string source);
 
   /// The root node's name.

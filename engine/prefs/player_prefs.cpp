@@ -335,7 +335,7 @@ void PlayerPrefs::Load(const fs::path& file) {
 }
 
 void PlayerPrefs::Close() {
-  Flush();
+  (void)Flush();  // logged there
   store_.reset();
   file_.clear();
   values_.clear();
@@ -376,11 +376,13 @@ void PlayerPrefs::DeleteAll() {
   clearOnFlush_ = true;
 }
 
-bool PlayerPrefs::Flush() { return Flush(nullptr); }
+Result<void> PlayerPrefs::Flush() { return Write(true); }
 
-bool PlayerPrefs::Flush(std::string* error) {
-  if (!store_) return false;
-  if (dirty_.empty() && !clearOnFlush_) return true;
+Result<void> PlayerPrefs::FlushQuietly() { return Write(false); }
+
+Result<void> PlayerPrefs::Write(bool logFailure) {
+  if (!store_) return Error{"the preferences are kept in memory only"};
+  if (dirty_.empty() && !clearOnFlush_) return Ok();
   try {
     // One transaction per flush: after a crash the file holds all of this flush or none of it.
     store_->db.Exec("BEGIN IMMEDIATE");
@@ -400,19 +402,15 @@ bool PlayerPrefs::Flush(std::string* error) {
     const fs::path blocked = FirstReadOnly(file_);
     std::string why = blocked.empty() ? std::string(e.what()) : blocked.string() + " is read-only";
     std::string message = "cannot save to " + file_.string() + " (" + why + "); will retry at the next flush";
-    if (error) {
-      *error = message;
-    } else if (message != lastFailure_) {
-      // A failure that repeats flush after flush is one failure: one line until it changes.
-      Log::Error("PlayerPrefs: " + message);
-    }
+    // A failure that repeats flush after flush is one failure: one line until it changes.
+    if (logFailure && message != lastFailure_) Log::Error("PlayerPrefs: " + message);
     lastFailure_ = message;
-    return false;
+    return Error{message};
   }
   lastFailure_.clear();
   dirty_.clear();
   clearOnFlush_ = false;
-  return true;
+  return Ok();
 }
 
 void PlayerPrefs::MarkDirty(std::string_view key) {

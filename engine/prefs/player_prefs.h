@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/result.h"
+
 namespace engine {
 
 /// A string key/value store backed by `<folder>/prefs.sqlite3`. Main thread only.
@@ -50,14 +52,18 @@ class PlayerPrefs {
   void DeleteAll();
 
   /// Writes every change made so far and returns once the disk has it (a crash after this keeps it).
-  /// On failure logs an error and keeps the changes for the next flush. False when failed or in memory.
-  bool Flush();
-  /// As Flush, but on failure the reason goes to *error instead of the log (for callers that
-  /// report the failure in their own words: one failure, one line).
-  bool Flush(std::string* error);
+  /// On failure logs an error (once while the same failure repeats) and keeps the changes for the
+  /// next flush. An error when it failed or the store is in memory.
+  Result<void> Flush();
+  /// As Flush, but a failure is only returned, never logged (for callers that report it in their
+  /// own words: one failure, one line).
+  Result<void> FlushQuietly();
 
  private:
   struct Store;
+
+  // One flush; logs its failure when asked to.
+  Result<void> Write(bool logFailure);
 
   // Replaces store and contents with those of file; throws detail::SqliteError and then changes nothing.
   void Load(const std::filesystem::path& file);

@@ -34,19 +34,12 @@ Cache& TheCache() {
 
 }  // namespace
 
-std::shared_ptr<const Image> Image::Decode(const std::filesystem::path& path, const std::string& name,
-                                           std::string* error) {
+Result<std::shared_ptr<const Image>> Image::Decode(const std::filesystem::path& path, const std::string& name) {
   SDL_Surface* loaded = IMG_Load(path.c_str());
-  if (!loaded) {
-    *error = "cannot read " + path.string() + ": " + IMG_GetError();
-    return nullptr;
-  }
+  if (!loaded) return Error{"cannot read " + path.string() + ": " + IMG_GetError()};
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
   SDL_FreeSurface(loaded);
-  if (!rgba) {
-    *error = "cannot convert " + path.string() + ": " + SDL_GetError();
-    return nullptr;
-  }
+  if (!rgba) return Error{"cannot convert " + path.string() + ": " + SDL_GetError()};
   auto image = std::make_shared<Image>();
   image->width = rgba->w;
   image->height = rgba->h;
@@ -59,7 +52,7 @@ std::shared_ptr<const Image> Image::Decode(const std::filesystem::path& path, co
                 static_cast<size_t>(rgba->w) * 4);
   SDL_UnlockSurface(rgba);
   SDL_FreeSurface(rgba);
-  return image;
+  return std::shared_ptr<const Image>(std::move(image));
 }
 
 std::shared_ptr<const Image> Image::FromResources(const std::string& name) {
@@ -68,22 +61,25 @@ std::shared_ptr<const Image> Image::FromResources(const std::string& name) {
   const std::string key = path ? path->string() : "name:" + name;
   if (auto it = cache.images.find(key); it != cache.images.end()) return it->second;
   if (cache.missing.count(key)) return nullptr;
-  std::string error;
-  std::shared_ptr<const Image> image = path ? Decode(*path, name, &error) : nullptr;
-  if (!path) error = "no file resources/" + name + ".png";
+  Result<std::shared_ptr<const Image>> image =
+      path ? Decode(*path, name) : Result<std::shared_ptr<const Image>>(Error{"no file resources/" + name + ".png"});
   if (!image) {
     cache.missing.insert(key);
-    Log::Error("Texture '" + name + "': " + error);
+    Log::Error("Texture '" + name + "': " + image.ErrorText());
     return nullptr;
   }
-  cache.images.emplace(key, image);
-  return image;
+  cache.images.emplace(key, *image);
+  return *image;
 }
 
 void RegisterImageReader() {
   Addressables::RegisterReader<Image>(".png", [](const std::string& path, std::string* error) {
-    auto image = Image::Decode(path, path, error);
-    return std::const_pointer_cast<Image>(image);
+    auto image = Image::Decode(path, path);
+    if (!image) {
+      *error = image.ErrorText();
+      return std::shared_ptr<Image>();
+    }
+    return std::const_pointer_cast<Image>(*image);
   });
 }
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/result.h"
+
 namespace engine {
 
 /// RGBA pixels, 8 bits a channel, rows in file order (the first row is the picture's top).
@@ -17,9 +19,8 @@ struct Image {
   std::vector<uint8_t> rgba;  ///< width * height * 4 bytes
   std::string name;           ///< the resource name or address it was loaded by
 
-  /// Decodes a PNG file; null with *error set when it cannot be read. Any thread that owns `path`.
-  static std::shared_ptr<const Image> Decode(const std::filesystem::path& path, const std::string& name,
-                                             std::string* error);
+  /// Decodes a PNG file; an error when it cannot be read. Any thread that owns `path`.
+  static Result<std::shared_ptr<const Image>> Decode(const std::filesystem::path& path, const std::string& name);
   /// `<content>/resources/<name>.png`, decoded once and cached per content folder until the engine
   /// reset. Null when missing or unreadable; that is logged once per name. Main thread only.
   static std::shared_ptr<const Image> FromResources(const std::string& name);

@@ -88,10 +88,10 @@ int Application::Run(const CommandLine& options, const ApplicationInfo& info) {
 
   std::optional<TouchScript> script;
   if (!options.script.empty()) {
-    std::string error;
-    script = TouchScript::Load(options.script, &error);
-    if (!script) {
-      Log::Error("Touch script: " + error);
+    Result<TouchScript> loaded = TouchScript::Load(options.script);
+    if (loaded) script = std::move(*loaded);
+    if (!loaded) {
+      Log::Error("Touch script: " + loaded.ErrorText());
       Runtime::Shutdown();
       return 2;
     }

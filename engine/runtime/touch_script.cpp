@@ -65,12 +65,9 @@ const std::string kFrameRange = "0.." + std::to_string(kMaxFrame);
 
 }  // namespace
 
-std::optional<TouchScript> TouchScript::Parse(const std::string& text, std::string* error) {
+Result<TouchScript> TouchScript::Parse(const std::string& text) {
   auto j = nlohmann::json::parse(text, nullptr, false);
-  auto fail = [&](const std::string& m) -> std::optional<TouchScript> {
-    if (error) *error = m;
-    return std::nullopt;
-  };
+  auto fail = [&](const std::string& m) -> Result<TouchScript> { return Error{m}; };
   if (j.is_discarded()) return fail("not valid JSON");
   if (!j.is_object() || !j.contains("frames") || !j["frames"].is_array())
     return fail("a touch script needs a \"frames\" list");
@@ -117,16 +114,13 @@ std::optional<TouchScript> TouchScript::Parse(const std::string& text, std::stri
   return s;
 }
 
-std::optional<TouchScript> TouchScript::Load(const std::filesystem::path& file, std::string* error) {
+Result<TouchScript> TouchScript::Load(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    if (error) *error = "cannot open " + file.string();
-    return std::nullopt;
-  }
+  if (!in) return Error{"cannot open " + file.string()};
   std::stringstream ss;
   ss << in.rdbuf();
-  auto s = Parse(ss.str(), error);
-  if (!s && error) *error = file.string() + ": " + *error;
+  Result<TouchScript> s = Parse(ss.str());
+  if (!s) return Error{file.string() + ": " + s.ErrorText()};
   return s;
 }
 

@@ -71,10 +71,9 @@ bool SaveSlot(std::string_view typeName, const std::string& prefsKey, const nloh
   }
   // Flushed either way, as callers expect the store on disk after Save.
   // The store's reason comes back rather than being logged, so one failed save is one line.
-  std::string flushError;
-  const bool flushed = prefs.Flush(&flushError);
+  const engine::Result<void> flushed = prefs.FlushQuietly();
   if (stored && !flushed && prefs.IsPersistent()) {
-    LogFailure("Save Error", typeName, flushError.c_str());
+    LogFailure("Save Error", typeName, flushed.ErrorText().c_str());
     return false;
   }
   return stored;
@@ -83,7 +82,7 @@ bool SaveSlot(std::string_view typeName, const std::string& prefsKey, const nloh
 void DeleteSlot(const std::string& prefsKey) {
   engine::PlayerPrefs& prefs = engine::PlayerPrefs::Instance();
   prefs.DeleteKey(prefsKey);
-  prefs.Flush();
+  (void)prefs.Flush();  // a failure is logged there and retried at the next flush
 }
 
 bool HasSlot(const std::string& prefsKey) { return engine::PlayerPrefs::Instance().HasKey(prefsKey); }

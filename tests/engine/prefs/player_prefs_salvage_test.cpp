@@ -123,9 +123,9 @@ TEST(PrefsSalvageTest, ARepeatingSaveFailureIsLoggedOnceUntilASaveWorks) {
     EXPECT_FALSE(prefs.Flush());
   }
   EXPECT_EQ(log.CountErrors(), 1);
-  std::string error;
-  EXPECT_FALSE(prefs.Flush(&error));
-  EXPECT_NE(error.find("prefs.sqlite3"), std::string::npos) << error;
+  const Result<void> quiet = prefs.FlushQuietly();
+  EXPECT_FALSE(quiet);
+  EXPECT_NE(quiet.ErrorText().find("prefs.sqlite3"), std::string::npos) << quiet.ErrorText();
   EXPECT_EQ(log.CountErrors(), 1) << "a caller that takes the reason logs it itself";
   ASSERT_EQ(sqlite3_exec(other, "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL) WITHOUT ROWID",
                          nullptr, nullptr, nullptr),

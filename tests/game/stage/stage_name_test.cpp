@@ -20,10 +20,12 @@ TEST(StageNameTest, PlainNamesPassEverythingElseIsRefusedWithItsReason) {
       {"Stüfe", false},
   };
   for (const auto& c : cases) {
-    const auto problem = StageNameProblem(c.name);
-    EXPECT_EQ(!problem.has_value(), c.ok) << c.name;
+    const engine::Result<void> checked = CheckStageName(c.name);
+    EXPECT_EQ(checked.IsOk(), c.ok) << c.name;
     EXPECT_EQ(IsPlainStageName(c.name), c.ok) << c.name;
-    if (problem) EXPECT_NE(problem->find("is refused"), std::string::npos) << *problem;
+    if (!checked) {
+      EXPECT_NE(checked.ErrorText().find("is refused"), std::string::npos) << checked.ErrorText();
+    }
   }
 }
 

@@ -5,7 +5,7 @@
 #include "engine/audio/audio_device.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/detail/mixer.h"
-#include "engine/content/addressables.h"
+#include "engine/content/addressed_content.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/engine_reset.h"
 #include "engine/core/frame_hooks.h"
@@ -26,8 +26,8 @@ std::shared_ptr<AudioClip> ReadClip(const std::string& path, std::string* error)
 
 void RegisterAudioComponents() {
   ComponentRegistry::Register<AudioSource>("AudioSource");
-  Addressables::RegisterReader<AudioClip>(".wav", ReadClip);
-  Addressables::RegisterReader<AudioClip>(".ogg", ReadClip);
+  AddressedContent::RegisterReader<AudioClip>(".wav", ReadClip);
+  AddressedContent::RegisterReader<AudioClip>(".ogg", ReadClip);
   // Frame hooks outlive boots, so the hook is added once per process.
   static const int hook = FrameHooks::Add(
       FramePhase::Update, [] { AudioSource::AdvanceAll(Time::DeltaTime()); }, FramePriority::kAudio);

@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "engine/core/errors.h"
-#include "engine/content/addressables.h"
+#include "engine/content/addressed_content.h"
 #include "engine/task/cancellation.h"
 #include "engine/task/task.h"
 #include "engine/task/task_combinators.h"

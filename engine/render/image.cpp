@@ -8,7 +8,7 @@
 #include <map>
 #include <set>
 
-#include "engine/content/addressables.h"
+#include "engine/content/addressed_content.h"
 #include "engine/core/engine_reset.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
@@ -73,7 +73,7 @@ std::shared_ptr<const Image> Image::FromResources(const std::string& name) {
 }
 
 void RegisterImageReader() {
-  Addressables::RegisterReader<Image>(".png", [](const std::string& path, std::string* error) {
+  AddressedContent::RegisterReader<Image>(".png", [](const std::string& path, std::string* error) {
     auto image = Image::Decode(path, path);
     if (!image) {
       *error = image.ErrorText();

@@ -26,7 +26,7 @@ struct Image {
   static std::shared_ptr<const Image> FromResources(const std::string& name);
 };
 
-/// Registers the ".png" reader, so `Addressables::LoadAssetAsync<Image>("UI/Star")` loads
+/// Registers the ".png" reader, so `AddressedContent::LoadAssetAsync<Image>("UI/Star")` loads
 /// `<content>/addressables/UI/Star.png`. Called by the render module's registration.
 void RegisterImageReader();
 

@@ -5,7 +5,7 @@
 
 #include <limits>
 
-#include "engine/prefs/player_prefs.h"
+#include "engine/prefs/preference_store.h"
 #include "tests/support/content_fixture.h"
 #include "tests/support/engine_harness.h"
 
@@ -26,7 +26,7 @@ class UserSaveDataTest : public ::testing::Test {
 
 TEST_F(UserSaveDataTest, ReadsTheIndependentVectorUnderItsKey) {
   EXPECT_EQ(UserSaveData::SaveDataKey(), "Vm9ybi5Vc2VyU2F2ZURhdGE=");
-  engine::PlayerPrefs::Instance().SetString(
+  engine::PreferenceStore::Instance().SetString(
       UserSaveData::SaveDataKey(),
       "EBESExQVFhcYGRobHB0eH6IqxFfsOhe8FDZcMjEIdOqSVvRYuvf/rwrZKT2nZ5F43VGOHaid6wgL+Qlvk0iZ9g==");
   const UserSaveData loaded = UserSaveData::Load();
@@ -61,7 +61,7 @@ TEST_F(UserSaveDataTest, IsFirstPlayOnlyOnTheRunThatMadeTheDefaults) {
 }
 
 TEST_F(UserSaveDataTest, DamagedRecordIsReplacedByAFreshOne) {
-  engine::PlayerPrefs::Instance().SetString(UserSaveData::SaveDataKey(), "AAAA");
+  engine::PreferenceStore::Instance().SetString(UserSaveData::SaveDataKey(), "AAAA");
   const UserSaveData loaded = UserSaveData::Load();
   EXPECT_EQ(loaded.StageNo(), 1);
   EXPECT_EQ(loaded.LastMasterStageNo(), 0);

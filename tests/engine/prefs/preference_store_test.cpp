@@ -1,5 +1,5 @@
 // What the preferences store keeps, forgets and brings back from its file.
-#include "engine/prefs/player_prefs.h"
+#include "engine/prefs/preference_store.h"
 
 #include <gtest/gtest.h>
 
@@ -27,10 +27,10 @@ const std::vector<std::pair<std::string, std::string>>& Entries() {
   return entries;
 }
 
-TEST(PlayerPrefsTest, ValuesRoundTripInMemoryAndThroughTheFile) {
+TEST(PreferenceStoreTest, ValuesRoundTripInMemoryAndThroughTheFile) {
   TempFolder folder;
   {
-    PlayerPrefs prefs;
+    PreferenceStore prefs;
     ASSERT_TRUE(prefs.Open(folder.path()));
     for (const auto& [key, value] : Entries()) prefs.SetString(key, value);
     for (const auto& [key, value] : Entries()) {
@@ -39,7 +39,7 @@ TEST(PlayerPrefsTest, ValuesRoundTripInMemoryAndThroughTheFile) {
     }
     EXPECT_TRUE(prefs.Flush());
   }
-  PlayerPrefs reopened;
+  PreferenceStore reopened;
   ASSERT_TRUE(reopened.Open(folder.path()));
   for (const auto& [key, value] : Entries()) {
     EXPECT_TRUE(reopened.HasKey(key)) << key;
@@ -48,9 +48,9 @@ TEST(PlayerPrefsTest, ValuesRoundTripInMemoryAndThroughTheFile) {
   EXPECT_FALSE(reopened.HasKey("nul")) << "a key must not be cut at an embedded NUL";
 }
 
-TEST(PlayerPrefsTest, AbsentKeyReadsEmpty) {
+TEST(PreferenceStoreTest, AbsentKeyReadsEmpty) {
   TempFolder folder;
-  PlayerPrefs prefs;
+  PreferenceStore prefs;
   ASSERT_TRUE(prefs.Open(folder.path()));
   prefs.SetString("present", "1");
   EXPECT_FALSE(prefs.HasKey("absent"));
@@ -58,9 +58,9 @@ TEST(PlayerPrefsTest, AbsentKeyReadsEmpty) {
   EXPECT_FALSE(prefs.HasKey("Present")) << "keys are case-sensitive";
 }
 
-TEST(PlayerPrefsTest, DeletedKeysStayDeletedAfterReopen) {
+TEST(PreferenceStoreTest, DeletedKeysStayDeletedAfterReopen) {
   TempFolder folder;
-  PlayerPrefs prefs;
+  PreferenceStore prefs;
   ASSERT_TRUE(prefs.Open(folder.path()));
   prefs.SetString("flushed", "1");
   prefs.SetString("kept", "2");
@@ -79,9 +79,9 @@ TEST(PlayerPrefsTest, DeletedKeysStayDeletedAfterReopen) {
   EXPECT_EQ(prefs.GetString("kept"), "2");
 }
 
-TEST(PlayerPrefsTest, DeleteAllThenSetKeepsOnlyTheNewKeys) {
+TEST(PreferenceStoreTest, DeleteAllThenSetKeepsOnlyTheNewKeys) {
   TempFolder folder;
-  PlayerPrefs prefs;
+  PreferenceStore prefs;
   ASSERT_TRUE(prefs.Open(folder.path()));
   prefs.SetString("a", "1");
   prefs.SetString("b", "2");
@@ -96,9 +96,9 @@ TEST(PlayerPrefsTest, DeleteAllThenSetKeepsOnlyTheNewKeys) {
   EXPECT_FALSE(prefs.HasKey("b"));
 }
 
-TEST(PlayerPrefsTest, LatestValueWins) {
+TEST(PreferenceStoreTest, LatestValueWins) {
   TempFolder folder;
-  PlayerPrefs prefs;
+  PreferenceStore prefs;
   ASSERT_TRUE(prefs.Open(folder.path()));
   prefs.SetString("stage", "1");
   ASSERT_TRUE(prefs.Flush());
@@ -117,10 +117,10 @@ TEST(PlayerPrefsTest, LatestValueWins) {
   EXPECT_EQ(prefs.GetString("other"), "y");
 }
 
-TEST(PlayerPrefsTest, CloseAndDestructionFlush) {
+TEST(PreferenceStoreTest, CloseAndDestructionFlush) {
   TempFolder folder;
   {
-    PlayerPrefs prefs;
+    PreferenceStore prefs;
     ASSERT_TRUE(prefs.Open(folder.path()));
     prefs.SetString("closed", "1");
     prefs.Close();
@@ -131,28 +131,28 @@ TEST(PlayerPrefsTest, CloseAndDestructionFlush) {
     EXPECT_EQ(prefs.GetString("closed"), "1");
     prefs.SetString("destroyed", "2");
   }
-  PlayerPrefs reopened;
+  PreferenceStore reopened;
   ASSERT_TRUE(reopened.Open(folder.path()));
   EXPECT_EQ(reopened.GetString("destroyed"), "2");
 }
 
-TEST(PlayerPrefsTest, OpenCreatesMissingFolders) {
+TEST(PreferenceStoreTest, OpenCreatesMissingFolders) {
   TempFolder folder;
   const auto nested = folder.path() / "a" / "b";
-  PlayerPrefs prefs;
+  PreferenceStore prefs;
   ASSERT_TRUE(prefs.Open(nested));
-  EXPECT_TRUE(std::filesystem::is_regular_file(nested / PlayerPrefs::kFileName));
+  EXPECT_TRUE(std::filesystem::is_regular_file(nested / PreferenceStore::kFileName));
 }
 
-TEST(PlayerPrefsTest, InstanceIsOneStoreThatClosingSaves) {
+TEST(PreferenceStoreTest, InstanceIsOneStoreThatClosingSaves) {
   TempFolder folder;
-  PlayerPrefs& instance = PlayerPrefs::Instance();
+  PreferenceStore& instance = PreferenceStore::Instance();
   ASSERT_TRUE(instance.Open(folder.path()));
-  PlayerPrefs::Instance().SetString("shared", "yes");
+  PreferenceStore::Instance().SetString("shared", "yes");
   EXPECT_EQ(instance.GetString("shared"), "yes");
   instance.Close();
 
-  PlayerPrefs reopened;
+  PreferenceStore reopened;
   ASSERT_TRUE(reopened.Open(folder.path()));
   EXPECT_EQ(reopened.GetString("shared"), "yes");
 }

@@ -10,7 +10,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/prefs/player_prefs.h"
+#include "engine/prefs/preference_store.h"
 #include "tests/engine/prefs/temp_folder.h"
 #include "tests/support/log_capture.h"
 
@@ -28,7 +28,7 @@ std::string Key(int i) {
 }
 
 void Fill(const fs::path& folder, int count) {
-  PlayerPrefs prefs;
+  PreferenceStore prefs;
   ASSERT_TRUE(prefs.Open(folder));
   for (int i = 0; i < count; ++i) prefs.SetString(Key(i), std::string(100, 'v') + std::to_string(i));
 }
@@ -44,9 +44,9 @@ void Overwrite(const fs::path& file, std::streamoff at, size_t bytes) {
 TEST(PrefsSalvageTest, AFileCutToZeroBytesIsLoggedAsALoss) {
   TempFolder folder;
   ASSERT_NO_FATAL_FAILURE(Fill(folder.path(), 3));
-  fs::resize_file(folder.path() / PlayerPrefs::kFileName, 0);
+  fs::resize_file(folder.path() / PreferenceStore::kFileName, 0);
   LogCapture log;
-  PlayerPrefs prefs;
+  PreferenceStore prefs;
   EXPECT_TRUE(prefs.Open(folder.path()));
   EXPECT_EQ(log.CountErrors(), 1);
   EXPECT_TRUE(log.Contains("0 bytes", LogLevel::Error));
@@ -59,11 +59,11 @@ TEST(PrefsSalvageTest, ANewStoreIsNeverSeenHalfMade) {
   TempFolder folder;
   LogCapture log;
   {
-    PlayerPrefs prefs;
+    PreferenceStore prefs;
     EXPECT_TRUE(prefs.Open(folder.path()));
-    EXPECT_GT(fs::file_size(folder.path() / PlayerPrefs::kFileName), 0u) << "an empty file would read as a loss";
+    EXPECT_GT(fs::file_size(folder.path() / PreferenceStore::kFileName), 0u) << "an empty file would read as a loss";
   }
-  PlayerPrefs again;
+  PreferenceStore again;
   EXPECT_TRUE(again.Open(folder.path()));
   EXPECT_EQ(log.CountErrors(), 0);
   for (auto& entry : fs::directory_iterator(folder.path()))
@@ -75,14 +75,14 @@ TEST(PrefsSalvageTest, ADamagedPageCostsOnlyTheValuesStoredInIt) {
   TempFolder folder;
   const int count = 600;
   ASSERT_NO_FATAL_FAILURE(Fill(folder.path(), count));
-  const fs::path file = folder.path() / PlayerPrefs::kFileName;
+  const fs::path file = folder.path() / PreferenceStore::kFileName;
   const auto pages = static_cast<std::streamoff>(fs::file_size(file) / 4096);
   ASSERT_GT(pages, 10);
   // A leaf in the middle of the table (page 2 is its root, which would lose the whole table).
   Overwrite(file, (pages / 2) * 4096, 4096);
 
   LogCapture log;
-  PlayerPrefs prefs;
+  PreferenceStore prefs;
   EXPECT_TRUE(prefs.Open(folder.path()));
   EXPECT_EQ(log.CountErrors(), 1) << "one damage, one line";
   EXPECT_TRUE(log.Contains("saved", LogLevel::Error));
@@ -102,7 +102,7 @@ TEST(PrefsSalvageTest, ADamagedPageCostsOnlyTheValuesStoredInIt) {
 
   // The salvaged values are on disk in a store of their own.
   LogCapture quiet;
-  PlayerPrefs reopened;
+  PreferenceStore reopened;
   EXPECT_TRUE(reopened.Open(folder.path()));
   EXPECT_EQ(quiet.CountErrors(), 0);
   EXPECT_TRUE(reopened.HasKey(Key(count - 1)));
@@ -113,10 +113,10 @@ TEST(PrefsSalvageTest, ADamagedPageCostsOnlyTheValuesStoredInIt) {
 TEST(PrefsSalvageTest, ARepeatingSaveFailureIsLoggedOnceUntilASaveWorks) {
   TempFolder folder;
   LogCapture log;
-  PlayerPrefs prefs;
+  PreferenceStore prefs;
   ASSERT_TRUE(prefs.Open(folder.path()));
   sqlite3* other = nullptr;
-  ASSERT_EQ(sqlite3_open((folder.path() / PlayerPrefs::kFileName).c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_open((folder.path() / PreferenceStore::kFileName).c_str(), &other), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(other, "DROP TABLE prefs", nullptr, nullptr, nullptr), SQLITE_OK);
   for (int i = 0; i < 3; ++i) {
     prefs.SetString("k", std::to_string(i));
@@ -152,7 +152,7 @@ int AsOrdinaryUser(const fs::path& folder, const std::function<int()>& body) {
 
 bool Companions(const fs::path& folder) {
   for (const char* s : {"-wal", "-shm", "-journal"})
-    if (fs::exists(folder / (std::string(PlayerPrefs::kFileName) + s))) return true;
+    if (fs::exists(folder / (std::string(PreferenceStore::kFileName) + s))) return true;
   return false;
 }
 
@@ -164,14 +164,14 @@ TEST(PrefsSalvageTest, AReadOnlyStoreIsReadLeavesNothingBehindAndSavesOnceWritab
   const int code = AsOrdinaryUser(folder.path(), [&] {
     LogCapture log;
     {
-      PlayerPrefs prefs;
+      PreferenceStore prefs;
       if (!prefs.Open(dir)) return 1;
       prefs.SetString("progress", "7");
     }
-    const fs::path file = dir / PlayerPrefs::kFileName;
+    const fs::path file = dir / PreferenceStore::kFileName;
     fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     {
-      PlayerPrefs prefs;
+      PreferenceStore prefs;
       if (prefs.Open(dir)) return 2;
       if (prefs.GetString("progress") != "7") return 3;
       if (log.CountErrors() != 1 || !log.Contains("read-only", LogLevel::Error)) return 4;
@@ -179,21 +179,21 @@ TEST(PrefsSalvageTest, AReadOnlyStoreIsReadLeavesNothingBehindAndSavesOnceWritab
     if (Companions(dir)) return 5;
     fs::permissions(file, fs::perms::owner_write, fs::perm_options::add);
     {
-      PlayerPrefs prefs;
+      PreferenceStore prefs;
       if (!prefs.Open(dir)) return 6;
       prefs.SetString("progress", "8");
       if (!prefs.Flush()) return 7;
     }
     // Companions an earlier run left read-only are SQLite's working files: made writable again.
-    std::ofstream(dir / (std::string(PlayerPrefs::kFileName) + "-shm")) << "";
-    fs::permissions(dir / (std::string(PlayerPrefs::kFileName) + "-shm"), fs::perms::owner_read);
+    std::ofstream(dir / (std::string(PreferenceStore::kFileName) + "-shm")) << "";
+    fs::permissions(dir / (std::string(PreferenceStore::kFileName) + "-shm"), fs::perms::owner_read);
     {
-      PlayerPrefs prefs;
+      PreferenceStore prefs;
       if (!prefs.Open(dir)) return 8;
       prefs.SetString("progress", "9");
       if (!prefs.Flush()) return 9;
     }
-    PlayerPrefs prefs;
+    PreferenceStore prefs;
     if (!prefs.Open(dir) || prefs.GetString("progress") != "9") return 10;
     return 0;
   });

@@ -1,5 +1,5 @@
-// PlayerPrefs: an in-memory map in front of an SQLite file, written one transaction per flush.
-#include "engine/prefs/player_prefs.h"
+// PreferenceStore: an in-memory map in front of an SQLite file, written one transaction per flush.
+#include "engine/prefs/preference_store.h"
 
 #include <sqlite3.h>
 #include <unistd.h>
@@ -44,7 +44,7 @@ bool MoveAside(const fs::path& file, const fs::path& aside) {
     if (!fs::exists(from, ec)) continue;
     fs::rename(from, to, ec);
     if (ec) {
-      Log::Error("PlayerPrefs: cannot move " + from.string() + " aside (" + ec.message() +
+      Log::Error("PreferenceStore: cannot move " + from.string() + " aside (" + ec.message() +
                  "); preferences are kept in memory and will not be saved");
       return false;
     }
@@ -53,7 +53,7 @@ bool MoveAside(const fs::path& file, const fs::path& aside) {
 }
 
 void LogInMemory(const fs::path& file, std::string_view why) {
-  Log::Error("PlayerPrefs: cannot use " + file.string() + " (" + std::string(why) +
+  Log::Error("PreferenceStore: cannot use " + file.string() + " (" + std::string(why) +
              "); preferences are kept in memory and will not be saved");
 }
 
@@ -83,7 +83,7 @@ fs::path RepairCompanions(const fs::path& file) {
     if (!fs::exists(companion, ec) || Writable(companion)) continue;
     fs::permissions(companion, fs::perms::owner_write, fs::perm_options::add, ec);
     if (ec || !Writable(companion)) return companion;
-    Log::Info("PlayerPrefs: " + companion.string() + " was left read-only by an earlier run; made it writable again");
+    Log::Info("PreferenceStore: " + companion.string() + " was left read-only by an earlier run; made it writable again");
   }
   return {};
 }
@@ -183,7 +183,7 @@ std::string DescribeLoss(const Salvage& salvage) {
 
 }  // namespace
 
-struct PlayerPrefs::Store {
+struct PreferenceStore::Store {
   explicit Store(const fs::path& file)
       : db(file),
         upsert(Configured(db).Prepare("INSERT OR REPLACE INTO prefs (key, value) VALUES (?1, ?2)")),
@@ -195,22 +195,22 @@ struct PlayerPrefs::Store {
   detail::SqliteStatement erase;
 };
 
-PlayerPrefs& PlayerPrefs::Instance() {
+PreferenceStore& PreferenceStore::Instance() {
   // Statics die in reverse order of construction and our exit-time flush may log, so the log's state
   // must be built first.
   [[maybe_unused]] static const bool logReady = (Log::RemoveSink(0), true);
-  static PlayerPrefs instance;
+  static PreferenceStore instance;
   // Closing flushes what is dirty and forgets the values, as a fresh process starts.
   [[maybe_unused]] static const bool resetRegistered =
-      (EngineReset::Register("engine.prefs", [] { PlayerPrefs::Instance().Close(); }), true);
+      (EngineReset::Register("engine.prefs", [] { PreferenceStore::Instance().Close(); }), true);
   return instance;
 }
 
-PlayerPrefs::PlayerPrefs() = default;
+PreferenceStore::PreferenceStore() = default;
 
-PlayerPrefs::~PlayerPrefs() { Close(); }
+PreferenceStore::~PreferenceStore() { Close(); }
 
-bool PlayerPrefs::Open(const fs::path& folder) {
+bool PreferenceStore::Open(const fs::path& folder) {
   Close();
   std::error_code ec;
   fs::create_directories(folder, ec);
@@ -236,7 +236,7 @@ bool PlayerPrefs::Open(const fs::path& folder) {
     // short by something else: whatever it held is gone. A log with frames still holds it.
     const fs::path wal = file.string() + "-wal";
     if (!(fs::exists(wal, ec) && fs::file_size(wal, ec) > 0)) {
-      Log::Error("PlayerPrefs: " + file.string() +
+      Log::Error("PreferenceStore: " + file.string() +
                  " is empty (0 bytes): the preferences saved in it are lost; starting a new store");
       RemoveWithCompanions(file);
     }
@@ -254,7 +254,7 @@ bool PlayerPrefs::Open(const fs::path& folder) {
   }
 }
 
-bool PlayerPrefs::Recover(const fs::path& file, const std::string& damage) {
+bool PreferenceStore::Recover(const fs::path& file, const std::string& damage) {
   const fs::path aside = file.string() + ".corrupt";
   const Salvage salvage = SalvageFrom(file);
   // The readable values go into a complete new store before the damaged one is moved, so a crash
@@ -266,7 +266,7 @@ bool PlayerPrefs::Recover(const fs::path& file, const std::string& damage) {
     values_ = salvage.values;
     return false;
   }
-  Log::Error("PlayerPrefs: " + file.string() + " is damaged (" + damage + "); " + DescribeLoss(salvage) +
+  Log::Error("PreferenceStore: " + file.string() + " is damaged (" + damage + "); " + DescribeLoss(salvage) +
              " into a new store; the damaged file is kept as " + aside.string());
   std::error_code ec;
   if (!MoveAside(file, aside)) {
@@ -286,7 +286,7 @@ bool PlayerPrefs::Recover(const fs::path& file, const std::string& damage) {
   }
 }
 
-void PlayerPrefs::Build(const fs::path& at, const std::map<std::string, std::string, std::less<>>& values) {
+void PreferenceStore::Build(const fs::path& at, const std::map<std::string, std::string, std::less<>>& values) {
   RemoveWithCompanions(at);
   try {
     Store store(at);
@@ -303,7 +303,7 @@ void PlayerPrefs::Build(const fs::path& at, const std::map<std::string, std::str
   for (const char* suffix : kCompanions) fs::remove(at.string() + suffix, ec);
 }
 
-void PlayerPrefs::Create(const fs::path& file) {
+void PreferenceStore::Create(const fs::path& file) {
   const fs::path building = file.string() + ".new";
   Build(building, {});
   std::error_code ec;
@@ -314,7 +314,7 @@ void PlayerPrefs::Create(const fs::path& file) {
   }
 }
 
-void PlayerPrefs::LoadReadOnly(const fs::path& file) {
+void PreferenceStore::LoadReadOnly(const fs::path& file) {
   try {
     detail::SqliteDb db(file, detail::SqliteDb::Mode::Immutable);
     auto select = db.Prepare("SELECT key, value FROM prefs");
@@ -324,7 +324,7 @@ void PlayerPrefs::LoadReadOnly(const fs::path& file) {
   }
 }
 
-void PlayerPrefs::Load(const fs::path& file) {
+void PreferenceStore::Load(const fs::path& file) {
   auto store = std::make_unique<Store>(file);
   std::map<std::string, std::string, std::less<>> values;
   auto select = store->db.Prepare("SELECT key, value FROM prefs");
@@ -334,7 +334,7 @@ void PlayerPrefs::Load(const fs::path& file) {
   file_ = file;
 }
 
-void PlayerPrefs::Close() {
+void PreferenceStore::Close() {
   (void)Flush();  // logged there
   store_.reset();
   file_.clear();
@@ -344,14 +344,14 @@ void PlayerPrefs::Close() {
   lastFailure_.clear();
 }
 
-bool PlayerPrefs::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+bool PreferenceStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
 
-std::string PlayerPrefs::GetString(std::string_view key) const {
+std::string PreferenceStore::GetString(std::string_view key) const {
   const auto it = values_.find(key);
   return it == values_.end() ? std::string() : it->second;
 }
 
-void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
+void PreferenceStore::SetString(std::string_view key, std::string_view value) {
   const auto it = values_.find(key);
   if (it == values_.end()) {
     values_.emplace(key, value);
@@ -363,24 +363,24 @@ void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
   MarkDirty(key);
 }
 
-void PlayerPrefs::DeleteKey(std::string_view key) {
+void PreferenceStore::DeleteKey(std::string_view key) {
   const auto it = values_.find(key);
   if (it == values_.end()) return;  // absent here means absent from the file after the next flush
   values_.erase(it);
   MarkDirty(key);
 }
 
-void PlayerPrefs::DeleteAll() {
+void PreferenceStore::DeleteAll() {
   values_.clear();
   dirty_.clear();
   clearOnFlush_ = true;
 }
 
-Result<void> PlayerPrefs::Flush() { return Write(true); }
+Result<void> PreferenceStore::Flush() { return Write(true); }
 
-Result<void> PlayerPrefs::FlushQuietly() { return Write(false); }
+Result<void> PreferenceStore::FlushQuietly() { return Write(false); }
 
-Result<void> PlayerPrefs::Write(bool logFailure) {
+Result<void> PreferenceStore::Write(bool logFailure) {
   if (!store_) return Error{"the preferences are kept in memory only"};
   if (dirty_.empty() && !clearOnFlush_) return Ok();
   try {
@@ -403,7 +403,7 @@ Result<void> PlayerPrefs::Write(bool logFailure) {
     std::string why = blocked.empty() ? std::string(e.what()) : blocked.string() + " is read-only";
     std::string message = "cannot save to " + file_.string() + " (" + why + "); will retry at the next flush";
     // A failure that repeats flush after flush is one failure: one line until it changes.
-    if (logFailure && message != lastFailure_) Log::Error("PlayerPrefs: " + message);
+    if (logFailure && message != lastFailure_) Log::Error("PreferenceStore: " + message);
     lastFailure_ = message;
     return Error{message};
   }
@@ -413,7 +413,7 @@ Result<void> PlayerPrefs::Write(bool logFailure) {
   return Ok();
 }
 
-void PlayerPrefs::MarkDirty(std::string_view key) {
+void PreferenceStore::MarkDirty(std::string_view key) {
   if (dirty_.find(key) == dirty_.end()) dirty_.emplace(key);
 }
 

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "engine/prefs/detail/sqlite_db.h"
-#include "engine/prefs/player_prefs.h"
+#include "engine/prefs/preference_store.h"
 #include "tests/engine/prefs/temp_folder.h"
 #include "tests/support/log_capture.h"
 
@@ -37,7 +37,7 @@ void Report(int fd, char kind, int count) {
 // The child: batches of values, each followed by a "count" and a flush, told to the parent as
 // "F n" (flushing n values) and "D n" (n values are durable). It only ever ends by being killed.
 [[noreturn]] void RunWriter(const fs::path& folder, int fd) {
-  PlayerPrefs prefs;
+  PreferenceStore prefs;
   if (!prefs.Open(folder)) _exit(2);
   for (int count = 0; count < 1'000'000;) {
     for (int i = 0; i < kBatch; ++i, ++count) prefs.SetString(Key(count), Value(count));
@@ -99,10 +99,10 @@ TEST_P(PrefsKillTest, FlushedValuesSurviveSigkill) {
   ASSERT_TRUE(killed) << "the writer stopped on its own, status " << status;
   ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
 
-  const fs::path file = folder.path() / PlayerPrefs::kFileName;
+  const fs::path file = folder.path() / PreferenceStore::kFileName;
   {
     testing_support::LogCapture log;
-    PlayerPrefs prefs;
+    PreferenceStore prefs;
     ASSERT_TRUE(prefs.Open(folder.path()));
     EXPECT_EQ(log.CountErrors(), 0);
     const std::string countText = prefs.GetString("count");

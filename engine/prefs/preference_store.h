@@ -15,20 +15,20 @@ namespace engine {
 
 /// A string key/value store backed by `<folder>/prefs.sqlite3`. Main thread only.
 /// Sets are seen by gets at once; they reach the disk at Flush, Close or destruction.
-class PlayerPrefs {
+class PreferenceStore {
  public:
   /// Name of the database file inside the data folder.
   static constexpr std::string_view kFileName = "prefs.sqlite3";
 
   /// The process-wide store; the runtime opens it on the data folder. It flushes at process exit.
-  static PlayerPrefs& Instance();
+  static PreferenceStore& Instance();
 
   /// An empty store that lives in memory until Open.
-  PlayerPrefs();
+  PreferenceStore();
   /// Flushes and closes.
-  ~PlayerPrefs();
-  PlayerPrefs(const PlayerPrefs&) = delete;
-  PlayerPrefs& operator=(const PlayerPrefs&) = delete;
+  ~PreferenceStore();
+  PreferenceStore(const PreferenceStore&) = delete;
+  PreferenceStore& operator=(const PreferenceStore&) = delete;
 
   /// Closes what was open, creates folder if missing and loads `folder/prefs.sqlite3`. From a damaged
   /// file every value that can still be read is copied into a new store, which then replaces it; the

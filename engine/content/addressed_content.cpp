@@ -1,5 +1,5 @@
 // Addressable loads: queued this frame, read and completed at the start of the next.
-#include "engine/content/addressables.h"
+#include "engine/content/addressed_content.h"
 
 #include <fstream>
 #include <map>
@@ -18,7 +18,7 @@ namespace {
 
 struct ReaderEntry {
   std::string ext;
-  Addressables::Reader reader;
+  AddressedContent::Reader reader;
 };
 
 struct State {
@@ -34,7 +34,7 @@ State& S() {
 }
 
 [[maybe_unused]] const bool kResetRegistered =
-    (EngineReset::Register("engine.addressables", [] { Addressables::Reset(); }), true);
+    (EngineReset::Register("engine.addressables", [] { AddressedContent::Reset(); }), true);
 
 void Finish(detail::AssetLoadState& st) {
   auto cbs = std::move(st.callbacks);
@@ -49,7 +49,7 @@ detail::AssetLoadState::~AssetLoadState() {
     Log::Error("Addressable load failed: " + failure);
 }
 
-void Addressables::RegisterReaderErased(std::type_index type, const std::string& ext, Reader reader) {
+void AddressedContent::RegisterReaderErased(std::type_index type, const std::string& ext, Reader reader) {
   auto& entries = S().readers[type];
   for (auto& e : entries) {
     if (e.ext == ext) {
@@ -60,7 +60,7 @@ void Addressables::RegisterReaderErased(std::type_index type, const std::string&
   entries.push_back({ext, std::move(reader)});
 }
 
-std::shared_ptr<detail::AssetLoadState> Addressables::Start(const std::string& address, std::type_index type) {
+std::shared_ptr<detail::AssetLoadState> AddressedContent::Start(const std::string& address, std::type_index type) {
   auto st = std::make_shared<detail::AssetLoadState>();
   st->address = address;
   st->type = type;
@@ -70,7 +70,7 @@ std::shared_ptr<detail::AssetLoadState> Addressables::Start(const std::string& a
   return st;
 }
 
-void Addressables::ProcessFrame() {
+void AddressedContent::ProcessFrame() {
   // Only loads started in an earlier frame complete now, so completion is never synchronous.
   std::vector<std::shared_ptr<detail::AssetLoadState>> queued;
   std::erase_if(S().queued, [&](auto& st) {
@@ -120,16 +120,16 @@ void Addressables::ProcessFrame() {
   }
 }
 
-void Addressables::ReleaseState(detail::AssetLoadState& st) {
+void AddressedContent::ReleaseState(detail::AssetLoadState& st) {
   if (st.released) return;
   st.released = true;
   st.result.reset();
   --S().live;
 }
 
-int Addressables::liveHandleCount() { return S().live; }
+int AddressedContent::liveHandleCount() { return S().live; }
 
-void Addressables::Reset() {
+void AddressedContent::Reset() {
   auto queued = std::move(S().queued);
   S().queued.clear();
   for (auto& st : queued) {
@@ -141,7 +141,7 @@ void Addressables::Reset() {
   S().live = 0;
 }
 
-void Addressables::RegisterDefaultReaders() {
+void AddressedContent::RegisterDefaultReaders() {
   RegisterReader<Template>(".json", [](const std::string& path, std::string* error) {
     auto t = Template::Load(path);
     if (!t) {

@@ -88,7 +88,7 @@ class AssetHandle {
 /// start of a later frame, on the main thread. A failure is reported through the handle (status,
 /// OperationException, a failed WaitForAsset task); the engine logs it only when nobody handled
 /// it by the time the last handle is dropped. Main thread only.
-class Addressables {
+class AddressedContent {
  public:
   using Reader = std::function<std::shared_ptr<void>(const std::string& path, std::string* error)>;
 
@@ -126,7 +126,7 @@ class Addressables {
 
 template <class T>
 void AssetHandle<T>::Release() {
-  if (state_) Addressables::ReleaseState(*state_);
+  if (state_) AddressedContent::ReleaseState(*state_);
 }
 
 }  // namespace engine

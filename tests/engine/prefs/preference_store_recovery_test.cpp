@@ -7,7 +7,7 @@
 #include <ostream>
 #include <string>
 
-#include "engine/prefs/player_prefs.h"
+#include "engine/prefs/preference_store.h"
 #include "tests/engine/prefs/temp_folder.h"
 #include "tests/support/log_capture.h"
 
@@ -28,33 +28,33 @@ void WriteBytes(const fs::path& file, const std::string& bytes, std::streamoff a
 // Leaves a real store of many keys whose second page (the table's root) is then overwritten.
 void DamageAPage(const fs::path& folder) {
   {
-    PlayerPrefs prefs;
+    PreferenceStore prefs;
     ASSERT_TRUE(prefs.Open(folder));
     for (int i = 0; i < 500; ++i) prefs.SetString("key" + std::to_string(i), std::string(100, 'v'));
   }
   // Closing checkpoints the WAL; without that the damage would land in a stale copy of the page.
   ASSERT_FALSE(fs::exists(folder / "prefs.sqlite3-wal"));
-  WriteBytes(folder / PlayerPrefs::kFileName, std::string(4096, '\xff'), 4096);
+  WriteBytes(folder / PreferenceStore::kFileName, std::string(4096, '\xff'), 4096);
 }
 
 // Damage in a page that lies on the free list: reading every key never meets it, so only checking the
 // file at open finds it (otherwise it would fail every flush that reuses the page).
 void DamageAFreePage(const fs::path& folder) {
   {
-    PlayerPrefs prefs;
+    PreferenceStore prefs;
     ASSERT_TRUE(prefs.Open(folder));
     for (int i = 0; i < 500; ++i) prefs.SetString("key" + std::to_string(i), std::string(100, 'v'));
     ASSERT_TRUE(prefs.Flush());
     prefs.DeleteAll();
   }
   ASSERT_FALSE(fs::exists(folder / "prefs.sqlite3-wal"));
-  std::ifstream in(folder / PlayerPrefs::kFileName, std::ios::binary);
+  std::ifstream in(folder / PreferenceStore::kFileName, std::ios::binary);
   unsigned char header[100] = {};
   in.read(reinterpret_cast<char*>(header), sizeof header);
   const std::streamoff pageSize = header[16] << 8 | header[17];
   const std::streamoff firstTrunk = header[32] << 24 | header[33] << 16 | header[34] << 8 | header[35];
   ASSERT_GT(firstTrunk, 1) << "the free list should not be empty";
-  WriteBytes(folder / PlayerPrefs::kFileName, std::string(8, '\xff'), (firstTrunk - 1) * pageSize);
+  WriteBytes(folder / PreferenceStore::kFileName, std::string(8, '\xff'), (firstTrunk - 1) * pageSize);
 }
 
 struct Damage {
@@ -69,11 +69,11 @@ class PrefsDamageTest : public ::testing::TestWithParam<Damage> {};
 TEST_P(PrefsDamageTest, MovesTheFileAsideAndStartsAfresh) {
   TempFolder folder;
   ASSERT_NO_FATAL_FAILURE(GetParam().apply(folder.path()));
-  const fs::path file = folder.path() / PlayerPrefs::kFileName;
+  const fs::path file = folder.path() / PreferenceStore::kFileName;
   const auto damagedSize = fs::file_size(file);
   {
     LogCapture log;
-    PlayerPrefs prefs;
+    PreferenceStore prefs;
     EXPECT_TRUE(prefs.Open(folder.path()));
     EXPECT_EQ(log.CountErrors(), 1);
     EXPECT_TRUE(log.Contains("prefs.sqlite3.corrupt", LogLevel::Error));
@@ -85,7 +85,7 @@ TEST_P(PrefsDamageTest, MovesTheFileAsideAndStartsAfresh) {
   EXPECT_EQ(fs::file_size(file.string() + ".corrupt"), damagedSize) << "the broken file is kept as it was";
 
   LogCapture log;
-  PlayerPrefs reopened;
+  PreferenceStore reopened;
   EXPECT_TRUE(reopened.Open(folder.path()));
   EXPECT_EQ(log.CountErrors(), 0);
   EXPECT_EQ(reopened.GetString("after"), "recovery");
@@ -94,11 +94,11 @@ TEST_P(PrefsDamageTest, MovesTheFileAsideAndStartsAfresh) {
 INSTANTIATE_TEST_SUITE_P(Damages, PrefsDamageTest,
                          ::testing::Values(Damage{"NotADatabase",
                                                   [](const fs::path& folder) {
-                                                    WriteBytes(folder / PlayerPrefs::kFileName, std::string(3000, 'g'));
+                                                    WriteBytes(folder / PreferenceStore::kFileName, std::string(3000, 'g'));
                                                   }},
                                            Damage{"HeaderOnly",
                                                   [](const fs::path& folder) {
-                                                    WriteBytes(folder / PlayerPrefs::kFileName,
+                                                    WriteBytes(folder / PreferenceStore::kFileName,
                                                                std::string("SQLite format 3\0\x10\x00\x01\x01", 20) +
                                                                    std::string(200, '\x7f'));
                                                   }},
@@ -119,7 +119,7 @@ TEST_P(PrefsUnusableTest, LogsAndKeepsWorkingInMemory) {
   TempFolder temp;
   const fs::path folder = GetParam().make(temp.path());
   LogCapture log;
-  PlayerPrefs prefs;
+  PreferenceStore prefs;
   EXPECT_FALSE(prefs.Open(folder));
   EXPECT_FALSE(prefs.IsPersistent());
   EXPECT_EQ(log.CountErrors(), 1);
@@ -140,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(Folders, PrefsUnusableTest,
                                                     }},
                                            Unusable{"StoreIsAFolder",
                                                     [](const fs::path& temp) {
-                                                      fs::create_directory(temp / PlayerPrefs::kFileName);
+                                                      fs::create_directory(temp / PreferenceStore::kFileName);
                                                       return temp;
                                                     }}),
                          [](const auto& info) { return std::string(info.param.name); });

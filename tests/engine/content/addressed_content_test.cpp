@@ -1,5 +1,5 @@
 // Addressed loads: completion on a later frame, failures, release.
-#include "engine/content/addressables.h"
+#include "engine/content/addressed_content.h"
 
 #include <gtest/gtest.h>
 
@@ -11,16 +11,16 @@ using namespace engine;
 
 namespace {
 
-class AddressablesTest : public ::testing::Test {
+class AddressedContentTest : public ::testing::Test {
  protected:
-  AddressablesTest() : h({content.root()}) {}
+  AddressedContentTest() : h({content.root()}) {}
   testing_support::ContentFixture content;
   testing_support::EngineHarness h;
 };
 
-TEST_F(AddressablesTest, LoadCompletesOnALaterFrameWithTheAsset) {
+TEST_F(AddressedContentTest, LoadCompletesOnALaterFrameWithTheAsset) {
   content.Write("addressables/Stage/Stage1.json", R"({"name": "Stage1"})");
-  auto handle = Addressables::LoadAssetAsync<Template>("Stage/Stage1");
+  auto handle = AddressedContent::LoadAssetAsync<Template>("Stage/Stage1");
   int calls = 0;
   handle.OnCompleted([&](const AssetHandle<Template>& hd) {
     ++calls;
@@ -32,17 +32,17 @@ TEST_F(AddressablesTest, LoadCompletesOnALaterFrameWithTheAsset) {
   EXPECT_EQ(calls, 1);
   ASSERT_NE(handle.Result(), nullptr);
   EXPECT_EQ(handle.Result()->name(), "Stage1");
-  EXPECT_EQ(Addressables::liveHandleCount(), 1);
+  EXPECT_EQ(AddressedContent::liveHandleCount(), 1);
   handle.Release();
   handle.Release();
-  EXPECT_EQ(Addressables::liveHandleCount(), 0) << "release is counted once";
+  EXPECT_EQ(AddressedContent::liveHandleCount(), 0) << "release is counted once";
   EXPECT_EQ(handle.Result(), nullptr);
 }
 
-TEST_F(AddressablesTest, MissingOrUnsafeAddressesFail) {
+TEST_F(AddressedContentTest, MissingOrUnsafeAddressesFail) {
   content.Write("addressables/Bad.json", "{");
   for (const char* address : {"Stage/Nope", "../resources/X", "Bad"}) {
-    auto handle = Addressables::LoadAssetAsync<Template>(address);
+    auto handle = AddressedContent::LoadAssetAsync<Template>(address);
     h.Step();
     EXPECT_EQ(handle.Status(), AsyncOperationStatus::Failed) << address;
     EXPECT_FALSE(handle.OperationException().empty()) << address;
@@ -58,7 +58,7 @@ namespace {
 
 engine::task::Task<void> LoadInto(std::string address, engine::task::CancellationToken token, std::string* out) {
   try {
-    auto t = co_await WaitForAsset(Addressables::LoadAssetAsync<Template>(address), token);
+    auto t = co_await WaitForAsset(AddressedContent::LoadAssetAsync<Template>(address), token);
     *out = t->name();
   } catch (const AssetLoadError& e) {
     *out = std::string("failed: ") + e.what();
@@ -67,7 +67,7 @@ engine::task::Task<void> LoadInto(std::string address, engine::task::Cancellatio
   }
 }
 
-TEST_F(AddressablesTest, TasksAwaitLoadsAndCanStopWaiting) {
+TEST_F(AddressedContentTest, TasksAwaitLoadsAndCanStopWaiting) {
   content.Write("addressables/Stage/Stage2.json", R"({"name": "Stage2"})");
   std::string ok, missing, canceled;
   engine::task::CancellationTokenSource cts;
@@ -85,10 +85,10 @@ TEST_F(AddressablesTest, TasksAwaitLoadsAndCanStopWaiting) {
 
 namespace {
 
-TEST_F(AddressablesTest, ReleasingBeforeTheLoadFinishesStillCompletesTheWait) {
+TEST_F(AddressedContentTest, ReleasingBeforeTheLoadFinishesStillCompletesTheWait) {
   // Regression: a handle released while queued never completed, and its waiters hung.
   content.Write("addressables/Stage/Stage3.json", R"({"name": "Stage3"})");
-  auto handle = Addressables::LoadAssetAsync<Template>("Stage/Stage3");
+  auto handle = AddressedContent::LoadAssetAsync<Template>("Stage/Stage3");
   bool called = false;
   handle.OnCompleted([&](const AssetHandle<Template>&) { called = true; });
   handle.Release();
@@ -103,9 +103,9 @@ TEST_F(AddressablesTest, ReleasingBeforeTheLoadFinishesStillCompletesTheWait) {
 namespace {
 
 // A failed load is logged once: by whoever handles it, or by the engine when nobody does.
-TEST_F(AddressablesTest, AFailureIsLoggedByTheEngineOnlyWhenNobodyHandlesIt) {
+TEST_F(AddressedContentTest, AFailureIsLoggedByTheEngineOnlyWhenNobodyHandlesIt) {
   {
-    auto handled = Addressables::LoadAssetAsync<Template>("Stage/Nope");
+    auto handled = AddressedContent::LoadAssetAsync<Template>("Stage/Nope");
     h.Step();
     EXPECT_EQ(handled.Status(), AsyncOperationStatus::Failed);
   }
@@ -118,7 +118,7 @@ TEST_F(AddressablesTest, AFailureIsLoggedByTheEngineOnlyWhenNobodyHandlesIt) {
   EXPECT_EQ(h.log().CountErrors(), 0) << "a task that caught the failure owns it";
 
   {
-    auto ignored = Addressables::LoadAssetAsync<Template>("Stage/Missing");
+    auto ignored = AddressedContent::LoadAssetAsync<Template>("Stage/Missing");
     h.Step();
   }
   EXPECT_EQ(h.log().CountErrors(), 1) << "a failure nobody read must not vanish";

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,6 +24,7 @@
 #include "game/services/game_services.h"
 #include "game/stage/master_data_manager.h"
 #include "game/stage/stage_name.h"
+#include "game/ui/game_text.h"
 #include "platform/device/device_services.h"
 #include "platform/screen/desktop_safe_area.h"
 
@@ -31,7 +33,26 @@ namespace {
 constexpr const char* kEditorUsage =
     "  --editor [NAME]     open the stage editor on stage NAME of the content (a new stage without\n"
     "                      a name); see README's \"Stage editor\"\n"
-    "  --seed N            seed the random stages drawn past the last one (each run logs its seed)\n";
+    "  --seed N            seed the random stages drawn past the last one (each run logs its seed)\n"
+    "  --language CODE     the language of the game's screens: en (default) or ja; the variable\n"
+    "                      VORN_LANGUAGE sets it when the option is not given\n";
+
+// `--language CODE`, taken out like --editor. Empty when not given.
+bool TakeLanguageSwitch(std::vector<std::string>& args, std::string* language, std::string* error) {
+  for (size_t i = 0; i < args.size();) {
+    if (args[i] != "--language") {
+      ++i;
+      continue;
+    }
+    if (!language->empty() || i + 1 >= args.size() || !Vorn::GameText::IsLanguage(args[i + 1])) {
+      *error = "--language takes one of en, ja, once";
+      return false;
+    }
+    *language = args[i + 1];
+    args.erase(args.begin() + static_cast<long>(i), args.begin() + static_cast<long>(i) + 2);
+  }
+  return true;
+}
 
 // The game's own switch, taken out before the engine reads the rest: `--editor [NAME]`.
 bool TakeEditorSwitch(std::vector<std::string>& args, std::string* stageName, std::string* error) {
@@ -90,6 +111,12 @@ int main(int argc, char** argv) {
   const bool editor = TakeEditorSwitch(args, &editorStage, &error);
   std::optional<uint64_t> seed;
   if (error.empty()) TakeSeedSwitch(args, &seed, &error);
+  std::string language;
+  if (error.empty()) TakeLanguageSwitch(args, &language, &error);
+  if (language.empty()) {
+    if (const char* fromEnvironment = std::getenv(Vorn::GameText::kLanguageEnvironmentVariable))
+      language = fromEnvironment;
+  }
   const std::string usage =
       engine::CommandLine::Usage("vorn") + "Game options:\n" + kEditorUsage + Vorn::AutoplayCommandLine::Usage();
   // The game's own options first; the engine reads what is left.
@@ -125,6 +152,9 @@ int main(int argc, char** argv) {
   engine::Runtime::AddComponentRegistration(Vorn::RegisterEditorComponents);
   // Set at every boot: the boot's engine reset draws a fresh seed otherwise.
   if (seed) engine::Runtime::AddComponentRegistration([s = *seed] { Vorn::MasterDataManager::SetRandomStageSeed(s); });
+  // At every boot: the engine reset forgets the table in use.
+  if (!language.empty())
+    engine::Runtime::AddComponentRegistration([language] { Vorn::GameText::UseLanguage(language); });
   Vorn::BootScene::RequireInBootScene();
   // The debug console starts once the application has loaded, in debug mode only.
   Vorn::DebugConsoleSupporter::RegisterOnLoaded();

@@ -14,12 +14,12 @@
 namespace engine {
 namespace {
 
-std::shared_ptr<AudioClip> ReadClip(const std::string& path, std::string* error) {
-  if (!AudioDevice::Open()) {
-    *error = "no audio device to decode '" + path + "' with";
-    return nullptr;
-  }
-  return detail::MixerDecodeFile(path, error);
+Result<std::shared_ptr<AudioClip>> ReadClip(const std::string& path) {
+  if (!AudioDevice::Open()) return Error{"no audio device to decode '" + path + "' with"};
+  std::string error;
+  std::shared_ptr<AudioClip> clip = detail::MixerDecodeFile(path, &error);
+  if (!clip) return Error{error};
+  return clip;
 }
 
 }  // namespace

@@ -106,8 +106,9 @@ void AddressedContent::ProcessFrame() {
       if (!found) {
         error = "Invalid key: no asset at address '" + Clipped(st->address) + "'";
       } else {
-        st->result = found->reader(path.string(), &error);
-        if (!st->result && error.empty()) error = "Could not read " + path.string();
+        Result<std::shared_ptr<void>> read = found->reader(path.string());
+        if (read) st->result = *read;
+        if (!st->result) error = read ? "Could not read " + path.string() : read.ErrorText();
       }
     }
     if (st->result) {
@@ -142,23 +143,18 @@ void AddressedContent::Reset() {
 }
 
 void AddressedContent::RegisterDefaultReaders() {
-  RegisterReader<Template>(".json", [](const std::string& path, std::string* error) {
+  RegisterReader<Template>(".json", [](const std::string& path) -> Result<std::shared_ptr<Template>> {
     auto t = Template::Load(path);
-    if (!t) {
-      *error = t.ErrorText();
-      return std::shared_ptr<Template>();
-    }
+    if (!t) return t.GetError();
     return std::const_pointer_cast<Template>(*t);
   });
-  RegisterReader<nlohmann::ordered_json>(".json", [](const std::string& path, std::string* error) {
+  RegisterReader<nlohmann::ordered_json>(".json",
+                                         [](const std::string& path) -> Result<std::shared_ptr<nlohmann::ordered_json>> {
     std::ifstream in(path, std::ios::binary);
     std::stringstream ss;
     ss << in.rdbuf();
     auto j = nlohmann::ordered_json::parse(ss.str(), nullptr, false);
-    if (j.is_discarded()) {
-      *error = path + ": not valid JSON";
-      return std::shared_ptr<nlohmann::ordered_json>();
-    }
+    if (j.is_discarded()) return Error{path + ": not valid JSON"};
     return std::make_shared<nlohmann::ordered_json>(std::move(j));
   });
 }

@@ -8,6 +8,8 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/core/result.h"
+
 namespace engine {
 
 enum class AsyncOperationStatus { None, Succeeded, Failed };
@@ -90,16 +92,18 @@ class AssetHandle {
 /// it by the time the last handle is dropped. Main thread only.
 class AddressedContent {
  public:
-  using Reader = std::function<std::shared_ptr<void>(const std::string& path, std::string* error)>;
+  using Reader = std::function<Result<std::shared_ptr<void>>(const std::string& path)>;
 
-  /// Registers how to read assets of type T from files with extension ext (".json", ".wav"). A
-  /// type may have several extensions; a load takes the first registered one whose file exists.
-  /// Registering an extension again replaces its reader.
+  /// Registers how to read assets of type T from files with extension ext (".json", ".wav"): the
+  /// asset, or an error that becomes the load's failure. A type may have several extensions; a
+  /// load takes the first registered one whose file exists. Registering an extension again
+  /// replaces its reader.
   template <class T>
-  static void RegisterReader(const std::string& ext,
-                             std::function<std::shared_ptr<T>(const std::string&, std::string*)> read) {
-    RegisterReaderErased(typeid(T), ext, [read](const std::string& p, std::string* e) {
-      return std::static_pointer_cast<void>(read(p, e));
+  static void RegisterReader(const std::string& ext, std::function<Result<std::shared_ptr<T>>(const std::string&)> read) {
+    RegisterReaderErased(typeid(T), ext, [read](const std::string& p) -> Result<std::shared_ptr<void>> {
+      Result<std::shared_ptr<T>> r = read(p);
+      if (!r) return r.GetError();
+      return std::static_pointer_cast<void>(*r);
     });
   }
 

@@ -62,12 +62,9 @@ std::shared_ptr<const Image> Image::FromResources(const std::string& name) {
 }
 
 void RegisterImageReader() {
-  AddressedContent::RegisterReader<Image>(".png", [](const std::string& path, std::string* error) {
+  AddressedContent::RegisterReader<Image>(".png", [](const std::string& path) -> Result<std::shared_ptr<Image>> {
     auto image = Image::Decode(path, path);
-    if (!image) {
-      *error = image.ErrorText();
-      return std::shared_ptr<Image>();
-    }
+    if (!image) return image.GetError();
     return std::const_pointer_cast<Image>(*image);
   });
 }

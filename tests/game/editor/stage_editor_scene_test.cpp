@@ -6,6 +6,7 @@
 
 #include "engine/core/find.h"
 #include "engine/core/game_object.h"
+#include "game/editor/editor_components.h"
 #include "game/editor/stage_editor_session.h"
 #include "game/flow/scene_name.h"
 #include "game/stage/player_controller.h"
@@ -20,6 +21,7 @@ using main_game_test::MainGameEnv;
 
 class StageEditorSceneTest : public ::testing::Test {
  protected:
+  StageEditorSceneTest() { RegisterEditorComponents(); }  // the game's environment, with the editor's types
   /// Opens the editor scene on a stage of the repository's content.
   StageEditorScene* OpenEditor(const std::string& stage) {
     StageEditorSession::SetRequest({stage});

@@ -88,8 +88,8 @@ void AddressedContent::ProcessFrame() {
     }
     auto it = S().readers.find(st->type);
     std::string error;
-    if (auto problem = ContentPaths::NameProblem(st->address)) {
-      error = "Invalid address '" + Clipped(st->address) + "': " + *problem;
+    if (auto checked = ContentPaths::CheckName(st->address); !checked) {
+      error = "Invalid address '" + Clipped(st->address) + "': " + checked.ErrorText();
     } else if (it == S().readers.end()) {
       error = "No reader for this asset type at '" + Clipped(st->address) + "'";
     } else {

@@ -32,8 +32,8 @@ std::optional<std::string> ReadAll(const std::filesystem::path& p) {
 }  // namespace
 
 std::optional<std::filesystem::path> Resources::Find(const std::string& name, const std::string& ext) {
-  if (auto problem = ContentPaths::NameProblem(name)) {
-    Log::Error("Resource name '" + Clipped(name) + "' refused: " + *problem);
+  if (auto checked = ContentPaths::CheckName(name); !checked) {
+    Log::Error("Resource name '" + Clipped(name) + "' refused: " + checked.ErrorText());
     return std::nullopt;
   }
   auto p = ContentPaths::Resources() / (name + ext);

@@ -49,8 +49,8 @@ State& S() {
 
 // Reads and checks a scene file; the nodes stay owned by *doc.
 bool ReadSceneFile(const std::string& name, nlohmann::json* doc, std::string* error) {
-  if (auto problem = ContentPaths::NameProblem(name)) {
-    *error = "Scene name '" + Clipped(name) + "' refused: " + *problem;
+  if (auto checked = ContentPaths::CheckName(name); !checked) {
+    *error = "Scene name '" + Clipped(name) + "' refused: " + checked.ErrorText();
     return false;
   }
   auto path = ContentPaths::Scenes() / (name + ".json");
@@ -188,7 +188,7 @@ void SceneManager::RegisterBuilder(const std::string& name, Builder builder) {
 
 bool SceneManager::HasScene(const std::string& name) {
   if (S().builders.count(name)) return true;
-  if (ContentPaths::NameProblem(name)) return false;
+  if (!ContentPaths::CheckName(name)) return false;
   std::error_code ec;
   return std::filesystem::is_regular_file(ContentPaths::Scenes() / (name + ".json"), ec);
 }
@@ -202,7 +202,7 @@ std::vector<std::string> SceneManager::SceneNames() {
        !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
     if (!it->is_regular_file(ec) || it->path().extension() != ".json") continue;
     std::string name = it->path().lexically_relative(root).replace_extension().generic_string();
-    if (!ContentPaths::NameProblem(name)) names.insert(name);
+    if (ContentPaths::CheckName(name)) names.insert(name);
   }
   return {names.begin(), names.end()};
 }

@@ -78,8 +78,8 @@ int Application::Run(const CommandLine& options, const ApplicationInfo& info) {
 
   const std::string boot = options.scene.empty() ? info.bootScene : options.scene;
   if (!SceneManager::HasScene(boot)) {
-    auto problem = ContentPaths::NameProblem(boot);
-    Log::Error(problem ? "The first scene name '" + Clipped(boot) + "' is refused: " + *problem
+    const Result<void> checked = ContentPaths::CheckName(boot);
+    Log::Error(!checked ? "The first scene name '" + Clipped(boot) + "' is refused: " + checked.ErrorText()
                        : "The first scene '" + Clipped(boot) + "' is not in " + ContentPaths::Scenes().string() +
                              "; the scenes there are: " + ListScenes());
     Runtime::Shutdown();

@@ -104,8 +104,8 @@ engine::task::Task<void> Download(std::string url, std::function<void(Bytes)> do
 }
 
 std::string CheckName(const std::string& fileName) {
-  if (auto problem = engine::ContentPaths::NameProblem(fileName))
-    return "bad cache file name \"" + fileName + "\": " + *problem;
+  if (auto checked = engine::ContentPaths::CheckName(fileName); !checked)
+    return "bad cache file name \"" + fileName + "\": " + checked.ErrorText();
   return {};
 }
 

@@ -6,6 +6,7 @@
 #include "engine/physics/body.h"
 #include "engine/physics/collider.h"
 #include "engine/rx/message_broker.h"
+#include "game/model/main_game_model.h"
 #include "game/stage/player_controller.h"
 #include "game/stage/result_message_broker_data.h"
 #include "game/stage/stage_sound.h"
@@ -37,6 +38,8 @@ void GoalController::Initialize() {
       .Subscribe([self](const engine::Collision& hit) {
         GoalController* goal = self.Get();
         engine::Collider* other = hit.other.Get();
+        // Only a run still on can be won: a character that drifts in after a loss meets nobody.
+        if (!MainGameModel::Instance().IsPlayerStarted()) return;
         if (goal && other && other->gameObject().CompareTag("Player")) goal->OnPlayerEnter(*other);
       })
       .AddTo(*this);

@@ -97,6 +97,7 @@ struct AwkwardContent {
 
 class StageEditorOpenTest : public ::testing::Test {
  protected:
+  StageEditorOpenTest() { RegisterEditorComponents(); }  // the game's environment, with the editor's types
   StageEditorScene* OpenEditor(const std::string& stage) {
     StageEditorSession::SetRequest({stage});
     if (!env.h.LoadScene(StageEditorSession::kSceneName)) return nullptr;

@@ -17,6 +17,7 @@
 #include "tests/framework/network/dev_server_process.h"
 #include "tests/support/engine_harness.h"
 #include "tests/support/fault_server.h"
+#include "tests/support/program_run.h"
 #include "tests/support/temp_dir.h"
 
 namespace KQ::Network {
@@ -127,7 +128,7 @@ TEST_F(NetworkManagerTest, ATimeOutOfZeroIsOneErrorLineAndTheDefault) {
 // Entry, login and gate-open against a fresh database; then the session and the account as kept,
 // and no secret in any log of the run.
 TEST_F(NetworkManagerTest, TheFullFlowKeepsSessionAndAccountAndNoLogHoldsASecret) {
-  auto server = StartServer();
+  auto* server = StartServer();
   ASSERT_GT(server->Port(), 0);
   NetworkManager* manager = StartManager(server->Port());
   const std::string uuid = NetworkManager::SaveData().UUID();
@@ -199,7 +200,7 @@ TEST_F(NetworkManagerTest, TheFullFlowKeepsSessionAndAccountAndNoLogHoldsASecret
 }
 
 TEST_F(NetworkManagerTest, TwoCommandsOfOneFrameGoInOrderTheSecondAfterTheFirstsRelease) {
-  auto server = StartServer();
+  auto* server = StartServer();
   ASSERT_GT(server->Port(), 0);
   StartManager(server->Port());
   auto first = std::make_shared<GateOpen>();
@@ -293,7 +294,7 @@ TEST_F(NetworkManagerTest, EveryFaultModeEndsInItsErrorAndTheQueueGoesOn) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.mode);
-    auto server = StartServer({"--fault", std::string("user/entry=") + row.mode, "--slow-ms", "2000", "--silence-s",
+    auto* server = StartServer({"--fault", std::string("user/entry=") + row.mode, "--slow-ms", "2000", "--silence-s",
                                "2"});
     ASSERT_GT(server->Port(), 0);
     NetworkManager* manager = StartManager(server->Port(), 0.8f, 1);
@@ -328,7 +329,7 @@ TEST_F(NetworkManagerTest, EveryFaultModeEndsInItsErrorAndTheQueueGoesOn) {
 // The handler's two actions belong to the failed command: a second or late call changes
 // nothing; the interrupt walks a snapshot while its callbacks play, throw and log out.
 TEST_F(NetworkManagerTest, HandlerActionsActOnceAndTheInterruptSurvivesItsCallbacks) {
-  auto server = StartServer({"--fault", "user/entry=unsigned-error"});
+  auto* server = StartServer({"--fault", "user/entry=unsigned-error"});
   ASSERT_GT(server->Port(), 0);
   NetworkManager* manager = StartManager(server->Port());
   std::function<void()> nextStep, interrupt;
@@ -384,7 +385,7 @@ TEST_F(NetworkManagerTest, HandlerActionsActOnceAndTheInterruptSurvivesItsCallba
 
 TEST_F(NetworkManagerTest, ThrowingCallbacksAndMissingPiecesDoNoHarm) {
   NetworkManager::Reset();  // no instance yet
-  auto server = StartServer({"--fault", "user/entry=maintenance"});
+  auto* server = StartServer({"--fault", "user/entry=maintenance"});
   ASSERT_GT(server->Port(), 0);
   StartManager(server->Port());
 
@@ -405,7 +406,7 @@ TEST_F(NetworkManagerTest, ThrowingCallbacksAndMissingPiecesDoNoHarm) {
 }
 
 TEST_F(NetworkManagerTest, TheObservableFormRefusesASecondWaiterAndEndsOnDisposal) {
-  auto server = StartServer();
+  auto* server = StartServer();
   ASSERT_GT(server->Port(), 0);
   StartManager(server->Port());
   auto open = std::make_shared<GateOpen>();
@@ -439,6 +440,46 @@ TEST_F(NetworkManagerTest, TheObservableFormRefusesASecondWaiterAndEndsOnDisposa
   ASSERT_TRUE(RunUntil([&] { return entry->Response() != nullptr && !NetworkManager::IsLoading(); }));
   EXPECT_EQ(entryValues, 0);
   EXPECT_EQ(entryCompletions, 1);
+}
+
+// The account the manager stored is the one a second process, vorn-net on the same data folder,
+// logs in with; vorn-net reports a failure by its exit code, level and type, and shows no secret.
+TEST_F(NetworkManagerTest, ASecondProcessLogsInWithTheStoredAccount) {
+  auto* server = StartServer();
+  ASSERT_GT(server->Port(), 0);
+  StartManager(server->Port());
+  auto entry = Play(std::make_shared<UserEntry>());
+  ASSERT_TRUE(Finish(entry));
+  ASSERT_EQ(entry->succeeded, 1);
+  const std::string uid = NetworkManager::SaveData().UserId();
+  const std::string pwd = NetworkManager::SaveData().Password();
+  const std::string url = "http://127.0.0.1:" + std::to_string(server->Port()) + "/";
+
+  const auto run = testing_support::RunProgram(
+      VORN_NET_PROGRAM, {"--server", url, "--initial-key", kInitialKey, "--data-dir", h.dataDir().string(), "login"},
+      true);
+  EXPECT_EQ(run.exitCode, 0) << run.out;
+  EXPECT_NE(run.out.find("\"command\": \"user/login\""), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("\"hasSession\": true"), std::string::npos) << run.out;
+  for (const std::string& secret : {kInitialKey, uid, pwd}) EXPECT_EQ(run.out.find(secret), std::string::npos);
+  const auto lines = server->WaitForLines(3);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_NE(lines[2].find("POST /user/login/ -> 0 "), std::string::npos) << lines[2];
+
+  auto* down = StartServer({"--fault", "maintenance"});
+  const auto failed = testing_support::RunProgram(
+      VORN_NET_PROGRAM,
+      {"--server", "http://127.0.0.1:" + std::to_string(down->Port()), "--initial-key", kInitialKey, "--data-dir",
+       h.dataDir().string(), "gate-open"},
+      true);
+  EXPECT_EQ(failed.exitCode, 1);
+  EXPECT_NE(failed.out.find("\"level\": \"Maintenance\""), std::string::npos) << failed.out;
+  EXPECT_NE(failed.out.find("\"type\": \"None\""), std::string::npos) << failed.out;
+
+  const auto misuse = testing_support::RunProgram(
+      VORN_NET_PROGRAM, {"--server", "http://127.0.0.1:1/x?y", "--initial-key", kInitialKey, "state"}, true);
+  EXPECT_EQ(misuse.exitCode, 2);
+  EXPECT_EQ(misuse.out.find(kInitialKey), std::string::npos);
 }
 
 }  // namespace

@@ -174,14 +174,16 @@ int main(int argc, char** argv) {
   auto options = Parse(argc, argv, &problem);
   if (!options) return Usage(problem);
   // The flag wins over the environment, which the configuration reads.
-  if (options->initialKey) ::setenv(NetworkConfig::InitialSharedKeyEnvironmentVariable, options->initialKey->c_str(), 1);
+  if (options->initialKey)
+    ::setenv(NetworkConfig::InitialSharedKeyEnvironmentVariable, options->initialKey->c_str(), 1);
   std::optional<std::pair<ProtocolType, std::string>> server;
   if (options->server) {
     server = ParseServer(*options->server, &problem);
     if (!server) return Usage(problem);
   }
 
-  engine::Runtime::AddComponentRegistration([] { platform::DeviceServices::Install(platform::DeviceServices::Offline()); });
+  engine::Runtime::AddComponentRegistration(
+      [] { platform::DeviceServices::Install(platform::DeviceServices::Offline()); });
   engine::RuntimeConfig runtime;
   runtime.dataDir = options->dataDir;
   if (!engine::Runtime::Boot(runtime)) return 2;

@@ -23,12 +23,11 @@ class DeviceApiData : public CommandBase::ApiBase {
 class GateOpenBasicData : public CommandBase::ResponseDataBase {
  public:
   static constexpr auto Fields() {
-    return std::tuple_cat(ResponseDataBase::Fields(),
-                          std::tuple{Field("ep_api", &GateOpenBasicData::epApi_),
-                                     Field("ep_res", &GateOpenBasicData::epRes_),
-                                     Field("ep_webview", &GateOpenBasicData::epWebview_),
-                                     Field("res_ver", &GateOpenBasicData::resVer_),
-                                     Field("manifest_ver", &GateOpenBasicData::manifestVer_)});
+    return std::tuple_cat(
+        ResponseDataBase::Fields(),
+        std::tuple{Field("ep_api", &GateOpenBasicData::epApi_), Field("ep_res", &GateOpenBasicData::epRes_),
+                   Field("ep_webview", &GateOpenBasicData::epWebview_), Field("res_ver", &GateOpenBasicData::resVer_),
+                   Field("manifest_ver", &GateOpenBasicData::manifestVer_)});
   }
   const std::string& EpApi() const { return epApi_; }
   const std::string& EpRes() const { return epRes_; }
@@ -45,8 +44,8 @@ class GateOpenBasicData : public CommandBase::ResponseDataBase {
 };
 
 /// Opens a session: a session id, a new shared key, and the endpoints and versions.
-class GateOpen final : public Command<GateOpen, RequestBodyOf<DeviceApiData, CommandBase::UserBase>,
-                                      ResponseBodyOf<GateOpenBasicData>> {
+class GateOpen final
+    : public Command<GateOpen, RequestBodyOf<DeviceApiData, CommandBase::UserBase>, ResponseBodyOf<GateOpenBasicData>> {
  public:
   using ApiData = DeviceApiData;
   using UserData = CommandBase::UserBase;

@@ -121,14 +121,13 @@ std::string NetworkManager::ActionTimeOf(std::chrono::system_clock::time_point w
   const std::time_t seconds = std::chrono::system_clock::to_time_t(when);
   std::tm local{};
   localtime_r(&seconds, &local);
-  const auto millis =
-      std::chrono::duration_cast<std::chrono::milliseconds>(when.time_since_epoch()).count() % 1000;
+  const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(when.time_since_epoch()).count() % 1000;
   const long offset = local.tm_gmtoff;
   const long offsetMinutes = (offset < 0 ? -offset : offset) / 60;
   char text[64];
-  std::snprintf(text, sizeof text, "%04d%02d%02dt%02d%02d%02d%c%02ld:%02ld%03d", local.tm_year + 1900,
-                local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, offset < 0 ? '-' : '+',
-                offsetMinutes / 60, offsetMinutes % 60, static_cast<int>(millis < 0 ? millis + 1000 : millis));
+  std::snprintf(text, sizeof text, "%04d%02d%02dt%02d%02d%02d%c%02ld:%02ld%03d", local.tm_year + 1900, local.tm_mon + 1,
+                local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, offset < 0 ? '-' : '+', offsetMinutes / 60,
+                offsetMinutes % 60, static_cast<int>(millis < 0 ? millis + 1000 : millis));
   return text;
 }
 

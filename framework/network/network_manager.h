@@ -59,8 +59,7 @@ class DelegateEvent {
       if (handlers_.compare_exchange_weak(old, std::shared_ptr<const std::vector<Handler>>(std::move(next)))) return;
     }
   }
-  std::atomic<std::shared_ptr<const std::vector<Handler>>> handlers_{
-      std::make_shared<const std::vector<Handler>>()};
+  std::atomic<std::shared_ptr<const std::vector<Handler>>> handlers_{std::make_shared<const std::vector<Handler>>()};
 };
 
 /// The request manager; one component that lives for the whole run. Its per-frame loop sends the

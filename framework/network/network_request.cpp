@@ -34,7 +34,8 @@ NetworkRequest::NetworkRequest(std::shared_ptr<CommandBase> command,
 
 std::string NetworkRequest::Url() const {
   std::string url = NetworkManager::BaseApiUrl() + currentCommand_->ApiName() + "/";
-  std::transform(url.begin(), url.end(), url.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::transform(url.begin(), url.end(), url.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return url;
 }
 

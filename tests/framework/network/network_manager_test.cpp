@@ -53,8 +53,7 @@ class NetworkManagerTest : public ::testing::Test {
                                bool connect = true) {
     NetworkManager::SetConfig(std::make_shared<NetworkConfig>(
         connect, NetworkType::VM,
-        std::vector<NetworkConfig::NetworkTypeSettings>{
-            {NetworkType::VM, ProtocolType::Http, host, kInitialKey}},
+        std::vector<NetworkConfig::NetworkTypeSettings>{{NetworkType::VM, ProtocolType::Http, host, kInitialKey}},
         timeoutSeconds, retryCount));
     // A started manager takes a new configuration when it starts afresh.
     if (NetworkManager::Instance() != nullptr)
@@ -177,6 +176,10 @@ TEST_F(NetworkManagerTest, TheFullFlowKeepsSessionAndAccountAndNoLogHoldsASecret
   EXPECT_TRUE(manager->Activity()->SessionId().empty());
   EXPECT_EQ(manager->Activity()->SharedKey(), kInitialKey);
   EXPECT_EQ(NetworkManager::BaseApiUrl(), "Http://127.0.0.1:" + std::to_string(server->Port()) + "/");
+  const std::string logsBeforeLogout = NetworkLog::Output();
+  EXPECT_NE(NetworkLog::GetLog("user/login").find(R"("user":{"uid":"***","pwd":"***"})"), std::string::npos)
+      << "the request line is there, its secrets masked";
+  EXPECT_NE(NetworkLog::GetLog("gate/open").find("sid: ***"), std::string::npos);
   NetworkLog::Clear();
   auto afterLogout = Play(std::make_shared<GateOpen>());
   ASSERT_TRUE(Finish(afterLogout));
@@ -188,6 +191,7 @@ TEST_F(NetworkManagerTest, TheFullFlowKeepsSessionAndAccountAndNoLogHoldsASecret
   // Every line of every log of the run: the manager's, the basic log, the engine's, the server's.
   std::vector<std::string> lines;
   for (const auto& line : h.log().lines()) lines.push_back(line.text);
+  lines.push_back(logsBeforeLogout);
   lines.push_back(NetworkLog::Output());
   lines.push_back(KQDebug::basicLogObject().LogString());
   for (const auto& line : server->Lines()) lines.push_back(line);
@@ -294,8 +298,8 @@ TEST_F(NetworkManagerTest, EveryFaultModeEndsInItsErrorAndTheQueueGoesOn) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.mode);
-    auto* server = StartServer({"--fault", std::string("user/entry=") + row.mode, "--slow-ms", "2000", "--silence-s",
-                               "2"});
+    auto* server =
+        StartServer({"--fault", std::string("user/entry=") + row.mode, "--slow-ms", "2000", "--silence-s", "2"});
     ASSERT_GT(server->Port(), 0);
     NetworkManager* manager = StartManager(server->Port(), 0.8f, 1);
     auto opened = Play(std::make_shared<GateOpen>());
@@ -432,9 +436,9 @@ TEST_F(NetworkManagerTest, TheObservableFormRefusesASecondWaiterAndEndsOnDisposa
   // Disposal completes at once; the command is still sent.
   auto entry = std::make_shared<UserEntry>();
   int entryCompletions = 0, entryValues = 0;
-  auto sub = entry->OnRequestAsObservable<UserEntry>().Subscribe(
-      [&](const std::shared_ptr<UserEntry>&) { ++entryValues; }, [](std::exception_ptr) {},
-      [&] { ++entryCompletions; });
+  auto sub =
+      entry->OnRequestAsObservable<UserEntry>().Subscribe([&](const std::shared_ptr<UserEntry>&) { ++entryValues; },
+                                                          [](std::exception_ptr) {}, [&] { ++entryCompletions; });
   sub.Dispose();
   EXPECT_EQ(entryCompletions, 1);
   ASSERT_TRUE(RunUntil([&] { return entry->Response() != nullptr && !NetworkManager::IsLoading(); }));
@@ -467,11 +471,11 @@ TEST_F(NetworkManagerTest, ASecondProcessLogsInWithTheStoredAccount) {
   EXPECT_NE(lines[2].find("POST /user/login/ -> 0 "), std::string::npos) << lines[2];
 
   auto* down = StartServer({"--fault", "maintenance"});
-  const auto failed = testing_support::RunProgram(
-      VORN_NET_PROGRAM,
-      {"--server", "http://127.0.0.1:" + std::to_string(down->Port()), "--initial-key", kInitialKey, "--data-dir",
-       h.dataDir().string(), "gate-open"},
-      true);
+  const auto failed =
+      testing_support::RunProgram(VORN_NET_PROGRAM,
+                                  {"--server", "http://127.0.0.1:" + std::to_string(down->Port()), "--initial-key",
+                                   kInitialKey, "--data-dir", h.dataDir().string(), "gate-open"},
+                                  true);
   EXPECT_EQ(failed.exitCode, 1);
   EXPECT_NE(failed.out.find("\"level\": \"Maintenance\""), std::string::npos) << failed.out;
   EXPECT_NE(failed.out.find("\"type\": \"None\""), std::string::npos) << failed.out;

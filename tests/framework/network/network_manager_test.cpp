@@ -3,6 +3,7 @@
 #include "framework/network/network_manager.h"
 
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <chrono>
 #include <mutex>
@@ -15,6 +16,7 @@
 #include "framework/network/network_error_handler.h"
 #include "framework/network/network_log.h"
 #include "tests/framework/network/dev_server_process.h"
+#include "tests/framework/network/wire_tools.h"
 #include "tests/support/engine_harness.h"
 #include "tests/support/fault_server.h"
 #include "tests/support/program_run.h"
@@ -50,10 +52,10 @@ class NetworkManagerTest : public ::testing::Test {
 
   // Configures and starts the manager for a host ("127.0.0.1:port").
   NetworkManager* StartManager(const std::string& host, float timeoutSeconds = 5, int retryCount = 0,
-                               bool connect = true) {
+                               bool connect = true, const std::string& key = kInitialKey) {
     NetworkManager::SetConfig(std::make_shared<NetworkConfig>(
         connect, NetworkType::VM,
-        std::vector<NetworkConfig::NetworkTypeSettings>{{NetworkType::VM, ProtocolType::Http, host, kInitialKey}},
+        std::vector<NetworkConfig::NetworkTypeSettings>{{NetworkType::VM, ProtocolType::Http, host, key}},
         timeoutSeconds, retryCount));
     // A started manager takes a new configuration when it starts afresh.
     if (NetworkManager::Instance() != nullptr)
@@ -113,6 +115,19 @@ TEST_F(NetworkManagerTest, OfflineSucceedsInTheNextFrameWithTimeZeroAndNoTraffic
   EXPECT_EQ(times, std::vector<int64_t>{0});
   EXPECT_EQ(engine::HttpClient::InFlight(), 0u);
   EXPECT_TRUE(NetworkManager::CommandList().empty());
+}
+
+TEST_F(NetworkManagerTest, AnEncodingFailureFailsTheCommandWithoutTrafficOrRetry) {
+  testing_support::FaultServer peer;
+  StartManager(peer.HostPort(), 5, 2, true, "a key far too short");
+  auto outcome = Play(std::make_shared<GateOpen>());
+  ASSERT_TRUE(Finish(outcome));
+  ASSERT_EQ(outcome->failed, 1);
+  // The signature step makes the body, so the encryption's failure surfaces as CreateHash.
+  EXPECT_EQ(outcome->error->GetClientErrorType(), ClientErrorType::CreateHash);
+  EXPECT_EQ(outcome->error->GetErrorLevel(), ErrorLevel::Critical);
+  EXPECT_EQ(peer.Requests(), 0);
+  EXPECT_FALSE(NetworkManager::IsLoading());
 }
 
 TEST_F(NetworkManagerTest, ATimeOutOfZeroIsOneErrorLineAndTheDefault) {
@@ -201,6 +216,47 @@ TEST_F(NetworkManagerTest, TheFullFlowKeepsSessionAndAccountAndNoLogHoldsASecret
       if (secret.empty()) continue;
       EXPECT_EQ(line.find(secret), std::string::npos) << "a secret in: " << line;
     }
+}
+
+// Answers sealed by the tools: a user id without a password, and no "data" at all, succeed and
+// change neither key, session nor account; the time stamp is taken.
+TEST_F(NetworkManagerTest, AnswersWithoutTheirFieldsKeepKeySessionAndAccount) {
+  httplib::Server peer;
+  peer.set_keep_alive_max_count(1);  // no idle connection holds the server's stop
+  std::mutex mutex;
+  wire_test::SealedBody sealed;
+  peer.Post("/user/entry/", [&](const httplib::Request&, httplib::Response& res) {
+    std::lock_guard lock(mutex);
+    res.set_header("KQF_RESULT", "0");
+    res.set_header("KQFHASH", sealed.hash);
+    res.set_content(std::string(sealed.body.begin(), sealed.body.end()), "application/octet-stream");
+  });
+  const int port = peer.bind_to_any_port("127.0.0.1");
+  ASSERT_GT(port, 0);
+  std::thread serving([&] { peer.listen_after_bind(); });
+  NetworkManager* manager = StartManager(port);
+  const struct {
+    const char* json;
+    int64_t timeStamp;
+  } cases[] = {{R"({"timestamp":7,"message":"","data":{"uid":"u-1","pwd":""}})", 7},
+               {R"({"timestamp":8,"message":""})", 8}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.json);
+    {
+      std::lock_guard lock(mutex);
+      sealed = wire_test::SealWithTools(c.json, kInitialKey, "00112233445566778899aabbccddeeff");
+    }
+    auto outcome = Play(std::make_shared<UserEntry>());
+    ASSERT_TRUE(Finish(outcome));
+    EXPECT_EQ(outcome->succeeded, 1) << (outcome->error ? outcome->error->what() : "");
+    EXPECT_EQ(manager->Activity()->TimeStamp(), c.timeStamp);
+    EXPECT_EQ(manager->Activity()->SharedKey(), kInitialKey);
+    EXPECT_TRUE(manager->Activity()->SessionId().empty());
+    EXPECT_FALSE(NetworkManager::IsEntry());
+    EXPECT_TRUE(NetworkManager::SaveData().UserId().empty());
+  }
+  peer.stop();
+  serving.join();
 }
 
 TEST_F(NetworkManagerTest, TwoCommandsOfOneFrameGoInOrderTheSecondAfterTheFirstsRelease) {

@@ -9,7 +9,7 @@
 #include "engine/input/input.h"
 #include "engine/rx/object_streams.h"
 #include "game/editor/stage_editor_session.h"
-#include "game/flow/main_game_model.h"
+#include "game/model/main_game_model.h"
 #include "game/flow/main_game_scene.h"
 #include "game/flow/main_game_ui_scene.h"
 #include "game/ui/result_ui.h"

@@ -10,7 +10,7 @@
 #include "engine/rx/object_streams.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "game/flow/main_game_model.h"
+#include "game/model/main_game_model.h"
 
 namespace Vorn {
 

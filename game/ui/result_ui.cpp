@@ -10,8 +10,8 @@
 #include "engine/ui/text.h"
 #include "framework/text/text_manager.h"
 #include "game/ads/ad_network_manager.h"
-#include "game/flow/game_manager.h"
-#include "game/flow/main_game_model.h"
+#include "game/model/main_game_model.h"
+#include "game/model/progress_record.h"
 #include "game/ui/game_text.h"
 
 namespace Vorn {
@@ -86,7 +86,7 @@ void ResultUi::Initialize(bool isSuccess, FailureCause cause) {
       .Subscribe([self, isSuccess](int64_t) {
         ResultUi* ui = self.Get();
         if (!ui) return;
-        const bool offerAd = isSuccess && GameManager::Instance().GetUserSaveData().IsAdStage() &&
+        const bool offerAd = isSuccess && ProgressRecord::Live().IsAdStage() &&
                              MainGameModel::Instance().IsInterstitialValid();
         if (!offerAd) return ui->ShowButtons();
         auto show = [self] {

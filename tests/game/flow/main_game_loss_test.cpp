@@ -30,8 +30,8 @@ const char* kBall = R"({"name": "Ball", "position": [-7.8, 1.5], "components": [
   {"type": "Body", "fields": {"mass": 1}}, {"type": "CircleCollider", "fields": {"radius": 0.5}},
   {"type": "RopeCollider"},
   {"type": "Vorn.IronBallGimmickController", "fields": {"rigidbody": "Gimmicks/Ball", "ropeCollider": "Gimmicks/Ball"}}]})";
-// A wall 2.5 units ahead the character cannot climb.
-const char* kWall = R"({"name": "Wall", "position": [-6.5, -1], "components": [
+// A wall 2.5 units ahead the character cannot climb, on the floor three units lower (below).
+const char* kWall = R"({"name": "Wall", "position": [-6.5, -4], "components": [
   {"type": "BoxCollider", "fields": {"size": [1, 4]}}]})";
 
 struct LossCase {
@@ -42,6 +42,7 @@ struct LossCase {
   bool falls;        // the ground ends two units ahead of the start, over the dead area
   int middleVibrations;
   const char* reason;  // the cause the failure screen names
+  bool low = false;    // the floor three units lower: the walker stands where buttons used to be
 };
 
 class MainGameLossTest : public ::testing::TestWithParam<LossCase> {
@@ -51,6 +52,10 @@ class MainGameLossTest : public ::testing::TestWithParam<LossCase> {
     std::filesystem::copy(source, content_.root(),
                           std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
     std::string stage = stage_test::StageJson("Loss", stage_test::PinJson("A", 20, 0), 20, 9, GetParam().gimmick);
+    if (GetParam().low) {
+      const std::string ground = R"("position": [0, -8])";
+      stage.replace(stage.find(ground), ground.size(), R"("position": [0, -11])");
+    }
     if (GetParam().falls) {
       const std::string ground = R"("position": [0, -8], "size": [60, 10])";
       stage.replace(stage.find(ground), ground.size(), R"("position": [-12, -8], "size": [10, 10])");
@@ -99,7 +104,7 @@ TEST_P(MainGameLossTest, TheRunIsLostOnTheFailureScreenAndRetryReplaysTheStage) 
   if (GetParam().falls)
     EXPECT_LT(player->transform().position().y, -5.0f) << "it did not fall";
   else
-    EXPECT_GT(player->transform().position().y, -5.0f) << "it fell instead";
+    EXPECT_GT(player->transform().position().y, GetParam().low ? -8.0f : -5.0f) << "it fell instead";
   auto* ouch = player->transform().Find("CharaHolder/Model/Look/Faces/OuchFace");
   ASSERT_NE(ouch, nullptr);
   EXPECT_EQ(ouch->gameObject().activeSelf(), GetParam().dies);
@@ -137,7 +142,7 @@ TEST_P(MainGameLossTest, TheRunIsLostOnTheFailureScreenAndRetryReplaysTheStage) 
 INSTANTIATE_TEST_SUITE_P(Losses, MainGameLossTest,
                          ::testing::Values(LossCase{"HitByTheIronBall", kBall, true, 0, false, 1, "Hit by the ball!"},
                                            // About 1.3 s to reach the wall, then 3 s without progress.
-                                           LossCase{"StuckAtAWall", kWall, false, 60 * 3, false, 0, "Stuck!"},
+                                           LossCase{"StuckAtAWall", kWall, false, 60 * 3, false, 0, "Stuck!", true},
                                            LossCase{"FellIntoTheDeadArea", "", false, 0, true, 1, "Fell!"}),
                          [](const auto& info) { return std::string(info.param.name); });
 

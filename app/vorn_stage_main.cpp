@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/content_paths.h"
+#include "engine/core/file_io.h"
 #include "engine/core/log.h"
 #include "game/check/check_report.h"
 #include "game/check/check_session.h"
@@ -214,9 +215,14 @@ int Check(const Args& a, const std::string& self) {
     j.verdict.name = Vorn::StageSource::File(a.stageFile).DisplayName();
     j.stageArgs = {"--stage-file", a.stageFile};
     std::string error;
-    if (auto text = ReadBytes(a.stageFile))
-      j.runs = PlannedRuns(
-          Vorn::StageDocument::FromText(*text, Vorn::StageMaster::Param(0, j.verdict.name, "", false), &error));
+    // A stage file that is no file (a FIFO, a device) or too large is refused before any child reads it.
+    engine::Result<std::string> text = engine::ReadInputFile(a.stageFile);
+    if (!text) {
+      std::fprintf(stderr, "vorn-stage: %s\n", text.ErrorText().c_str());
+      return kExitUsage;
+    }
+    j.runs = PlannedRuns(
+        Vorn::StageDocument::FromText(*text, Vorn::StageMaster::Param(0, j.verdict.name, "", false), &error));
     stages.push_back(std::move(j));
   } else {
     Vorn::StageMasterCheck master;
@@ -344,11 +350,9 @@ int Shot(const Args& a) {
 }
 
 std::optional<std::string> ReadBytes(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  engine::Result<std::string> text = engine::ReadInputFile(file);
+  if (!text) return std::nullopt;
+  return std::move(*text);
 }
 
 // Formats one stage; the files it changed (or, with checkOnly, would change) go to *changed.
@@ -372,7 +376,10 @@ bool FormatOne(const std::filesystem::path& root, const std::string& name, bool 
     for (size_t i = 0; i < files.size(); ++i) {
       if (!before[i]) continue;
       std::filesystem::create_directories(copies[i].parent_path());
-      std::ofstream(copies[i], std::ios::binary) << *before[i];
+      if (const engine::Result<void> w = engine::WriteFileSafely(copies[i], *before[i]); !w) {
+        *error = w.ErrorText();
+        return false;
+      }
     }
   }
   const Vorn::StageFormatResult r = Vorn::FormatStage(target, name);
@@ -405,17 +412,20 @@ int Format(const Args& a) {
       if (std::find(names.begin(), names.end(), e.param.ResourceName()) == names.end())
         names.push_back(e.param.ResourceName());
   std::vector<std::filesystem::path> changed;
-  bool failed = false;
+  size_t failures = 0;
   for (const std::string& name : names) {
     if (!FormatOne(root, name, a.checkOnly, &changed, &error)) {
       std::fprintf(stderr, "vorn-stage: %s\n", error.c_str());
-      failed = true;
+      ++failures;
     }
   }
   for (const auto& f : changed) std::printf("%s %s\n", a.checkOnly ? "would change" : "changed", f.string().c_str());
+  if (failures > 0) {
+    std::printf("%zu of %zu %s could not be formatted\n", failures, names.size(), names.size() == 1 ? "stage" : "stages");
+    return kExitFailed;
+  }
   if (changed.empty())
     std::printf("%zu %s formatted, nothing to change\n", names.size(), names.size() == 1 ? "stage" : "stages");
-  if (failed) return kExitFailed;
   return a.checkOnly && !changed.empty() ? kExitFailed : 0;
 }
 

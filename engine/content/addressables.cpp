@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/core/file_io.h"
 #include "engine/core/content_paths.h"
 #include "engine/core/engine_reset.h"
 #include "engine/core/frame_hooks.h"
@@ -146,10 +147,12 @@ void Addressables::RegisterDefaultReaders() {
     return std::const_pointer_cast<Template>(Template::Load(path, error));
   });
   RegisterReader<nlohmann::ordered_json>(".json", [](const std::string& path, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    auto j = nlohmann::ordered_json::parse(ss.str(), nullptr, false);
+    Result<std::string> text = ReadInputFile(path);
+    if (!text) {
+      *error = text.ErrorText();
+      return std::shared_ptr<nlohmann::ordered_json>();
+    }
+    auto j = nlohmann::ordered_json::parse(*text, nullptr, false);
     if (j.is_discarded()) {
       *error = path + ": not valid JSON";
       return std::shared_ptr<nlohmann::ordered_json>();

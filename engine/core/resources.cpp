@@ -5,6 +5,7 @@
 #include <map>
 #include <sstream>
 
+#include "engine/core/file_io.h"
 #include "engine/core/content_paths.h"
 #include "engine/core/engine_reset.h"
 #include "engine/core/log.h"
@@ -22,11 +23,12 @@ std::map<std::string, std::shared_ptr<const Template>>& TemplateCache() {
     (EngineReset::Register("engine.resources", [] { Resources::ClearCache(); }), true);
 
 std::optional<std::string> ReadAll(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
+  Result<std::string> text = ReadInputFile(p);
+  if (!text) {
+    Log::Error(text.ErrorText());
+    return std::nullopt;
+  }
+  return std::move(*text);
 }
 
 }  // namespace

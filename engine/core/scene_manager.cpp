@@ -6,6 +6,7 @@
 #include <set>
 #include <sstream>
 
+#include "engine/core/file_io.h"
 #include "engine/core/content_paths.h"
 #include "engine/core/detail/object_builder.h"
 #include "engine/core/detail/object_lifecycle.h"
@@ -54,14 +55,17 @@ bool ReadSceneFile(const std::string& name, nlohmann::json* doc, std::string* er
     return false;
   }
   auto path = ContentPaths::Scenes() / (name + ".json");
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) {
     *error = "Scene '" + Clipped(name) + "' not found (" + Clipped(path.string()) + ")";
     return false;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  *doc = nlohmann::json::parse(ss.str(), nullptr, false);
+  Result<std::string> text = ReadInputFile(path);
+  if (!text) {
+    *error = "Scene '" + Clipped(name) + "': " + text.ErrorText();
+    return false;
+  }
+  *doc = nlohmann::json::parse(*text, nullptr, false);
   if (doc->is_discarded()) {
     *error = path.string() + ": not valid JSON";
     return false;

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/file_io.h"
 #include "engine/core/detail/object_builder.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -12,14 +13,12 @@
 namespace engine {
 
 std::shared_ptr<const Template> Template::Load(const std::filesystem::path& file, std::string* error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    if (error) *error = "cannot open " + file.string();
+  Result<std::string> text = ReadInputFile(file);
+  if (!text) {
+    if (error) *error = text.ErrorText();
     return nullptr;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  nlohmann::json j = nlohmann::json::parse(ss.str(), nullptr, false);
+  nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
   if (j.is_discarded()) {
     if (error) *error = file.string() + ": not valid JSON";
     return nullptr;

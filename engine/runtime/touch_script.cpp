@@ -1,10 +1,9 @@
 // TouchScript parsing and playback.
 #include "engine/runtime/touch_script.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "engine/core/file_io.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 
@@ -115,14 +114,12 @@ std::optional<TouchScript> TouchScript::Parse(const std::string& text, std::stri
 }
 
 std::optional<TouchScript> TouchScript::Load(const std::filesystem::path& file, std::string* error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    if (error) *error = "cannot open " + file.string();
+  Result<std::string> text = ReadInputFile(file);
+  if (!text) {
+    if (error) *error = text.ErrorText();
     return std::nullopt;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  auto s = Parse(ss.str(), error);
+  auto s = Parse(*text, error);
   if (!s && error) *error = file.string() + ": " + *error;
   return s;
 }

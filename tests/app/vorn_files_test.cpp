@@ -1,0 +1,46 @@
+// The `vorn` program and the files a player or a tool points it at: pictures it draws, scripts it
+// reads, screenshots it writes.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/support/content_fixture.h"
+#include "tests/support/program_run.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::ProgramRun;
+
+ProgramRun Vorn(const std::vector<std::string>& args) { return testing_support::RunProgram(VORN_PROGRAM, args, true); }
+
+// A 2 x 2 opaque red PNG.
+const std::string kRedPng(
+    "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x02\x00\x00\x00\x02\x08\x06\x00"
+    "\x00\x00\x72\xb6\x0d\x24\x00\x00\x00\x11\x49\x44\x41\x54\x78\x9c\x63\xb8\x23\x27\xf7\x1f\x84\x19\x60\x0c\x00"
+    "\x4a\x7c\x08\x5d\x62\x6f\x01\x51\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82",
+    74);
+
+// Regression: the UI picture component and the decoded picture shared one class name, the linker
+// kept one set of their implicit members and a scene with one PNG sprite crashed.
+TEST(VornFilesTest, ASceneWithOnePngSpriteRunsAndIsShot) {
+  testing_support::ContentFixture content;
+  content.Write("resources/Red.png", kRedPng);
+  content.Write("scenes/Sprite.json", R"({"objects": [
+    {"name": "Camera", "position": [0, 0, -10], "components": [{"type": "Camera"}]},
+    {"name": "Red", "components": [{"type": "SpriteRenderer", "fields": {"sprite": "Red", "size": [4, 4]}}]}]})");
+  testing_support::TempDir out;
+  const fs::path shot = out.path() / "shot.png";
+  const ProgramRun run = Vorn({"--headless", "--content-dir", content.root().string(), "--data-dir",
+                               out.path().string(), "--scene", "Sprite", "--frames", "3", "--screenshot",
+                               shot.string()});
+  EXPECT_EQ(run.exitCode, 0) << run.out;
+  EXPECT_EQ(run.out.find("[ERROR]"), std::string::npos) << run.out;
+  EXPECT_TRUE(fs::is_regular_file(shot));
+}
+
+}  // namespace

@@ -32,6 +32,11 @@ if ! build/dev/app/vorn-stage check; then
   echo "FAILED vorn-stage check"
   failed=1
 fi
+# Two classes under one name link into one set of members and crash at run time.
+if ! bash scripts/check-odr.sh build/dev; then
+  echo "FAILED scripts/check-odr.sh"
+  failed=1
+fi
 # And every stage file as the editor saves it.
 if ! build/dev/app/vorn-stage format --check; then
   echo "FAILED vorn-stage format --check (run vorn-stage format)"

@@ -215,14 +215,9 @@ int Check(const Args& a, const std::string& self) {
     j.verdict.name = Vorn::StageSource::File(a.stageFile).DisplayName();
     j.stageArgs = {"--stage-file", a.stageFile};
     std::string error;
-    // A stage file that is no file (a FIFO, a device) or too large is refused before any child reads it.
-    engine::Result<std::string> text = engine::ReadInputFile(a.stageFile);
-    if (!text) {
-      std::fprintf(stderr, "vorn-stage: %s\n", text.ErrorText().c_str());
-      return kExitUsage;
-    }
-    j.runs = PlannedRuns(
-        Vorn::StageDocument::FromText(*text, Vorn::StageMaster::Param(0, j.verdict.name, "", false), &error));
+    if (auto text = ReadBytes(a.stageFile))
+      j.runs = PlannedRuns(
+          Vorn::StageDocument::FromText(*text, Vorn::StageMaster::Param(0, j.verdict.name, "", false), &error));
     stages.push_back(std::move(j));
   } else {
     Vorn::StageMasterCheck master;
@@ -441,6 +436,13 @@ int main(int argc, char** argv) {
   int exitCode = kExitUsage;
   auto args = Parse(argc, argv, &exitCode);
   if (!args) return exitCode;
+  // A stage file that is no plain file (a FIFO, a device) or is too large is refused before any
+  // session or child reads it.
+  if (!args->stageFile.empty())
+    if (engine::Result<std::string> text = engine::ReadInputFile(args->stageFile); !text) {
+      std::fprintf(stderr, "vorn-stage: %s\n", text.ErrorText().c_str());
+      return kExitUsage;
+    }
   if (command == "check-one") {
     if (args->stageFile.empty() == args->positional.empty() || args->positional.size() > 1)
       return Usage("check-one takes one stage name or --stage-file");

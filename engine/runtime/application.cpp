@@ -86,6 +86,18 @@ int Application::Run(const CommandLine& options, const ApplicationInfo& info) {
     return 2;
   }
 
+  // A screenshot that cannot be written is known before the frames are played, not after.
+  if (!options.screenshot.empty()) {
+    const std::filesystem::path folder = std::filesystem::path(options.screenshot).parent_path();
+    std::error_code ec;
+    if (!folder.empty() && !std::filesystem::is_directory(folder, ec)) {
+      Log::Error("Screenshot '" + options.screenshot + "' cannot be written: the folder " + folder.string() +
+                 " does not exist");
+      Runtime::Shutdown();
+      return 2;
+    }
+  }
+
   std::optional<TouchScript> script;
   if (!options.script.empty()) {
     std::string error;

@@ -43,4 +43,30 @@ TEST(VornFilesTest, ASceneWithOnePngSpriteRunsAndIsShot) {
   EXPECT_TRUE(fs::is_regular_file(shot));
 }
 
+// Regression: a script on /dev/zero read until memory ran out, on /dev/urandom for ever, and on a
+// FIFO it blocked.
+TEST(VornFilesTest, AScriptThatIsNoPlainFileEndsTheRunWithExitCodeTwo) {
+  testing_support::TempDir dir;
+  const fs::path fifo = dir.path() / "script.fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string script : {std::string("/dev/zero"), std::string("/dev/urandom"), fifo.string()}) {
+    SCOPED_TRACE(script);
+    const ProgramRun run =
+        Vorn({"--headless", "--data-dir", dir.path().string(), "--frames", "2", "--script", script});
+    EXPECT_EQ(run.exitCode, 2) << run.out;
+    EXPECT_NE(run.out.find(script + ": is a"), std::string::npos) << run.out;
+  }
+}
+
+// Regression: a screenshot into a folder that is not there exited 0 and made the folder.
+TEST(VornFilesTest, AScreenshotIntoAMissingFolderFailsWithExitCodeTwoAndMakesNothing) {
+  testing_support::TempDir dir;
+  const fs::path shot = dir.path() / "missing" / "x.png";
+  const ProgramRun run = Vorn({"--headless", "--data-dir", (dir.path() / "data").string(), "--scene", "RopeLab",
+                               "--frames", "2", "--screenshot", shot.string()});
+  EXPECT_EQ(run.exitCode, 2) << run.out;
+  EXPECT_NE(run.out.find("does not exist"), std::string::npos) << run.out;
+  EXPECT_FALSE(fs::exists(dir.path() / "missing"));
+}
+
 }  // namespace

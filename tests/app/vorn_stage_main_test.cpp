@@ -1,6 +1,7 @@
 // The `vorn-stage` program as CI runs it: exit codes, the JSON lines of a broken master and its
 // stages, a template file checked on its own.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <fstream>
@@ -11,6 +12,7 @@
 
 #include "tests/game/check/check_content.h"
 #include "tests/support/program_run.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -50,7 +52,21 @@ INSTANTIATE_TEST_SUITE_P(Args, VornStageUsageTest,
                                            UsageCase{"unknown option", {"check", "--fast"}, 2},
                                            UsageCase{"a name climbing out", {"check", "../Stage001"}, 2},
                                            UsageCase{"jobs not a number", {"check", "--jobs", "two"}, 2},
-                                           UsageCase{"shot without a file", {"shot", "Stage001"}, 2}));
+                                           UsageCase{"shot without a file", {"shot", "Stage001"}, 2},
+                                           // Regression: these read until memory ran out.
+                                           UsageCase{"a stage file that is a device", {"check", "--stage-file", "/dev/zero"}, 2},
+                                           UsageCase{"a picture of a device", {"shot", "--stage-file", "/dev/zero", "x.png"}, 2},
+                                           UsageCase{"a stage file that is a folder", {"check", "--stage-file", "/tmp"}, 2}));
+
+// Regression: a FIFO as the stage file blocked for ever.
+TEST(VornStageTest, AStageFileThatIsAFifoIsRefusedWithItsReason) {
+  testing_support::TempDir dir;
+  const std::string fifo = (dir.path() / "stage.json").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const ToolRun run = testing_support::RunProgram(VORN_STAGE_TOOL, {"check", "--stage-file", fifo}, true);
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_NE(run.out.find(fifo + ": is a FIFO"), std::string::npos) << run.out;
+}
 
 TEST(VornStageTest, ABrokenMasterAndItsMissingTemplateFailEachWithItsReasonAsJsonLines) {
   Vorn::check_test::CheckContent content;

@@ -209,11 +209,7 @@ Collider::~Collider() {
 }
 
 void Collider::ReadPositiveSize(FieldReader& reader, glm::vec2& size) {
-  glm::vec2 s = reader.Vec2("size", size);
-  if (detail::IsPositiveSize(s))
-    size = s;
-  else
-    reader.Fail("size", "both sides must be greater than 0");
+  if (reader.Has("size")) size = reader.Extent("size", size);
 }
 
 void Collider::ReadFields(FieldReader& reader) {
@@ -227,7 +223,7 @@ void Collider::ReadFields(FieldReader& reader) {
   friction_ = std::max(f, 0.0f);
   restitution_ = std::max(r, 0.0f);
   density_ = std::max(d, 0.0f);
-  offset_ = reader.Vec2("offset", glm::vec2(0.0f));
+  offset_ = reader.Point("offset", glm::vec2(0.0f));
 }
 
 void Collider::SetTrigger(bool trigger) {

@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <sstream>
 
+#include "engine/core/file_io.h"
 #include "engine/core/find.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -61,29 +63,36 @@ class ErrorCounter {
   int sink_ = 0;
 };
 
-// The per-stage rows of the report file, written as stages finish so a stopped run keeps them.
+// The per-stage rows of the report file, written again (safely) as each stage finishes so a
+// stopped run keeps them.
 class ReportFile {
  public:
-  explicit ReportFile(const std::string& path) {
+  explicit ReportFile(const std::string& path) : path_(path) {
     if (path.empty()) return;
-    out_.open(path, std::ios::trunc);
-    if (!out_) {
-      engine::Log::Error("autoplay: cannot write the report file '" + engine::Clipped(path) + "'");
-      return;
-    }
-    out_ << "index,stageNo,stage,random,solution,result,attempts,runFrames,frames,rssKb\n";
-    out_.flush();
+    text_ = "index,stageNo,stage,random,solution,result,attempts,runFrames,frames,rssKb\n";
+    Write();
   }
   void Add(const AutoplayStage& s) {
-    if (!out_) return;
-    out_ << s.index << ',' << s.stageNo << ',' << s.stageName << ',' << (s.random ? 1 : 0) << ','
-         << (s.hadSolution ? 1 : 0) << ',' << (s.won ? "won" : "skipped") << ',' << s.attempts << ',' << s.runFrames
-         << ',' << s.frames << ',' << s.residentKb << '\n';
-    out_.flush();
+    if (!ok_) return;
+    std::ostringstream row;
+    row << s.index << ',' << s.stageNo << ',' << s.stageName << ',' << (s.random ? 1 : 0) << ','
+        << (s.hadSolution ? 1 : 0) << ',' << (s.won ? "won" : "skipped") << ',' << s.attempts << ',' << s.runFrames
+        << ',' << s.frames << ',' << s.residentKb << '\n';
+    text_ += row.str();
+    Write();
   }
 
  private:
-  std::ofstream out_;
+  void Write() {
+    if (const engine::Result<void> w = engine::WriteFileSafely(path_, text_); !w) {
+      engine::Log::Error("autoplay: cannot write the report file: " + engine::Clipped(w.ErrorText()));
+      ok_ = false;
+    }
+  }
+
+  std::string path_;
+  std::string text_;
+  bool ok_ = true;
 };
 
 bool IsPressable(const engine::Button* b) { return b && b->gameObject().activeInHierarchy() && b->IsInteractable(); }

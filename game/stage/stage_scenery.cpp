@@ -75,8 +75,8 @@ void StageScenery::ReadFields(engine::FieldReader& reader) {
     else
       e.Fail("kind", "must be \"ground\", \"ledge\", \"wall\" or \"slope\"");
     if (p.kind == Kind::Slope) {
-      p.position = e.Vec2("position");
-      if (std::optional<std::vector<glm::vec2>> pts = e.Vec2List("points")) {
+      p.position = e.Point("position");
+      if (std::optional<std::vector<glm::vec2>> pts = e.PointList("points")) {
         p.points = std::move(*pts);
         if (const std::string why = SlopeProblem(p.points); !why.empty()) e.Fail("points", why);
       } else if (!e.Has("points")) {
@@ -84,10 +84,9 @@ void StageScenery::ReadFields(engine::FieldReader& reader) {
       }
     } else {
       if (!e.Has("position")) e.Fail("position", "must be [x, y]");
-      p.position = e.Vec2("position");
+      p.position = e.Point("position");
       if (!e.Has("size")) e.Fail("size", "must be [w, h] with positive sides");
-      p.size = e.Vec2("size");
-      if (e.Has("size") && (p.size.x <= 0 || p.size.y <= 0)) e.Fail("size", "must be [w, h] with positive sides");
+      p.size = e.Extent("size");
     }
     e.ReportUnread();
     if (e.errors().empty()) {

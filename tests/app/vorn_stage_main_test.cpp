@@ -166,4 +166,70 @@ TEST(VornStageTest, FormatCheckNamesAStageOutOfTheSavedFormatAndFormatFixesIt) {
   EXPECT_EQ(run.exitCode, 0) << run.out;
 }
 
+struct HostileCase {
+  const char* what;
+  const char* stage;  // the content stage it spoils
+  void (*spoil)(json&);
+  const char* reason;  // part of the error line naming the field
+};
+void PrintTo(const HostileCase& c, std::ostream* os) { *os << c.what; }
+
+using Content = Vorn::check_test::CheckContent;
+json& Scenery(json& s) { return Content::Component(s, "Vorn.StageScenery")["fields"]["pieces"]; }
+
+class VornStageHostileNumberTest : public ::testing::TestWithParam<HostileCase> {};
+
+// Regression: numbers beyond float range, and huge finite geometry, aborted inside the physics
+// library and the check said "ended without a verdict".
+TEST_P(VornStageHostileNumberTest, TheStageFailsWithTheFieldNamed) {
+  Content content;
+  json stage = json::parse(std::ifstream(content.StageFile(GetParam().stage)));
+  GetParam().spoil(stage);
+  content.AddStage("Hostile", stage);
+  const ToolRun run = Tool({"check", "--json", "--jobs", "2", "--content-dir", content.root().string(), "--stage-file",
+                            content.StageFile("Hostile").string()});
+  EXPECT_EQ(run.exitCode, 1) << run.out;
+  const std::vector<json> lines = JsonLines(run.out);
+  ASSERT_EQ(lines.size(), 1u) << run.out;
+  EXPECT_EQ(lines[0]["pass"], false);
+  const std::string said = lines[0].dump();
+  EXPECT_NE(said.find(GetParam().reason), std::string::npos) << said;
+  EXPECT_EQ(said.find("without a verdict"), std::string::npos) << said;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, VornStageHostileNumberTest,
+    ::testing::Values(
+        HostileCase{"start point", "Stage001",
+                    [](json& s) { Content::Child(s, "PlayerStartPoint")["position"] = {1e39, -2, 0}; },
+                    "object 'PlayerStartPoint' skipped: \\\"position\\\" must be within"},
+        HostileCase{"pin", "Stage001",
+                    [](json& s) { Content::Child(s, "Pins")["children"][0]["position"] = {0, 1e39, 0}; },
+                    "object 'Pins/Pin1' skipped: \\\"position\\\" must be within"},
+        HostileCase{"iron ball", "Stage004",
+                    [](json& s) { Content::Child(s, "Gimmicks")["children"][0]["position"] = {1e39, 0, 0}; },
+                    "object 'Gimmicks/IronBall' skipped: \\\"position\\\" must be within"},
+        HostileCase{"goal", "Stage001", [](json& s) { Content::Child(s, "Goal")["position"] = {1e39, 0, 0}; },
+                    "object 'Goal' skipped: \\\"position\\\" must be within"},
+        HostileCase{"group scale", "Stage001", [](json& s) { Content::Child(s, "Pins")["scale"] = 1e39; },
+                    "object 'Pins' skipped: \\\"scale\\\" must be between"},
+        HostileCase{"root rotation", "Stage001", [](json& s) { s["rotation"] = 1e39; },
+                    "\\\"rotation\\\" must be within"},
+        HostileCase{"piece position", "Stage001", [](json& s) { Scenery(s)[0]["position"] = {1e39, -8}; },
+                    "field 'position': expected [x, y], each within"},
+        HostileCase{"piece size", "Stage001", [](json& s) { Scenery(s)[0]["size"] = {1e24, 10}; },
+                    "field 'size': expected [w, h], each side above 0"},
+        HostileCase{"slope points", "Stage001",
+                    [](json& s) {
+                      Scenery(s).push_back(
+                          {{"name", "Far"}, {"kind", "slope"}, {"points", {{0, 0}, {1e30, 0}, {1e30, 1e30}}}});
+                    },
+                    "field 'points': expected a list of [x, y] pairs, each number within"}),
+    [](const auto& info) {
+      std::string n = info.param.what;
+      for (char& ch : n)
+        if (ch == ' ') ch = '_';
+      return n;
+    });
+
 }  // namespace

@@ -176,6 +176,8 @@ struct StageJob {
   /// How many runs its plan has, each played by a child of its own; 0 when unknown (one child
   /// then plays them all).
   int runs = 0;
+  /// A master stage's entry, for reading its plan when the runs are spread over children.
+  std::optional<Vorn::StageMaster::Param> entry;
 };
 
 // The number of runs of a stage's plan, from its recorded solution as the editor reads it; 0
@@ -210,6 +212,7 @@ int Check(const Args& a, const std::string& self) {
 
   std::vector<std::string> masterProblems;
   std::vector<StageJob> stages;
+  std::filesystem::path root;
   if (!a.stageFile.empty()) {
     StageJob j;
     j.verdict.name = Vorn::StageSource::File(a.stageFile).DisplayName();
@@ -221,7 +224,6 @@ int Check(const Args& a, const std::string& self) {
     stages.push_back(std::move(j));
   } else {
     Vorn::StageMasterCheck master;
-    std::filesystem::path root;
     std::string error;
     if (!ReadMaster(a, &master, &error, &root)) {
       std::fprintf(stderr, "vorn-stage: %s\n", error.c_str());
@@ -244,7 +246,7 @@ int Check(const Args& a, const std::string& self) {
       j.verdict.problems = e.problems;
       if (e.problems.empty()) {
         j.stageArgs = {name};
-        j.runs = PlannedRuns(Vorn::StageDocument::Load(root, name, &error));
+        j.entry = e.param;
       }
       stages.push_back(std::move(j));
     }
@@ -264,8 +266,15 @@ int Check(const Args& a, const std::string& self) {
   const int parallel = a.jobs > 0 ? a.jobs : Vorn::AvailableCores();
   size_t playable = 0;
   for (const StageJob& j : stages) playable += j.stageArgs.empty() ? 0 : 1;
-  if (playable >= static_cast<size_t>(parallel))
+  if (playable >= static_cast<size_t>(parallel)) {
     for (StageJob& j : stages) j.runs = 0;
+  } else {
+    // Few stages: read each one's plan, with the entry the master gave (the master is parsed once,
+    // however long it is). A long master needs no plans at all.
+    std::string error;
+    for (StageJob& j : stages)
+      if (j.entry) j.runs = PlannedRuns(Vorn::StageDocument::Load(root, *j.entry, &error));
+  }
   std::vector<std::vector<std::string>> commands;
   std::vector<std::pair<size_t, int>> owners;
   int most = 1;

@@ -59,6 +59,11 @@ std::string StageScenery::SlopeProblem(std::vector<glm::vec2>& pts) {
 void StageScenery::ReadFields(engine::FieldReader& reader) {
   // Each piece keeps its own errors: a bad piece is left out, the stage still loads.
   auto pieces = reader.SeparateChildren("pieces");
+  if (pieces.size() > static_cast<size_t>(kMaxSceneryPieces)) {
+    reader.Fail("pieces", "lists " + std::to_string(pieces.size()) + " pieces; a stage has at most " +
+                              std::to_string(kMaxSceneryPieces));
+    return;
+  }
   for (size_t i = 0; i < pieces.size(); ++i) {
     engine::FieldReader& e = pieces[i];
     Piece p;

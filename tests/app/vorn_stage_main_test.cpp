@@ -1,9 +1,15 @@
 // The `vorn-stage` program as CI runs it: exit codes, the JSON lines of a broken master and its
 // stages, a template file checked on its own.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -231,5 +237,41 @@ INSTANTIATE_TEST_SUITE_P(
         if (ch == ' ') ch = '_';
       return n;
     });
+
+// Regression: a killed `vorn-stage` left its /tmp/vorn-stage-* folder behind for good.
+TEST(VornStageTest, TheFolderOfAKilledRunIsRemovedByTheNextRun) {
+  testing_support::TempDir tmp;
+  const char* old = std::getenv("TMPDIR");
+  const std::string oldTmp = old ? old : "";
+  ::setenv("TMPDIR", tmp.path().c_str(), 1);
+  const std::filesystem::path parent = tmp.path() / ("vorn-stage-" + std::to_string(::getuid()));
+  auto runFolders = [&] {
+    std::vector<std::filesystem::path> out;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(parent, ec), end; !ec && it != end; it.increment(ec))
+      out.push_back(it->path());
+    return out;
+  };
+  // A check of one stage, killed once its folder is there.
+  std::vector<std::string> args = {VORN_STAGE_TOOL, "check-one", "Stage001"};
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = -1;
+  ASSERT_EQ(::posix_spawn(&pid, VORN_STAGE_TOOL, nullptr, nullptr, argv.data(), environ), 0);
+  for (int i = 0; i < 200 && runFolders().empty(); ++i) ::usleep(50 * 1000);
+  ::kill(pid, SIGKILL);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ASSERT_EQ(runFolders().size(), 1u) << "the killed run had no folder of its own";
+  // Any later run removes it, and its own folder goes when it ends.
+  const ToolRun next = Tool({"format", "--check", "Stage001"});
+  EXPECT_EQ(next.exitCode, 0) << next.out;
+  EXPECT_TRUE(runFolders().empty());
+  if (old)
+    ::setenv("TMPDIR", oldTmp.c_str(), 1);
+  else
+    ::unsetenv("TMPDIR");
+}
 
 }  // namespace

@@ -15,6 +15,13 @@
 #include "engine/render/screen.h"
 
 namespace engine {
+namespace {
+
+constexpr const char* kNoDisplay =
+    "RenderDevice: no display to open a window on: run with --headless, or set DISPLAY (or WAYLAND_DISPLAY) to a "
+    "display, for example with xvfb-run";
+
+}  // namespace
 
 namespace detail {
 
@@ -73,6 +80,17 @@ std::unique_ptr<RenderDevice> RenderDevice::CreateWindowed(const std::string& ti
                std::to_string(height));
     return nullptr;
   }
+#if defined(__linux__) && !defined(__ANDROID__)
+  // Without a display SDL's probing prints lines of its own (XDG_RUNTIME_DIR) before it falls
+  // back; say the one thing that matters before it starts.
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if (!asked && !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY")) {
+    Log::Error(kNoDisplay);
+    return nullptr;
+  }
+#else
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+#endif
   std::unique_ptr<RenderDevice> d(new RenderDevice());
   auto& s = *d->s_;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -83,12 +101,9 @@ std::unique_ptr<RenderDevice> RenderDevice::CreateWindowed(const std::string& ti
   // With no display SDL falls back to a driver whose windows nobody sees, and the program would
   // seem to hang; such a driver is only right when asked for by name.
   const char* driver = SDL_GetCurrentVideoDriver();
-  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
   if (driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0) &&
       !(asked && SDL_strcasecmp(asked, driver) == 0)) {
-    Log::Error(std::string("RenderDevice: no display to open a window on (SDL found only its '") + driver +
-               "' video driver): run with --headless, or set DISPLAY (or WAYLAND_DISPLAY) to a display, for "
-               "example with xvfb-run");
+    Log::Error(std::string(kNoDisplay) + " (SDL found only its '" + driver + "' video driver)");
     return nullptr;
   }
   Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | (resizable ? SDL_WINDOW_RESIZABLE : 0);

@@ -13,6 +13,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
+#include "engine/prefs/player_prefs.h"
 #include "engine/runtime/application.h"
 #include "engine/runtime/application_hooks.h"
 #include "engine/task/frame_awaiters.h"
@@ -67,7 +68,7 @@ class ErrorCounter {
 // stopped run keeps them.
 class ReportFile {
  public:
-  explicit ReportFile(const std::string& path) : path_(path) {
+  explicit ReportFile(const std::string& path) : path_(path), ok_(!path.empty()) {
     if (path.empty()) return;
     text_ = "index,stageNo,stage,random,solution,result,attempts,runFrames,frames,rssKb\n";
     Write();
@@ -92,7 +93,7 @@ class ReportFile {
 
   std::string path_;
   std::string text_;
-  bool ok_ = true;
+  bool ok_;
 };
 
 bool IsPressable(const engine::Button* b) { return b && b->gameObject().activeInHierarchy() && b->IsInteractable(); }
@@ -294,6 +295,7 @@ task::Task<AutoplayResult> Autoplay::Play(AutoplayOptions options, task::Cancell
   co_await play;
   session.result.lastFrame = Now();
   if (UserSaveData::IsExist()) session.result.savedStageNo = UserSaveData::Load().StageNo();
+  session.result.saveIsDurable = engine::PlayerPrefs::Instance().IsPersistent();
   session.result.errorLines = errors.count();
   session.Say(SummaryLine(session.result));
   co_return session.result;
@@ -340,7 +342,10 @@ std::string Autoplay::SummaryLine(const AutoplayResult& r) {
   std::string line = "autoplay: " + std::to_string(r.stages.size()) + " stages, " + std::to_string(won) + " won, " +
                      std::to_string(r.stages.size() - static_cast<size_t>(won)) + " skipped, " +
                      std::to_string(r.errorLines) + " error lines, " + std::to_string(r.lastFrame - r.firstFrame) +
-                     " frames, saved stage " + std::to_string(r.savedStageNo);
+                     " frames, " +
+                     (r.saveIsDurable ? "saved stage " + std::to_string(r.savedStageNo)
+                                      : "nothing saved (the store is not writable; stage " +
+                                            std::to_string(r.savedStageNo) + " was kept in memory only)");
   if (!r.stages.empty() && r.stages.front().residentKb >= 0) {
     const size_t pass = std::clamp<size_t>(static_cast<size_t>(std::max(r.masterStages, 1)), 1, r.stages.size());
     line += ", rss first pass (" + std::to_string(pass) + " stages) " + std::to_string(r.stages[pass - 1].residentKb) +

@@ -274,4 +274,14 @@ TEST(VornStageTest, TheFolderOfAKilledRunIsRemovedByTheNextRun) {
     ::unsetenv("TMPDIR");
 }
 
+// Regression: a stage that could not be formatted was followed by "nothing to change".
+TEST(VornStageTest, AFormatThatFailsSaysSoAndNotNothingToChange) {
+  Vorn::check_test::CheckContent content;
+  std::ofstream(content.StageFile("Stage002")) << "not JSON";
+  const ToolRun run = Tool({"format", "--content-dir", content.root().string(), "Stage001", "Stage002"});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.out.find("1 of 2 stages could not be formatted"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("nothing to change"), std::string::npos) << run.out;
+}
+
 }  // namespace

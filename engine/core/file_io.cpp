@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -43,9 +44,18 @@ bool WriteAll(int fd, std::string_view bytes) {
 }
 
 mode_t NewFileMode() {
-  // umask can only be read by setting it; put it straight back.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
+  // Read from the process status rather than by setting umask, which would race with other
+  // threads creating files.
+  mode_t mask = 022;
+  if (FILE* status = std::fopen("/proc/self/status", "re")) {
+    char line[256];
+    while (std::fgets(line, sizeof line, status))
+      if (std::strncmp(line, "Umask:", 6) == 0) {
+        mask = static_cast<mode_t>(std::strtoul(line + 6, nullptr, 8));
+        break;
+      }
+    std::fclose(status);
+  }
   return 0666 & ~mask;
 }
 

@@ -16,6 +16,8 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "engine/core/file_io.h"
+
 namespace platform::detail {
 namespace {
 
@@ -176,14 +178,9 @@ void EventSpool::Run() {
   }
 
   auto saveSentOffset = [&] {
-    const std::filesystem::path tmp = sentPath.string() + ".tmp";
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) return log(engine::LogLevel::Error, Errno("cannot write the delivery mark"));
-    const std::string text = std::to_string(s.sentOffset) + "\n";
-    const bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && ::fdatasync(fd) == 0;
-    ::close(fd);
-    if (!ok || ::rename(tmp.c_str(), sentPath.c_str()) != 0)
-      log(engine::LogLevel::Error, Errno("cannot write the delivery mark"));
+    // Through the safe writer: a name planted beside the mark is never followed.
+    const engine::Result<void> w = engine::WriteFileSafely(sentPath, std::to_string(s.sentOffset) + "\n");
+    if (!w) log(engine::LogLevel::Error, "cannot write the delivery mark: " + w.ErrorText());
   };
 
   auto writeOut = [&] {

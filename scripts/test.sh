@@ -15,18 +15,30 @@ logs=build/dev/whole-runs
 mkdir -p "$logs"
 # One executable per core; each runs whole, shuffled, twice (a second order catches state a test
 # leaves behind for whichever test runs after it).
+# The biggest executables are cut into shards (gtest's own sharding, each shard still shuffled), so
+# the phase does not wait on one long process.
 whole_run() {
-  local exe=$1 log="$2/$(basename "$1").log"
-  if ! "$exe" --gtest_shuffle --gtest_repeat=2 --gtest_brief=1 >"$log" 2>&1; then
-    echo "FAILED run whole and shuffled: $exe (log: $log)"
+  local exe=$1 shard=$2 shards=$3 log="$4/$(basename "$1").$2.log"
+  if ! GTEST_SHARD_INDEX=$shard GTEST_TOTAL_SHARDS=$shards \
+      "$exe" --gtest_shuffle --gtest_repeat=2 --gtest_brief=1 >"$log" 2>&1; then
+    echo "FAILED run whole and shuffled: $exe shard $shard/$shards (log: $log)"
     tail -n 40 "$log"
     return 1
   fi
 }
 export -f whole_run
+shards_of() {
+  case "$(basename "$1")" in
+    test_game) echo 6 ;;
+    test_app | test_engine_rope | test_engine_runtime) echo 2 ;;
+    *) echo 1 ;;
+  esac
+}
 failed=0
-find build/dev/tests -maxdepth 1 -name 'test_*' -type f -perm -u+x | sort |
-  xargs -r -P "$(nproc)" -I{} bash -c 'whole_run "$1" "$2"' _ {} "$logs" || failed=1
+for exe in $(find build/dev/tests -maxdepth 1 -name 'test_*' -type f -perm -u+x | sort); do
+  n=$(shards_of "$exe")
+  for ((i = 0; i < n; i++)); do echo "$exe $i $n"; done
+done | xargs -r -P "$(nproc)" -L1 bash -c 'whole_run "$2" "$3" "$4" "$1"' _ "$logs" || failed=1
 # Every stage of the content: won by its recorded solution, lost without any one of its ropes.
 if ! build/dev/app/vorn-stage check; then
   echo "FAILED vorn-stage check"

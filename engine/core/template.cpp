@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_manager.h"
+#include <nlohmann/json.hpp>
 
 namespace engine {
 
@@ -30,12 +31,16 @@ std::shared_ptr<const Template> Template::Load(const std::filesystem::path& file
   return FromJson(std::move(j), file.string());
 }
 
+Template::Template(nlohmann::json root, std::string source)
+    : root_(std::make_shared<const nlohmann::json>(std::move(root))), source_(std::move(source)) {}
+
 std::shared_ptr<const Template> Template::FromJson(nlohmann::json root, std::string source) {
   return std::shared_ptr<const Template>(new Template(std::move(root), std::move(source)));
 }
 
 std::string Template::name() const {
-  if (root_.is_object() && root_.contains("name") && root_["name"].is_string()) return root_["name"].get<std::string>();
+  const nlohmann::json& r = *root_;
+  if (r.is_object() && r.contains("name") && r["name"].is_string()) return r["name"].get<std::string>();
   return {};
 }
 

@@ -5,7 +5,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 #include "engine/core/game_object.h"
@@ -23,11 +23,13 @@ class Template {
   std::string name() const;
   /// Where the template came from (a file path or a label), for error messages.
   const std::string& source() const { return source_; }
-  const nlohmann::json& root() const { return root_; }
+  const nlohmann::json& root() const { return *root_; }
 
  private:
-  Template(nlohmann::json root, std::string source) : root_(std::move(root)), source_(std::move(source)) {}
-  nlohmann::json root_;
+  Template(nlohmann::json root, std::string source);
+  // Held by pointer so this header needs only the JSON forward declarations: most files that
+  // instantiate templates never parse JSON themselves.
+  std::shared_ptr<const nlohmann::json> root_;
   std::string source_;
 };
 

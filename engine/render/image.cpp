@@ -4,7 +4,6 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include <cstring>
 #include <map>
 #include <set>
 
@@ -12,6 +11,7 @@
 #include "engine/core/engine_reset.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
+#include "engine/render/detail/surface_image.h"
 
 namespace engine {
 namespace {
@@ -41,24 +41,9 @@ std::shared_ptr<const Image> Image::Decode(const std::filesystem::path& path, co
     *error = "cannot read " + path.string() + ": " + IMG_GetError();
     return nullptr;
   }
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  std::shared_ptr<Image> image = detail::ImageFromSurface(loaded, name, error);
   SDL_FreeSurface(loaded);
-  if (!rgba) {
-    *error = "cannot convert " + path.string() + ": " + SDL_GetError();
-    return nullptr;
-  }
-  auto image = std::make_shared<Image>();
-  image->width = rgba->w;
-  image->height = rgba->h;
-  image->name = name;
-  image->rgba.resize(static_cast<size_t>(rgba->w) * rgba->h * 4);
-  SDL_LockSurface(rgba);
-  for (int y = 0; y < rgba->h; ++y)
-    std::memcpy(image->rgba.data() + static_cast<size_t>(y) * rgba->w * 4,
-                static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
-                static_cast<size_t>(rgba->w) * 4);
-  SDL_UnlockSurface(rgba);
-  SDL_FreeSurface(rgba);
+  if (!image) *error = path.string() + ": " + *error;
   return image;
 }
 

@@ -7,6 +7,7 @@
 #include "engine/physics/polygon_collider.h"
 #include "physics_scene.h"
 #include "tests/support/log_capture.h"
+#include <nlohmann/json.hpp>
 
 namespace physics_test {
 namespace {

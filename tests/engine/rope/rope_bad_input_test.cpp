@@ -6,6 +6,7 @@
 #include "engine/core/template.h"
 #include "rope_scene.h"
 #include "tests/support/log_capture.h"
+#include <nlohmann/json.hpp>
 
 namespace rope_test {
 namespace {

@@ -3,6 +3,7 @@
 #include "engine/rope/rope_renderer.h"
 #include "rope_scene.h"
 #include "tests/support/log_capture.h"
+#include <nlohmann/json.hpp>
 
 namespace rope_test {
 namespace {

@@ -6,6 +6,7 @@
 #include "engine/core/template.h"
 #include "game/game_components.h"
 #include "tests/support/engine_harness.h"
+#include <nlohmann/json.hpp>
 
 namespace Vorn {
 namespace {

@@ -17,6 +17,12 @@ inline constexpr float kMaxScale = 1e3f;
 /// Rotations: each Euler angle within ±36000 degrees (a hundred turns).
 inline constexpr float kMaxAngle = 36000.0f;
 
+/// The physics world's reach: a world position or shape point beyond ±1e7 (reachable only through
+/// nested scales, or positions set by code) is refused by the physics module before the library
+/// sees it, whose areas and inertias would overflow.
+inline constexpr float kMaxWorldCoordinate = 1e7f;
+
+inline bool IsWorldCoordinate(double v) { return std::isfinite(v) && std::fabs(v) <= kMaxWorldCoordinate; }
 inline bool IsCoordinate(double v) { return std::isfinite(v) && std::fabs(v) <= kMaxCoordinate; }
 inline bool IsSize(double v) { return std::isfinite(v) && v > 0 && v <= kMaxSize; }
 inline bool IsScale(double v) { return std::isfinite(v) && std::fabs(v) >= kMinScale && std::fabs(v) <= kMaxScale; }

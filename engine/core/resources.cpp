@@ -40,7 +40,12 @@ std::optional<std::filesystem::path> Resources::Find(const std::string& name, co
   }
   auto p = ContentPaths::Resources() / (name + ext);
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(p, ec)) return std::nullopt;
+  if (!std::filesystem::exists(p, ec)) return std::nullopt;
+  // A FIFO or a device in its place is not a missing resource: say what it is.
+  if (!std::filesystem::is_regular_file(p, ec)) {
+    Log::Error(ReadInputFile(p).ErrorText());
+    return std::nullopt;
+  }
   return p;
 }
 

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "engine/content/addressables.h"
+#include "engine/core/file_io.h"
 #include "engine/core/engine_reset.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
@@ -36,7 +37,13 @@ Cache& TheCache() {
 
 std::shared_ptr<const Image> Image::Decode(const std::filesystem::path& path, const std::string& name,
                                            std::string* error) {
-  SDL_Surface* loaded = IMG_Load(path.c_str());
+  // Read through the checked reader (a regular file under the cap), decoded from memory.
+  const Result<std::string> bytes = ReadInputFile(path);
+  if (!bytes) {
+    *error = bytes.ErrorText();
+    return nullptr;
+  }
+  SDL_Surface* loaded = IMG_Load_RW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1);
   if (!loaded) {
     *error = "cannot read " + path.string() + ": " + IMG_GetError();
     return nullptr;

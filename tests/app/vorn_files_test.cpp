@@ -69,4 +69,20 @@ TEST(VornFilesTest, AScreenshotIntoAMissingFolderFailsWithExitCodeTwoAndMakesNot
   EXPECT_FALSE(fs::exists(dir.path() / "missing"));
 }
 
+// Content in the place of a file that is no file (here a FIFO where a picture should be) is an error
+// line; the run goes on, and nothing blocks on it.
+TEST(VornFilesTest, AContentFileThatIsAFifoIsReportedAndTheRunGoesOn) {
+  testing_support::ContentFixture content;
+  content.Write("scenes/Sprite.json", R"({"objects": [
+    {"name": "Camera", "position": [0, 0, -10], "components": [{"type": "Camera"}]},
+    {"name": "Red", "components": [{"type": "SpriteRenderer", "fields": {"sprite": "Red", "size": [4, 4]}}]}]})");
+  std::filesystem::create_directories(content.root() / "resources");
+  ASSERT_EQ(::mkfifo((content.root() / "resources" / "Red.png").c_str(), 0600), 0);
+  testing_support::TempDir out;
+  const ProgramRun run = Vorn({"--headless", "--content-dir", content.root().string(), "--data-dir",
+                               out.path().string(), "--scene", "Sprite", "--frames", "3"});
+  EXPECT_EQ(run.exitCode, 0) << run.out;
+  EXPECT_NE(run.out.find("Red.png: is a FIFO"), std::string::npos) << run.out;
+}
+
 }  // namespace

@@ -16,6 +16,7 @@
 
 #include "engine/audio/audio_device.h"
 #include "engine/audio/detail/resampler.h"
+#include "engine/core/file_io.h"
 
 namespace engine::detail {
 namespace {
@@ -179,7 +180,14 @@ std::shared_ptr<AudioClip> MixerDecodeFile(const std::string& path, std::string*
     *error = "no audio device to decode '" + path + "' with";
     return nullptr;
   }
-  Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+  // Sounds are content: a regular file under a cap (music runs to a few megabytes), decoded from memory.
+  constexpr std::uintmax_t kMaxSoundBytes = 64u << 20;
+  const engine::Result<std::string> bytes = engine::ReadInputFile(path, kMaxSoundBytes);
+  if (!bytes) {
+    *error = bytes.ErrorText();
+    return nullptr;
+  }
+  Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1);
   if (!chunk) {
     *error = "'" + path + "' is not a sound that can be decoded (" + Mix_GetError() + ")";
     return nullptr;

@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/core/detail/file_replace.h"
+
 namespace engine {
 namespace {
 
@@ -88,6 +90,12 @@ Result<std::string> ReadInputFile(const std::filesystem::path& path, std::uintma
 }
 
 Result<void> WriteFileSafely(const std::filesystem::path& path, std::string_view bytes) {
+  return detail::ReplaceFile(path, bytes, detail::FinalLink::Refuse);
+}
+
+namespace detail {
+
+Result<void> ReplaceFile(const std::filesystem::path& path, std::string_view bytes, FinalLink link) {
   if (path.filename().empty()) return Error{Why(path, "names no file")};
   const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
   struct stat st {};
@@ -95,9 +103,13 @@ Result<void> WriteFileSafely(const std::filesystem::path& path, std::string_view
     return Error{Why(path, "not written: the folder " + folder.string() + " does not exist")};
   mode_t mode = NewFileMode();
   if (::lstat(path.c_str(), &st) == 0) {
-    if (S_ISLNK(st.st_mode)) return Error{Why(path, "not written: it is a symbolic link")};
-    if (!S_ISREG(st.st_mode)) return Error{Why(path, "not written: it is " + KindOf(st.st_mode))};
-    mode = st.st_mode & 07777;
+    if (S_ISLNK(st.st_mode)) {
+      if (link == FinalLink::Refuse) return Error{Why(path, "not written: it is a symbolic link")};
+    } else if (!S_ISREG(st.st_mode)) {
+      return Error{Why(path, "not written: it is " + KindOf(st.st_mode))};
+    } else {
+      mode = st.st_mode & 07777;
+    }
   }
   // mkstemps opens with O_CREAT | O_EXCL: a name planted beside the file is never followed.
   std::string tmp = path.string() + ".XXXXXX.tmp";
@@ -122,5 +134,7 @@ Result<void> WriteFileSafely(const std::filesystem::path& path, std::string_view
   if (dir.fd >= 0) ::fsync(dir.fd);
   return {};
 }
+
+}  // namespace detail
 
 }  // namespace engine

@@ -152,9 +152,10 @@ void EventSpool::Run() {
     if (end != s.fileSize && ::ftruncate(s.fd, static_cast<off_t>(end)) == 0) s.fileSize = end;
   }
   {
-    std::ifstream in(sentPath);
+    // A missing or unreadable mark reads as nothing sent.
+    const std::string mark = engine::ReadInputFile(sentPath, 64).ValueOr(std::string());
     uint64_t offset = 0;
-    if (in >> offset) s.sentOffset = offset;
+    if (std::from_chars(mark.data(), mark.data() + mark.size(), offset).ec == std::errc()) s.sentOffset = offset;
     // Sent-mark beyond the file: the file was replaced, so all of it is new.
     if (s.sentOffset > s.fileSize) s.sentOffset = 0;
     s.delivered = s.sentOffset;

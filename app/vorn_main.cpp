@@ -11,6 +11,7 @@
 #include "engine/runtime/runtime.h"
 #include "engine/samples/samples.h"
 #include "framework/core/basic_config.h"
+#include "framework/network/network_manager.h"
 #include "game/autoplay/autoplay.h"
 #include "game/autoplay/autoplay_command_line.h"
 #include "game/debug/debug_console_supporter.h"
@@ -122,6 +123,8 @@ int main(int argc, char** argv) {
   Vorn::BootScene::RequireInBootScene();
   // The debug console starts once the application has loaded, in debug mode only.
   Vorn::DebugConsoleSupporter::RegisterOnLoaded();
+  // The game-server client starts with the application and idles until a command is played.
+  KQ::Network::NetworkManager::RegisterOnLoaded();
   // The desktop stand-ins of the outside services, made once the data folder is known.
   engine::Runtime::AddComponentRegistration([] { Vorn::InstallServices(Vorn::MakeDesktopServices()); });
   // Device services are chosen once here; a headless run (tests, tools, CI) keeps everything

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything with AddressSanitizer and UndefinedBehaviorSanitizer,
 # runs every test through CTest (one process per test), then runs each test executable whole and
-# shuffled, which is where state left behind by one test shows up in another, and checks every stage.
+# shuffled, which is where state left behind by one test shows up in another, checks that no class
+# name is declared by two headers (scripts/check-odr.sh), and checks every stage.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh

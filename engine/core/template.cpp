@@ -13,21 +13,12 @@
 
 namespace engine {
 
-std::shared_ptr<const Template> Template::Load(const std::filesystem::path& file, std::string* error) {
+Result<std::shared_ptr<const Template>> Template::Load(const std::filesystem::path& file) {
   Result<std::string> text = ReadInputFile(file);
-  if (!text) {
-    if (error) *error = text.ErrorText();
-    return nullptr;
-  }
+  if (!text) return Error{text.ErrorText()};
   nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
-  if (j.is_discarded()) {
-    if (error) *error = file.string() + ": not valid JSON";
-    return nullptr;
-  }
-  if (!j.is_object()) {
-    if (error) *error = file.string() + ": a template must be one JSON object";
-    return nullptr;
-  }
+  if (j.is_discarded()) return Error{file.string() + ": not valid JSON"};
+  if (!j.is_object()) return Error{file.string() + ": a template must be one JSON object"};
   return FromJson(std::move(j), file.string());
 }
 

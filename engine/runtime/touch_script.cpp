@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/file_io.h"
+#include "engine/core/json_point.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 
@@ -37,7 +38,9 @@ bool ReadCoordinate(const nlohmann::json& v, float* out) {
 }
 
 bool ReadPoint(const nlohmann::json& v, glm::vec2* out) {
-  return v.is_array() && v.size() == 2 && ReadCoordinate(v[0], &out->x) && ReadCoordinate(v[1], &out->y);
+  const auto p = ReadJsonPoint(v, {.limit = static_cast<float>(kMaxCoordinate)});
+  if (p) *out = *p;
+  return p.has_value();
 }
 
 // An optional integer member within [lo, hi]: false when present but not such an integer.
@@ -61,12 +64,9 @@ const std::string kFrameRange = "0.." + std::to_string(kMaxFrame);
 
 }  // namespace
 
-std::optional<TouchScript> TouchScript::Parse(const std::string& text, std::string* error) {
+Result<TouchScript> TouchScript::Parse(const std::string& text) {
   auto j = nlohmann::json::parse(text, nullptr, false);
-  auto fail = [&](const std::string& m) -> std::optional<TouchScript> {
-    if (error) *error = m;
-    return std::nullopt;
-  };
+  auto fail = [&](const std::string& m) -> Result<TouchScript> { return Error{m}; };
   if (j.is_discarded()) return fail("not valid JSON");
   if (!j.is_object() || !j.contains("frames") || !j["frames"].is_array())
     return fail("a touch script needs a \"frames\" list");
@@ -113,14 +113,11 @@ std::optional<TouchScript> TouchScript::Parse(const std::string& text, std::stri
   return s;
 }
 
-std::optional<TouchScript> TouchScript::Load(const std::filesystem::path& file, std::string* error) {
+Result<TouchScript> TouchScript::Load(const std::filesystem::path& file) {
   Result<std::string> text = ReadInputFile(file);
-  if (!text) {
-    if (error) *error = text.ErrorText();
-    return std::nullopt;
-  }
-  auto s = Parse(*text, error);
-  if (!s && error) *error = file.string() + ": " + *error;
+  if (!text) return Error{text.ErrorText()};
+  Result<TouchScript> s = Parse(*text);
+  if (!s) return Error{file.string() + ": " + s.ErrorText()};
   return s;
 }
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/prefs/player_prefs.h"
+#include "engine/prefs/preference_store.h"
 #include "engine/runtime/application.h"
 #include "engine/runtime/application_hooks.h"
 #include "game/autoplay/autoplay.h"
@@ -51,7 +51,7 @@ TEST(AutoplayRunTest, OverAStoreThatCannotBeWrittenTheSummarySaysNothingWasSaved
   testing_support::LogCapture log;
   testing_support::TempDir dir;
   // A folder where the database file should be: the store lives in memory.
-  std::filesystem::create_directories(dir.path() / engine::PlayerPrefs::kFileName);
+  std::filesystem::create_directories(dir.path() / engine::PreferenceStore::kFileName);
   testing_support::RegisterLikeTheProgram();
   HookRemover remover;
   std::vector<std::string> lines;

@@ -9,7 +9,7 @@
 #include "engine/runtime/application_hooks.h"
 #include "engine/rx/object_streams.h"
 #include "engine/ui/canvas_scaler.h"
-#include "engine/ui/image.h"
+#include "engine/ui/ui_image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "framework/core/basic_config.h"
@@ -114,7 +114,7 @@ void DebugConsoleSupporter::PlaceOverTheGame() {
     r->SetPivot({1, 1});
     r->SetAnchoredPosition({-8, -52 - TriggerSize.y - 4});
     r->SetSizeDelta({TriggerSize.x, 22});
-    auto* back = readout->AddComponent<engine::Image>();
+    auto* back = readout->AddComponent<engine::UiImage>();
     back->SetColor(engine::Color::Rgb(0x2B, 0x34, 0x45, 0xD8));
     back->SetRaycastTarget(false);
     engine::GameObject* label = engine::GameObject::Create("Text", &readout->transform());

@@ -8,7 +8,7 @@
 #include "engine/core/field_reader.h"
 #include "engine/core/game_object.h"
 #include "engine/rx/object_streams.h"
-#include "engine/ui/image.h"
+#include "engine/ui/ui_image.h"
 #include "engine/ui/text.h"
 #include "game/model/main_game_model.h"
 
@@ -29,7 +29,7 @@ void ExpandingRopeLengthUi::ReadFields(engine::FieldReader& reader) {
 
 void ExpandingRopeLengthUi::SetAtLimit(bool atLimit) {
   if (atLimit == atLimit_) return;
-  engine::Image* background = gameObject().GetComponent<engine::Image>();
+  engine::UiImage* background = gameObject().GetComponent<engine::UiImage>();
   engine::Text* text = ropeLengthText_.Get();
   // The authored colours are kept on the way in, so the way out restores whatever the template says.
   if (atLimit) {

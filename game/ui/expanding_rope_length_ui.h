@@ -8,7 +8,7 @@
 #include "engine/core/ref.h"
 
 namespace engine {
-class Image;
+class UiImage;
 class Text;
 }
 

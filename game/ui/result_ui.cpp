@@ -6,8 +6,8 @@
 #include "engine/rx/object_streams.h"
 #include "engine/rx/timers.h"
 #include "engine/ui/button.h"
-#include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_image.h"
 #include "framework/text/text_manager.h"
 #include "game/ads/ad_network_manager.h"
 #include "game/model/main_game_model.h"
@@ -21,7 +21,7 @@ void ResultUi::ReadFields(engine::FieldReader& reader) {
   if (engine::GameObject* o = reader.Object("failureObj")) failureObj_ = o->ref();
   successNextButton_ = reader.Handle<engine::Button>("successNextButton");
   failureNextButton_ = reader.Handle<engine::Button>("failureNextButton");
-  disabledImage_ = reader.Handle<engine::Image>("failureNextButtonDisabledImage");
+  disabledImage_ = reader.Handle<engine::UiImage>("failureNextButtonDisabledImage");
   retryButton_ = reader.Handle<engine::Button>("retryButton");
   if (engine::GameObject* o = reader.Object("failureReasonObj")) failureReasonObj_ = o->ref();
   failureReasonText_ = reader.Handle<engine::Text>("failureReasonText");
@@ -57,7 +57,7 @@ bool CauseText(FailureCause cause, GameTextType& text) {
 void ResultUi::ShowSkipAvailability(bool available) {
   if (engine::Button* b = failureNextButton_.Get()) b->SetInteractable(available);
   // The cover carries its own label: the two must never be drawn over each other.
-  if (engine::Image* cover = disabledImage_.Get()) cover->gameObject().SetActive(!available);
+  if (engine::UiImage* cover = disabledImage_.Get()) cover->gameObject().SetActive(!available);
   if (engine::GameObject* label = skipLabel_.Get()) label->SetActive(available);
   if (engine::Text* note = failureNoteText_.Get())
     note->SetText(KQ::Text::TextManager::Get(available ? GameTextType::FailedNote : GameTextType::FailedNoteNoVideo));

@@ -13,8 +13,8 @@
 namespace engine {
 class Button;
 class GameObject;
-class Image;
 class Text;
+class UiImage;
 }  // namespace engine
 
 namespace Vorn {
@@ -56,7 +56,7 @@ class ResultUi final : public UiGroupBase {
   engine::GameObject* failureObj() const { return failureObj_.Get(); }
   engine::Button* successNextButton() const { return successNextButton_.Get(); }
   engine::Button* failureNextButton() const { return failureNextButton_.Get(); }
-  engine::Image* failureNextButtonDisabledImage() const { return disabledImage_.Get(); }
+  engine::UiImage* failureNextButtonDisabledImage() const { return disabledImage_.Get(); }
   engine::Button* retryButton() const { return retryButton_.Get(); }
   engine::GameObject* failureReasonObj() const { return failureReasonObj_.Get(); }
   engine::Text* failureReasonText() const { return failureReasonText_.Get(); }
@@ -71,7 +71,7 @@ class ResultUi final : public UiGroupBase {
   engine::Ref<engine::GameObject> failureObj_;
   engine::Ref<engine::Button> successNextButton_;
   engine::Ref<engine::Button> failureNextButton_;
-  engine::Ref<engine::Image> disabledImage_;
+  engine::Ref<engine::UiImage> disabledImage_;
   engine::Ref<engine::Button> retryButton_;
   engine::Ref<engine::GameObject> failureReasonObj_;
   engine::Ref<engine::Text> failureReasonText_;

@@ -9,9 +9,9 @@
 #include "engine/runtime/application_hooks.h"
 #include "engine/rx/object_streams.h"
 #include "engine/ui/canvas_scaler.h"
-#include "engine/ui/ui_image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_image.h"
 #include "framework/core/basic_config.h"
 #include "framework/debug/kq_debug.h"
 #include "game/debug/debug_options.h"
@@ -132,8 +132,9 @@ void DebugConsoleSupporter::PlaceOverTheGame() {
   }
   // The panel is hidden until opened, so it is looked up from the root, not among active objects.
   engine::Transform* window =
-      root != nullptr ? root->transform().Find(std::string(DebugConsole::kPanelName) + "/" + SafeAreaObjectName + "/Window")
-                      : nullptr;
+      root != nullptr
+          ? root->transform().Find(std::string(DebugConsole::kPanelName) + "/" + SafeAreaObjectName + "/Window")
+          : nullptr;
   if (auto* w = window != nullptr ? window->gameObject().GetComponent<engine::RectTransform>() : nullptr) {
     w->SetAnchoredPosition(w->anchoredPosition() + glm::vec2(0, BannerClearance / 2));
     w->SetSizeDelta(w->sizeDelta() - glm::vec2(0, BannerClearance));

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
 #include <cstdio>
+#include <utility>
 
 #include "game/stage/stage_scenery.h"
 
@@ -33,9 +33,9 @@ void Bounds(const StageItem& item, glm::vec2& lo, glm::vec2& hi) {
   }
 }
 
-constexpr float kSameLevel = 0.05f;         // tops this close are one floor
-constexpr float kWalkerHeight = 1.5f;       // a box whose bottom is this far above the floor is passed under
-constexpr float kStandingReach = 0.1f;      // a point this far below a top still stands on it
+constexpr float kSameLevel = 0.05f;     // tops this close are one floor
+constexpr float kWalkerHeight = 1.5f;   // a box whose bottom is this far above the floor is passed under
+constexpr float kStandingReach = 0.1f;  // a point this far below a top still stands on it
 
 // The top of the highest box under p (within reach); none when p stands on nothing.
 std::optional<float> FloorUnder(const std::vector<StageItem>& scenery, glm::vec2 p) {

@@ -27,10 +27,10 @@ struct StageWarning {
     LonelyPin,    ///< no other pin within the single-rope limit
     OutsideView,  ///< an object wholly outside the camera's view
     BrokenSolution,
-    BadSlope,          ///< a slope the game would leave out (too few or many points, not convex)
-    WeakRopes,         ///< an empty rope-strength table, or a row with strength below 1
-    LoadError,         ///< an error the game logs when it places the stage (the editor's scene adds these)
-    DuplicatePinName,  ///< two pins of one name (the editor and a solution can tell them apart by name only)
+    BadSlope,           ///< a slope the game would leave out (too few or many points, not convex)
+    WeakRopes,          ///< an empty rope-strength table, or a row with strength below 1
+    LoadError,          ///< an error the game logs when it places the stage (the editor's scene adds these)
+    DuplicatePinName,   ///< two pins of one name (the editor and a solution can tell them apart by name only)
     JoinedWithoutRope,  ///< the start's floor runs on, unbroken and unblocked, to the goal
   };
   Kind kind;

@@ -18,8 +18,8 @@
 namespace Vorn {
 
 namespace {
-constexpr float kWaitingMass = 150.0f;  // heavy while waiting, so nothing on the stage shoves it
-constexpr float kMaxWalkRise = 1.0f;    // units/s: a walker is lifted over a rope, not thrown
+constexpr float kWaitingMass = 150.0f;        // heavy while waiting, so nothing on the stage shoves it
+constexpr float kMaxWalkRise = 1.0f;          // units/s: a walker is lifted over a rope, not thrown
 constexpr float kWorriedShareOfStuck = 0.3f;  // of the stuck threshold: the walker looks worried
 
 engine::Ref<engine::GameObject> ObjectRef(engine::FieldReader& reader, const char* field) {

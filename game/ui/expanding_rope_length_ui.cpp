@@ -8,8 +8,8 @@
 #include "engine/core/field_reader.h"
 #include "engine/core/game_object.h"
 #include "engine/rx/object_streams.h"
-#include "engine/ui/ui_image.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_image.h"
 #include "game/model/main_game_model.h"
 
 namespace Vorn {

@@ -8,9 +8,9 @@
 #include "engine/core/ref.h"
 
 namespace engine {
-class UiImage;
 class Text;
-}
+class UiImage;
+}  // namespace engine
 
 namespace Vorn {
 

@@ -121,8 +121,7 @@ TEST_F(SupporterTest, TriggerReadoutAndWindowKeepClearOfTheGamesScreens) {
   h.Step();
   engine::Transform* window = DebugConsole::Root()->transform().Find("DebugConsolePanel/SafeAre/Window");
   ASSERT_NE(window, nullptr);
-  EXPECT_GE(window->gameObject().GetComponent<engine::RectTransform>()->screenRect().min.y, 50.0f)
-      << "over the banner";
+  EXPECT_GE(window->gameObject().GetComponent<engine::RectTransform>()->screenRect().min.y, 50.0f) << "over the banner";
 }
 
 TEST_F(SupporterTest, ACanvasAddedLaterIsSetUpInThatFrameAndNoScalerTwice) {

@@ -62,9 +62,20 @@ TEST(StageWarnings, StartAndGoalJoinedWithoutARope) {
          d.Move({StageItemKind::Scenery, "Ground1"}, {-12, -8});
        },
        false},
-      {"AWallInTheWay", [](StageDocument& d) { d.AddScenery(SceneryShape::Wall, {0, -1}); }, false},
-      {"ALedgeOverheadIsPassedUnder", [](StageDocument& d) { d.AddScenery(SceneryShape::Ledge, {0, 2}); }, true},
-      {"FacingAway", [](StageDocument& d) { d.SetFacingRight({StageItemKind::StartPoint, "PlayerStartPoint"}, false); },
+      {"AWallInTheWay",
+       [](StageDocument& d) {
+         d.AddScenery(SceneryShape::Wall, {0, -1});
+       },
+       false},
+      {"ALedgeOverheadIsPassedUnder",
+       [](StageDocument& d) {
+         d.AddScenery(SceneryShape::Ledge, {0, 2});
+       },
+       true},
+      {"FacingAway",
+       [](StageDocument& d) {
+         d.SetFacingRight({StageItemKind::StartPoint, "PlayerStartPoint"}, false);
+       },
        false},
   };
   for (const Case& c : cases) {

@@ -19,14 +19,19 @@ struct Entry {
   const char* english;
 };
 const Entry kEntries[] = {
-    {GameTextType::Clear, "Clear", "Clear!"}, {GameTextType::Failed, "Failed", "Failed..."},
-    {GameTextType::Start, "Start", "Start"},  {GameTextType::Next, "Next", "Next"},
-    {GameTextType::Retry, "Retry", "Retry"},  {GameTextType::Hint, "Hint", "Drag a rope from a pin to another pin"},
-    {GameTextType::Fell, "Fell", "Fell!"}, {GameTextType::HitByBall, "HitByBall", "Hit by the ball!"},
+    {GameTextType::Clear, "Clear", "Clear!"},
+    {GameTextType::Failed, "Failed", "Failed..."},
+    {GameTextType::Start, "Start", "Start"},
+    {GameTextType::Next, "Next", "Next"},
+    {GameTextType::Retry, "Retry", "Retry"},
+    {GameTextType::Hint, "Hint", "Drag a rope from a pin to another pin"},
+    {GameTextType::Fell, "Fell", "Fell!"},
+    {GameTextType::HitByBall, "HitByBall", "Hit by the ball!"},
     {GameTextType::Stuck, "Stuck", "Stuck!"},
     {GameTextType::FailedNote, "FailedNote", "Try again, or skip it with a short video"},
     {GameTextType::FailedNoteNoVideo, "FailedNoteNoVideo", "Try again: a video to skip with is on its way"},
-    {GameTextType::NoVideo, "NoVideo", "No video yet"}, {GameTextType::Skip, "Skip", "\xE2\x96\xB6 Skip"},
+    {GameTextType::NoVideo, "NoVideo", "No video yet"},
+    {GameTextType::Skip, "Skip", "\xE2\x96\xB6 Skip"},
 };
 
 TEST(GameTextTest, EveryLanguageNamesEachTextAtItsNumber) {

@@ -13,7 +13,7 @@
 
 #include "app/bundle_tool/bundle_build.h"
 #include "engine/core/log.h"
-#include "engine/core/safe_file.h"
+#include "engine/core/file_io.h"
 
 namespace {
 

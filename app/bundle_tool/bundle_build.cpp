@@ -12,7 +12,7 @@
 #include "engine/bundle/bundle_writer.h"
 #include "engine/core/content_paths.h"
 #include "engine/core/log.h"
-#include "engine/core/safe_file.h"
+#include "engine/core/file_io.h"
 #include "engine/data/gzip.h"
 #include "framework/assetbundle/asset_bundle_config.h"
 #include "framework/assetbundle/custom_asset_bundle_manifest.h"

@@ -10,7 +10,7 @@
 #include "engine/core/content_paths.h"
 #include "engine/core/engine_reset.h"
 #include "engine/core/log.h"
-#include "engine/core/safe_file.h"
+#include "engine/core/file_io.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/template.h"
 

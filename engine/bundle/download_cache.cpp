@@ -11,7 +11,7 @@
 #include "engine/core/content_paths.h"
 #include "engine/core/engine_reset.h"
 #include "engine/core/log.h"
-#include "engine/core/safe_file.h"
+#include "engine/core/file_io.h"
 
 namespace engine {
 namespace {

@@ -2,10 +2,13 @@
 // size cap, outputs go through an exclusively created temporary and a rename.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/result.h"
 
@@ -27,5 +30,14 @@ Result<std::string> ReadInputFile(const std::filesystem::path& path, std::uintma
 /// existing one keeps its permissions. Any thread; concurrent writers of one path: the last
 /// rename wins.
 Result<void> WriteFileSafely(const std::filesystem::path& path, std::string_view bytes);
+
+/// The bytes form for caches and downloads (the data folder's own files): like WriteFileSafely,
+/// but missing folders are made, and a symbolic link at the final name is replaced, not followed.
+/// Any thread, for files no other thread writes.
+Result<void> WriteFileAtomically(const std::filesystem::path& file, std::span<const std::uint8_t> bytes);
+
+/// The bytes of `file` when it is a regular file of at most `maxBytes`; unlike ReadInputFile a
+/// symbolic link is refused (a cache never holds one). Any thread.
+Result<std::vector<std::uint8_t>> ReadRegularFile(const std::filesystem::path& file, std::size_t maxBytes);
 
 }  // namespace engine

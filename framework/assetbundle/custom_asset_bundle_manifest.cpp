@@ -9,7 +9,7 @@
 
 #include "engine/core/errors.h"
 #include "engine/core/log.h"
-#include "engine/core/safe_file.h"
+#include "engine/core/file_io.h"
 #include "engine/data/gzip.h"
 #include "framework/core/basic_config.h"
 #include "framework/debug/kq_debug.h"

@@ -7,7 +7,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
-#include "engine/core/safe_file.h"
+#include "engine/core/file_io.h"
 #include "engine/net/http_agent.h"
 
 namespace KQ::Redmine {

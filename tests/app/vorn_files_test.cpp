@@ -52,7 +52,7 @@ TEST(VornFilesTest, AScriptThatIsNoPlainFileEndsTheRunWithExitCodeTwo) {
   testing_support::TempDir dir;
   const fs::path fifo = dir.path() / "script.fifo";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  for (const std::string script : {std::string("/dev/zero"), std::string("/dev/urandom"), fifo.string()}) {
+  for (const std::string& script : {std::string("/dev/zero"), std::string("/dev/urandom"), fifo.string()}) {
     SCOPED_TRACE(script);
     const ProgramRun run =
         Vorn({"--headless", "--data-dir", dir.path().string(), "--frames", "2", "--script", script});

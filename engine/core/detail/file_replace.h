@@ -1,5 +1,5 @@
 // Internal: the one implementation of replacing a file through an exclusive temporary, behind
-// WriteFileSafely (file_io.h) and WriteFileAtomically (safe_file.h).
+// WriteFileSafely and WriteFileAtomically (both in file_io.h).
 #pragma once
 
 #include <filesystem>

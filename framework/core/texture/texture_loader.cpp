@@ -7,7 +7,7 @@
 
 #include "engine/core/content_paths.h"
 #include "engine/core/engine_reset.h"
-#include "engine/core/safe_file.h"
+#include "engine/core/file_io.h"
 #include "engine/net/http_client.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/render/image_bytes.h"

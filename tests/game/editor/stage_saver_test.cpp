@@ -213,13 +213,16 @@ TEST(StageSaver, SaveAndFormatFollowNoPlantedSymlink) {
       ASSERT_TRUE(d.SetMaster(StageMaster::Param(1, "Stage001", "reworded", false)));
       const std::vector<std::string> reasons =
           format ? FormatStage(env.root(), "Stage001").reasons : SaveStage(d, env.root()).reasons;
-      if (row.atTemporary)
+      if (row.atTemporary) {
         EXPECT_TRUE(reasons.empty()) << Joined(reasons);
-      else
+      } else {
         EXPECT_TRUE(HasReason(reasons, "symbolic link")) << Joined(reasons);
+      }
       std::ifstream in(outside, std::ios::binary);
       EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), before) << "the file outside was written";
-      if (row.atTemporary) EXPECT_FALSE(std::filesystem::is_symlink(file));
+      if (row.atTemporary) {
+        EXPECT_FALSE(std::filesystem::is_symlink(file));
+      }
       std::filesystem::remove(outside);
     }
   }

@@ -1,5 +1,5 @@
 // Atomic writes and checked reads: links are never followed, caps hold, no temporary is left.
-#include "engine/core/safe_file.h"
+#include "engine/core/file_io.h"
 
 #include <gtest/gtest.h>
 

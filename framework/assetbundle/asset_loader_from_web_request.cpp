@@ -1,0 +1,144 @@
+// Transfers of the network back-end, each followed once a frame on the loader's component.
+#include "framework/assetbundle/asset_loader_from_web_request.h"
+
+#include <ctime>
+
+#include "engine/bundle/bundle_request.h"
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/net/http_client.h"
+#include "engine/rx/object_streams.h"
+#include "framework/assetbundle/asset_bundle_config.h"
+#include "framework/assetbundle/asset_bundle_log.h"
+#include "framework/assetbundle/detail/frame_waits.h"
+#include "framework/assetbundle/asset_bundle_util.h"
+#include "framework/assetbundle/string_extensions.h"
+#include "platform/device/device_services.h"
+
+namespace KQ::AssetBundle {
+
+namespace {
+
+ErrorType NetworkErrorKind() {
+  return platform::DeviceServices::Current().reachability->IsReachable() ? ErrorType::NotFound
+                                                                         : ErrorType::NotConnected;
+}
+
+}  // namespace
+
+float AssetLoaderFromWebRequest::StallTimeOutSeconds() {
+  const float configured = AssetBundleConfig::TimeOutSeconds();
+  if (configured > 0.0f) return configured;
+  static float warnedFor = 1.0f;  // one line per configured value
+  if (warnedFor != configured) {
+    warnedFor = configured;
+    const std::string line = "AssetBundleConfig timeOutSeconds must be above 0 (is " + std::to_string(configured) +
+                             "); using " + std::to_string(static_cast<int>(kDefaultTimeOutSeconds)) + " seconds";
+    engine::Log::Error(line);
+    AssetBundleLog::Error(line);
+  }
+  return kDefaultTimeOutSeconds;
+}
+
+void AssetLoaderFromWebRequest::LoadCustomManifest(
+    const std::string& url, std::function<void(std::shared_ptr<CustomAssetBundleManifest>)> completedEvent,
+    ErrorDelegate errorEvent) {
+  engine::HttpRequest request;
+  request.url = url;
+  request.maxResponseBytes = CustomAssetBundleManifest::kMaxContentBytes;
+  auto transfer = engine::HttpClient::Send(std::move(request));
+  detail::EveryFrameUntil(
+      *this, [transfer] { return transfer->IsDone(); },
+      [transfer, url, completedEvent, errorEvent] {
+        const engine::HttpResponse& got = transfer->Response();
+        if (!got.IsSuccess()) {
+          InvokeSafely("manifest error", errorEvent, AssetBundleException(ErrorType::NotFound));
+          return;
+        }
+        auto manifest = std::make_shared<CustomAssetBundleManifest>();
+        if (auto loaded = manifest->Load(got.body); !loaded) {
+          // Undecodable bytes are no manifest: reported as Null, like an empty answer.
+          AssetBundleLog::Error("Manifest " + url + ": " + loaded.ErrorText());
+          InvokeSafely("manifest error", errorEvent, AssetBundleException(ErrorType::Null));
+          return;
+        }
+        InvokeSafely("manifest completion", completedEvent, manifest);
+      });
+}
+
+void AssetLoaderFromWebRequest::LoadManifest(const std::string& url, BundleCompletedDelegate completedEvent,
+                                             ErrorDelegate errorEvent) {
+  char stamp[32] = {};
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  std::strftime(stamp, sizeof stamp, "%Y%m%d%H%M%S", &local);
+  auto request = engine::BundleRequest::Get(url + "?t=" + stamp, engine::Hash128{});
+  detail::EveryFrameUntil(
+      *this, [request] { return request->IsDone(); },
+      [request, completedEvent, errorEvent] {
+        if (request->IsNetworkError())
+          InvokeSafely("manifest error", errorEvent, AssetBundleException(ErrorType::NotFound));
+        else if (auto b = request->Bundle())
+          InvokeSafely("manifest completion", completedEvent, b);
+        else
+          InvokeSafely("manifest error", errorEvent, AssetBundleException(ErrorType::Null));
+      });
+}
+
+void AssetLoaderFromWebRequest::LoadBundle(const std::shared_ptr<CachedAssetBundleData>& entry,
+                                           BundleCompletedDelegate completedEvent, ErrorDelegate errorEvent) {
+  const std::string url = StringExtensions::UrlCombine(AssetBundleUtil::PlatformBaseUrl(), entry->GetFilename(Manifest()));
+  auto request = engine::BundleRequest::Get(url, BundleHash(entry->AssetBundleName()));
+  const float timeOut = StallTimeOutSeconds();
+  struct Watch {
+    float progress = 0.0f;
+    std::uint64_t received = 0;
+    double stopTime = 0.0;
+  };
+  auto watch = std::make_shared<Watch>();
+  detail::EveryFrameUntil(
+      *this,
+      [request, entry, watch, timeOut] {
+        // A stall is judged on bytes: a transfer without a length moves no fraction but still
+        // receives.
+        const float progress = request->DownloadProgress();
+        const std::uint64_t received = request->BytesReceived();
+        if (progress != watch->progress || received != watch->received) {
+          watch->progress = progress;
+          watch->received = received;
+          watch->stopTime = 0.0;
+        } else {
+          watch->stopTime += engine::Time::DeltaTime();
+        }
+        if (request->IsDone() || watch->stopTime >= timeOut) return true;
+        entry->SetProgress(progress);
+        return false;
+      },
+      [request, completedEvent, errorEvent] {
+        if (!request->IsDone()) {
+          request->Abort();
+          InvokeSafely("bundle error", errorEvent, AssetBundleException(ErrorType::Timeout));
+        } else if (request->IsNetworkError()) {
+          InvokeSafely("bundle error", errorEvent, AssetBundleException(NetworkErrorKind()));
+        } else if (auto b = request->Bundle()) {
+          InvokeSafely("bundle completion", completedEvent, b);
+        } else {
+          if (!request->Error().empty()) AssetBundleLog::Error(request->Error());
+          InvokeSafely("bundle error", errorEvent, AssetBundleException(ErrorType::Null));
+        }
+      });
+}
+
+void AssetLoaderFromWebRequest::Release() {
+  OptimizedAssetLoaderBase::Release();
+  ForgetInstance();
+  engine::Destroy(&gameObject());
+}
+
+void AssetLoaderFromWebRequest::OnDestroy() {
+  SingletonComponent::OnDestroy();
+  OptimizedAssetLoaderBase::OnDestroy();
+}
+
+}  // namespace KQ::AssetBundle

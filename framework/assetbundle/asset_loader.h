@@ -108,10 +108,8 @@ template <class T>
 engine::rx::Observable<std::shared_ptr<T>> AssetLoader::LoadAsObservable(std::string assetBundleName,
                                                                          bool isAutoUnload,
                                                                          RetryHandlingDelegate retryHandlingEvent) {
-  auto slash = assetBundleName.rfind('/');
-  std::string assetName = slash == std::string::npos ? assetBundleName : assetBundleName.substr(slash + 1);
-  return LoadAsObservable<T>(std::move(assetBundleName), std::move(assetName), isAutoUnload,
-                             std::move(retryHandlingEvent));
+  // An empty asset name is the loader's name-only form (the resource back-end reads the path as is).
+  return LoadAsObservable<T>(std::move(assetBundleName), std::string(), isAutoUnload, std::move(retryHandlingEvent));
 }
 
 template <class T>

@@ -26,6 +26,7 @@ struct State {
   std::map<std::type_index, std::vector<ReaderEntry>> readers;
   std::vector<std::shared_ptr<detail::AssetLoadState>> queued;
   int live = 0;
+  Addressables::Source source;
 };
 
 State& S() {
@@ -88,7 +89,11 @@ void Addressables::ProcessFrame() {
     }
     auto it = S().readers.find(st->type);
     std::string error;
-    if (auto problem = ContentPaths::NameProblem(st->address)) {
+    std::shared_ptr<void> sourced;
+    if (S().source && !ContentPaths::NameProblem(st->address)) sourced = S().source(st->address, st->type);
+    if (sourced) {
+      st->result = std::move(sourced);
+    } else if (auto problem = ContentPaths::NameProblem(st->address)) {
       error = "Invalid address '" + Clipped(st->address) + "': " + *problem;
     } else if (it == S().readers.end()) {
       error = "No reader for this asset type at '" + Clipped(st->address) + "'";
@@ -129,6 +134,8 @@ void Addressables::ReleaseState(detail::AssetLoadState& st) {
 
 int Addressables::liveHandleCount() { return S().live; }
 
+void Addressables::SetSource(Source source) { S().source = std::move(source); }
+
 void Addressables::Reset() {
   auto queued = std::move(S().queued);
   S().queued.clear();
@@ -139,6 +146,7 @@ void Addressables::Reset() {
     Finish(*st);
   }
   S().live = 0;
+  S().source = nullptr;
 }
 
 void Addressables::RegisterDefaultReaders() {

@@ -332,6 +332,30 @@ std::shared_ptr<CachedAssetBundleData> AssetLoaderBase::Download(const std::stri
       std::move(retryHandlingEvent));
 }
 
+void AssetLoaderBase::LoadAssetBundle(const std::string& assetBundleName, BundleCompletedDelegate completedEvent,
+                                      ErrorDelegate errorEvent, RetryHandlingDelegate retryHandlingEvent) {
+  auto self = ref<AssetLoaderBase>();
+  SetManifestLoadedDelegate([self, name = Lower(assetBundleName), completedEvent, errorEvent, retryHandlingEvent] {
+    AssetLoaderBase* me = self.Get();
+    if (!me) return;
+    auto done = std::make_shared<bool>(false);
+    me->Request(
+        name,
+        [done, completedEvent](engine::AssetBundleHandle bundle) {
+          if (*done) return;
+          *done = true;
+          InvokeSafely("bundle completion", completedEvent, bundle);
+        },
+        [self, done, name, errorEvent](const AssetBundleException& ex) {
+          if (*done) return;
+          *done = true;
+          if (AssetLoaderBase* me = self.Get()) me->Unload(name, false, false);
+          InvokeSafely("bundle error", errorEvent, ex);
+        },
+        retryHandlingEvent);
+  });
+}
+
 float AssetLoaderBase::DownloadProgress() const {
   if (loadingAsset_ != previousAsset_) return 1.0f;
   if (previousAsset_) return DownloadProgress(previousAsset_->AssetBundleName());

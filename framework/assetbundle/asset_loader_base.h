@@ -67,6 +67,11 @@ class AssetLoaderBase : public engine::Component {
   virtual void LoadScene(const std::string& assetBundleName, const std::string& sceneName, engine::LoadSceneMode sceneMode,
                          SceneDelegate completedEvent, ErrorDelegate errorEvent) = 0;
 
+  /// The bundle itself (and its dependencies), once a manifest is there; the caller holds one
+  /// reference until it calls Unload. Not every back-end has bundles: the resource one fails.
+  virtual void LoadAssetBundle(const std::string& assetBundleName, BundleCompletedDelegate completedEvent,
+                               ErrorDelegate errorEvent, RetryHandlingDelegate retryHandlingEvent);
+
   /// Loads the manifest and starts the queue. Called again while the manifest is on its way, it
   /// joins that load: every caller hears how it ended.
   virtual void Initialize(std::function<void()> completedEvent, ErrorDelegate errorEvent);

@@ -120,6 +120,12 @@ std::shared_ptr<CachedAssetBundleData> AssetLoaderFromResources::Download(const 
   return nullptr;
 }
 
+void AssetLoaderFromResources::LoadAssetBundle(const std::string& assetBundleName, BundleCompletedDelegate,
+                                               ErrorDelegate errorEvent, RetryHandlingDelegate) {
+  AssetBundleLog::Error("Null", assetBundleName, "");
+  InvokeSafely("bundle error", errorEvent, AssetBundleException(ErrorType::Null));
+}
+
 void AssetLoaderFromResources::Release() {
   ForgetInstance();
   engine::Destroy(&gameObject());

@@ -26,6 +26,8 @@ class AssetLoaderFromResources : public KQ::SingletonComponent<AssetLoaderFromRe
                    std::function<void()> completedEvent) override;
   std::shared_ptr<CachedAssetBundleData> Download(const std::string& assetBundleName, std::function<void()> completedEvent,
                                                   ErrorDelegate errorEvent, RetryHandlingDelegate retryHandlingEvent) override;
+  void LoadAssetBundle(const std::string& assetBundleName, BundleCompletedDelegate completedEvent,
+                       ErrorDelegate errorEvent, RetryHandlingDelegate retryHandlingEvent) override;
   float DownloadProgress() const override { return 1.0f; }
   float DownloadProgress(const std::string&) const override { return 1.0f; }
   bool IsAlreadyDownloaded(const std::string&, bool) const override { return false; }

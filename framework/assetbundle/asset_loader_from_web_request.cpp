@@ -4,6 +4,8 @@
 #include <ctime>
 
 #include "engine/bundle/bundle_request.h"
+#include "engine/core/content_paths.h"
+#include "engine/core/safe_file.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/net/http_client.h"
@@ -22,6 +24,29 @@ namespace {
 ErrorType NetworkErrorKind() {
   return platform::DeviceServices::Current().reachability->IsReachable() ? ErrorType::NotFound
                                                                          : ErrorType::NotConnected;
+}
+
+std::filesystem::path KeptManifestPath(const std::string& url) {
+  const auto digest = engine::Hash128::OfText("manifest\n" + url).ToString();
+  return engine::ContentPaths::PersistentData() / "BundleManifests" / (digest + ".bin");
+}
+
+// Only what decodes is kept: an error page never replaces a good manifest.
+void KeepManifest(const std::string& url, const engine::Bytes& body) {
+  CustomAssetBundleManifest check;
+  if (!check.Load(body)) return;
+  std::error_code ec;
+  std::filesystem::create_directories(KeptManifestPath(url).parent_path(), ec);
+  if (auto written = engine::WriteFileAtomically(KeptManifestPath(url), body); !written)
+    engine::Log::Warning("Could not keep the asset manifest: " + written.ErrorText());
+}
+
+std::optional<engine::Bytes> KeptManifest(const std::string& url) {
+  std::error_code ec;
+  if (!std::filesystem::exists(KeptManifestPath(url), ec)) return std::nullopt;
+  auto bytes = engine::ReadRegularFile(KeptManifestPath(url), CustomAssetBundleManifest::kMaxContentBytes);
+  if (!bytes) return std::nullopt;
+  return engine::Bytes(bytes.Value().begin(), bytes.Value().end());
 }
 
 }  // namespace
@@ -51,12 +76,21 @@ void AssetLoaderFromWebRequest::LoadCustomManifest(
       *this, [transfer] { return transfer->IsDone(); },
       [transfer, url, completedEvent, errorEvent] {
         const engine::HttpResponse& got = transfer->Response();
+        engine::Bytes body = got.body;
         if (!got.IsSuccess()) {
-          InvokeSafely("manifest error", errorEvent, AssetBundleException(ErrorType::NotFound));
-          return;
+          // Offline, the last manifest this URL gave lets the bundles already cached play.
+          auto kept = got.IsNetworkError() ? KeptManifest(url) : std::nullopt;
+          if (!kept) {
+            InvokeSafely("manifest error", errorEvent, AssetBundleException(ErrorType::NotFound));
+            return;
+          }
+          engine::Log::Warning("Asset server unreachable (" + got.error + "): using the manifest kept from " + url);
+          body = std::move(*kept);
+        } else {
+          KeepManifest(url, body);
         }
         auto manifest = std::make_shared<CustomAssetBundleManifest>();
-        if (auto loaded = manifest->Load(got.body); !loaded) {
+        if (auto loaded = manifest->Load(body); !loaded) {
           // Undecodable bytes are no manifest: reported as Null, like an empty answer.
           AssetBundleLog::Error("Manifest " + url + ": " + loaded.ErrorText());
           InvokeSafely("manifest error", errorEvent, AssetBundleException(ErrorType::Null));

@@ -8,6 +8,7 @@
 
 #include <fstream>
 #include <set>
+#include <thread>
 
 #include "engine/bundle/bundle_writer.h"
 #include "engine/bundle/download_cache.h"
@@ -59,7 +60,7 @@ class AssetLoaderTest : public ::testing::Test {
  protected:
   AssetLoaderTest() : h({content.root()}) {}
 
-  void Configure(const std::string& server, float timeOut = 5.0f, int loadType = 0) const {
+  void Configure(const std::string& server, float timeOut = 600.0f, int loadType = 0) const {
     content.Write("resources/KQ.AssetBundle.Config.json",
                   R"({"loadType": )" + std::to_string(loadType) +
                       R"(, "assetBundleFolderName": "ab", "defaultServerAddress": ")" + server +
@@ -77,15 +78,26 @@ class AssetLoaderTest : public ::testing::Test {
     if (!root.empty()) WriteFile(root / "ab/1.0/Linux/CustomLinuxManifest", bytes);
     return bytes;
   }
-  void ServeOnNginx(const std::vector<Planned>& plan, float timeOut = 5.0f) {
+  void ServeOnNginx(const std::vector<Planned>& plan, float timeOut = 600.0f) {
     Publish(tree.path(), plan);
     nginx = std::make_unique<testing_support::NginxServer>(tree.path());
     Configure(nginx->Url("/"), timeOut);
   }
+  // Steps frames until done, a millisecond of wall time apart, so that transfers on the loopback
+  // have time to finish; bounded at about twenty seconds.
+  bool Wait(const std::function<bool()>& done, int maxFrames = 20000) {
+    return h.StepUntil(
+        [&] {
+          if (done()) return true;
+          std::this_thread::sleep_for(std::chrono::milliseconds(1));
+          return false;
+        },
+        maxFrames);
+  }
   bool Initialize() {
     bool ok = false, failed = false;
     AssetLoader::Initialize([&] { ok = true; }, [&](const AssetBundleException&) { failed = true; });
-    h.StepUntil([&] { return ok || failed; }, 6000);
+    Wait([&] { return ok || failed; });
     return ok;
   }
   std::shared_ptr<Outcome> Load(const std::string& bundle, bool autoUnload = false,
@@ -132,7 +144,7 @@ TEST_F(AssetLoaderTest, DependenciesFirstInOrderSharedCountsAndBalancedRelease) 
   ServeOnNginx({{"c", {}}, {"b", {"c"}}, {"a", {"b"}}});
   auto early = Load("a");  // made before the manifest: runs once it arrives
   ASSERT_TRUE(Initialize());
-  ASSERT_TRUE(h.StepUntil([&] { return early->Done(); }));
+  ASSERT_TRUE(Wait([&] { return early->Done(); }));
   EXPECT_EQ(early->text, "a");
   EXPECT_EQ(BundleGets(), (std::vector<std::string>{"c", "b", "a"}));
   const auto& list = *AssetLoader::CachedAssetList();
@@ -141,7 +153,7 @@ TEST_F(AssetLoaderTest, DependenciesFirstInOrderSharedCountsAndBalancedRelease) 
   for (const auto& e : list) counts.push_back(e->ReferenceCount());
   EXPECT_EQ(counts, (std::vector<int>{2, 1, 1}));  // c held by b and a
   auto again = Load("a", true);  // shares the entry
-  ASSERT_TRUE(h.StepUntil([&] { return again->Done(); }));
+  ASSERT_TRUE(Wait([&] { return again->Done(); }));
   EXPECT_EQ(again->text, "a");
   EXPECT_EQ(list.front()->ReferenceCount(), 2);
   EXPECT_EQ(BundleGets().size(), 3u);
@@ -164,10 +176,10 @@ TEST_F(AssetLoaderTest, ABundleReleasedDuringItsTransferIsUnloadedOnArrivalWitho
   Configure(fault.Url("/"));
   ASSERT_TRUE(Initialize());
   auto o = Load("slow");
-  ASSERT_TRUE(h.StepUntil([&] { return AssetLoader::CachedAssetList()->size() == 1 &&
+  ASSERT_TRUE(Wait([&] { return AssetLoader::CachedAssetList()->size() == 1 &&
                                        AssetLoader::CachedAssetList()->front()->IsStartLoading(); }));
   AssetLoader::UnloadAsset("slow", false, false);
-  ASSERT_TRUE(h.StepUntil([&] { return !AssetLoader::Loader()->DownloadProgress() && !AssetLoader::IsLoading() &&
+  ASSERT_TRUE(Wait([&] { return !AssetLoader::Loader()->DownloadProgress() && !AssetLoader::IsLoading() &&
                                        fault.Requests() >= 2; }, 600));
   h.Step(60);
   EXPECT_FALSE(o->Done());
@@ -197,7 +209,7 @@ TEST_F(AssetLoaderTest, RetryIgnoreAndCriticalEachBalanceTheCounts) {
     return testing_support::TestReply{200, std::string(after.begin(), after.end()), "application/octet-stream"};
   });
   // Frames run faster than the wall clock here: a generous stall time-out.
-  Configure(fault.Url("/"), 60.0f);
+  Configure(fault.Url("/"));
   for (const Case& c : {Case{Answer::Retry, true, true}, Case{Answer::Ignore, false, true},
                         Case{Answer::Critical, false, false}, Case{Answer::Twice, true, true},
                         Case{Answer::NoHandler, false, true}, Case{Answer::Throws, false, true}}) {
@@ -227,7 +239,7 @@ TEST_F(AssetLoaderTest, RetryIgnoreAndCriticalEachBalanceTheCounts) {
     ASSERT_TRUE(Initialize());
     auto first = Load("flaky", true);
     auto later = Load("after", true);
-    h.StepUntil([&] { return first->Done() && (later->Done() || c.answer == Answer::Critical); }, 6000);
+    Wait([&] { return first->Done() && (later->Done() || c.answer == Answer::Critical); });
     h.Step(5);
     EXPECT_EQ(first->calls, 1);
     EXPECT_EQ(first->text.has_value(), c.loads);
@@ -266,7 +278,7 @@ TEST_F(AssetLoaderTest, AThrowingCallbackIsLoggedAndTheQueueGoesOn) {
     throw std::runtime_error("subscriber broke");
   });
   auto two = Load("two", true);
-  ASSERT_TRUE(h.StepUntil([&] { return two->Done(); }));
+  ASSERT_TRUE(Wait([&] { return two->Done(); }));
   EXPECT_EQ(two->text, "two");
   EXPECT_TRUE(h.log().Contains("subscriber broke", engine::LogLevel::Error));
   ExpectAllReleased();
@@ -279,12 +291,12 @@ TEST_F(AssetLoaderTest, ASecondRunTransfersNothingAndAZeroHashIsNeverCached) {
   bool completed = false;
   AssetLoader::DownloadAsObservable("top").Subscribe([&](float p) { progress.push_back(p); },
                                                      [](std::exception_ptr) {}, [&] { completed = true; });
-  ASSERT_TRUE(h.StepUntil([&] { return completed; }));
+  ASSERT_TRUE(Wait([&] { return completed; }));
   EXPECT_EQ(progress.back(), 1.0f);
   EXPECT_EQ(std::set<float>(progress.begin(), progress.end()).size(), progress.size());  // never twice
   ExpectAllReleased();
   auto fresh = Load("fresh", true);
-  ASSERT_TRUE(h.StepUntil([&] { return fresh->Done(); }));
+  ASSERT_TRUE(Wait([&] { return fresh->Done(); }));
   EXPECT_EQ(BundleGets(), (std::vector<std::string>{"dep", "top", "fresh"}));
 
   // Again, as a new run would: a new loader over the same download cache.
@@ -299,7 +311,7 @@ TEST_F(AssetLoaderTest, ASecondRunTransfersNothingAndAZeroHashIsNeverCached) {
   EXPECT_EQ(progress, std::vector<float>{1.0f});
   auto top = Load("top", true);
   auto freshAgain = Load("fresh", true);
-  ASSERT_TRUE(h.StepUntil([&] { return top->Done() && freshAgain->Done(); }));
+  ASSERT_TRUE(Wait([&] { return top->Done() && freshAgain->Done(); }));
   EXPECT_EQ(top->text, "top");
   EXPECT_EQ(BundleGets(), (std::vector<std::string>{"dep", "top", "fresh", "fresh"}));  // the zero hash again
   ExpectAllReleased();
@@ -310,7 +322,7 @@ TEST_F(AssetLoaderTest, InitializeTwiceJoinsTheLoadInFlight) {
   int done = 0;
   AssetLoader::Initialize([&] { ++done; }, [](const auto&) {});
   AssetLoader::Initialize([&] { ++done; }, [](const auto&) {});
-  ASSERT_TRUE(h.StepUntil([&] { return done == 2; }));
+  ASSERT_TRUE(Wait([&] { return done == 2; }));
   int manifestGets = 0;
   for (const auto& line : nginx->AccessLog()) manifestGets += line.find("CustomLinuxManifest") != std::string::npos;
   EXPECT_EQ(manifestGets, 1);
@@ -361,7 +373,7 @@ TEST_F(AssetLoaderTest, DownloadFailureEndsTheStreamWithTheError) {
   bool failed = false, completed = false;
   AssetLoader::DownloadAsObservable("gone").Subscribe([](float) {}, [&](std::exception_ptr) { failed = true; },
                                                       [&] { completed = true; });
-  ASSERT_TRUE(h.StepUntil([&] { return failed || completed; }));
+  ASSERT_TRUE(Wait([&] { return failed || completed; }));
   EXPECT_TRUE(failed);
   ExpectAllReleased();
 }
@@ -385,7 +397,7 @@ TEST_F(AssetLoaderTest, RawFilesLoadFromTheStreamingFolderAndNamesStayInside) {
   auto escape = Load("../outside", true);
   AssetLoader::AddRetryHandlingEvent(std::make_shared<const KQ::AssetBundle::RetryHandlingDelegate>(
       [](const AssetBundleException&, auto, auto, auto ignore) { ignore(); }));
-  ASSERT_TRUE(h.StepUntil([&] { return raw->Done() && escape->Done(); }));
+  ASSERT_TRUE(Wait([&] { return raw->Done() && escape->Done(); }));
   EXPECT_EQ(raw->text, "raw");
   EXPECT_EQ(escape->error, ErrorType::Null);
   ExpectAllReleased();
@@ -414,12 +426,12 @@ TEST_F(AssetLoaderTest, ResourcesTryVariantsInOrder) {
   };
   load(plain);
   EXPECT_TRUE(AssetLoader::IsLoading());
-  ASSERT_TRUE(h.StepUntil([&] { return plain->Done(); }));
+  ASSERT_TRUE(Wait([&] { return plain->Done(); }));
   EXPECT_EQ(plain->error, ErrorType::Null);  // no variants: fails at once
   AssetLoader::SetVariants(variants);
   auto varied = std::make_shared<Outcome>();
   load(varied);
-  ASSERT_TRUE(h.StepUntil([&] { return varied->Done(); }));
+  ASSERT_TRUE(Wait([&] { return varied->Done(); }));
   EXPECT_EQ(varied->text, "small");
   EXPECT_FALSE(AssetLoader::IsLoading());
 }

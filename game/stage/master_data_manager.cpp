@@ -8,6 +8,7 @@
 
 #include "engine/core/field_reader.h"
 #include "engine/core/log.h"
+#include "game/stage/served_stages.h"
 #include "engine/core/ref.h"
 #include "engine/core/resources.h"
 #include "engine/core/template.h"
@@ -41,7 +42,9 @@ void MasterDataManager::ReadFields(engine::FieldReader& reader) {
 
 MasterDataManager* MasterDataManager::Instance() {
   if (MasterDataManager* live = Live().Get(); live && !live->IsDestroying()) return live;
-  auto t = engine::Resources::LoadTemplate("MasterDataManager");
+  // A master served with the stages wins over the built-in one, so new stages are listed.
+  std::shared_ptr<const engine::Template> t = ServedStages::MasterTemplate();
+  if (!t) t = engine::Resources::LoadTemplate("MasterDataManager");
   if (!t) {
     engine::Log::Error("MasterDataManager: the template 'MasterDataManager' is missing");
     return nullptr;

@@ -56,8 +56,8 @@ void AssetLoaderFromStreamingAssets::LoadBundle(const std::shared_ptr<CachedAsse
   const std::string file = entry->GetFilename(Manifest());
   const std::string path = StringExtensions::UrlCombine(AssetBundleUtil::PlatformBaseUrl(), file);
   detail::NextFrame(*this, [file, path, entry, completedEvent, errorEvent] {
-    if (auto problem = engine::ContentPaths::NameProblem(file)) {
-      AssetBundleLog::Error("Bundle name " + file + " refused: " + *problem);
+    if (auto checked = engine::ContentPaths::CheckName(file); !checked) {
+      AssetBundleLog::Error("Bundle name " + file + " refused: " + checked.ErrorText());
       InvokeSafely("bundle error", errorEvent, AssetBundleException(ErrorType::Null));
       return;
     }

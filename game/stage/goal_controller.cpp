@@ -6,10 +6,10 @@
 #include "engine/physics/body.h"
 #include "engine/physics/collider.h"
 #include "engine/rx/message_broker.h"
-#include "game/services/sound_effect.h"
-#include "game/services/sound_manager.h"
+#include "game/model/main_game_model.h"
 #include "game/stage/player_controller.h"
 #include "game/stage/result_message_broker_data.h"
+#include "game/stage/stage_sound.h"
 
 namespace Vorn {
 
@@ -38,6 +38,8 @@ void GoalController::Initialize() {
       .Subscribe([self](const engine::Collision& hit) {
         GoalController* goal = self.Get();
         engine::Collider* other = hit.other.Get();
+        // Only a run still on can be won: a character that drifts in after a loss meets nobody.
+        if (!MainGameModel::Instance().IsPlayerStarted()) return;
         if (goal && other && other->gameObject().CompareTag("Player")) goal->OnPlayerEnter(*other);
       })
       .AddTo(*this);
@@ -68,8 +70,7 @@ void GoalController::OnPlayerEnter(engine::Collider& playerCollider) {
   PlayHugAnimation();
   engine::rx::MessageBroker::Default().Publish(ResultMessageBrokerData{true});
   if (auto* b = balloon_.Get()) b->SetActive(false);
-  if (SoundManager* sound = SoundManager::Instance())
-    sound->PlaySE(std::string(ToString(SoundEffect::ClearSE)), false, 0.5f, 1.0f, false);
+  StageSound::PlaySE(StageSoundEffect::Clear, false, 0.5f, 1.0f, false);
 }
 
 void GoalController::PlayIdleAnimation() {

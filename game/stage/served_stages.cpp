@@ -1,7 +1,7 @@
 // Served stages: the loader's bundles become the source of the master and the stage addresses.
 #include "game/stage/served_stages.h"
 
-#include "engine/content/addressables.h"
+#include "engine/content/addressed_content.h"
 #include "engine/core/engine_reset.h"
 #include "engine/core/log.h"
 #include "engine/task/task_completion_source.h"
@@ -102,7 +102,7 @@ engine::task::Task<> ServedStages::Prepare() {
   engine::Log::Info("Served stages: " + std::to_string(S().bundles.size()) + " bundles from " +
                     AB::AssetBundleUtil::PlatformBaseUrl() + (S().master ? " with their master" : ""));
   // Stage addresses are looked up in the served bundles first; anything else stays built in.
-  engine::Addressables::SetSource([](const std::string& address, std::type_index type) -> std::shared_ptr<void> {
+  engine::AddressedContent::SetSource([](const std::string& address, std::type_index type) -> std::shared_ptr<void> {
     if (address.rfind("Stage/", 0) != 0) return nullptr;
     for (const auto& b : S().bundles) {
       engine::AssetBundle* bundle = b.Get();

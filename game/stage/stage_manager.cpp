@@ -14,8 +14,8 @@
 #include "engine/rx/object_streams.h"
 #include "engine/task/frame_awaiters.h"
 #include "framework/input/input_manager.h"
-#include "game/flow/game_manager.h"
-#include "game/flow/main_game_model.h"
+#include "game/model/progress_record.h"
+#include "game/model/main_game_model.h"
 #include "game/stage/master_data_manager.h"
 #include "game/stage/pin_controller.h"
 #include "game/stage/player_controller.h"
@@ -84,7 +84,7 @@ engine::task::Task<std::shared_ptr<const engine::Template>> StageManager::LoadCh
 
   MasterDataManager* master = MasterDataManager::Instance();
   if (!master) co_return nullptr;
-  UserSaveData& record = GameManager::Instance().GetUserSaveData();
+  UserSaveData& record = ProgressRecord::Live();
   const StageChoice choice = ChooseStage(*master, record.StageNo(), record.LastMasterStageNo());
   if (!choice.param) co_return nullptr;
   isRandomStage_ = choice.isRandom;
@@ -137,8 +137,9 @@ engine::task::Task<> StageManager::Initialize() {
       engine::Collider* other = hit.other.Get();
       if (!other || !other->gameObject().CompareTag("Player")) return;
       engine::rx::MessageBroker::Default().Publish(ResultMessageBrokerData{false});
-      // Only a fall during the run shakes the phone; a decided stage stays quiet.
-      if (StageManager* m = self.Get(); m && Model().IsPlayerStarted()) m->haptic_.OnNext(StageHaptic::Middle);
+      // The result above is handled at once and leaves the run, so this asks nothing of the
+      // state: every fall shakes the phone.
+      if (StageManager* m = self.Get()) m->haptic_.OnNext(StageHaptic::Middle);
     }));
   }
   for (auto& d : subscriptions_) d.AddTo(*this);
@@ -164,6 +165,10 @@ void StageManager::Build(const engine::Template& stage) {
     return;
   }
   playerController_ = player->ref<PlayerController>();
+  engine::Ref<StageManager> self = ref<StageManager>();
+  subscriptions_.push_back(player->OnHapticAsObservable().Subscribe([self](StageHaptic haptic) {
+    if (StageManager* m = self.Get()) m->haptic_.OnNext(haptic);
+  }));
   player->Initialize(sc->CharaMass());
   player->transform().SetLocalEulerAngles({0.0f, 90.0f, 0.0f});
   player->AdjustCharaDirection();

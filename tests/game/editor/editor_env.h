@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "game/editor/editor_components.h"
+#include "game/editor/stage_document.h"
 #include "game/game_components.h"
 #include "tests/support/content_fixture.h"
 #include "tests/support/engine_harness.h"
@@ -41,6 +43,18 @@ inline std::vector<std::string> RepoStageNames() {
   return out;
 }
 
+/// The document with pin `from` renamed `to` in its text, past the editor's rule that names are
+/// unique (as a stage file edited by hand may be).
+inline StageDocument WithPinRenamed(const StageDocument& d, const std::string& from, const std::string& to) {
+  std::string text = d.TemplateText();
+  const std::string key = "\"name\": \"" + from + "\"";
+  text.replace(text.find(key), key.size(), "\"name\": \"" + to + "\"");
+  std::string error;
+  auto out = StageDocument::FromText(text, d.Master(), &error);
+  out->SetLoadedName(d.LoadedName());
+  return *out;
+}
+
 class EditorEnv {
  public:
   /// Copies the stages and the master (and the resources the stages use) into the folder.
@@ -56,6 +70,7 @@ class EditorEnv {
   testing_support::EngineHarness& Boot() {
     harness_ = std::make_unique<testing_support::EngineHarness>(testing_support::HarnessOptions{content_.root()});
     RegisterGameComponents();
+    RegisterEditorComponents();
     return *harness_;
   }
 

@@ -24,6 +24,7 @@
 #include "game/game_components.h"
 #include "game/services/game_services.h"
 #include "game/stage/master_data_manager.h"
+#include "game/stage/served_stages.h"
 #include "game/stage/stage_name.h"
 #include "game/ui/game_text.h"
 #include "platform/device/device_services.h"
@@ -36,7 +37,10 @@ constexpr const char* kEditorUsage =
     "                      a name); see README's \"Stage editor\"\n"
     "  --seed N            seed the random stages drawn past the last one (each run logs its seed)\n"
     "  --language CODE     the language of the game's screens: en (default) or ja; the variable\n"
-    "                      VORN_LANGUAGE sets it when the option is not given\n";
+    "                      VORN_LANGUAGE sets it when the option is not given\n"
+    "  --asset-server URL  play the stages served from URL (the root `vorn-bundle build` wrote),\n"
+    "                      kept in the download cache for offline runs\n"
+    "  --asset-version V   the version folder on the asset server (default: the configuration's)\n";
 
 // `--language CODE`, taken out like --editor. Empty when not given.
 bool TakeLanguageSwitch(std::vector<std::string>& args, std::string* language, std::string* error) {
@@ -51,6 +55,40 @@ bool TakeLanguageSwitch(std::vector<std::string>& args, std::string* language, s
     }
     *language = args[i + 1];
     args.erase(args.begin() + static_cast<long>(i), args.begin() + static_cast<long>(i) + 2);
+  }
+  return true;
+}
+
+// `--NAME VALUE` given at most once, taken out like --language. Empty when not given.
+bool TakeValueSwitch(std::vector<std::string>& args, const std::string& name, std::string* value, std::string* error) {
+  for (size_t i = 0; i < args.size();) {
+    if (args[i] != name) {
+      ++i;
+      continue;
+    }
+    if (!value->empty() || i + 1 >= args.size() || args[i + 1].empty() || args[i + 1].rfind("--", 0) == 0) {
+      *error = name + " takes one value, once";
+      return false;
+    }
+    *value = args[i + 1];
+    args.erase(args.begin() + static_cast<long>(i), args.begin() + static_cast<long>(i) + 2);
+  }
+  return true;
+}
+
+// Served stages come over HTTP(S) only; a version is one folder name.
+bool CheckAssetServer(const std::string& url, const std::string& version, std::string* error) {
+  if (!url.empty() && url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0) {
+    *error = "--asset-server takes an http:// or https:// URL";
+    return false;
+  }
+  if (version.find_first_of("/\\") != std::string::npos || version == "." || version == "..") {
+    *error = "--asset-version takes one folder name";
+    return false;
+  }
+  if (!version.empty() && url.empty()) {
+    *error = "--asset-version needs --asset-server";
+    return false;
   }
   return true;
 }
@@ -118,6 +156,10 @@ int main(int argc, char** argv) {
     if (const char* fromEnvironment = std::getenv(Vorn::GameText::kLanguageEnvironmentVariable))
       language = fromEnvironment;
   }
+  std::string assetServer, assetVersion;
+  if (error.empty() && TakeValueSwitch(args, "--asset-server", &assetServer, &error) &&
+      TakeValueSwitch(args, "--asset-version", &assetVersion, &error))
+    CheckAssetServer(assetServer, assetVersion, &error);
   const std::string usage =
       engine::CommandLine::Usage("vorn") + "Game options:\n" + kEditorUsage + Vorn::AutoplayCommandLine::Usage();
   // The game's own options first; the engine reads what is left.
@@ -157,6 +199,9 @@ int main(int argc, char** argv) {
   if (!language.empty())
     engine::Runtime::AddComponentRegistration([language] { Vorn::GameText::UseLanguage(language); });
   Vorn::BootScene::RequireInBootScene();
+  if (!assetServer.empty())
+    engine::Runtime::AddComponentRegistration(
+        [assetServer, assetVersion] { Vorn::ServedStages::Use(assetServer, assetVersion); });
   // The debug console starts once the application has loaded, in debug mode only.
   Vorn::DebugConsoleSupporter::RegisterOnLoaded();
   // The game-server client starts with the application and idles until a command is played.

@@ -111,6 +111,11 @@ class AssetBundle {
     return std::static_pointer_cast<T>(r.Value());
   }
 
+  /// LoadAsset for a type known only at run time (loaders that serve any type).
+  Result<std::shared_ptr<void>> LoadAssetOfType(const std::string& name, std::type_index type) {
+    return LoadErased(name, type);
+  }
+
   /// Closes the bundle: its handles read null, its scenes are no longer found by name, and its
   /// assets are dropped by the bundle. With unloadAllLoadedObjects, every object made from its
   /// templates is destroyed too (at the end of the frame); without, they stay.

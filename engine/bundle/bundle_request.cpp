@@ -94,6 +94,11 @@ float BundleRequest::DownloadProgress() {
   return static_cast<float>(transfer_->Fraction().value_or(0.0));
 }
 
+std::uint64_t BundleRequest::BytesReceived() {
+  Update();
+  return transfer_ ? transfer_->BytesReceived() : 0;
+}
+
 bool BundleRequest::IsNetworkError() {
   Update();
   return networkError_;

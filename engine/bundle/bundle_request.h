@@ -2,6 +2,7 @@
 // HTTP, kept in the cache and opened.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -29,6 +30,9 @@ class BundleRequest {
   bool IsDone();
   /// 0..1 of the transfer (0 while its length is unknown); 1 once done.
   float DownloadProgress();
+  /// Body bytes received so far (0 when served from the cache): moves even while the length is
+  /// unknown, so a slow transfer can be told from a stalled one.
+  std::uint64_t BytesReceived();
   /// No whole answer came (connect, reset, time-out, abort).
   bool IsNetworkError();
   /// An answer with a status outside 2xx.

@@ -27,6 +27,7 @@ struct State {
   std::map<std::type_index, std::vector<ReaderEntry>> readers;
   std::vector<std::shared_ptr<detail::AssetLoadState>> queued;
   int live = 0;
+  AddressedContent::Source source;
 };
 
 State& S() {
@@ -89,7 +90,12 @@ void AddressedContent::ProcessFrame() {
     }
     auto it = S().readers.find(st->type);
     std::string error;
-    if (auto checked = ContentPaths::CheckName(st->address); !checked) {
+    auto checked = ContentPaths::CheckName(st->address);
+    std::shared_ptr<void> sourced;
+    if (S().source && checked) sourced = S().source(st->address, st->type);
+    if (sourced) {
+      st->result = std::move(sourced);
+    } else if (!checked) {
       error = "Invalid address '" + Clipped(st->address) + "': " + checked.ErrorText();
     } else if (it == S().readers.end()) {
       error = "No reader for this asset type at '" + Clipped(st->address) + "'";
@@ -131,6 +137,8 @@ void AddressedContent::ReleaseState(detail::AssetLoadState& st) {
 
 int AddressedContent::liveHandleCount() { return S().live; }
 
+void AddressedContent::SetSource(Source source) { S().source = std::move(source); }
+
 void AddressedContent::Reset() {
   auto queued = std::move(S().queued);
   S().queued.clear();
@@ -141,6 +149,7 @@ void AddressedContent::Reset() {
     Finish(*st);
   }
   S().live = 0;
+  S().source = nullptr;
 }
 
 void AddressedContent::RegisterDefaultReaders() {

@@ -107,6 +107,12 @@ class AddressedContent {
     });
   }
 
+  /// Asked before the content folder for every load: gives the asset, or null to let the folder
+  /// answer. Set by whoever serves content from elsewhere (downloaded bundles); the engine reset
+  /// drops it.
+  using Source = std::function<std::shared_ptr<void>(const std::string& address, std::type_index type)>;
+  static void SetSource(Source source);
+
   template <class T>
   static AssetHandle<T> LoadAssetAsync(const std::string& address) {
     return AssetHandle<T>(Start(address, typeid(T)));

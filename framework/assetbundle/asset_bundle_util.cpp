@@ -138,7 +138,7 @@ std::string AssetBundleUtil::CustomManifestUrl() {
 std::string AssetBundleUtil::ApplicationDataPath() { return engine::ContentPaths::Root().string(); }
 
 std::string AssetBundleUtil::StreamingAssetsPath() {
-  return (engine::ContentPaths::Root() / "StreamingAssets").string();
+  return (engine::ContentPaths::Root() / "streaming").string();
 }
 
 }  // namespace KQ::AssetBundle

@@ -44,7 +44,8 @@ class AssetBundleUtil {
   /// "Custom<platform folder>Manifest": the manifest's file name without its extension.
   static std::string CustomManifestBaseName();
 
-  /// Where the application's data lives (the content root) and its streaming-assets folder.
+  /// Where the application's data lives (the content root) and its streaming-assets folder
+  /// (`<content>/streaming`, the raw files shipped with the program).
   static std::string ApplicationDataPath();
   static std::string StreamingAssetsPath();
 };

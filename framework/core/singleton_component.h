@@ -11,9 +11,10 @@ namespace KQ {
 
 /// CRTP base: `class SoundManager : public SingletonComponent<SoundManager>`. The first T that
 /// awakes registers itself; later ones are left alone (not destroyed). Main thread only.
-/// A T that overrides Awake or OnDestroy must call this base's version first.
-template <class T>
-class SingletonComponent : public engine::Component {
+/// A T that overrides Awake or OnDestroy must call this base's version first. Base: the component
+/// class T derives through (a component base of its own family), engine::Component by default.
+template <class T, class Base = engine::Component>
+class SingletonComponent : public Base {
  public:
   /// The registered live T, or null; never creates one.
   static T* Instance() { return instance_.Get(); }
@@ -39,6 +40,10 @@ class SingletonComponent : public engine::Component {
   void OnDestroy() override {
     if (instance_.Get() == static_cast<T*>(this)) instance_ = nullptr;
   }
+
+  /// Forgets the registered T at once (its object is being destroyed), so that the next
+  /// CreateInstance makes a fresh one within the same frame.
+  static void ForgetInstance() { instance_ = nullptr; }
 
  private:
   static void Remember(T* component) {

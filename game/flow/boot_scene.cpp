@@ -18,6 +18,7 @@
 #include "game/flow/sequence_manager.h"
 #include "game/services/att_manager.h"
 #include "game/services/game_services.h"
+#include "game/stage/served_stages.h"
 
 namespace Vorn {
 
@@ -48,6 +49,8 @@ namespace {
 // from content), so its failure ends the program rather than leaving it on a dark fade.
 engine::task::Task<> OpenMainGame() {
   try {
+    // Stages from an asset server, when the program was given one, before the first stage loads.
+    co_await ServedStages::Prepare();
     co_await SequenceManager::Instance().ChangeScene(SceneName::MainGame, true);
   } catch (const engine::task::OperationCanceled&) {
     throw;

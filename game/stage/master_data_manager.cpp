@@ -13,6 +13,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/resources.h"
 #include "engine/core/template.h"
+#include "game/stage/served_stages.h"
 
 namespace Vorn {
 
@@ -70,6 +71,18 @@ void MasterDataManager::ReadFields(engine::FieldReader& reader) {
 }
 
 MasterDataManager* MasterDataManager::Instance() {
+  if (MasterDataManager* live = Live().Get(); live && !live->IsDestroying()) return live;
+  // A master served with the stages wins over the built-in one, so new stages are listed.
+  if (auto served = ServedStages::MasterTemplate()) {
+    engine::GameObject* go = engine::Instantiate(*served);
+    if (MasterDataManager* m = go ? go->GetComponent<MasterDataManager>() : nullptr) {
+      engine::DontDestroyOnLoad(go);
+      Live() = m->ref<MasterDataManager>();
+      return m;
+    }
+    if (go) engine::DestroyImmediate(go);
+    engine::Log::Error("MasterDataManager: the served master has no Vorn.MasterDataManager; using the built-in one");
+  }
   return engine::TemplateSingleton(Live(), "MasterDataManager", "Vorn.MasterDataManager");
 }
 

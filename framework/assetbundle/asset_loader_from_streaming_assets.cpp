@@ -2,7 +2,7 @@
 #include "framework/assetbundle/asset_loader_from_streaming_assets.h"
 
 #include "engine/core/content_paths.h"
-#include "engine/core/safe_file.h"
+#include "engine/core/file_io.h"
 #include "engine/core/time.h"
 #include "engine/rx/object_streams.h"
 #include "framework/assetbundle/asset_bundle_log.h"

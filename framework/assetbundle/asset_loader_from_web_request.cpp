@@ -5,7 +5,7 @@
 
 #include "engine/bundle/bundle_request.h"
 #include "engine/core/content_paths.h"
-#include "engine/core/safe_file.h"
+#include "engine/core/file_io.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/net/http_client.h"

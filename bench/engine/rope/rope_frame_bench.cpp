@@ -93,6 +93,8 @@ BENCHMARK(BM_Frame)
     ->Args({6, 1})
     ->Args({20, 0})
     ->Args({20, 1})
+    ->Args({40, 1})
+    ->Args({50, 1})
     ->Unit(benchmark::kMicrosecond);
 
 /// Six loaded ropes that can tear (too strong to): the frame with the tear window read every step,

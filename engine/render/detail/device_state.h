@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/color.h"
 #include "engine/render/detail/font_cache.h"
@@ -44,6 +45,7 @@ struct DeviceState {
   int layerH = 0;
 
   Mesh scratch;  // reused between draw calls to avoid reallocating
+  std::vector<SDL_Rect> rows;  // spans of a filled inside, reused likewise
 
   SDL_Texture* Layer();
   void ReleaseTextures();

@@ -26,6 +26,7 @@ struct Hook {
   int id;
   int order;
   RenderSystem::OverlayHook fn;
+  RenderSystem::CoverQuery covers;
 };
 std::vector<Hook>& Hooks() {
   static std::vector<Hook> h;
@@ -80,11 +81,11 @@ std::vector<Renderer*> RenderSystem::DrawOrder() { return Sorted(Camera::Main())
 
 void RenderSystem::SetCanvasPass(OverlayHook pass) { CanvasPass() = std::move(pass); }
 
-int RenderSystem::AddOverlayHook(OverlayHook hook, int order) {
+int RenderSystem::AddOverlayHook(OverlayHook hook, int order, CoverQuery covers) {
   int id = gNextHookId++;
   auto& h = Hooks();
   auto pos = std::upper_bound(h.begin(), h.end(), order, [](int o, const Hook& e) { return o < e.order; });
-  h.insert(pos, Hook{id, order, std::move(hook)});
+  h.insert(pos, Hook{id, order, std::move(hook), std::move(covers)});
   return id;
 }
 
@@ -98,6 +99,16 @@ void RenderSystem::DrawCamera(RenderDevice& device, const Camera& camera) { Draw
 
 void RenderSystem::DrawThrough(RenderDevice& device, const Camera* cam, bool withOverlays) {
   Painter& painter = device.painter();
+  if (withOverlays) {
+    // Under a hook that covers the whole output nothing else can show: a full-screen ad over
+    // the result screen costs only the ad.
+    auto hooks = Hooks();  // a hook may add or remove hooks
+    for (size_t i = hooks.size(); i-- > 0;) {
+      if (!hooks[i].covers || !hooks[i].covers()) continue;
+      for (size_t k = i; k < hooks.size(); ++k) hooks[k].fn(device);
+      return;
+    }
+  }
   if (!cam) {
     painter.Clear(Color::Black());
   } else if (cam->backgroundGradient()) {

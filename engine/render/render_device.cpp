@@ -38,6 +38,8 @@ void DeviceState::ReleaseTextures() {
   if (fonts) fonts->Clear();
   if (layer) SDL_DestroyTexture(layer);
   layer = nullptr;
+  if (retained) SDL_DestroyTexture(retained);
+  retained = nullptr;
 }
 
 }  // namespace detail
@@ -316,6 +318,32 @@ bool RenderDevice::RenderOffscreen(int width, int height, const std::function<vo
   Screen::Attach(this, outW, outH);
   SDL_DestroyTexture(target);
   return ok;
+}
+
+bool RenderDevice::DrawIntoRetainedLayer(const std::function<void()>& draw) {
+  auto& s = *s_;
+  if (!s.retained || s.retainedW != s.width || s.retainedH != s.height) {
+    if (s.retained) SDL_DestroyTexture(s.retained);
+    s.retained = SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, s.width, s.height);
+    s.retainedW = s.width;
+    s.retainedH = s.height;
+    if (!s.retained) return false;
+    // Pasted as it is, alpha included, like the output it stands for.
+    SDL_SetTextureBlendMode(s.retained, SDL_BLENDMODE_NONE);
+  }
+  SDL_Texture* previous = SDL_GetRenderTarget(s.renderer);
+  SDL_SetRenderTarget(s.renderer, s.retained);
+  SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
+  SDL_RenderClear(s.renderer);
+  draw();
+  SDL_SetRenderTarget(s.renderer, previous);
+  return true;
+}
+
+bool RenderDevice::PasteRetainedLayer() {
+  auto& s = *s_;
+  if (!s.retained || s.retainedW != s.width || s.retainedH != s.height) return false;
+  return SDL_RenderCopy(s.renderer, s.retained, nullptr, nullptr) == 0;
 }
 
 std::shared_ptr<Texture> RenderDevice::CreateTexture(int width, int height, const std::vector<Color32>& pixels,

@@ -73,11 +73,21 @@ void Build(int ropes, bool everyRopeLoaded, int* particles) {
   for (Rope* r : made) *particles += r->ParticleCount();
 }
 
+/// Sum of every rope's particle coordinates: equal sums before and after a change to the solver
+/// say that it moves the ropes the same way.
+double PositionSum() {
+  double sum = 0.0;
+  for (Rope* r : RopeWorld::Ropes())
+    for (glm::vec3 p : r->PathControlPoints()) sum += static_cast<double>(p.x) + static_cast<double>(p.y);
+  return sum;
+}
+
 void BM_Frame(benchmark::State& state) {
   SceneManager::Init();
   RegisterRopeComponents();
   int particles = 0;
   Build(static_cast<int>(state.range(0)), state.range(1) != 0, &particles);
+  state.counters["settled_sum"] = PositionSum();
   for (auto _ : state) PhysicsWorld::Step(1.0f / 60.0f);
   state.counters["particles"] = particles;
   state.counters["ns_per_particle"] = benchmark::Counter(

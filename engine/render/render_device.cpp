@@ -97,8 +97,12 @@ std::unique_ptr<RenderDevice> RenderDevice::CreateWindowed(const std::string& ti
     Log::Error(std::string("RenderDevice: cannot open a window: ") + SDL_GetError());
     return nullptr;
   }
-  s.renderer = SDL_CreateRenderer(s.window, -1,
-                                  SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+  // The GPU first, even one without vsync or render targets (the painter and the render system
+  // draw without targets then, only slower); SDL's software renderer is the last resort.
+  const Uint32 accelerated = SDL_RENDERER_ACCELERATED, vsync = SDL_RENDERER_PRESENTVSYNC;
+  for (Uint32 flags : {accelerated | vsync | SDL_RENDERER_TARGETTEXTURE, accelerated | vsync, accelerated}) {
+    if ((s.renderer = SDL_CreateRenderer(s.window, -1, flags))) break;
+  }
   // No GPU (a remote desktop, a bare VM): SDL's software renderer draws the same frame.
   if (!s.renderer) s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
   if (!s.renderer) {
@@ -106,7 +110,12 @@ std::unique_ptr<RenderDevice> RenderDevice::CreateWindowed(const std::string& ti
     return nullptr;
   }
   SDL_RendererInfo info{};
-  if (SDL_GetRendererInfo(s.renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE)) s.snapVertices = true;
+  if (SDL_GetRendererInfo(s.renderer, &info) == 0) {
+    if (info.flags & SDL_RENDERER_SOFTWARE) s.snapVertices = true;
+    Log::Info(std::string("RenderDevice: drawing with SDL's '") + (info.name ? info.name : "?") + "' renderer (" +
+              ((info.flags & SDL_RENDERER_ACCELERATED) ? "accelerated" : "software") +
+              ((info.flags & SDL_RENDERER_PRESENTVSYNC) ? ", vsync" : "") + ")");
+  }
   InitImageCodecs();
   s.fonts = std::make_unique<detail::FontCache>(s.renderer);
   d->UpdateSize();

@@ -1,6 +1,7 @@
 // The `vorn` program: plays the game in a window, or runs it headless for tests and tools.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "game/flow/boot_scene.h"
 #include "game/game_components.h"
 #include "game/services/game_services.h"
+#include "game/ui/game_text.h"
 #include "platform/device/device_services.h"
 #include "platform/screen/desktop_safe_area.h"
 
@@ -24,7 +26,26 @@ namespace {
 
 constexpr const char* kEditorUsage =
     "  --editor [NAME]     open the stage editor on stage NAME of the content (a new stage without\n"
-    "                      a name); see README's \"Stage editor\"\n";
+    "                      a name); see README's \"Stage editor\"\n"
+    "  --language CODE     the language of the game's screens: en (default) or ja; the variable\n"
+    "                      VORN_LANGUAGE sets it when the option is not given\n";
+
+// `--language CODE`, taken out like --editor. Empty when not given.
+bool TakeLanguageSwitch(std::vector<std::string>& args, std::string* language, std::string* error) {
+  for (size_t i = 0; i < args.size();) {
+    if (args[i] != "--language") {
+      ++i;
+      continue;
+    }
+    if (!language->empty() || i + 1 >= args.size() || !Vorn::GameText::IsLanguage(args[i + 1])) {
+      *error = "--language takes one of en, ja, once";
+      return false;
+    }
+    *language = args[i + 1];
+    args.erase(args.begin() + static_cast<long>(i), args.begin() + static_cast<long>(i) + 2);
+  }
+  return true;
+}
 
 // The game's own switch, taken out before the engine reads the rest: `--editor [NAME]`.
 bool TakeEditorSwitch(std::vector<std::string>& args, std::string* stageName, std::string* error) {
@@ -59,6 +80,12 @@ int main(int argc, char** argv) {
   std::string error;
   std::string editorStage;
   const bool editor = TakeEditorSwitch(args, &editorStage, &error);
+  std::string language;
+  if (error.empty()) TakeLanguageSwitch(args, &language, &error);
+  if (language.empty()) {
+    if (const char* fromEnvironment = std::getenv(Vorn::GameText::kLanguageEnvironmentVariable))
+      language = fromEnvironment;
+  }
   const std::string usage =
       engine::CommandLine::Usage("vorn") + "Game options:\n" + kEditorUsage + Vorn::AutoplayCommandLine::Usage();
   // The game's own options first; the engine reads what is left.
@@ -89,6 +116,9 @@ int main(int argc, char** argv) {
   if (options->debug) KQ::BasicConfig::ForceDebugMode(true);
   engine::samples::RegisterSamples();
   engine::Runtime::AddComponentRegistration(Vorn::RegisterGameComponents);
+  // At every boot: the engine reset forgets the table in use.
+  if (!language.empty())
+    engine::Runtime::AddComponentRegistration([language] { Vorn::GameText::UseLanguage(language); });
   Vorn::BootScene::RequireInBootScene();
   // The debug console starts once the application has loaded, in debug mode only.
   Vorn::DebugConsoleSupporter::RegisterOnLoaded();

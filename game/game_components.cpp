@@ -2,7 +2,14 @@
 #include "game/game_components.h"
 
 #include "engine/core/component_registry.h"
+#include "framework/text/text_helper.h"
 #include "game/debug/debug_menu.h"
+#include "game/debug/rope_test_scene.h"
+#include "game/debug/shader_checker_scene.h"
+#include "game/debug/shader_show_case_controller.h"
+#include "game/debug/vorn_checker_scene_camera_manager.h"
+#include "game/debug/vorn_custom_character_checker_scene.h"
+#include "game/debug/vorn_custom_character_checker_ui.h"
 #include "game/debug/debug_menu_bool_content.h"
 #include "game/debug/debug_menu_button_content.h"
 #include "game/debug/debug_menu_float_content.h"
@@ -97,6 +104,15 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<DebugMenuFloatContent>("Vorn.DebugMenuFloatContent");
   ComponentRegistry::Register<DebugMenuBoolContent>("Vorn.DebugMenuBoolContent");
   ComponentRegistry::Register<DebugMenuLauncher>("Vorn.DebugMenuLauncher");
+  ComponentRegistry::Register<KQ::Text::TextHelper>("KQ.Text.TextHelper");
+  ComponentRegistry::Register<VornCheckerSceneCameraManager>("Vorn.VornCheckerSceneCameraManager");
+  ComponentRegistry::Register<ShaderShowCaseController>("Vorn.ShaderShowCaseController");
+  ComponentRegistry::Register<ShaderCheckerScene>("Vorn.ShaderCheckerScene");
+  ComponentRegistry::Register<VornCustomCharacterCheckerAnimationListItem>(
+      "Vorn.VornCustomCharacterCheckerAnimationListItem");
+  ComponentRegistry::Register<VornCustomCharacterCheckerUI>("Vorn.VornCustomCharacterCheckerUI");
+  ComponentRegistry::Register<VornCustomCharacterCheckerScene>("Vorn.VornCustomCharacterCheckerScene");
+  ComponentRegistry::Register<RopeTestScene>("Vorn.RopeTestScene");
 }
 
 }  // namespace Vorn

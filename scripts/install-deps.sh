@@ -10,8 +10,11 @@ packages=(
   libbox2d-dev libimgui-dev
   libssl-dev zlib1g-dev nlohmann-json3-dev libmsgpack-cxx-dev
   libcurl4-openssl-dev libcpp-httplib-dev libsqlite3-dev libicu-dev
+  nginx
   libdtl-dev libzip-dev libglm-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  # The network tests check the wire format and the save store with independent tools.
+  python3 openssl gzip sqlite3
 )
 
 missing=()

@@ -25,6 +25,7 @@ inline constexpr int kScriptedTouches = -100;  ///< Input: test touches, before 
 inline constexpr int kDrivenTouches = -50;     ///< Input: a finger the program drives itself, after test touches
 inline constexpr int kDeviceInput = 0;         ///< Input: window events and the program's touch script
 inline constexpr int kDefault = 0;
+inline constexpr int kHttp = -1100;          ///< Update: HTTP transfers move on; finished ones land first
 inline constexpr int kAddressables = -1000;  ///< Update: finished loads land before any update reads them
 inline constexpr int kAudio = -500;          ///< Update: playing sources advance their clocks before updates ask
 inline constexpr int kUiDispatch = -400;     ///< Update: UI pointer events, after audio clocks, before game updates

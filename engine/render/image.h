@@ -8,6 +8,10 @@
 #include <vector>
 
 namespace engine {
+// The UI toolkit has a component engine::Image too. Code writes engine::Image for either (no file
+// uses both), but the linker must see two names: with one, the two types' constructors and
+// destructors share symbols and one type gets built by the other's constructor.
+namespace pixels {
 
 /// RGBA pixels, 8 bits a channel, rows in file order (the first row is the picture's top).
 /// Immutable once made and shared; a render device uploads it to a texture when first drawn.
@@ -24,6 +28,9 @@ struct Image {
   /// reset. Null when missing or unreadable; that is logged once per name. Main thread only.
   static std::shared_ptr<const Image> FromResources(const std::string& name);
 };
+
+}  // namespace pixels
+using pixels::Image;
 
 /// Registers the ".png" reader, so `Addressables::LoadAssetAsync<Image>("UI/Star")` loads
 /// `<content>/addressables/UI/Star.png`. Called by the render module's registration.

@@ -217,6 +217,32 @@ void Painter::FillPolygon(std::span<const glm::vec2> points, Color color) {
   Submit(s_, m, c.a == 255);
 }
 
+void Painter::FillPolygonGradient(std::span<const glm::vec2> points, Color from, Color to, glm::vec2 fromPx,
+                                  glm::vec2 toPx) {
+  auto pts = detail::CleanPoints(points, true);
+  if (pts.size() < 3) return;
+  auto tris = detail::Triangulate(pts);
+  if (tris.empty()) return;
+  Mesh& m = s_.scratch;
+  m.Clear();
+  detail::AddPolygon(m, pts, tris, SDL_Color{255, 255, 255, 255});
+  // A linear ramp is exact under the triangles' colour interpolation, so vertices suffice; the
+  // fringe keeps its own fade on top of the ramp's alpha.
+  const glm::vec2 axis = toPx - fromPx;
+  const float length2 = glm::dot(axis, axis);
+  for (SDL_Vertex& v : m.vertices) {
+    const float t =
+        length2 > 1e-6f
+            ? std::clamp(glm::dot(glm::vec2(v.position.x, v.position.y) - fromPx, axis) / length2, 0.0f, 1.0f)
+            : 0.0f;
+    SDL_Color c = ToSdl(Lerp(from, to, t));
+    c.a = static_cast<Uint8>(c.a * v.color.a / 255);
+    v.color = c;
+  }
+  for (auto& fp : m.fringePoints) fp.alpha = m.vertices[static_cast<size_t>(fp.inside)].color.a;
+  Submit(s_, m, from.a >= 1.0f && to.a >= 1.0f);
+}
+
 namespace {
 
 // The software renderer scans every triangle's bounding box, so one long slanted segment costs its

@@ -71,6 +71,9 @@ class Painter {
   /// A thick line through the points with round joins and caps; closed joins the last point to
   /// the first. A translucent colour covers each pixel once, however the line overlaps itself.
   void StrokePolyline(std::span<const glm::vec2> points, float width, Color color, bool closed = false);
+  /// A polygon (as FillPolygon) shading linearly from `from` at the point fromPx to `to` at
+  /// toPx, each colour held beyond its end.
+  void FillPolygonGradient(std::span<const glm::vec2> points, Color from, Color to, glm::vec2 fromPx, glm::vec2 toPx);
   /// A rectangle shading from top to bottom.
   void FillVerticalGradient(const RectF& rect, Color top, Color bottom);
 

@@ -8,6 +8,7 @@
 #include "engine/core/component_registry.h"
 #include "engine/core/game_object.h"
 #include "engine/render/camera.h"
+#include "engine/render/directional_light.h"
 #include "engine/render/image.h"
 #include "engine/render/renderer.h"
 #include "engine/render/shape_renderer.h"
@@ -19,6 +20,7 @@ namespace engine {
 void RegisterRenderComponents() {
   ComponentRegistry::Register<Camera>("Camera");
   ComponentRegistry::Register<ShapeRenderer>("ShapeRenderer");
+  ComponentRegistry::Register<DirectionalLight>("DirectionalLight");
   ComponentRegistry::Register<SpriteRenderer>("SpriteRenderer");
   ComponentRegistry::Register<TextRenderer>("TextRenderer");
   RegisterImageReader();

@@ -14,7 +14,9 @@ namespace engine {
 
 class Painter;
 class Texture;
-struct Image;
+namespace pixels {
+struct Image;  // engine/render/image.h
+}
 namespace detail {
 struct DeviceState;
 }
@@ -83,7 +85,7 @@ class RenderDevice {
   /// logged once per name, when it is missing or unreadable.
   std::shared_ptr<Texture> LoadTexture(const std::string& name);
   /// The texture of a decoded image, uploaded on first use and kept while the image lives.
-  std::shared_ptr<Texture> TextureOf(const std::shared_ptr<const Image>& image);
+  std::shared_ptr<Texture> TextureOf(const std::shared_ptr<const pixels::Image>& image);
   /// Drops cached textures nobody else holds, and cached text.
   void TrimCaches();
 

@@ -10,6 +10,7 @@
 #include "engine/core/field_reader.h"
 #include "engine/core/log.h"
 #include "engine/render/detail/mesh.h"
+#include "engine/render/directional_light.h"
 #include "engine/render/painter.h"
 #include "engine/render/render_device.h"
 
@@ -80,6 +81,24 @@ glm::vec2 CatmullRom(glm::vec2 p0, glm::vec2 p1, glm::vec2 p2, glm::vec2 p3, flo
                  (-p0 + 3.0f * p1 - 3.0f * p2 + p3) * t3);
 }
 
+Color Times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+// The outline's extremes along a pixel direction: where a gradient along it starts and ends.
+std::pair<glm::vec2, glm::vec2> Span(const std::vector<glm::vec2>& px, glm::vec2 dir) {
+  float lo = glm::dot(px.front(), dir), hi = lo;
+  for (glm::vec2 p : px) {
+    lo = std::min(lo, glm::dot(p, dir));
+    hi = std::max(hi, glm::dot(p, dir));
+  }
+  const glm::vec2 centre = px.front() - glm::dot(px.front(), dir) * dir;
+  return {centre + lo * dir, centre + hi * dir};
+}
+
+glm::vec2 SafeUnit(glm::vec2 v) {
+  const float l = glm::length(v);
+  return l > 1e-6f ? v / l : glm::vec2(0.0f, 1.0f);
+}
+
 }  // namespace
 
 std::optional<ShapeKind> ParseShapeKind(std::string_view name) {
@@ -113,9 +132,13 @@ void ShapeRenderer::Draw(const DrawContext& ctx) {
   Painter& p = ctx.painter;
   const float scale = ctx.pixelScale();
   if (!(scale > 0)) return;
-  const Color fill = effectiveColor();
-  const Color outline = Faded(outlineColor_, alpha());
-  const float outlinePx = outlineWidth_ * scale;
+  const Material* m = material_.get();
+  const Color fill = m ? Times(m->color, effectiveColor()) : effectiveColor();
+  const bool materialOutline = m && m->outlineWidth > 0;
+  const Color outline = Faded(materialOutline ? m->outlineColor : outlineColor_, alpha());
+  const float outlinePx = (materialOutline ? m->outlineWidth : outlineWidth_) * scale;
+  const bool shaded = m && kind_ != ShapeKind::Polyline && !fillScreen_ && filled_ &&
+                      (m->gradientColor || m->style == MaterialStyle::Lit);
 
   if (fillScreen_) {
     p.FillRect({0, 0, static_cast<float>(ctx.device.width()), static_cast<float>(ctx.device.height())}, fill);
@@ -131,7 +154,7 @@ void ShapeRenderer::Draw(const DrawContext& ctx) {
   }
 
   // Circles under an even scale go straight to the painter's circle, which tessellates in pixels.
-  if (kind_ == ShapeKind::Circle && ctx.uniform()) {
+  if (kind_ == ShapeKind::Circle && ctx.uniform() && !shaded) {
     glm::vec2 c = ctx.Map({0, 0});
     float r = radius_ * glm::length(ctx.axisX());
     if (filled_) p.FillCircle(c, r, fill);
@@ -140,7 +163,31 @@ void ShapeRenderer::Draw(const DrawContext& ctx) {
   }
 
   std::vector<glm::vec2> px = ToPixels(ctx, LocalOutline(*this, scale));
-  if (filled_) p.FillPolygon(px, fill);
+  if (shaded && px.size() >= 3) {
+    // Local up, in pixels (the mapping already turns y downwards).
+    Color from = fill, to = m->gradientColor ? Times(*m->gradientColor, effectiveColor()) : fill;
+    glm::vec2 dir = SafeUnit(ctx.axisY());
+    if (m->style == MaterialStyle::Lit) {
+      const DirectionalLight* light = DirectionalLight::Main();
+      const glm::vec3 world = light ? light->Direction() : glm::vec3(0.0f);
+      const LitShade top = ShadeLit(from, world), bottom = ShadeLit(to, world);
+      if (glm::length(top.towardsLight) > 0) {
+        // The light's side in world x/y, as pixels: through the camera's turn, not the object's.
+        const glm::vec3 local = glm::vec3(transform().worldToLocalMatrix() * glm::vec4(top.towardsLight, 0.0f, 0.0f));
+        dir = SafeUnit(ctx.axisX() * local.x + ctx.axisY() * local.y);
+        from = top.lit;
+        to = bottom.shaded;
+      } else {
+        from = top.lit;
+        to = bottom.lit;
+      }
+    }
+    const auto [start, end] = Span(px, dir);
+    // The ramp runs from the far end of dir back to its near end: `from` sits where dir points.
+    p.FillPolygonGradient(px, to, from, start, end);
+  } else if (filled_) {
+    p.FillPolygon(px, fill);
+  }
   if (outlinePx > 0) p.StrokePolyline(px, outlinePx, outline, true);
 }
 
@@ -182,6 +229,11 @@ void ShapeRenderer::ReadFields(FieldReader& reader) {
   fillScreen_ = reader.Bool("fillScreen", fillScreen_);
   outlineColor_ = reader.Color("outlineColor", outlineColor_);
   outlineWidth_ = reader.Float("outlineWidth", outlineWidth_);
+  if (reader.Has("material")) {
+    const std::string name = reader.String("material");
+    material_ = MaterialLibrary::Find(name);
+    if (!material_) reader.Fail("material", "no material named '" + Clipped(name) + "' in resources/Materials.json");
+  }
   if (outlineWidth_ < 0) reader.Fail("outlineWidth", "must not be negative");
 
   if (auto points = reader.Vec2List("points")) points_ = std::move(*points);

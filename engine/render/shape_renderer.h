@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/render/material.h"
 #include "engine/render/renderer.h"
 
 namespace engine {
@@ -20,6 +21,8 @@ std::optional<ShapeKind> ParseShapeKind(std::string_view name);
 /// A shape centred on its object (circle, rect, roundedRect) or given by points in local units
 /// (polygon, polyline). color fills it (polylines are stroked in it); an outline of outlineWidth
 /// is drawn centred on the edge in outlineColor (for polylines: a border along both sides).
+/// A material, when set, gives the fill colour (times the renderer's colour), its gradient or
+/// lit shading, and its outline when that is wider than 0.
 class ShapeRenderer final : public Renderer {
  public:
   /// Most points a polygon or polyline may have from content (more is an error naming the field):
@@ -60,6 +63,9 @@ class ShapeRenderer final : public Renderer {
     outlineColor_ = color;
     outlineWidth_ = width;
   }
+  /// The look shared by name (MaterialLibrary); null = the renderer's own colour and outline.
+  const std::shared_ptr<const Material>& material() const { return material_; }
+  void SetMaterial(std::shared_ptr<const Material> material) { material_ = std::move(material); }
   /// Covers the whole screen in color, whatever the kind, size and transform (fade overlays).
   bool fillScreen() const { return fillScreen_; }
   void SetFillScreen(bool on) { fillScreen_ = on; }
@@ -81,6 +87,7 @@ class ShapeRenderer final : public Renderer {
   Color outlineColor_ = Color::Black();
   float outlineWidth_ = 0.0f;
   bool fillScreen_ = false;
+  std::shared_ptr<const Material> material_;
 };
 
 /// Points of a Catmull-Rom curve through the given points, about every `stepPx` pixels apart

@@ -20,11 +20,18 @@ struct SaveField {
 };
 
 /// `KQ::Field("stageNo", &UserSaveData::stageNo_)`; list them in a record's static Fields() tuple,
-/// in declaration order. Values: int32_t, int64_t, bool, float, double, std::string.
+/// in declaration order. Values: int32_t, int64_t, bool, float, double, std::string, and nested
+/// records (types with their own Fields()), written as JSON objects.
 template <class Record, class Value>
 constexpr SaveField<Record, Value> Field(std::string_view name, Value Record::*member) {
   return {name, member};
 }
+
+/// A type whose stored fields are listed by a static Fields() tuple.
+template <class T>
+concept FieldRecord = requires {
+  T::Fields();
+};
 
 namespace detail {
 
@@ -45,6 +52,18 @@ void ReadMember(engine::FieldReader& in, std::string_view name, float& value);
 void ReadMember(engine::FieldReader& in, std::string_view name, double& value);
 void ReadMember(engine::FieldReader& in, std::string_view name, std::string& value);
 
+// Nested records (defined below, after the record functions they use).
+template <FieldRecord Nested>
+void WriteMember(nlohmann::ordered_json& out, std::string_view name, const Nested& value);
+template <FieldRecord Nested>
+void ReadMember(engine::FieldReader& in, std::string_view name, Nested& value);
+
+/// Reads the listed fields of `record` from a reader.
+template <class Record>
+void ReadFields(engine::FieldReader& reader, Record& record) {
+  std::apply([&](const auto&... f) { (ReadMember(reader, f.name, record.*(f.member)), ...); }, Record::Fields());
+}
+
 /// Runs read over a reader of `in` that throws, turning its errors into SaveDataError.
 void ReadStrict(const nlohmann::ordered_json& in, const std::function<void(engine::FieldReader&)>& read);
 
@@ -62,10 +81,22 @@ nlohmann::ordered_json FieldsToJson(const Record& record) {
 /// absent ones keep their value. Throws SaveDataError for a member of the wrong type.
 template <class Record>
 void FieldsFromJson(const nlohmann::ordered_json& in, Record& record) {
-  detail::ReadStrict(in, [&record](engine::FieldReader& reader) {
-    std::apply([&](const auto&... f) { (detail::ReadMember(reader, f.name, record.*(f.member)), ...); },
-               Record::Fields());
-  });
+  detail::ReadStrict(in, [&record](engine::FieldReader& reader) { detail::ReadFields(reader, record); });
 }
+
+namespace detail {
+
+template <FieldRecord Nested>
+void WriteMember(nlohmann::ordered_json& out, std::string_view name, const Nested& value) {
+  out[std::string(name)] = FieldsToJson(value);
+}
+
+// An absent or null member keeps the nested record as it is; one that is no object throws.
+template <FieldRecord Nested>
+void ReadMember(engine::FieldReader& in, std::string_view name, Nested& value) {
+  if (auto child = in.Child(std::string(name))) ReadFields(*child, value);
+}
+
+}  // namespace detail
 
 }  // namespace KQ

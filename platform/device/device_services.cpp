@@ -5,8 +5,10 @@
 
 #include "engine/core/engine_reset.h"
 #include "platform/device/desktop_clipboard.h"
+#include "platform/device/desktop_network_reachability.h"
 #include "platform/device/desktop_url_opener.h"
 #include "platform/device/desktop_vibrator.h"
+#include "platform/device/fixed_network_reachability.h"
 #include "platform/device/memory_clipboard.h"
 #include "platform/device/recording_url_opener.h"
 
@@ -28,15 +30,15 @@ void RegisterReset() {
 }  // namespace
 
 DeviceServices DeviceServices::Desktop() {
-  return {std::make_shared<DesktopUrlOpener>(), std::make_shared<DesktopClipboard>(),
-          std::make_shared<DesktopVibrator>(), std::make_shared<BuildAppInfo>(),
-          std::make_shared<RenderDeviceCapture>()};
+  return {std::make_shared<DesktopUrlOpener>(),    std::make_shared<DesktopClipboard>(),
+          std::make_shared<DesktopVibrator>(),     std::make_shared<BuildAppInfo>(),
+          std::make_shared<RenderDeviceCapture>(), std::make_shared<DesktopNetworkReachability>()};
 }
 
 DeviceServices DeviceServices::Offline() {
-  return {std::make_shared<RecordingUrlOpener>(), std::make_shared<MemoryClipboard>(),
-          std::make_shared<RecordingVibrator>(), std::make_shared<BuildAppInfo>(),
-          std::make_shared<RenderDeviceCapture>()};
+  return {std::make_shared<RecordingUrlOpener>(),  std::make_shared<MemoryClipboard>(),
+          std::make_shared<RecordingVibrator>(),   std::make_shared<BuildAppInfo>(),
+          std::make_shared<RenderDeviceCapture>(), std::make_shared<FixedNetworkReachability>()};
 }
 
 void DeviceServices::Install(DeviceServices services) {
@@ -47,6 +49,7 @@ void DeviceServices::Install(DeviceServices services) {
   if (!services.vibrator) services.vibrator = fill.vibrator;
   if (!services.appInfo) services.appInfo = fill.appInfo;
   if (!services.screenCapture) services.screenCapture = fill.screenCapture;
+  if (!services.reachability) services.reachability = fill.reachability;
   Slot() = std::move(services);
 }
 

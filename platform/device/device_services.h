@@ -5,6 +5,7 @@
 
 #include "platform/device/app_info.h"
 #include "platform/device/clipboard.h"
+#include "platform/device/network_reachability.h"
 #include "platform/device/screen_capture.h"
 #include "platform/device/url_opener.h"
 #include "platform/device/vibrator.h"
@@ -19,12 +20,14 @@ struct DeviceServices {
   std::shared_ptr<Vibrator> vibrator;
   std::shared_ptr<AppInfo> appInfo;
   std::shared_ptr<ScreenCapture> screenCapture;
+  std::shared_ptr<NetworkReachability> reachability;
 
   /// The desktop's own: SDL's URL opener, clipboard and haptics, the build's version, read-back
-  /// from the live render device.
+  /// from the live render device, reachable unless $VORN_NETWORK says otherwise.
   static DeviceServices Desktop();
   /// Nothing leaves the process: recording URL opener and vibrator, an in-memory clipboard, the
-  /// build's version, read-back from the live render device (headless or not, it stays inside).
+  /// build's version, read-back from the live render device (headless or not, it stays inside),
+  /// a fixed reachability that says ViaLocalArea until a test sets it.
   static DeviceServices Offline();
 
   /// Makes `services` the ones Current() returns; a null member is filled from Offline().

@@ -1,7 +1,6 @@
 // EventSpool: the worker's loop of write, sync and upload.
 #include "platform/analytics/detail/event_spool.h"
 
-#include <curl/curl.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,6 +15,8 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "engine/net/http_agent.h"
+
 namespace platform::detail {
 namespace {
 
@@ -24,7 +25,7 @@ using std::chrono::milliseconds;
 
 // Bytes read from the file for one batch at most.
 constexpr size_t kBatchBytes = 1 << 20;
-// A collector reply beyond this is cut: only small configuration answers are expected.
+// A collector reply beyond this fails the delivery: only small configuration answers are expected.
 constexpr size_t kReplyLimit = 1 << 20;
 
 std::string IsoTime(std::chrono::system_clock::time_point t) {
@@ -40,19 +41,6 @@ std::string IsoTime(std::chrono::system_clock::time_point t) {
 
 std::string Errno(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
 
-size_t OnReplyData(char* data, size_t size, size_t count, void* user) {
-  auto* reply = static_cast<std::string*>(user);
-  const size_t n = size * count;
-  if (reply->size() < kReplyLimit) reply->append(data, std::min(n, kReplyLimit - reply->size()));
-  return n;
-}
-
-// libcurl's process-wide set-up, once, before the first worker uses it.
-void InitCurlOnce() {
-  static const bool done = [] { return curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; }();
-  (void)done;
-}
-
 }  // namespace
 
 struct EventSpool::Impl {
@@ -66,23 +54,20 @@ struct EventSpool::Impl {
   Clock::time_point lastSync = Clock::now();
   bool reportedWriteFailure = false;
 
-  CURLM* multi = nullptr;
-  CURL* easy = nullptr;
-  curl_slist* headers = nullptr;
-  std::string reply;
+  // The worker's own agent: made here, then moved on only by the worker (Wakeup from anywhere).
+  engine::HttpAgent http;
+  engine::HttpTransferPtr request;  // the one delivery in flight
   uint64_t batchEnd = 0;
   Clock::time_point requestDeadline;
   Clock::time_point nextAttempt = Clock::now();
   milliseconds backoff{0};
   bool reportedUploadFailure = false;
-  bool lastAttemptDone = false;  // stopping: the one last attempt has ended in failure
+  bool lastAttemptDone = false;       // stopping: the one last attempt has ended in failure
   bool requestIsLastAttempt = false;  // the request in flight was started after the stop
   std::atomic<uint64_t> delivered{0};
 };
 
 EventSpool::EventSpool(SpoolOptions options) : options_(std::move(options)), impl_(std::make_unique<Impl>()) {
-  InitCurlOnce();
-  impl_->multi = curl_multi_init();
   RegisterWorker(this);
   thread_ = std::thread([this] { Run(); });
 }
@@ -91,7 +76,6 @@ EventSpool::~EventSpool() {
   RequestStop();
   Join();
   UnregisterWorker(this);
-  if (impl_->multi) curl_multi_cleanup(impl_->multi);
 }
 
 void EventSpool::Enqueue(AnalyticsRecord record) {
@@ -112,7 +96,7 @@ bool EventSpool::Flush(milliseconds timeout) {
   std::unique_lock lock(mutex_);
   const uint64_t target = enqueued_;
   flushWanted_ = true;
-  if (impl_->multi) curl_multi_wakeup(impl_->multi);
+  impl_->http.Wakeup();
   return synced_.wait_for(lock, timeout, [&] { return syncedCount_ >= target || stopped_; }) && syncedCount_ >= target;
 }
 
@@ -123,7 +107,7 @@ void EventSpool::RequestStop() {
   if (stop_) return;
   stop_ = true;
   exitDeadline_ = Clock::now() + options_.exitBudget;
-  if (impl_->multi) curl_multi_wakeup(impl_->multi);
+  impl_->http.Wakeup();
 }
 
 void EventSpool::Join() {
@@ -251,30 +235,25 @@ void EventSpool::Run() {
     body.pop_back();
     body += ",\"events\":" + events + "}";
 
-    s.easy = curl_easy_init();
-    if (!s.easy) return false;
-    s.reply.clear();
-    const auto left = std::max<long long>(1, std::chrono::duration_cast<milliseconds>(deadline - Clock::now()).count());
-    curl_easy_setopt(s.easy, CURLOPT_URL, options_.uploadUrl.c_str());
-    curl_easy_setopt(s.easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(s.easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(s.easy, CURLOPT_POST, 1L);
-    curl_easy_setopt(s.easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
-    curl_easy_setopt(s.easy, CURLOPT_COPYPOSTFIELDS, body.c_str());
-    curl_easy_setopt(s.easy, CURLOPT_HTTPHEADER, s.headers);
-    curl_easy_setopt(s.easy, CURLOPT_WRITEFUNCTION, OnReplyData);
-    curl_easy_setopt(s.easy, CURLOPT_WRITEDATA, &s.reply);
-    curl_easy_setopt(s.easy, CURLOPT_TIMEOUT_MS, static_cast<long>(left));
-    curl_easy_setopt(s.easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(left));
-    curl_multi_add_handle(s.multi, s.easy);
+    const milliseconds left{
+        std::max<long long>(1, std::chrono::duration_cast<milliseconds>(deadline - Clock::now()).count())};
+    engine::HttpRequest request;
+    request.url = options_.uploadUrl;
+    request.method = "POST";
+    request.headers = {{"Content-Type", "application/json"}};
+    request.SetBody(body);
+    request.connectTimeout = left;
+    request.totalTimeout = left;
+    request.stallTimeout = milliseconds(0);  // the total time bounds it
+    request.maxResponseBytes = kReplyLimit;
+    s.request = s.http.Start(std::move(request));
     s.requestDeadline = deadline;
     return true;
   };
 
   auto endRequest = [&](bool delivered, const std::string& why, bool stopping) {
-    curl_multi_remove_handle(s.multi, s.easy);
-    curl_easy_cleanup(s.easy);
-    s.easy = nullptr;
+    const engine::HttpTransferPtr done = std::move(s.request);
+    done->Cancel();  // no-op once it has ended
     if (delivered) {
       s.sentOffset = s.batchEnd;
       saveSentOffset();
@@ -282,7 +261,7 @@ void EventSpool::Run() {
       s.nextAttempt = Clock::now();
       if (s.reportedUploadFailure) log(engine::LogLevel::Info, "the collector takes events again");
       s.reportedUploadFailure = false;
-      if (options_.onReply) options_.onReply(s.reply);
+      if (options_.onReply) options_.onReply(done->Response().BodyText());
       // Published last: whoever sees the new mark also finds the reply's and the log's effects.
       s.delivered = s.sentOffset;
       return;
@@ -295,8 +274,6 @@ void EventSpool::Run() {
       log(engine::LogLevel::Warning, "cannot deliver to the collector (" + why + "); the events are kept and retried");
     s.reportedUploadFailure = true;
   };
-
-  if (!options_.uploadUrl.empty()) s.headers = curl_slist_append(nullptr, "Content-Type: application/json");
 
   for (;;) {
     std::deque<AnalyticsRecord> batch;
@@ -338,35 +315,24 @@ void EventSpool::Run() {
     }
 
     // Upload: one request at a time, driven here between writes.
-    const bool uploading = !options_.uploadUrl.empty() && s.fd >= 0 && s.multi;
+    const bool uploading = !options_.uploadUrl.empty() && s.fd >= 0;
     if (uploading) {
-      if (s.easy) {
-        int running = 0;
-        curl_multi_perform(s.multi, &running);
-        int queued = 0;
-        while (CURLMsg* msg = curl_multi_info_read(s.multi, &queued)) {
-          if (msg->msg != CURLMSG_DONE) continue;
-          long status = 0;
-          curl_easy_getinfo(s.easy, CURLINFO_RESPONSE_CODE, &status);
-          const CURLcode result = msg->data.result;
-          if (result == CURLE_OK && status >= 200 && status < 300)
-            endRequest(true, "", stopping);
-          else
-            endRequest(false, result != CURLE_OK ? curl_easy_strerror(result) : "HTTP " + std::to_string(status),
-                       stopping);
-          break;
-        }
-        if (s.easy && Clock::now() >= (stopping ? std::min(s.requestDeadline, exitDeadline) : s.requestDeadline))
+      if (s.request) {
+        s.http.Poll();
+        if (s.request->IsDone()) {
+          const engine::HttpResponse& r = s.request->Response();
+          endRequest(r.IsSuccess(), r.error, stopping);
+        } else if (Clock::now() >= (stopping ? std::min(s.requestDeadline, exitDeadline) : s.requestDeadline)) {
           endRequest(false, "no answer in time", stopping);
+        }
       }
-      if (!s.easy && s.fileSize > s.sentOffset) {
+      if (!s.request && s.fileSize > s.sentOffset) {
         const auto t = Clock::now();
         if (stopping ? (!s.lastAttemptDone && t < exitDeadline) : t >= s.nextAttempt) {
           const auto deadline = stopping ? exitDeadline : t + options_.requestTimeout;
           if (startRequest(deadline)) {
             s.requestIsLastAttempt = stopping;
-            int running = 0;
-            curl_multi_perform(s.multi, &running);
+            s.http.Poll();
           }
         }
       }
@@ -374,25 +340,24 @@ void EventSpool::Run() {
 
     if (stopping) {
       const bool uploadOver =
-          !uploading || (!s.easy && (s.fileSize <= s.sentOffset || s.lastAttemptDone || Clock::now() >= exitDeadline));
+          !uploading ||
+          (!s.request && (s.fileSize <= s.sentOffset || s.lastAttemptDone || Clock::now() >= exitDeadline));
       const bool writeOver = s.unwritten.empty() || s.fd < 0 || Clock::now() >= exitDeadline;
       if (uploadOver && writeOver) break;
     }
 
-    // Sleep until the next tick; libcurl wakes us early for network activity, and Flush and
+    // Sleep until the next tick; the agent wakes us early for network activity, and Flush and
     // RequestStop wake us at once.
     milliseconds wait = options_.tick;
-    if (s.easy) wait = std::min(wait, milliseconds(20));
-    if (stopping && !s.easy) wait = milliseconds(5);
-    curl_multi_poll(s.multi, nullptr, 0, static_cast<int>(wait.count()), nullptr);
+    if (s.request) wait = std::min(wait, milliseconds(20));
+    if (stopping && !s.request) wait = milliseconds(5);
+    s.http.Wait(wait);
   }
 
-  if (s.easy) {
-    curl_multi_remove_handle(s.multi, s.easy);
-    curl_easy_cleanup(s.easy);
-    s.easy = nullptr;
+  if (s.request) {
+    s.request->Cancel();
+    s.request.reset();
   }
-  if (s.headers) curl_slist_free_all(s.headers);
   if (s.fd >= 0) {
     ::fdatasync(s.fd);
     ::close(s.fd);

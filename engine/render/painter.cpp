@@ -28,9 +28,12 @@ void Draw(SDL_Renderer* r, const Mesh& m, const std::vector<int>& indices, SDL_B
                      static_cast<int>(indices.size()));
 }
 
+// A pixel coordinate held within a pixel of the output, so far-off shapes stay countable in ints.
+float Held(float v, int size) { return std::clamp(v, -1.0f, static_cast<float>(size) + 1.0f); }
+
 // The snapped inside of a mesh whose solid part is one axis-aligned rectangle (two triangles over
-// four corners), as whole pixels; nullopt for anything else.
-std::optional<SDL_Rect> SolidRect(const Mesh& m) {
+// four corners), as whole pixels within the output's reach; nullopt for anything else.
+std::optional<SDL_Rect> SolidRect(const Mesh& m, int outW, int outH) {
   if (m.solid.size() != 6) return std::nullopt;
   float x0 = m.vertices[m.solid[0]].position.x, x1 = x0;
   float y0 = m.vertices[m.solid[0]].position.y, y1 = y0;
@@ -51,13 +54,14 @@ std::optional<SDL_Rect> SolidRect(const Mesh& m) {
     return std::abs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5f;
   };
   if (x1 <= x0 || y1 <= y0 || area(0) + area(3) != (x1 - x0) * (y1 - y0)) return std::nullopt;
+  x0 = Held(x0, outW), x1 = Held(x1, outW), y0 = Held(y0, outH), y1 = Held(y1, outH);
   return SDL_Rect{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
 }
 
 // The rows of a convex outline with whole-pixel corners: a pixel is inside when its centre is,
 // counting a centre on the left or top edge in and one on the right or bottom edge out, so
 // neighbouring shapes share no pixel and leave none out.
-void ConvexRows(const Mesh& m, int outH, std::vector<SDL_Rect>& rows) {
+void ConvexRows(const Mesh& m, int outW, int outH, std::vector<SDL_Rect>& rows) {
   rows.clear();
   const int n = m.convexCount;
   float top = m.vertices[m.convexBegin].position.y, bottom = top;
@@ -65,8 +69,8 @@ void ConvexRows(const Mesh& m, int outH, std::vector<SDL_Rect>& rows) {
     top = std::min(top, m.vertices[m.convexBegin + k].position.y);
     bottom = std::max(bottom, m.vertices[m.convexBegin + k].position.y);
   }
-  const int y0 = std::max(0, static_cast<int>(std::ceil(top - 0.5f)));
-  const int y1 = std::min(outH, static_cast<int>(std::ceil(bottom - 0.5f)));
+  const int y0 = std::max(0, static_cast<int>(std::ceil(Held(top, outH) - 0.5f)));
+  const int y1 = std::min(outH, static_cast<int>(std::ceil(Held(bottom, outH) - 0.5f)));
   for (int y = y0; y < y1; ++y) {
     const float yc = static_cast<float>(y) + 0.5f;
     float xl = std::numeric_limits<float>::max(), xr = -std::numeric_limits<float>::max();
@@ -79,6 +83,7 @@ void ConvexRows(const Mesh& m, int outH, std::vector<SDL_Rect>& rows) {
       xr = std::max(xr, x);
     }
     if (!(xr > xl)) continue;
+    xl = Held(xl, outW), xr = Held(xr, outW);
     const int x0 = static_cast<int>(std::ceil(xl - 0.5f)), x1 = static_cast<int>(std::ceil(xr - 0.5f));
     if (x1 > x0) rows.push_back({x0, y, x1 - x0, 1});
   }
@@ -93,7 +98,7 @@ void Submit(detail::DeviceState& s, Mesh& m, bool opaque) {
     // The software renderer tests every pixel of a triangle's bounding box; an upright rectangle
     // (boxes, grounds, panels, full-screen fades) is filled row by row instead, in the exact colour
     // (its triangle path rounds uniform colours by up to two levels).
-    if (auto rect = SolidRect(m)) {
+    if (auto rect = SolidRect(m, s.width, s.height)) {
       const SDL_Color c = m.vertices[m.solid[0]].color;
       SDL_SetRenderDrawBlendMode(s.renderer, solidBlend);
       SDL_SetRenderDrawColor(s.renderer, c.r, c.g, c.b, c.a);
@@ -104,7 +109,7 @@ void Submit(detail::DeviceState& s, Mesh& m, bool opaque) {
     // A convex inside (discs, rounded rectangles, convex polygons) likewise, one span a row.
     if (m.convexCount >= 3) {
       const SDL_Color c = m.vertices[m.convexBegin].color;
-      ConvexRows(m, s.height, s.rows);
+      ConvexRows(m, s.width, s.height, s.rows);
       SDL_SetRenderDrawBlendMode(s.renderer, solidBlend);
       SDL_SetRenderDrawColor(s.renderer, c.r, c.g, c.b, c.a);
       if (!s.rows.empty()) SDL_RenderFillRects(s.renderer, s.rows.data(), static_cast<int>(s.rows.size()));

@@ -293,10 +293,6 @@ void RopeSystem::AfterSubstep(float h) {
 
 namespace {
 
-uint64_t CellKey(int cx, int cy) {
-  return (static_cast<uint64_t>(static_cast<uint32_t>(cx)) << 32) | static_cast<uint32_t>(cy);
-}
-
 // Cell coordinates of a world coordinate, clamped so far-off or huge bounds stay countable.
 int CellOf(float v, float cell) {
   const float c = std::isfinite(v) ? std::floor(v / cell) : 0.0f;
@@ -307,9 +303,9 @@ int CellOf(float v, float cell) {
 
 void RopeSystem::BuildShapeGrid(float margin) {
   // Grown by the widest rope's margin, so every rope finds at least the shapes it would have met.
-  gridMargin_ = margin;
-  grid_.clear();
   wideShapes_.clear();
+  shapeCells_.assign(shapes_.size(), glm::ivec4(0, 0, -1, -1));
+  glm::ivec2 lo(std::numeric_limits<int>::max()), hi(std::numeric_limits<int>::min());
   for (size_t i = 0; i < shapes_.size(); ++i) {
     const Shape& sh = shapes_[i];
     const int x0 = CellOf(sh.lo.x - margin, kCellSize), x1 = CellOf(sh.hi.x + margin, kCellSize);
@@ -318,10 +314,38 @@ void RopeSystem::BuildShapeGrid(float margin) {
       wideShapes_.push_back(static_cast<int>(i));
       continue;
     }
-    for (int cx = x0; cx <= x1; ++cx)
-      for (int cy = y0; cy <= y1; ++cy) grid_.push_back({CellKey(cx, cy), static_cast<int>(i)});
+    shapeCells_[i] = {x0, y0, x1, y1};
+    lo = glm::min(lo, glm::ivec2(x0, y0));
+    hi = glm::max(hi, glm::ivec2(x1, y1));
   }
-  std::sort(grid_.begin(), grid_.end());
+  gridW_ = gridH_ = 0;
+  cellStart_.assign(1, 0);
+  cellShapes_.clear();
+  if (lo.x > hi.x) return;
+  if (static_cast<int64_t>(hi.x - lo.x + 1) * (hi.y - lo.y + 1) > kMaxGridCells) {
+    // Shapes strewn too far apart for one grid: every rope meets all of them.
+    for (size_t i = 0; i < shapes_.size(); ++i)
+      if (shapeCells_[i].z >= shapeCells_[i].x) wideShapes_.push_back(static_cast<int>(i));
+    std::sort(wideShapes_.begin(), wideShapes_.end());
+    return;
+  }
+  gridX0_ = lo.x;
+  gridY0_ = lo.y;
+  gridW_ = hi.x - lo.x + 1;
+  gridH_ = hi.y - lo.y + 1;
+  // Counted, summed, then filled in shape order, so each cell lists its shapes ascending.
+  cellStart_.assign(static_cast<size_t>(gridW_) * gridH_ + 1, 0);
+  auto cellsOf = [&](const glm::ivec4& c, auto&& visit) {
+    for (int cy = c.y; cy <= c.w; ++cy)
+      for (int cx = c.x; cx <= c.z; ++cx) visit((cy - gridY0_) * gridW_ + (cx - gridX0_));
+  };
+  for (const glm::ivec4& c : shapeCells_) cellsOf(c, [&](int cell) { ++cellStart_[cell + 1]; });
+  for (size_t k = 1; k < cellStart_.size(); ++k) cellStart_[k] += cellStart_[k - 1];
+  cellShapes_.resize(static_cast<size_t>(cellStart_.back()));
+  std::vector<int>& fill = nearby_;  // free until FindPairs
+  fill.assign(cellStart_.begin(), cellStart_.end() - 1);
+  for (size_t i = 0; i < shapeCells_.size(); ++i)
+    cellsOf(shapeCells_[i], [&](int cell) { cellShapes_[static_cast<size_t>(fill[cell]++)] = static_cast<int>(i); });
 }
 
 void RopeSystem::NearbyShapes(glm::vec2 lo, glm::vec2 hi, std::vector<int>& out) const {
@@ -332,19 +356,13 @@ void RopeSystem::NearbyShapes(glm::vec2 lo, glm::vec2 hi, std::vector<int>& out)
     return;
   }
   out.assign(wideShapes_.begin(), wideShapes_.end());
-  const int x0 = CellOf(lo.x, kCellSize), x1 = CellOf(hi.x, kCellSize);
-  const int y0 = CellOf(lo.y, kCellSize), y1 = CellOf(hi.y, kCellSize);
-  if (static_cast<int64_t>(x1 - x0 + 1) * (y1 - y0 + 1) > static_cast<int64_t>(grid_.size())) {
-    // A rope over more cells than there are entries: reading them all is cheaper.
-    for (const CellEntry& e : grid_) out.push_back(e.shape);
-  } else {
-    for (int cx = x0; cx <= x1; ++cx)
-      for (int cy = y0; cy <= y1; ++cy) {
-        const uint64_t key = CellKey(cx, cy);
-        auto it = std::lower_bound(grid_.begin(), grid_.end(), CellEntry{key, -1});
-        for (; it != grid_.end() && it->cell == key; ++it) out.push_back(it->shape);
-      }
-  }
+  const int x0 = std::max(CellOf(lo.x, kCellSize), gridX0_), x1 = std::min(CellOf(hi.x, kCellSize), gridX0_ + gridW_ - 1);
+  const int y0 = std::max(CellOf(lo.y, kCellSize), gridY0_), y1 = std::min(CellOf(hi.y, kCellSize), gridY0_ + gridH_ - 1);
+  for (int cy = y0; cy <= y1; ++cy)
+    for (int cx = x0; cx <= x1; ++cx) {
+      const int cell = (cy - gridY0_) * gridW_ + (cx - gridX0_);
+      out.insert(out.end(), cellShapes_.begin() + cellStart_[cell], cellShapes_.begin() + cellStart_[cell + 1]);
+    }
   std::sort(out.begin(), out.end());
   out.erase(std::unique(out.begin(), out.end()), out.end());
 }

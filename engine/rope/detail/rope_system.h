@@ -128,18 +128,18 @@ class RopeSystem final : public PhysicsStepListener {
   std::vector<BodyProxy> proxies_;
   std::vector<Shape> shapes_;
   std::vector<RopeStep> steps_;
-  // The broad phase: shapes by the grid cells their grown bounds cover, rebuilt each substep.
-  // Shapes over more than kMaxShapeCells cells (a long ground) are listed apart and always met.
+  // The broad phase: shapes by the grid cells their grown bounds cover, rebuilt each substep, as
+  // one list per cell over the shapes' extent (cellStart_ indexes cellShapes_). Shapes over more
+  // than kMaxShapeCells cells (a long ground) are listed apart and always met, and so is every
+  // shape when the extent would need more than kMaxGridCells cells.
   static constexpr float kCellSize = 2.0f;
   static constexpr int kMaxShapeCells = 64;
-  struct CellEntry {
-    uint64_t cell;
-    int shape;
-    bool operator<(const CellEntry& o) const { return cell != o.cell ? cell < o.cell : shape < o.shape; }
-  };
-  std::vector<CellEntry> grid_;
+  static constexpr int kMaxGridCells = 1 << 16;
+  int gridX0_ = 0, gridY0_ = 0, gridW_ = 0, gridH_ = 0;
+  std::vector<int> cellStart_;
+  std::vector<int> cellShapes_;
+  std::vector<glm::ivec4> shapeCells_;  // per shape: x0, y0, x1, y1; x1 < x0 when not in the grid
   std::vector<int> wideShapes_;
-  float gridMargin_ = 0.0f;
   std::vector<int> nearby_;  // scratch of FindPairs
   std::vector<StretchJob> stretchJobs_;  // this substep's ropes, for the side-by-side stretch passes
   int substepIndex_ = 0;

@@ -1,6 +1,8 @@
 // Ropes meet the colliders near them wherever they lie: across grid cell borders, far from the
 // origin, on a ground wider than the grid keeps per collider, and a pin holding an end is still
 // recognised there.
+#include <vector>
+
 #include "engine/physics/box_collider.h"
 #include "rope_scene.h"
 
@@ -49,6 +51,23 @@ TEST_F(RopeBroadPhase, RopeRestsOnBoxesWhereverItLies) {
       Reset();
     }
   }
+}
+
+TEST_F(RopeBroadPhase, RopesFarApartInOneSceneEachRestOnTheirBox) {
+  // Far enough apart that no one grid spans them: every rope then meets every collider.
+  const glm::vec2 places[] = {{-3000.0f, -3000.0f}, {3000.0f, 3000.0f}, {0.0f, 0.0f}};
+  std::vector<Rope*> ropes;
+  RopeSettings s;
+  s.slack = 0.15f;
+  for (glm::vec2 at : places) {
+    GameObject* a = Pin(at + glm::vec2(-2.0f, 0.5f));
+    GameObject* b = Pin(at + glm::vec2(2.0f, 0.5f));
+    Box(at, 1.0f);
+    ropes.push_back(MakeRope(&a->transform(), &b->transform(), s));
+  }
+  Frames(120);
+  for (size_t i = 0; i < ropes.size(); ++i)
+    EXPECT_GT(RopeYAt(*ropes[i], places[i].x) - places[i].y, s.thickness * 0.5f * 0.7f) << "rope " << i;
 }
 
 TEST_F(RopeBroadPhase, BallDroppedOnARopeStaysOnItWhereverItLies) {

@@ -49,7 +49,10 @@
 #include "game/ui/popup_manager.h"
 #include "game/ui/result_ui.h"
 #include "game/ui/safe_area_revision.h"
+#include "game/ui/drag_ui.h"
+#include "game/ui/progress_ui.h"
 #include "game/ui/swipe_manager.h"
+#include "game/ui/ui_lab_widgets.h"
 #include "game/ui/title_ui.h"
 #include "game/ui/yes_no_popup.h"
 #include "game/editor/stage_editor_scene.h"
@@ -87,6 +90,9 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<StagePlaySession>("Vorn.StagePlaySession");
   ComponentRegistry::Register<VornCustomCharacterController>("Vorn.VornCustomCharacterController");
   ComponentRegistry::Register<SwipeManager>("Vorn.SwipeManager");
+  ComponentRegistry::Register<DragUI>("Vorn.DragUI");
+  ComponentRegistry::Register<ProgressUI>("Vorn.ProgressUI");
+  ComponentRegistry::Register<UiLabWidgets>("Vorn.UiLabWidgets");
   ComponentRegistry::Register<SafeAreaRevision>("Vorn.SafeAreaRevision");
   ComponentRegistry::Register<BannerAreaCanvas>("Vorn.BannerAreaCanvas");
   ComponentRegistry::Register<BuildVersionText>("Vorn.BuildVersionText");
@@ -113,6 +119,7 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<VornCustomCharacterCheckerUI>("Vorn.VornCustomCharacterCheckerUI");
   ComponentRegistry::Register<VornCustomCharacterCheckerScene>("Vorn.VornCustomCharacterCheckerScene");
   ComponentRegistry::Register<RopeTestScene>("Vorn.RopeTestScene");
+  RegisterUiLabWidgets();
 }
 
 }  // namespace Vorn

@@ -5,6 +5,7 @@
 #include "engine/audio/audio_device.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/detail/mixer.h"
+#include "engine/bundle/asset_bundle.h"
 #include "engine/content/addressables.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/engine_reset.h"
@@ -22,12 +23,23 @@ std::shared_ptr<AudioClip> ReadClip(const std::string& path, std::string* error)
   return detail::MixerDecodeFile(path, error);
 }
 
+std::shared_ptr<void> ReadBundledClip(ByteView bytes, const std::string& source,
+                                      const std::shared_ptr<TemplateInstances>&, std::string* error) {
+  if (!AudioDevice::Open()) {
+    *error = "no audio device to decode '" + source + "' with";
+    return nullptr;
+  }
+  return detail::MixerDecodeBytes(bytes.data(), bytes.size(), source, error);
+}
+
 }  // namespace
 
 void RegisterAudioComponents() {
   ComponentRegistry::Register<AudioSource>("AudioSource");
   Addressables::RegisterReader<AudioClip>(".wav", ReadClip);
   Addressables::RegisterReader<AudioClip>(".ogg", ReadClip);
+  AssetBundle::RegisterReader<AudioClip>(".wav", ReadBundledClip);
+  AssetBundle::RegisterReader<AudioClip>(".ogg", ReadBundledClip);
   // Frame hooks outlive boots, so the hook is added once per process.
   static const int hook = FrameHooks::Add(
       FramePhase::Update, [] { AudioSource::AdvanceAll(Time::DeltaTime()); }, FramePriority::kAudio);

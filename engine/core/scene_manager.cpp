@@ -31,6 +31,7 @@ struct State {
   std::vector<Request> requests;
   std::vector<std::pair<AsyncOperationPtr, std::string>> completions;
   std::map<std::string, SceneManager::Builder> builders;
+  std::map<std::string, std::pair<SceneManager::SceneText, std::string>> sources;
   std::vector<std::pair<int, std::function<void(Scene&, LoadSceneMode)>>> listeners;
   int nextListener = 1;
 };
@@ -47,32 +48,47 @@ State& S() {
          "engine.scenes", [] { SceneManager::Shutdown(); }, ResetStage::Objects),
      true);
 
-// Reads and checks a scene file; the nodes stay owned by *doc.
-bool ReadSceneFile(const std::string& name, nlohmann::json* doc, std::string* error) {
+// Reads and checks a scene file (from a registered source, else the scenes folder); the nodes
+// stay owned by *doc. *sourceName is what messages name.
+bool ReadSceneFile(const std::string& name, nlohmann::json* doc, std::string* error, std::string* sourceName) {
   if (auto problem = ContentPaths::NameProblem(name)) {
     *error = "Scene name '" + Clipped(name) + "' refused: " + *problem;
     return false;
   }
-  auto path = ContentPaths::Scenes() / (name + ".json");
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    *error = "Scene '" + Clipped(name) + "' not found (" + Clipped(path.string()) + ")";
-    return false;
+  std::string text;
+  std::string path;
+  if (auto source = S().sources.find(name); source != S().sources.end()) {
+    path = source->second.second;
+    auto read = source->second.first();
+    if (!read) {
+      *error = "Scene '" + Clipped(name) + "' (" + Clipped(path) + "): " + read.ErrorText();
+      return false;
+    }
+    text = std::move(read.Value());
+  } else {
+    path = (ContentPaths::Scenes() / (name + ".json")).string();
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+      *error = "Scene '" + Clipped(name) + "' not found (" + Clipped(path) + ")";
+      return false;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    text = ss.str();
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  *doc = nlohmann::json::parse(ss.str(), nullptr, false);
+  *sourceName = path;
+  *doc = nlohmann::json::parse(text, nullptr, false);
   if (doc->is_discarded()) {
-    *error = path.string() + ": not valid JSON";
+    *error = path + ": not valid JSON";
     return false;
   }
   if (!doc->is_object() || !doc->contains("objects") || !(*doc)["objects"].is_array()) {
-    *error = path.string() + ": a scene must be an object with an \"objects\" list";
+    *error = path + ": a scene must be an object with an \"objects\" list";
     return false;
   }
   for (auto& [k, v] : doc->items())
     if (k != "objects" && k != "name") {
-      *error = path.string() + ": unknown key '" + k + "'";
+      *error = path + ": unknown key '" + k + "'";
       return false;
     }
   return true;
@@ -94,8 +110,9 @@ void LoadNow(Request& r) {
   auto& s = S();
   nlohmann::json doc;
   std::string error;
+  std::string sourceName;
   auto builder = s.builders.find(r.name);
-  if (builder == s.builders.end() && !ReadSceneFile(r.name, &doc, &error)) {
+  if (builder == s.builders.end() && !ReadSceneFile(r.name, &doc, &error, &sourceName)) {
     Log::Error(error);
     s.completions.emplace_back(r.op, error);
     return;
@@ -118,7 +135,7 @@ void LoadNow(Request& r) {
   } else {
     std::vector<const nlohmann::json*> nodes;
     for (auto& n : doc["objects"]) nodes.push_back(&n);
-    BuildObjects(nodes, *scene, nullptr, {(ContentPaths::Scenes() / (r.name + ".json")).string(), false});
+    BuildObjects(nodes, *scene, nullptr, {sourceName, false});
   }
   scene->SetLoaded(true);
   if (r.mode == LoadSceneMode::Additive && previousActive) s.active = previousActive;
@@ -186,8 +203,14 @@ void SceneManager::RegisterBuilder(const std::string& name, Builder builder) {
   S().builders[name] = std::move(builder);
 }
 
+void SceneManager::RegisterSceneSource(const std::string& name, SceneText read, std::string source) {
+  S().sources[name] = {std::move(read), std::move(source)};
+}
+
+void SceneManager::UnregisterSceneSource(const std::string& name) { S().sources.erase(name); }
+
 bool SceneManager::HasScene(const std::string& name) {
-  if (S().builders.count(name)) return true;
+  if (S().builders.count(name) || S().sources.count(name)) return true;
   if (ContentPaths::NameProblem(name)) return false;
   std::error_code ec;
   return std::filesystem::is_regular_file(ContentPaths::Scenes() / (name + ".json"), ec);
@@ -196,6 +219,7 @@ bool SceneManager::HasScene(const std::string& name) {
 std::vector<std::string> SceneManager::SceneNames() {
   std::set<std::string> names;
   for (auto& [name, builder] : S().builders) names.insert(name);
+  for (auto& [name, source] : S().sources) names.insert(name);
   std::error_code ec;
   const auto root = ContentPaths::Scenes();
   for (auto it = std::filesystem::recursive_directory_iterator(root, ec);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/async_operation.h"
+#include "engine/core/result.h"
 
 namespace engine {
 
@@ -42,6 +43,12 @@ class SceneManager {
 
   /// Scenes built in code take precedence over files of the same name.
   static void RegisterBuilder(const std::string& name, Builder builder);
+  /// Scene files that live elsewhere than the scenes folder (an open bundle): `read` gives the
+  /// scene file's text when the load runs, or why it cannot; `source` names it in messages. Taken
+  /// after builders and before the scenes folder. Registering a name again replaces it.
+  using SceneText = std::function<Result<std::string>()>;
+  static void RegisterSceneSource(const std::string& name, SceneText read, std::string source);
+  static void UnregisterSceneSource(const std::string& name);
   static bool HasScene(const std::string& name);
   /// Names of the scene files in the scenes folder and of the scenes built in code, sorted.
   static std::vector<std::string> SceneNames();

@@ -39,6 +39,33 @@ std::shared_ptr<const Template> Template::FromJson(nlohmann::json root, std::str
   return std::shared_ptr<const Template>(new Template(std::move(root), std::move(source)));
 }
 
+std::shared_ptr<const Template> Template::FromJson(nlohmann::json root, std::string source,
+                                                   std::shared_ptr<TemplateInstances> instances) {
+  auto t = std::shared_ptr<Template>(new Template(std::move(root), std::move(source)));
+  t->instances_ = std::move(instances);
+  return t;
+}
+
+void TemplateInstances::Add(GameObject* object) {
+  // Copies destroyed meanwhile are dropped here, so a long-lived origin does not grow.
+  std::erase_if(objects_, [](const Ref<GameObject>& r) { return !r; });
+  objects_.push_back(object->ref());
+}
+
+void TemplateInstances::DestroyAll() {
+  auto objects = std::move(objects_);
+  objects_.clear();
+  for (auto& r : objects)
+    if (r) Destroy(r.Get());
+}
+
+int TemplateInstances::LiveCount() const {
+  int n = 0;
+  for (auto& r : objects_)
+    if (r && !r->IsDestroying()) ++n;
+  return n;
+}
+
 std::string Template::name() const {
   const nlohmann::json& r = *root_;
   if (r.is_object() && r.contains("name") && r["name"].is_string()) return r["name"].get<std::string>();
@@ -55,7 +82,9 @@ GameObject* Instantiate(const Template& t, Transform* parent, bool worldPosition
   // keeps the copy asleep).
   BuildOptions options{t.source(), true, worldPositionStays};
   auto built = BuildObjects({&t.root()}, *scene, parent, options);
-  return built.empty() ? nullptr : built.front();
+  if (built.empty()) return nullptr;
+  if (t.instances()) t.instances()->Add(built.front());
+  return built.front();
 }
 
 GameObject* Instantiate(const Template& t, const glm::vec3& position, const glm::quat& rotation, Transform* parent) {

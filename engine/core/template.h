@@ -7,10 +7,26 @@
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
+#include <vector>
 
 #include "engine/core/game_object.h"
+#include "engine/core/ref.h"
 
 namespace engine {
+
+/// The live copies made from templates of one origin (an open bundle), so that the origin can
+/// destroy them when it goes. Main thread only.
+class TemplateInstances {
+ public:
+  void Add(GameObject* object);
+  /// Destroys (deferred, as Destroy does) every copy still alive and forgets them all.
+  void DestroyAll();
+  /// Copies still alive.
+  int LiveCount() const;
+
+ private:
+  std::vector<Ref<GameObject>> objects_;
+};
 
 /// An immutable object tree (one root node, see content/README.md). Shared by every instance.
 class Template {
@@ -18,12 +34,17 @@ class Template {
   /// Parses a template file; null with *error set when it cannot be read or parsed.
   static std::shared_ptr<const Template> Load(const std::filesystem::path& file, std::string* error);
   static std::shared_ptr<const Template> FromJson(nlohmann::json root, std::string source);
+  /// As FromJson; every copy Instantiate makes is also recorded in instances.
+  static std::shared_ptr<const Template> FromJson(nlohmann::json root, std::string source,
+                                                  std::shared_ptr<TemplateInstances> instances);
 
   /// The root node's name.
   std::string name() const;
   /// Where the template came from (a file path or a label), for error messages.
   const std::string& source() const { return source_; }
   const nlohmann::json& root() const { return *root_; }
+  /// Where copies are recorded; null for templates nobody tracks.
+  const std::shared_ptr<TemplateInstances>& instances() const { return instances_; }
 
  private:
   Template(nlohmann::json root, std::string source);
@@ -31,6 +52,7 @@ class Template {
   // instantiate templates never parse JSON themselves.
   std::shared_ptr<const nlohmann::json> root_;
   std::string source_;
+  std::shared_ptr<TemplateInstances> instances_;
 };
 
 /// Creates a copy of the template under parent (or as a root of the active scene). The template's

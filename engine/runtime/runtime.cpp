@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "engine/bundle/asset_bundle.h"
 #include "engine/content/addressables.h"
 #include "engine/core/content_paths.h"
 #include "engine/core/engine_reset.h"
@@ -12,11 +13,29 @@
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
+#include "engine/render/image_bytes.h"
 #include "engine/runtime/engine_components.h"
 #include "engine/runtime/frame_loop.h"
 
 namespace engine {
 namespace {
+
+// Pictures in bundles decode from the entry's bytes, as a downloaded picture does.
+void RegisterBundleImageReaders() {
+  for (const char* ext : {".png", ".jpg", ".jpeg"})
+    AssetBundle::RegisterReader<Image>(
+        ext,
+        [](ByteView bytes, const std::string& source, const std::shared_ptr<TemplateInstances>&,
+           std::string* error) -> std::shared_ptr<void> {
+          auto image = DecodeImageBytes(bytes, source);
+          if (!image) {
+            *error = source + ": " + image.ErrorText();
+            return nullptr;
+          }
+          return std::const_pointer_cast<Image>(image.Value());
+        });
+}
+
 bool gBooted = false;
 std::vector<int> gHooks;
 std::vector<std::function<void()>>& Registrations() {
@@ -41,6 +60,7 @@ bool Runtime::Boot(const RuntimeConfig& config) {
   RegisterEngineComponents();
   for (auto& r : Registrations()) r();
   Addressables::RegisterDefaultReaders();
+  RegisterBundleImageReaders();
   gHooks.push_back(FrameHooks::Add(
       FramePhase::Update, [] { Addressables::ProcessFrame(); }, FramePriority::kAddressables));
   StartEngineServices();

@@ -25,6 +25,16 @@ KQDebug& KQDebug::basicLogObject() {
   return *basic;
 }
 
+void KQDebug::ShowBasicLog() {
+  // The basic log may be made on a worker, so it cannot ask for the viewer itself; the viewer
+  // lists it when it awakes.
+  if (!IsActiveLog()) return;
+  if (LogViewer* viewer = LogViewer::Live())
+    viewer->Add(&basicLogObject());
+  else
+    LogViewer::CreateInstance();
+}
+
 std::string KQDebug::WarningLine(const std::string& text) { return "<color=yellow>" + text + "</color>"; }
 std::string KQDebug::ErrorLine(const std::string& text) { return "<color=red>" + text + "</color>"; }
 

@@ -38,6 +38,10 @@ class KQDebug {
   static bool IsActiveLog() { return BasicConfig::IsDebugModeActive(); }
   /// The shared basic log "BasicLog", made on first use and kept for the whole run.
   static KQDebug& basicLogObject();
+  /// In debug mode, shows the basic log in the log viewer (making the viewer when missing), so
+  /// the edge swipe opens it whether or not any other shown log exists. Main thread; call it
+  /// once the engine runs (the game does at load).
+  static void ShowBasicLog();
 
   // The basic log, each a no-op unless IsActiveLog().
   template <class T>

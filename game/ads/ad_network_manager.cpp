@@ -48,7 +48,7 @@ void AdNetworkManager::Reset() {
   reporter_ = ProgressAnalyticsManager::NewAdEvent;
   onRewardGet_ = onRewardError_ = onRewardClosed_ = nullptr;
   onInterstitialError_ = onInterstitialClosed_ = onBannerLoaded_ = nullptr;
-  isCompletedLoadBanner_ = isRewardShowing_ = isInterstitialShowing_ = false;
+  isCompletedLoadBanner_ = isRewardShowing_ = isInterstitialShowing_ = isBannerKeptHidden_ = false;
   debutText_.clear();
 }
 
@@ -104,11 +104,17 @@ void AdNetworkManager::LoadBanner(Callback onCompleted) {
 }
 
 void AdNetworkManager::ShowBanner() {
+  if (isBannerKeptHidden_) return;
   if (isCompletedLoadBanner_ && network_) network_->DisplayBanner();
 }
 
 void AdNetworkManager::HideBanner() {
   if (isCompletedLoadBanner_ && network_) network_->HideBanner();
+}
+
+void AdNetworkManager::KeepBannerHidden() {
+  isBannerKeptHidden_ = true;
+  HideBanner();
 }
 
 void AdNetworkManager::DeleteBanner() {
@@ -281,6 +287,8 @@ void AdNetworkManager::OnBannerLoaded() {
   // Kept: it runs again on every later load.
   Callback loaded = onBannerLoaded_;
   Call(std::move(loaded));
+  // An SDK may show a fresh banner by itself; one kept hidden must stay so.
+  if (isBannerKeptHidden_ && network_) network_->HideBanner();
   Report(platform::AdAction::Loaded, platform::AdType::Banner);
 }
 

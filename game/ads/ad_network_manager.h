@@ -55,6 +55,10 @@ class AdNetworkManager : public KQ::SingletonClass<AdNetworkManager> {
   void ShowBanner();
   void HideBanner();
   void DeleteBanner();
+  /// Hides the banner and keeps every banner hidden for the rest of the run: ShowBanner does
+  /// nothing and a banner that loads later (a slow fill, a retry) is hidden (the debug HideAd).
+  void KeepBannerHidden();
+  bool IsBannerKeptHidden() const { return isBannerKeptHidden_; }
   /// Shows the ready interstitial; with none ready, onError runs before this returns.
   void ShowInterstitial(Callback onInterstialClosed, Callback onError);
   /// Shows the available rewarded video; with none, onError runs before this returns. A second
@@ -115,6 +119,7 @@ class AdNetworkManager : public KQ::SingletonClass<AdNetworkManager> {
   void OnBannerLeftApplication();
 
   std::shared_ptr<platform::AdNetwork> network_;
+  bool isBannerKeptHidden_ = false;
   AdEventReporter reporter_;
   engine::rx::CompositeDisposable subscriptions_;
   std::map<int, engine::rx::Disposable> retries_;

@@ -9,6 +9,7 @@
 #include "engine/rx/disposable.h"
 #include "framework/core/basic_config.h"
 #include "framework/debug/kq_debug.h"
+#include "game/ads/ad_network_manager.h"
 #include "platform/analytics/analytics_workers.h"
 
 namespace Vorn {
@@ -164,7 +165,10 @@ void ProgressAnalyticsManager::NewAdEvent(platform::AdAction adAction, platform:
                       std::string(platform::ToString(adType)));
   platform::GameAnalytics* service = Service();
   if (!service) return;
-  Guard([&] { service->NewAdEvent(adAction, adType, kAdNetworkName, kAdPlacement); });
+  // The identifier is the ad binding's: each SDK is known to the analytics service by its own.
+  const platform::AdNetwork* network = AdNetworkManager::Instance().Network();
+  const std::string networkName = network ? network->NetworkName() : std::string(kNoAdNetworkName);
+  Guard([&] { service->NewAdEvent(adAction, adType, networkName, kAdPlacement); });
 }
 
 void ProgressAnalyticsManager::OnRemoteConfigValueUpdated() {

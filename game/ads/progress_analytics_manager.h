@@ -20,8 +20,9 @@ class ProgressAnalyticsManager {
  public:
   static constexpr int32_t kDefaultInterstitialIntervalSeconds = 60;
   static constexpr const char* kAdIntervalKey = "AdInterval";
-  /// The game-analytics service's name for the ad-mediation SDK the ad layer binds.
-  static constexpr const char* kAdNetworkName = "ironsource";
+  /// The network name ad events carry while no ad network is installed (no ad event comes then
+  /// but from a test). With one, it is the binding's AdNetwork::NetworkName().
+  static constexpr const char* kNoAdNetworkName = "none";
   static constexpr const char* kAdPlacement = "DefaultPlacement";
 
   /// Boot hands the chosen service in (null takes it away); the state goes back to the start.

@@ -1,6 +1,7 @@
 // CheckStageLayout over the stage's own components.
 #include "game/check/stage_layout_check.h"
 
+#include <cstdio>
 #include <map>
 
 #include "engine/core/game_object.h"
@@ -9,6 +10,16 @@
 #include "game/stage/stage_solution.h"
 
 namespace Vorn {
+
+namespace {
+
+std::string Short(float v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
+  return buf;
+}
+
+}  // namespace
 
 std::vector<CheckRope> RecordedSolution(const StageController& stage) {
   const StageSolution* solution = stage.gameObject().GetComponent<StageSolution>();
@@ -25,6 +36,14 @@ std::vector<std::string> CheckStageLayout(const StageController& stage) {
   if (pins.empty()) problems.push_back("the stage has no pins");
   for (const auto& [name, count] : pins)
     if (count > 1) problems.push_back(std::to_string(count) + " pins are named '" + name + "'");
+  // A strength below 1 tears under the character's own weight, so a solution could only win
+  // through the way the rope happens to settle.
+  const auto& strengths = stage.GetRopeStrengthAsset().strengthInfoList();
+  if (strengths.empty()) problems.push_back("the rope-strength table is empty (every rope would have strength 0)");
+  for (size_t i = 0; i < strengths.size(); ++i)
+    if (strengths[i].Strength < 1.0f)
+      problems.push_back("rope-strength row " + std::to_string(i + 1) + " has strength " +
+                         Short(strengths[i].Strength) + ", below 1");
 
   if (!stage.gameObject().GetComponent<StageSolution>()) {
     problems.push_back("the stage has no recorded solution (Vorn.StageSolution)");

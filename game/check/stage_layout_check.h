@@ -11,8 +11,9 @@ namespace Vorn {
 class StageController;
 
 /// The problems of a stage the stage manager has placed and initialised: no start point, no
-/// goal, no pins, two pins of one name (a solution names pins), no recorded solution, or a
-/// solution rope naming a pin the stage does not have or joining a pin to itself. Main thread.
+/// goal, no pins, two pins of one name (a solution names pins), an empty rope-strength table or
+/// a strength below 1, no recorded solution, or a solution rope naming a pin the stage does not
+/// have or joining a pin to itself. Main thread.
 std::vector<std::string> CheckStageLayout(const StageController& stage);
 
 /// The recorded solution on the stage's root (empty without one). Main thread.

@@ -11,6 +11,7 @@
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/rect_transform.h"
 #include "framework/core/basic_config.h"
+#include "framework/debug/kq_debug.h"
 #include "game/debug/debug_options.h"
 #include "platform/console/debug_console.h"
 #include "platform/screen/safe_area_fitter.h"
@@ -25,6 +26,9 @@ void DebugConsoleSupporter::RegisterOnLoaded() {
 
 void DebugConsoleSupporter::InitializeOnLoad() {
   if (!KQ::BasicConfig::IsDebugModeActive()) return;
+  // The game's lines (analytics and the framework's) go to the basic log; without a shown log
+  // the viewer would never exist and the edge swipe would open nothing.
+  KQ::KQDebug::ShowBasicLog();
   DebugConsole::Initialize();
   DebugConsole::Register(DebugOptions::Current());
   Setup();

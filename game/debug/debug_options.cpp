@@ -68,7 +68,7 @@ void DebugOptions::SetDebugShowFingerForAdMovie(bool value) {
 }
 
 void DebugOptions::HideAd() {
-  AdNetworkManager::Instance().HideBanner();
+  AdNetworkManager::Instance().KeepBannerHidden();
   BannerAreaCanvas::SetHiddenByDebug(true);
   MainGameModel::Instance().SetInterstitialValid(false);
 }

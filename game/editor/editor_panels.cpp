@@ -39,6 +39,12 @@ ImVec2 Device(const StageEditorScene& scene, glm::vec2 stage) {
   return {d.x, d.y};
 }
 
+// A bullet whose text wraps at the panel's edge (BulletText would run past it and be cut).
+void WrappedBullet(const std::string& text) {
+  ImGui::Bullet();
+  ImGui::TextWrapped("%s", text.c_str());
+}
+
 std::string Fmt(const char* f, double v) {
   char buf[32];
   std::snprintf(buf, sizeof buf, f, v);
@@ -448,7 +454,7 @@ void EditorPanels::ReportPanel() {
     const auto& reasons = session.saveReasons();
     if (!reasons.empty()) {
       ImGui::TextColored({0.95f, 0.4f, 0.35f, 1.0f}, "Not saved:");
-      for (const std::string& r : reasons) ImGui::BulletText("%s", r.c_str());
+      for (const std::string& r : reasons) WrappedBullet(r);
       ImGui::Separator();
     }
     const auto& warnings = session.Warnings();
@@ -486,7 +492,7 @@ void EditorPanels::ReportPanel() {
           ImGui::TextColored({0.35f, 0.8f, 0.4f, 1.0f}, "PASS%s", stale ? " (before the last edits)" : "");
         else
           ImGui::TextColored({0.95f, 0.4f, 0.35f, 1.0f}, "FAIL%s", stale ? " (before the last edits)" : "");
-        for (const std::string& r : v.reasons) ImGui::BulletText("%s", r.c_str());
+        for (const std::string& r : v.reasons) WrappedBullet(r);
         for (const StageCheckRunLine& r : v.runs)
           ImGui::TextWrapped("%s: %s at frame %ld, %.1fm spent", r.label.c_str(), r.result.c_str(), r.frame,
                              r.ropeSpent);

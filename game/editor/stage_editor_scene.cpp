@@ -110,18 +110,37 @@ void StageEditorScene::ApplyView() {
 void StageEditorScene::Rebuild() {
   if (!S().HasDocument()) return;
   const uint64_t revision = S().document().Revision();
-  if (revision == builtRevision_ && stage_) return;
+  // Once per revision, placed or not: a stage the game refuses would log its errors every frame.
+  if (revision == builtRevision_ && S().DocumentSerial() == builtSerial_) return;
   builtRevision_ = revision;
+  builtSerial_ = S().DocumentSerial();
   // Gone at once, not at the frame's end: the old and the new stage must never draw together.
   if (engine::GameObject* old = stage_.Get()) engine::DestroyImmediate(old);
   stage_ = {};
+  // What the game logs as errors placing the stage goes to the warnings panel too.
+  std::vector<std::string> errors;
+  const int sink = engine::Log::AddSink([&errors](engine::LogLevel level, const std::string& line) {
+    if (level == engine::LogLevel::Error || level == engine::LogLevel::Exception) errors.push_back(line);
+  });
+  PlaceStage();
+  engine::Log::RemoveSink(sink);
+  S().SetLoadErrors(revision, std::move(errors));
+}
+
+void StageEditorScene::PlaceStage() {
   auto stageTemplate = S().document().MakeTemplate();
   if (!stageTemplate) return;
   engine::GameObject* go = engine::Instantiate(*stageTemplate, stageHolder_.Get(), false);
-  if (!go) return;
+  if (!go) {
+    engine::Log::Error("Stage editor: the game cannot place " + S().document().Master().ResourceName());
+    return;
+  }
   stage_ = go->ref();
   StageController* sc = go->GetComponent<StageController>();
-  if (!sc) return;
+  if (!sc) {
+    engine::Log::Error("Stage editor: the stage root has no Vorn.StageController");
+    return;
+  }
   // The game's own set-up, so the stage looks as it does on the title screen.
   sc->Initialize();
   engine::Transform* start = sc->PlayerStartPointTr();

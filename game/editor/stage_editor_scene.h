@@ -67,6 +67,8 @@ class StageEditorScene final : public engine::Component {
   void Place(glm::vec2 at);
   void ApplyView();
   void Rebuild();
+  /// Instantiates and prepares the document's stage as the game does (Rebuild's work).
+  void PlaceStage();
   void Draw();
 
   enum class Drag { None, Move, Point, Pan };
@@ -75,6 +77,8 @@ class StageEditorScene final : public engine::Component {
   engine::Ref<engine::Transform> stageHolder_;
   engine::Ref<engine::GameObject> stage_;
   std::shared_ptr<const engine::Template> playerTemplate_;
+  // The document (StageEditorSession::DocumentSerial) and revision last placed.
+  uint64_t builtSerial_ = 0;
   uint64_t builtRevision_ = UINT64_MAX;
   EditorTool tool_ = EditorTool::Select;
 

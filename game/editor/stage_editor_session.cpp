@@ -13,6 +13,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/template.h"
+#include "engine/runtime/application.h"
 #include "engine/ui/event_system.h"
 #include "game/editor/stage_play_session.h"
 #include "game/editor/stage_saver.h"
@@ -68,7 +69,12 @@ bool StageEditorSession::EnsureOpen() {
   if (!opened_) {
     opened_ = true;
     const std::string& name = Request().stageName;
-    if (name.empty() || !Open(name)) NewStage();
+    if (name.empty()) {
+      NewStage();
+    } else if (!Open(name)) {
+      // A new stage in its place would look as if the asked-for one were empty: say why and stop.
+      engine::Application::Fail("Stage editor: " + status_);
+    }
   }
   return HasDocument();
 }
@@ -78,7 +84,6 @@ bool StageEditorSession::Open(const std::string& name) {
   auto doc = StageDocument::Load(contentDir_, name, &error);
   if (!doc) {
     status_ = "Cannot open " + name + ": " + error;
-    engine::Log::Warning("Stage editor: " + status_);
     return false;
   }
   editor_.emplace(std::move(*doc));
@@ -104,8 +109,11 @@ void StageEditorSession::NewStage() {
 }
 
 void StageEditorSession::ForgetStage() {
+  ++documentSerial_;
   viewFitted_ = false;
   warningsRevision_.reset();
+  loadErrors_.clear();
+  loadErrorsRevision_.reset();
   selection_.reset();
   saveReasons_.clear();
   offered_.reset();
@@ -133,9 +141,17 @@ const std::vector<StageWarning>& StageEditorSession::Warnings() {
   // Undo and redo raise the revision too, and a new document is a new history: both re-run.
   if (editor_ && (!warningsRevision_ || *warningsRevision_ != document().Revision())) {
     warnings_ = StageWarnings(document());
+    if (loadErrorsRevision_ == document().Revision())
+      for (const std::string& e : loadErrors_) warnings_.push_back({StageWarning::Kind::LoadError, std::nullopt, e});
     warningsRevision_ = document().Revision();
   }
   return warnings_;
+}
+
+void StageEditorSession::SetLoadErrors(uint64_t revision, std::vector<std::string> errors) {
+  loadErrors_ = std::move(errors);
+  loadErrorsRevision_ = revision;
+  warningsRevision_.reset();
 }
 
 bool StageEditorSession::Save() {

@@ -43,6 +43,7 @@ class StageEditorSession : public KQ::SingletonClass<StageEditorSession> {
   static const StageEditorRequest& Request();
 
   /// Opens the request once (first call), else keeps what is open. True when a document is open.
+  /// A named stage that cannot be opened opens nothing: the program fails (exit 2) saying why.
   bool EnsureOpen();
   /// Opens stage `name` of the content folder; false (and a status line) when it cannot be read.
   bool Open(const std::string& name);
@@ -52,6 +53,8 @@ class StageEditorSession : public KQ::SingletonClass<StageEditorSession> {
   std::vector<std::string> StageNames() const;
 
   bool HasDocument() const { return editor_.has_value(); }
+  /// Rises with every document opened or made (revisions start again with each).
+  uint64_t DocumentSerial() const { return documentSerial_; }
   StageEditor& editor() { return *editor_; }
   const StageDocument& document() const { return editor_->document(); }
   const std::filesystem::path& contentDir() const { return contentDir_; }
@@ -65,8 +68,11 @@ class StageEditorSession : public KQ::SingletonClass<StageEditorSession> {
   /// The selection when the document still has it (edits and undo can remove it).
   std::optional<StageItem> SelectedItem() const;
 
-  /// The document's warnings, worked out again only when it changed.
+  /// The document's warnings, worked out again only when it changed, followed by the errors the
+  /// game logged placing this revision of the stage (SetLoadErrors).
   const std::vector<StageWarning>& Warnings();
+  /// What the game logged as errors when the scene placed the document at `revision`.
+  void SetLoadErrors(uint64_t revision, std::vector<std::string> errors);
 
   /// Saves through the model; the refusal reasons stay in saveReasons() (cleared by a success).
   bool Save();
@@ -110,6 +116,7 @@ class StageEditorSession : public KQ::SingletonClass<StageEditorSession> {
   std::optional<StageEditor> editor_;
   std::filesystem::path contentDir_;
   bool opened_ = false;
+  uint64_t documentSerial_ = 0;
   EditorView view_;
   bool viewFitted_ = false;
   EditorGrid grid_;
@@ -117,6 +124,8 @@ class StageEditorSession : public KQ::SingletonClass<StageEditorSession> {
   std::vector<std::string> saveReasons_;
   std::vector<StageWarning> warnings_;
   std::optional<uint64_t> warningsRevision_;
+  std::vector<std::string> loadErrors_;
+  std::optional<uint64_t> loadErrorsRevision_;
   std::string status_;
 
   bool playing_ = false;

@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/core/template.h"
 #include "game/editor/detail/stage_json.h"
+#include "game/editor/stage_warnings.h"
 #include "game/stage/stage_controller.h"
 
 namespace Vorn {
@@ -189,6 +190,8 @@ std::vector<std::string> StageSaveProblems(const StageDocument& document, const 
   if (document.ItemsOf(StageItemKind::StartPoint).empty()) out.push_back("the stage has no start point");
   if (document.ItemsOf(StageItemKind::Goal).empty()) out.push_back("the stage has no goal");
   if (document.ItemsOf(StageItemKind::Pin).empty()) out.push_back("the stage has no pins");
+  for (const std::string& n : DuplicatePinNames(document))
+    out.push_back("more than one pin is named " + n + " (pins are told apart by name)");
   CheckMaster(document, contentDir, out);
   CheckLoad(document, out);
   return out;

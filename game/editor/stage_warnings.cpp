@@ -33,6 +33,18 @@ void Bounds(const StageItem& item, glm::vec2& lo, glm::vec2& hi) {
 
 }  // namespace
 
+std::vector<std::string> DuplicatePinNames(const StageDocument& document) {
+  std::vector<std::string> seen, out;
+  for (const StageItem& p : document.ItemsOf(StageItemKind::Pin)) {
+    const std::string& n = p.ref.name;
+    if (std::find(seen.begin(), seen.end(), n) == seen.end())
+      seen.push_back(n);
+    else if (std::find(out.begin(), out.end(), n) == out.end())
+      out.push_back(n);
+  }
+  return out;
+}
+
 std::vector<StageWarning> StageWarnings(const StageDocument& document) {
   std::vector<StageWarning> out;
   using K = StageWarning::Kind;
@@ -41,10 +53,14 @@ std::vector<StageWarning> StageWarnings(const StageDocument& document) {
   if (document.ItemsOf(StageItemKind::Goal).empty()) out.push_back({K::NoGoal, std::nullopt, "the stage has no goal"});
   const std::vector<StageItem> pins = document.ItemsOf(StageItemKind::Pin);
   if (pins.empty()) out.push_back({K::NoPins, std::nullopt, "the stage has no pins"});
+  for (const std::string& n : DuplicatePinNames(document))
+    out.push_back({K::DuplicatePinName, StageItemRef{StageItemKind::Pin, n},
+                   "more than one pin is named " + n + ": rename all but one"});
   const float once = document.Numbers().maxRopeLengthAtOnce;
   for (const StageItem& p : pins) {
+    // By address, not name: two pins may share one (warned above).
     const bool joined = std::any_of(pins.begin(), pins.end(), [&](const StageItem& q) {
-      return !(q.ref == p.ref) && glm::distance(p.position, q.position) <= once;
+      return &q != &p && glm::distance(p.position, q.position) <= once;
     });
     if (!joined)
       out.push_back(
@@ -68,6 +84,14 @@ std::vector<StageWarning> StageWarnings(const StageDocument& document) {
     if (const std::string why = StageScenery::SlopeProblem(pts); !why.empty())
       out.push_back({K::BadSlope, item.ref, item.ref.name + ": " + why});
   }
+  const std::vector<RopeStrengthRow>& strengths = document.Numbers().ropeStrength;
+  if (strengths.empty())
+    out.push_back({K::WeakRopes, std::nullopt, "the rope-strength table is empty: every rope gets strength 0"});
+  for (size_t i = 0; i < strengths.size(); ++i)
+    if (strengths[i].strength < 1.0f)
+      out.push_back({K::WeakRopes, std::nullopt,
+                     "rope-strength row " + std::to_string(i + 1) + ": strength " + Short(strengths[i].strength) +
+                         " is below 1 (the stage check refuses it)"});
   return out;
 }
 

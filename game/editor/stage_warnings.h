@@ -27,7 +27,10 @@ struct StageWarning {
     LonelyPin,    ///< no other pin within the single-rope limit
     OutsideView,  ///< an object wholly outside the camera's view
     BrokenSolution,
-    BadSlope,  ///< a slope the game would leave out (too few or many points, not convex)
+    BadSlope,          ///< a slope the game would leave out (too few or many points, not convex)
+    WeakRopes,         ///< an empty rope-strength table, or a row with strength below 1
+    LoadError,         ///< an error the game logs when it places the stage (the editor's scene adds these)
+    DuplicatePinName,  ///< two pins of one name (the editor and a solution can tell them apart by name only)
   };
   Kind kind;
   /// The item it is about (none for a missing start point, goal, pins, or the solution).
@@ -36,7 +39,11 @@ struct StageWarning {
   std::string text;
 };
 
-/// The warnings of a document, in a stable order (missing parts, pins, view, solution, slopes).
+/// Names carried by more than one pin, each once, in the order their first pin comes.
+std::vector<std::string> DuplicatePinNames(const StageDocument& document);
+
+/// The warnings of a document, in a stable order (missing parts, pins, view, solution, slopes,
+/// rope strength).
 std::vector<StageWarning> StageWarnings(const StageDocument& document);
 
 }  // namespace Vorn

@@ -6,6 +6,7 @@
 #include "engine/physics/body.h"
 #include "engine/physics/collider.h"
 #include "engine/rx/message_broker.h"
+#include "game/flow/main_game_model.h"
 #include "game/services/sound_effect.h"
 #include "game/services/sound_manager.h"
 #include "game/stage/player_controller.h"
@@ -38,6 +39,8 @@ void GoalController::Initialize() {
       .Subscribe([self](const engine::Collision& hit) {
         GoalController* goal = self.Get();
         engine::Collider* other = hit.other.Get();
+        // Only a run still on can be won: a character that drifts in after a loss meets nobody.
+        if (!MainGameModel::Instance().IsPlayerStarted()) return;
         if (goal && other && other->gameObject().CompareTag("Player")) goal->OnPlayerEnter(*other);
       })
       .AddTo(*this);

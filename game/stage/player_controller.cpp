@@ -107,7 +107,7 @@ void PlayerController::WalkStep() {
 void PlayerController::Die() {
   PlayDieAnimation();
   ShowFace(ouchFace_.Get());
-  // The middle vibration joins here once the vibration service exists.
+  haptic_.OnNext(StageHaptic::Middle);
 }
 
 void PlayerController::ShowFace(engine::GameObject* face) {

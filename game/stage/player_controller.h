@@ -7,6 +7,9 @@
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/rx/disposable.h"
+#include "engine/rx/observable.h"
+#include "engine/rx/subject.h"
+#include "game/stage/stage_haptic.h"
 
 namespace engine {
 class Animator;
@@ -31,7 +34,7 @@ class PlayerController final : public engine::Component {
   void Initialize(float charaMass);
   /// The run: stage mass, rope collider on, and the walking step every frame while the run is on.
   void StartToMove();
-  /// Die animation, the ouch face.
+  /// Die animation, the ouch face, a middle vibration (OnHapticAsObservable).
   void Die();
   void PlayWalkAnimation();
   void PlayFallAnimation();
@@ -41,6 +44,9 @@ class PlayerController final : public engine::Component {
   void AdjustCharaDirection();
   /// The meeting at the goal: stands at `at`, turned towards `lookAt`, at rest, happy.
   void PlaceForHug(const glm::vec3& at, const glm::vec3& lookAt);
+
+  /// The vibrations the character asks for (the stage manager passes them on with its own).
+  engine::rx::Observable<StageHaptic> OnHapticAsObservable() const { return haptic_.AsObservable(); }
 
   engine::Transform* TR() const { return &transform(); }
   engine::Body* rigidbody() const { return rigidbody_.Get(); }
@@ -67,6 +73,7 @@ class PlayerController final : public engine::Component {
   float farthestAlong_ = 0.0f;  // the farthest point reached along the walking direction
   float doNotMoveCounter_ = 0.0f;
   engine::rx::Disposable walking_;
+  engine::rx::Subject<StageHaptic> haptic_;
 };
 
 }  // namespace Vorn

@@ -3,9 +3,11 @@
 
 #include <cmath>
 #include <cstdio>
+#include <memory>
 
 #include "engine/core/field_reader.h"
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/rope/rope.h"
 #include "engine/rope/rope_attachment.h"
@@ -68,11 +70,15 @@ void RopeController::SetTearEnabled(float tearResistanceBase) {
   }
   // A rope flicked onto its pin a moment before the start still rings with that jump; tearing it
   // for the strain of being laid would lose the stage for nothing. Tearing starts with the first
-  // fixed step the rope is within its strength again (a few frames).
+  // fixed step the rope is within its strength again (a few frames), and at the latest after
+  // kTearCalmWait: a weak rope may never get within its strength, and must still tear.
   engine::Ref<engine::Rope> target = r->ref<engine::Rope>();
-  armWhenCalm_ = engine::rx::FixedUpdateAsObservable(*this).Subscribe([target, this] {
+  auto waited = std::make_shared<double>(0.0);
+  armWhenCalm_ = engine::rx::FixedUpdateAsObservable(*this).Subscribe([target, waited, this] {
     engine::Rope* live = target.Get();
-    if (!live || live->MaxTension() > live->TearThreshold()) return;
+    if (!live) return;
+    *waited += engine::Time::FixedDeltaTime();
+    if (live->MaxTension() > live->TearThreshold() && *waited < kTearCalmWait) return;
     live->SetTearingEnabled(true);
     armWhenCalm_.Dispose();
   });

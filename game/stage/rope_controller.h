@@ -36,8 +36,13 @@ class RopeController final : public engine::Component {
   /// starts there too, so the rope grows from the pin.
   void Initialize(engine::Transform* startTargetTr);
   void SetEndAttachment(engine::Transform* endTargetTr);
+  /// Longest wait, in seconds of game time, before a rope still straining from being laid is
+  /// made tearable anyway.
+  static constexpr double kTearCalmWait = 0.5;
+
   /// Tearing on, with multiplier Length() × tearResistanceBase; a rope still straining from
-  /// being laid (last step's tension over its threshold) starts tearing once it is within it.
+  /// being laid (last step's tension over its threshold) starts tearing once it is within it,
+  /// or after kTearCalmWait, whichever comes first.
   void SetTearEnabled(float tearResistanceBase);
   /// Debug aid: remembers position as the last path point and logs "Length: <rest length>".
   void EditPath(const glm::vec3& position);

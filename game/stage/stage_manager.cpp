@@ -137,8 +137,9 @@ engine::task::Task<> StageManager::Initialize() {
       engine::Collider* other = hit.other.Get();
       if (!other || !other->gameObject().CompareTag("Player")) return;
       engine::rx::MessageBroker::Default().Publish(ResultMessageBrokerData{false});
-      // Only a fall during the run shakes the phone; a decided stage stays quiet.
-      if (StageManager* m = self.Get(); m && Model().IsPlayerStarted()) m->haptic_.OnNext(StageHaptic::Middle);
+      // The result above is handled at once and leaves the run, so this asks nothing of the
+      // state: every fall shakes the phone.
+      if (StageManager* m = self.Get()) m->haptic_.OnNext(StageHaptic::Middle);
     }));
   }
   for (auto& d : subscriptions_) d.AddTo(*this);
@@ -164,6 +165,10 @@ void StageManager::Build(const engine::Template& stage) {
     return;
   }
   playerController_ = player->ref<PlayerController>();
+  engine::Ref<StageManager> self = ref<StageManager>();
+  subscriptions_.push_back(player->OnHapticAsObservable().Subscribe([self](StageHaptic haptic) {
+    if (StageManager* m = self.Get()) m->haptic_.OnNext(haptic);
+  }));
   player->Initialize(sc->CharaMass());
   player->transform().SetLocalEulerAngles({0.0f, 90.0f, 0.0f});
   player->AdjustCharaDirection();

@@ -36,7 +36,9 @@ class AdNetwork {
  public:
   virtual ~AdNetwork() = default;
 
-  /// The network's name as analytics services identify it.
+  /// The identifier the game-analytics service uses for this ad-mediation SDK; ad events carry
+  /// it. A binding of a real SDK returns the value that service documents for it; stand-ins
+  /// return a neutral name of their own, so their events are never booked as a real network's.
   virtual std::string NetworkName() const = 0;
 
   /// Rewards are granted on the device, without a server callback.

@@ -13,7 +13,7 @@ namespace platform {
 
 /// Calls are recorded as "kind|arg|arg..." lines: "initialize", "build|0|1.0",
 /// "dimension|Release", "design|Reset:7", "progression|Start|Stage|12", "ad|Show|Interstitial|
-/// ironsource|DefaultPlacement", "impressions". Main thread only.
+/// desktop-test|DefaultPlacement", "impressions". Main thread only.
 class ScriptedGameAnalytics final : public GameAnalytics {
  public:
   /// Every send (not the remote-configuration reads) throws std::runtime_error while set.

@@ -44,7 +44,7 @@ const json kAppOpen = {{"name", "app_open"}};
 const json kAppBoot = {{"name", "Boot"}, {"parameterName", "Boot"}, {"parameterValue", "Boot"}};
 const json kGameBoot = {{"eventName", "Boot"}};
 const json kBannerLoaded = {
-    {"adAction", "Loaded"}, {"adType", "Banner"}, {"adSdkName", "ironsource"}, {"adPlacement", "DefaultPlacement"}};
+    {"adAction", "Loaded"}, {"adType", "Banner"}, {"adSdkName", "desktop-test"}, {"adPlacement", "DefaultPlacement"}};
 
 bool Has(const std::vector<json>& fields, const json& wanted) {
   return std::find(fields.begin(), fields.end(), wanted) != fields.end();

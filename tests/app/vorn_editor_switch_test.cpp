@@ -45,10 +45,10 @@ TEST(VornEditorSwitchTest, AHeadlessEditorRunOpensTheStageAndExits) {
   EXPECT_EQ(run.exitCode, 0) << run.out;
   EXPECT_EQ(run.out.find("[WARN]"), std::string::npos) << run.out;
   EXPECT_EQ(run.out.find("[ERROR]"), std::string::npos) << run.out;
-  // A stage that is not there is said so (and a new stage opens instead).
+  // A stage that is not there is said so, and nothing opens in its place.
   const ProgramRun missing =
       Vorn({"--headless", "--editor", "NoSuchStage", "--frames", "5", "--data-dir", data.path().string()}, true);
-  EXPECT_EQ(missing.exitCode, 0);
+  EXPECT_EQ(missing.exitCode, 2);
   EXPECT_NE(missing.out.find("Cannot open NoSuchStage"), std::string::npos) << missing.out;
 }
 

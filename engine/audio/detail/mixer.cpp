@@ -174,25 +174,52 @@ void MixerSetVoiceVolume(VoiceId id, float volume) {
 
 int MixerPlayingCount() { return S().open ? Mix_Playing(-1) : 0; }
 
+namespace {
+
+// Takes the chunk's samples out (the clip must outlive this device: it stays in caches across a
+// reopen) and frees it.
+std::shared_ptr<AudioClip> ClipFromChunk(Mix_Chunk* chunk, const std::string& what, std::string clipName,
+                                         std::string* error) {
+  if (!chunk) {
+    *error = "'" + what + "' is not a sound that can be decoded (" + Mix_GetError() + ")";
+    return nullptr;
+  }
+  const auto* samples = reinterpret_cast<const int16_t*>(chunk->abuf);
+  std::vector<int16_t> data(samples, samples + chunk->alen / sizeof(int16_t));
+  Mix_FreeChunk(chunk);
+  if (data.size() < AudioClip::kChannels) {
+    *error = "'" + what + "' holds no sound";
+    return nullptr;
+  }
+  return std::make_shared<AudioClip>(std::move(clipName), std::move(data));
+}
+
+}  // namespace
+
 std::shared_ptr<AudioClip> MixerDecodeFile(const std::string& path, std::string* error) {
   if (!S().open) {
     *error = "no audio device to decode '" + path + "' with";
     return nullptr;
   }
-  Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
-  if (!chunk) {
-    *error = "'" + path + "' is not a sound that can be decoded (" + Mix_GetError() + ")";
+  return ClipFromChunk(Mix_LoadWAV(path.c_str()), path, std::filesystem::path(path).stem().string(), error);
+}
+
+std::shared_ptr<AudioClip> MixerDecodeBytes(const std::uint8_t* data, std::size_t size, const std::string& name,
+                                            std::string* error) {
+  if (!S().open) {
+    *error = "no audio device to decode '" + name + "' with";
     return nullptr;
   }
-  // Copied out: the clip must outlive this device (it stays in caches across a reopen).
-  const auto* samples = reinterpret_cast<const int16_t*>(chunk->abuf);
-  std::vector<int16_t> data(samples, samples + chunk->alen / sizeof(int16_t));
-  Mix_FreeChunk(chunk);
-  if (data.size() < AudioClip::kChannels) {
-    *error = "'" + path + "' holds no sound";
+  if (size > static_cast<std::size_t>(INT32_MAX)) {
+    *error = "'" + name + "' is too large to decode";
     return nullptr;
   }
-  return std::make_shared<AudioClip>(std::filesystem::path(path).stem().string(), std::move(data));
+  SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
+  if (!rw) {
+    *error = "'" + name + "' cannot be read (" + SDL_GetError() + ")";
+    return nullptr;
+  }
+  return ClipFromChunk(Mix_LoadWAV_RW(rw, 1), name, std::filesystem::path(name).stem().string(), error);
 }
 
 }  // namespace engine::detail

@@ -43,5 +43,8 @@ int MixerPlayingCount();
 
 /// Decodes a WAV or OGG file into a clip in the mixer's format; the mixer must be open.
 std::shared_ptr<AudioClip> MixerDecodeFile(const std::string& path, std::string* error);
+/// The same for a sound file's bytes (a bundle entry); name names the clip and the messages.
+std::shared_ptr<AudioClip> MixerDecodeBytes(const std::uint8_t* data, std::size_t size, const std::string& name,
+                                            std::string* error);
 
 }  // namespace engine::detail

@@ -33,16 +33,16 @@ TEST(AdAnalyticsReportTest, AdEventsBeforeGameAnalyticsStartsAreRecorded) {
   AdNetworkManager::Instance().Initialize();
   ads->SendBannerAdLoaded();
   ASSERT_FALSE(ProgressAnalyticsManager::IsInitialized());
-  EXPECT_TRUE(Has(analytics->Calls(),
-                  "ad|Loaded|Banner|" + std::string(ProgressAnalyticsManager::kAdNetworkName) + "|DefaultPlacement"))
+  EXPECT_TRUE(Has(analytics->Calls(), "ad|Loaded|Banner|fake|DefaultPlacement"))
       << "the ad event waited for the analytics start";
 
   ProgressAnalyticsManager::Initialize();
   ads->SetInterstitialReady(true);
   AdNetworkManager::Instance().ShowInterstitial(nullptr, nullptr);
   ads->SendInterstitialAdOpened();
-  EXPECT_TRUE(Has(analytics->Calls(), "ad|Request|Interstitial|ironsource|DefaultPlacement"));
-  EXPECT_TRUE(Has(analytics->Calls(), "ad|Show|Interstitial|ironsource|DefaultPlacement"));
+  // The network's own identifier, never a fixed vendor's.
+  EXPECT_TRUE(Has(analytics->Calls(), "ad|Request|Interstitial|fake|DefaultPlacement"));
+  EXPECT_TRUE(Has(analytics->Calls(), "ad|Show|Interstitial|fake|DefaultPlacement"));
 }
 
 TEST(AdAnalyticsReportTest, TheDesktopServicesIncludeTheTestAdNetwork) {

@@ -86,7 +86,7 @@ TEST_F(ProgressAnalyticsManagerTest, BeforeTheStartDesignAndProgressionAreDroppe
   ProgressAnalyticsManager::SendEvent(Data::StageStart(), 1);
   ProgressAnalyticsManager::SetDimension("x");
   ProgressAnalyticsManager::NewAdEvent(AdAction::Show, AdType::Interstitial);
-  EXPECT_EQ(service->Calls(), Lines{"ad|Show|Interstitial|ironsource|DefaultPlacement"});
+  EXPECT_EQ(service->Calls(), Lines{"ad|Show|Interstitial|none|DefaultPlacement"}) << "no ad network installed";
   EXPECT_EQ(h.log().CountErrors(), 0);
 }
 

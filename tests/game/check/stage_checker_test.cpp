@@ -128,7 +128,20 @@ INSTANTIATE_TEST_SUITE_P(
                          break;
                        }
                    },
-                   "no recorded solution"}),
+                   "no recorded solution"},
+        // Regression: such stages passed, their ropes unbreakable or won by how a weak rope settled.
+        BrokenCase{"empty strength table",
+                   [](nlohmann::json& s) {
+                     CheckContent::Component(s, "Vorn.StageController")["fields"]["ropeStrengthAsset"] =
+                         nlohmann::json::array();
+                   },
+                   "the rope-strength table is empty"},
+        BrokenCase{"strength below one",
+                   [](nlohmann::json& s) {
+                     CheckContent::Component(s, "Vorn.StageController")["fields"]["ropeStrengthAsset"] =
+                         nlohmann::json::parse(R"([{"lengthThreshold": 0, "strength": 0.5}])");
+                   },
+                   "rope-strength row 1 has strength 0.5, below 1"}),
     [](const auto& info) {
       std::string n = info.param.what;
       for (char& ch : n)

@@ -12,11 +12,15 @@
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/rect_transform.h"
 #include "framework/core/basic_config.h"
+#include "framework/debug/kq_debug.h"
+#include "framework/debug/log_viewer.h"
+#include "game/ads/ad_network_manager.h"
 #include "game/debug/debug_options.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/main_game_model.h"
 #include "game/flow/user_save_data.h"
 #include "game/ui/banner_area_canvas.h"
+#include "platform/ads/fake_ad_network.h"
 #include "platform/console/debug_console.h"
 #include "platform/screen/safe_area_fitter.h"
 #include "tests/support/engine_harness.h"
@@ -49,6 +53,29 @@ TEST_F(SupporterTest, DebugModeOffMakesNoConsole) {
   EXPECT_FALSE(DebugConsole::IsInitialized());
   EXPECT_EQ(engine::FindGameObject(DebugConsole::kRootName), nullptr);
   EXPECT_FALSE(h.log().Contains("Begin Vorn.DebugConsoleSupporter"));
+}
+
+// Regression: no shown log existed, so no viewer was made and the edge swipe opened nothing.
+TEST_F(SupporterTest, DebugModeLetsTheEdgeSwipeOpenTheLogViewer) {
+  On();
+  KQ::KQDebug::Log("hello from the game");
+  ASSERT_NE(KQ::LogViewer::Live(), nullptr);
+  h.TouchDown(0, {40, 375});
+  h.Step();
+  for (float x = 140; x <= 1300; x += 120) {
+    h.TouchMove(0, {x, 375});
+    h.Step();
+  }
+  h.TouchMove(0, {1300, 375});
+  h.Step();
+  KQ::LogViewer* viewer = KQ::LogViewer::Live();
+  ASSERT_NE(viewer, nullptr);
+  EXPECT_TRUE(viewer->IsShowLog());
+  ASSERT_NE(viewer->ShowLog(), nullptr);
+  EXPECT_NE(viewer->ShowLog()->Output().find("hello from the game"), std::string::npos);
+  h.TouchUp(0, {1300, 375});
+  h.Step();
+  KQ::KQDebug::basicLogObject().Clear();
 }
 
 TEST_F(SupporterTest, DebugModeSetsUpEveryCanvasOnceAndTheTrigger) {
@@ -159,6 +186,26 @@ TEST(DebugOptionsTest, HideAdStopsInterstitialsAndKeepsEveryBannerStripOff) {
   EXPECT_FALSE(before->gameObject().activeSelf());
   auto* after = makeUi();
   EXPECT_FALSE(after->gameObject().activeSelf()) << "a later screen's strip stays off";
+}
+
+// Regression: a banner that loaded after HideAd (a slow fill, a retry after a failed load) showed
+// itself from its load callback.
+TEST(DebugOptionsTest, HideAdKeepsALateBannerHidden) {
+  testing_support::EngineHarness h;
+  auto ads = std::make_shared<platform::FakeAdNetwork>();
+  AdNetworkManager& manager = AdNetworkManager::Instance();
+  manager.SetNetwork(ads);
+  manager.Initialize();
+  manager.LoadBanner([] { AdNetworkManager::Instance().ShowBanner(); });
+  DebugOptions::Current()->HideAd();
+  ads->SendBannerAdLoaded();  // the slow fill
+  ads->SendBannerAdLoadFailed({1, "no fill"});
+  h.Step(60 * 3);
+  ads->SendBannerAdLoaded();  // the retry's banner
+  manager.ShowBanner();
+  for (const std::string& call : ads->Calls()) EXPECT_NE(call, "DisplayBanner");
+  EXPECT_TRUE(manager.IsCompletedLoadBanner());
+  manager.Reset();
 }
 
 }  // namespace

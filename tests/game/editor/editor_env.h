@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "game/editor/stage_document.h"
 #include "game/game_components.h"
 #include "tests/support/content_fixture.h"
 #include "tests/support/engine_harness.h"
@@ -39,6 +40,18 @@ inline std::vector<std::string> RepoStageNames() {
     if (e.path().extension() == ".json") out.push_back(e.path().stem().string());
   std::sort(out.begin(), out.end());
   return out;
+}
+
+/// The document with pin `from` renamed `to` in its text, past the editor's rule that names are
+/// unique (as a stage file edited by hand may be).
+inline StageDocument WithPinRenamed(const StageDocument& d, const std::string& from, const std::string& to) {
+  std::string text = d.TemplateText();
+  const std::string key = "\"name\": \"" + from + "\"";
+  text.replace(text.find(key), key.size(), "\"name\": \"" + to + "\"");
+  std::string error;
+  auto out = StageDocument::FromText(text, d.Master(), &error);
+  out->SetLoadedName(d.LoadedName());
+  return *out;
 }
 
 class EditorEnv {

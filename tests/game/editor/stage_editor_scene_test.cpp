@@ -4,14 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/core/find.h"
 #include "engine/core/game_object.h"
+#include "engine/runtime/application.h"
 #include "game/editor/stage_editor_session.h"
 #include "game/flow/scene_name.h"
 #include "game/stage/player_controller.h"
 #include "game/ui/in_game_ui.h"
 #include "game/ui/title_ui.h"
+#include "tests/game/editor/editor_env.h"
 #include "tests/game/flow/main_game_env.h"
+#include "tests/support/content_fixture.h"
 
 namespace Vorn::editor_test {
 namespace {
@@ -74,13 +79,69 @@ TEST_F(StageEditorSceneTest, OpeningAStageBuildsItsObjectsAsTheGameDoes) {
   EXPECT_NE(engine::FindObjectOfType<PlayerController>(), nullptr);
 }
 
-TEST_F(StageEditorSceneTest, AMissingStageOpensANewOne) {
-  StageEditorScene* scene = OpenEditor("NoSuchStage");
-  ASSERT_NE(scene, nullptr);
-  EXPECT_TRUE(S().HasDocument());
-  EXPECT_TRUE(S().document().ItemsOf(StageItemKind::Pin).empty());
-  EXPECT_TRUE(S().document().Has({StageItemKind::StartPoint, "PlayerStartPoint"}) ||
-              !S().document().ItemsOf(StageItemKind::StartPoint).empty());
+// A copy of the content with a stage file that is not JSON and a stage the game refuses.
+struct AwkwardContent {
+  AwkwardContent() {
+    std::filesystem::copy(RepoContent(), dir.root(),
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    dir.Write("addressables/Stage/NotJson.json", "Stage001 but not JSON");
+    std::string refused = ReadFile(RepoContent() / "addressables" / "Stage" / "Stage001.json");
+    const std::string budget = "\"maxRopeLength\": 20,";
+    refused.replace(refused.find(budget), budget.size(), "\"maxRopeLength\": 0,");
+    dir.Write("addressables/Stage/Refused.json", refused);
+  }
+  testing_support::ContentFixture dir;
+};
+
+class StageEditorOpenTest : public ::testing::Test {
+ protected:
+  StageEditorScene* OpenEditor(const std::string& stage) {
+    StageEditorSession::SetRequest({stage});
+    if (!env.h.LoadScene(StageEditorSession::kSceneName)) return nullptr;
+    env.h.Step(2);
+    return engine::FindObjectOfType<StageEditorScene>();
+  }
+  StageEditorSession& S() { return StageEditorSession::Instance(); }
+  AwkwardContent content;
+  MainGameEnv env{testing_support::HarnessOptions{content.dir.root()}};
+};
+
+struct UnreadableCase {
+  const char* name;
+  const char* why;
+};
+
+class StageEditorUnreadableTest : public StageEditorOpenTest, public ::testing::WithParamInterface<UnreadableCase> {};
+
+// Regression: a stage that could not be read opened a new, empty "Stage041" without a word.
+TEST_P(StageEditorUnreadableTest, OpensNothingAndSaysWhy) {
+  OpenEditor(GetParam().name);
+  EXPECT_FALSE(S().HasDocument());
+  EXPECT_TRUE(engine::Application::HasFailed()) << "the program goes on as if it had opened it";
+  EXPECT_TRUE(env.h.log().Contains(GetParam().why, engine::LogLevel::Error));
+}
+
+INSTANTIATE_TEST_SUITE_P(Stages, StageEditorUnreadableTest,
+                         ::testing::Values(UnreadableCase{"Stage999", "Cannot open Stage999"},
+                                           UnreadableCase{"NotJson", "Cannot open NotJson"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Regression: a stage the game refuses opened as an empty plane with "Warnings (0)" while the
+// game's error was logged every frame.
+TEST_F(StageEditorOpenTest, AStageTheGameRefusesShowsWhyOnceInTheWarnings) {
+  env.h.log().Clear();
+  ASSERT_NE(OpenEditor("Refused"), nullptr);
+  ASSERT_TRUE(S().HasDocument());
+  env.h.Step(30);
+  int logged = 0;
+  for (const auto& line : env.h.log().lines())
+    logged += line.level >= engine::LogLevel::Error && line.text.find("maxRopeLength") != std::string::npos;
+  EXPECT_EQ(logged, 1);
+  std::vector<std::string> loadErrors;
+  for (const StageWarning& w : S().Warnings())
+    if (w.kind == StageWarning::Kind::LoadError) loadErrors.push_back(w.text);
+  ASSERT_FALSE(loadErrors.empty());
+  EXPECT_NE(loadErrors[0].find("maxRopeLength"), std::string::npos) << loadErrors[0];
 }
 
 struct DragCase {

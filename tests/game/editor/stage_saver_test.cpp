@@ -129,6 +129,8 @@ TEST(StageSaver, RefusesBrokenStagesSayingWhy) {
          d.MovePoint(*s, 2, {0, -1});  // three points on a line: no area
        },
        "points"},
+      {"two pins of one name",  // dragging the second moved the first, and the checker refused it
+       [](StageDocument& d) { d = editor_test::WithPinRenamed(d, "Pin2", "Pin1"); }, "more than one pin is named Pin1"},
   };
   for (const Fault& f : faults) {
     SCOPED_TRACE(f.name);

@@ -84,6 +84,36 @@ TEST(StageWarnings, SlopeOutOfShape) {
   EXPECT_EQ(w[0].text, "Slope1: the polygon must be convex");
 }
 
+// Regression: a table that would never tear a rope, or tear one under the character's weight,
+// and two pins of one name, passed the editor without a word.
+TEST(StageWarnings, WeakRopesAndTwinPins) {
+  struct Case {
+    std::vector<RopeStrengthRow> table;
+    std::vector<std::string> texts;
+  };
+  const std::vector<Case> cases = {
+      {{{0, 100}}, {}},
+      {{{0, 1}, {5, 100}}, {}},
+      {{}, {"the rope-strength table is empty: every rope gets strength 0"}},
+      {{{0, 100}, {4, 0.5f}}, {"rope-strength row 2: strength 0.5 is below 1 (the stage check refuses it)"}},
+  };
+  for (const Case& c : cases) {
+    StageDocument d = TwoPins({0, 0}, {2, 0});
+    StageNumbers n = d.Numbers();
+    n.ropeStrength = c.table;
+    d.SetNumbers(n);
+    ASSERT_EQ(d.Numbers().ropeStrength, c.table);
+    std::vector<std::string> texts;
+    for (const auto& w : StageWarnings(d)) texts.push_back(w.text);
+    EXPECT_EQ(texts, c.texts) << c.table.size();
+  }
+  const StageDocument twins = editor_test::WithPinRenamed(TwoPins({0, 0}, {2, 0}), "Pin2", "Pin1");
+  const auto w = StageWarnings(twins);
+  ASSERT_EQ(w.size(), 1u) << w.back().text;
+  EXPECT_EQ(w[0].kind, K::DuplicatePinName);
+  EXPECT_EQ(w[0].text, "more than one pin is named Pin1: rename all but one");
+}
+
 // Renaming or deleting a pin breaks a solution that names it; the solution is not rewritten.
 TEST(StageSolution, PinEditsFlagTheSolution) {
   StageDocument d = TwoPins({0, 0}, {3, 0});

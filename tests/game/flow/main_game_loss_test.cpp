@@ -5,10 +5,14 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/physics/body.h"
+#include "game/stage/goal_controller.h"
 #include "game/stage/player_controller.h"
 #include "game/ui/in_game_ui.h"
 #include "game/ui/result_ui.h"
 #include "game/ui/title_ui.h"
+#include "platform/device/device_services.h"
+#include "platform/device/vibrator.h"
 #include "tests/game/flow/main_game_env.h"
 #include "tests/game/stage/stage_env.h"
 #include "tests/support/content_fixture.h"
@@ -32,6 +36,8 @@ struct LossCase {
   const char* gimmick;
   bool dies;         // the character's hurt face shows
   int earliestLoss;  // frames after the start before which the stage must still be running
+  bool falls;        // the ground ends two units ahead of the start, over the dead area
+  int middleVibrations;
 };
 
 class MainGameLossTest : public ::testing::TestWithParam<LossCase> {
@@ -40,8 +46,12 @@ class MainGameLossTest : public ::testing::TestWithParam<LossCase> {
     const std::filesystem::path source = std::filesystem::path(VORN_SOURCE_DIR) / "content";
     std::filesystem::copy(source, content_.root(),
                           std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
-    content_.Write("addressables/Stage/Loss.json",
-                   stage_test::StageJson("Loss", stage_test::PinJson("A", 20, 0), 20, 9, GetParam().gimmick));
+    std::string stage = stage_test::StageJson("Loss", stage_test::PinJson("A", 20, 0), 20, 9, GetParam().gimmick);
+    if (GetParam().falls) {
+      const std::string ground = R"("position": [0, -8], "size": [60, 10])";
+      stage.replace(stage.find(ground), ground.size(), R"("position": [-12, -8], "size": [10, 10])");
+    }
+    content_.Write("addressables/Stage/Loss.json", stage);
     content_.Write("resources/MasterDataManager.json",
                    R"({"name": "MasterDataManager", "components": [{"type": "Vorn.MasterDataManager",
                        "fields": {"stageMaster": {"param": [{"stageNo": 1, "resourceName": "Loss"}]}}}]})");
@@ -51,6 +61,10 @@ class MainGameLossTest : public ::testing::TestWithParam<LossCase> {
 
 TEST_P(MainGameLossTest, TheRunIsLostOnTheFailureScreenAndRetryReplaysTheStage) {
   MainGameEnv env(testing_support::HarnessOptions{content_.root()});
+  auto vibrator = std::make_shared<platform::RecordingVibrator>();
+  platform::DeviceServices services;
+  services.vibrator = vibrator;
+  platform::DeviceServices::Install(services);
   ASSERT_TRUE(env.Open());
   ASSERT_EQ(env.Scene()->stageManager()->loadedStageName(), "Loss");
   env.Tap(env.Ui()->titleUi()->startButton());
@@ -66,11 +80,31 @@ TEST_P(MainGameLossTest, TheRunIsLostOnTheFailureScreenAndRetryReplaysTheStage) 
   EXPECT_TRUE(result->failureObj()->activeSelf());
   EXPECT_FALSE(result->successObj()->activeSelf());
   EXPECT_TRUE(env.AnalyticsHas("progression|Fail|Stage|1"));
+  // Regression: neither the fall nor the ball's hit vibrated (the fall asked the state after the
+  // result had already ended the run; the death did not ask at all).
+  int middle = 0;
+  for (const auto& r : vibrator->records()) middle += r.milliseconds == 50;
+  EXPECT_EQ(middle, GetParam().middleVibrations);
   PlayerController* player = env.Scene()->stageManager()->playerController();
-  EXPECT_GT(player->transform().position().y, -5.0f) << "it fell instead";
+  if (GetParam().falls)
+    EXPECT_LT(player->transform().position().y, -5.0f) << "it did not fall";
+  else
+    EXPECT_GT(player->transform().position().y, -5.0f) << "it fell instead";
   auto* ouch = player->transform().Find("CharaHolder/Model/Look/Faces/OuchFace");
   ASSERT_NE(ouch, nullptr);
   EXPECT_EQ(ouch->gameObject().activeSelf(), GetParam().dies);
+
+  // Regression: a character reaching the goal after the loss still hugged the partner, both were
+  // moved and the clear sound played over the failure screen.
+  if (!GetParam().falls) {
+    GoalController* goal = env.Scene()->stageManager()->stageController()->goalController();
+    ASSERT_NE(goal, nullptr);
+    const glm::vec3 partnerAt = goal->charaTr()->position();
+    player->rigidbody()->SetPosition(goal->transform().position() + glm::vec3(0, 1, 0));
+    env.h.Step(5);
+    EXPECT_EQ(goal->charaTr()->position(), partnerAt) << "the goal met the character after the loss";
+    EXPECT_TRUE(MainGameModel::Instance().IsFailure());
+  }
 
   ASSERT_TRUE(env.WaitForButtons(result->retryButton()));
   const MainGameScene* first = env.Scene();
@@ -81,9 +115,10 @@ TEST_P(MainGameLossTest, TheRunIsLostOnTheFailureScreenAndRetryReplaysTheStage) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Losses, MainGameLossTest,
-                         ::testing::Values(LossCase{"HitByTheIronBall", kBall, true, 0},
+                         ::testing::Values(LossCase{"HitByTheIronBall", kBall, true, 0, false, 1},
                                            // About 1.3 s to reach the wall, then 3 s without progress.
-                                           LossCase{"StuckAtAWall", kWall, false, 60 * 3}),
+                                           LossCase{"StuckAtAWall", kWall, false, 60 * 3, false, 0},
+                                           LossCase{"FellIntoTheDeadArea", "", false, 0, true, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

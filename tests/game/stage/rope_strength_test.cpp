@@ -15,7 +15,8 @@ const char* kBallOverTheMiddle = R"({"name": "Ball", "position": [0, 2.5], "comp
 
 struct BandCase {
   const char* name;
-  float strength;
+  const char* table;  ///< the stage's ropeStrengthAsset
+  float strength;     ///< what the table gives the 8-unit rope
   bool torn;
 };
 
@@ -25,8 +26,7 @@ TEST_P(RopeStrengthTest, TheDroppedIronBall) {
   StageEnv env;
   std::string stage = StageJson("Band", PinJson("P1", -4, 0) + "," + PinJson("P2", 4, 0), 20, 9, kBallOverTheMiddle);
   const std::string table = R"([{"lengthThreshold": 0, "strength": 100}])";
-  stage.replace(stage.find(table), table.size(),
-                R"([{"lengthThreshold": 0, "strength": )" + std::to_string(GetParam().strength) + "}]");
+  stage.replace(stage.find(table), table.size(), GetParam().table);
   env.AddStage("Band", stage);
   env.SetMaster(R"({"stageNo": 1, "resourceName": "Band"})");
   auto& h = env.Boot();
@@ -44,10 +44,16 @@ TEST_P(RopeStrengthTest, TheDroppedIronBall) {
   EXPECT_EQ(rope->IsTorn(), GetParam().torn);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, RopeStrengthTest,
-                         ::testing::Values(BandCase{"OrdinaryRopeTears", 100, true},
-                                           BandCase{"StrongBandHolds", 1500, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+// Regression for the weak ones: a rope too weak ever to get within its strength was never made
+// tearable, so strength 0, 1 and an empty table held the ball.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RopeStrengthTest,
+    ::testing::Values(BandCase{"OrdinaryRopeTears", R"([{"lengthThreshold": 0, "strength": 100}])", 100, true},
+                      BandCase{"StrongBandHolds", R"([{"lengthThreshold": 0, "strength": 1500}])", 1500, false},
+                      BandCase{"WeakRopeTears", R"([{"lengthThreshold": 0, "strength": 1}])", 1, true},
+                      BandCase{"StrengthZeroTears", R"([{"lengthThreshold": 0, "strength": 0}])", 0, true},
+                      BandCase{"EmptyTableTears", "[]", 0, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace Vorn::stage_test

@@ -21,7 +21,7 @@ TEST(DesktopGameAnalyticsTest, EveryCallBecomesALineWithTheFieldsAsHandedOver) {
   {
     DesktopGameAnalytics service(testing_support::InFolder(h.dataDir()));
     service.SetBuild(0, "1.0");
-    service.NewAdEvent(AdAction::Request, AdType::Interstitial, "ironsource", "DefaultPlacement");
+    service.NewAdEvent(AdAction::Request, AdType::Interstitial, "desktop-test", "DefaultPlacement");
     service.Initialize();
     service.SetCustomDimension01("Release");
     service.NewDesignEvent("Reset:7");
@@ -35,7 +35,7 @@ TEST(DesktopGameAnalyticsTest, EveryCallBecomesALineWithTheFieldsAsHandedOver) {
       {"ad",
        {{"adAction", "Request"},
         {"adType", "Interstitial"},
-        {"adSdkName", "ironsource"},
+        {"adSdkName", "desktop-test"},
         {"adPlacement", "DefaultPlacement"}}},
       {"initialize", {{"platform", "desktop"}, {"build", "1.0"}}},
       {"dimension", {{"customDimension01", "Release"}}},

@@ -205,6 +205,23 @@ uint64_t ShapeRenderer::LookKey() const {
   mix(numbers, sizeof(numbers));
   mix(flags, sizeof(flags));
   if (!points_.empty()) mix(points_.data(), points_.size() * sizeof(glm::vec2));
+  if (const Material* m = material_.get()) {
+    // The material's values, not its address: a reloaded library may reuse one.
+    const Color g = m->gradientColor.value_or(Color());
+    const float look[] = {m->color.r,        m->color.g,        m->color.b,        m->color.a,
+                          g.r,               g.g,               g.b,               g.a,
+                          m->outlineColor.r, m->outlineColor.g, m->outlineColor.b, m->outlineColor.a,
+                          m->outlineWidth,   m->gradientColor ? 1.0f : 0.0f,
+                          m->style == MaterialStyle::Lit ? 1.0f : 0.0f};
+    mix(look, sizeof(look));
+    if (m->style == MaterialStyle::Lit) {
+      // A lit shape follows the main light, which may turn at any time.
+      const DirectionalLight* light = DirectionalLight::Main();
+      const glm::vec3 d = light ? light->Direction() : glm::vec3(0.0f);
+      const float lit[] = {light ? 1.0f : 0.0f, d.x, d.y, d.z};
+      mix(lit, sizeof(lit));
+    }
+  }
   return h == 0 ? 1 : h;
 }
 

@@ -1,6 +1,7 @@
 // The backdrop kept in the retained layer never shows a stale picture: after any change to what it
 // holds, the frame is the same, pixel for pixel, as one drawn from scratch.
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,8 @@
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
 #include "engine/render/color32.h"
+#include "engine/render/directional_light.h"
+#include "engine/render/material.h"
 #include "engine/render/render_system.h"
 #include "engine/render/shape_renderer.h"
 #include "render_test_support.h"
@@ -27,7 +30,17 @@ struct Backdrop {
   ShapeRenderer* ground = nullptr;
   ShapeRenderer* haze = nullptr;
   ShapeRenderer* mover = nullptr;
+  GameObject* light = nullptr;
 };
+
+std::shared_ptr<engine::Material> LitMaterial(Color color) {
+  auto m = std::make_shared<engine::Material>();
+  m->name = "Lit";
+  m->color = color;
+  m->gradientColor = Color::Rgb(60, 120, 60);
+  m->style = engine::MaterialStyle::Lit;
+  return m;
+}
 
 struct ChangeCase {
   std::string name;
@@ -53,6 +66,10 @@ class RetainedLayer : public render_test::HeadlessTest, public ::testing::WithPa
     b_.ground = Shape(ShapeKind::Polygon, Color::Rgb(140, 200, 120), {0, -4}, 2);
     b_.ground->SetPoints({{-10, -2}, {-2, -2}, {-2, 1}, {-4, 1.5f}, {-10, 1}});
     b_.ground->SetOutline(Color::Rgb(90, 140, 80), 0.1f);
+    b_.ground->SetMaterial(LitMaterial(Color::Rgb(150, 210, 130)));
+    b_.light = GameObject::Create("Light");
+    b_.light->transform().SetEulerAngles({30, 40, 0});
+    b_.light->AddComponent<engine::DirectionalLight>();
     b_.haze = Shape(ShapeKind::Polyline, Color::Rgb(255, 240, 200, 120), {0, 0}, 3);
     b_.haze->SetPoints({{-8, 2}, {-2, -1}, {3, 1}, {8, -2}});
     b_.haze->SetThickness(0.6f);
@@ -116,6 +133,9 @@ INSTANTIATE_TEST_SUITE_P(
         ChangeCase{"moved", [](Backdrop& b) { b.ground->transform().SetPosition({1, -3.5f, 0}); }},
         ChangeCase{"turned", [](Backdrop& b) { b.cloud->transform().SetEulerAngles({0, 0, 20}); }},
         ChangeCase{"points", [](Backdrop& b) { b.haze->SetPoints({{-8, -2}, {0, 2}, {8, -2}}); }},
+        ChangeCase{"material", [](Backdrop& b) { b.hill->SetMaterial(LitMaterial(Color::Rgb(200, 120, 90))); }},
+        ChangeCase{"lightTurned", [](Backdrop& b) { b.light->transform().SetEulerAngles({-20, 60, 0}); }},
+        ChangeCase{"lightOff", [](Backdrop& b) { b.light->GetComponent<engine::DirectionalLight>()->SetEnabled(false); }},
         ChangeCase{"outline", [](Backdrop& b) { b.ground->SetOutline(Color::Rgb(20, 20, 20), 0.3f); }},
         ChangeCase{"disabled", [](Backdrop& b) { b.hill->SetEnabled(false); }},
         ChangeCase{"sortedAbove", [](Backdrop& b) { b.hill->SetSortingOrder(10); }},

@@ -1,8 +1,11 @@
 // The `vorn` program: plays the game in a window, or runs it headless for tests and tools.
 #include <algorithm>
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,13 +14,17 @@
 #include "engine/runtime/runtime.h"
 #include "engine/samples/samples.h"
 #include "framework/core/basic_config.h"
+#include "framework/network/network_manager.h"
 #include "game/autoplay/autoplay.h"
 #include "game/autoplay/autoplay_command_line.h"
 #include "game/debug/debug_console_supporter.h"
+#include "game/editor/editor_components.h"
 #include "game/editor/stage_editor_session.h"
 #include "game/flow/boot_scene.h"
 #include "game/game_components.h"
 #include "game/services/game_services.h"
+#include "game/stage/master_data_manager.h"
+#include "game/stage/stage_name.h"
 #include "game/ui/game_text.h"
 #include "platform/device/device_services.h"
 #include "platform/screen/desktop_safe_area.h"
@@ -27,6 +34,7 @@ namespace {
 constexpr const char* kEditorUsage =
     "  --editor [NAME]     open the stage editor on stage NAME of the content (a new stage without\n"
     "                      a name); see README's \"Stage editor\"\n"
+    "  --seed N            seed the random stages drawn past the last one (each run logs its seed)\n"
     "  --language CODE     the language of the game's screens: en (default) or ja; the variable\n"
     "                      VORN_LANGUAGE sets it when the option is not given\n";
 
@@ -64,13 +72,35 @@ bool TakeEditorSwitch(std::vector<std::string>& args, std::string* stageName, st
     if (i < args.size() && args[i].rfind("--", 0) != 0) {
       *stageName = args[i];
       args.erase(args.begin() + static_cast<long>(i));
-      if (!Vorn::IsPlainStageName(*stageName)) {
-        *error = "--editor takes a stage name of letters, digits, '_' and '-'";
+      if (auto checked = Vorn::CheckStageName(*stageName); !checked) {
+        *error = "--editor: " + checked.ErrorText();
         return false;
       }
     }
   }
   return found;
+}
+
+// The game's `--seed N`, taken out before the engine reads the rest.
+bool TakeSeedSwitch(std::vector<std::string>& args, std::optional<uint64_t>* seed, std::string* error) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] != "--seed") continue;
+    if (seed->has_value()) {
+      *error = "--seed given twice";
+      return false;
+    }
+    uint64_t value = 0;
+    const std::string text = i + 1 < args.size() ? args[i + 1] : std::string();
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) {
+      *error = "--seed needs a whole number from 0 to 18446744073709551615";
+      return false;
+    }
+    *seed = value;
+    args.erase(args.begin() + static_cast<long>(i), args.begin() + static_cast<long>(i) + 2);
+    --i;
+  }
+  return true;
 }
 
 }  // namespace
@@ -80,6 +110,8 @@ int main(int argc, char** argv) {
   std::string error;
   std::string editorStage;
   const bool editor = TakeEditorSwitch(args, &editorStage, &error);
+  std::optional<uint64_t> seed;
+  if (error.empty()) TakeSeedSwitch(args, &seed, &error);
   std::string language;
   if (error.empty()) TakeLanguageSwitch(args, &language, &error);
   if (language.empty()) {
@@ -90,8 +122,10 @@ int main(int argc, char** argv) {
       engine::CommandLine::Usage("vorn") + "Game options:\n" + kEditorUsage + Vorn::AutoplayCommandLine::Usage();
   // The game's own options first; the engine reads what is left.
   auto autoplay = error.empty() ? Vorn::AutoplayCommandLine::Parse(args, &error) : std::nullopt;
-  auto options = autoplay ? engine::CommandLine::Parse(autoplay->rest, &error) : std::nullopt;
+  engine::Result<engine::CommandLine> options = engine::Error{error};
+  if (autoplay) options = engine::CommandLine::Parse(autoplay->rest);
   if (!options) {
+    error = options.ErrorText();
     std::fprintf(stderr, "vorn: %s\n%s", error.c_str(), usage.c_str());
     return 1;
   }
@@ -116,12 +150,17 @@ int main(int argc, char** argv) {
   if (options->debug) KQ::BasicConfig::ForceDebugMode(true);
   engine::samples::RegisterSamples();
   engine::Runtime::AddComponentRegistration(Vorn::RegisterGameComponents);
+  engine::Runtime::AddComponentRegistration(Vorn::RegisterEditorComponents);
+  // Set at every boot: the boot's engine reset draws a fresh seed otherwise.
+  if (seed) engine::Runtime::AddComponentRegistration([s = *seed] { Vorn::MasterDataManager::SetRandomStageSeed(s); });
   // At every boot: the engine reset forgets the table in use.
   if (!language.empty())
     engine::Runtime::AddComponentRegistration([language] { Vorn::GameText::UseLanguage(language); });
   Vorn::BootScene::RequireInBootScene();
   // The debug console starts once the application has loaded, in debug mode only.
   Vorn::DebugConsoleSupporter::RegisterOnLoaded();
+  // The game-server client starts with the application and idles until a command is played.
+  KQ::Network::NetworkManager::RegisterOnLoaded();
   // The desktop stand-ins of the outside services, made once the data folder is known.
   engine::Runtime::AddComponentRegistration([] { Vorn::InstallServices(Vorn::MakeDesktopServices()); });
   // Device services are chosen once here; a headless run (tests, tools, CI) keeps everything

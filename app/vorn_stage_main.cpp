@@ -16,13 +16,14 @@
 #include "engine/core/log.h"
 #include "game/check/check_report.h"
 #include "game/check/check_session.h"
-#include "game/check/child_processes.h"
 #include "game/check/stage_checker.h"
 #include "game/check/stage_master_check.h"
 #include "game/check/temp_folder.h"
 #include "game/editor/stage_document.h"
 #include "game/editor/stage_saver.h"
 #include "game/stage/master_data_manager.h"
+#include "game/stage/stage_name.h"
+#include "platform/process/processes.h"
 
 namespace {
 
@@ -123,9 +124,8 @@ std::optional<Args> Parse(int argc, char** argv, int* exitCode) {
 }
 
 std::optional<std::string> NameProblem(const std::string& name) {
-  if (auto p = engine::ContentPaths::NameProblem(name))
-    return "the stage name '" + engine::Clipped(name) + "' is refused: " + *p;
-  return std::nullopt;
+  const engine::Result<void> checked = Vorn::CheckStageName(name);
+  return checked ? std::nullopt : std::optional<std::string>(checked.ErrorText());
 }
 
 Vorn::StageCheckOptions CheckOptions(const Args& a) {
@@ -188,7 +188,7 @@ int PlannedRuns(const std::optional<Vorn::StageDocument>& doc) {
 }
 
 // The verdict in the last line of a child's output that holds one.
-std::optional<StageVerdict> VerdictOf(const Vorn::ChildResult& result) {
+std::optional<StageVerdict> VerdictOf(const platform::ChildResult& result) {
   std::vector<std::string_view> lines;
   const std::string_view out = result.output;
   for (size_t start = 0; start < out.size();) {
@@ -261,7 +261,7 @@ int Check(const Args& a, const std::string& self) {
   // longest runs), then the next runs, so the processes stay busy to the end. With enough stages
   // to fill them, one child per stage, which saves a process start per run. (stage, run) per
   // command; run -1 plays the whole plan.
-  const int parallel = a.jobs > 0 ? a.jobs : Vorn::AvailableCores();
+  const int parallel = a.jobs > 0 ? a.jobs : platform::SystemProcesses().AvailableCores();
   size_t playable = 0;
   for (const StageJob& j : stages) playable += j.stageArgs.empty() ? 0 : 1;
   if (playable >= static_cast<size_t>(parallel))
@@ -282,11 +282,11 @@ int Check(const Args& a, const std::string& self) {
       owners.emplace_back(i, run);
     }
   }
-  const std::vector<Vorn::ChildResult> results = Vorn::RunChildren(commands, parallel);
+  const std::vector<platform::ChildResult> results = platform::SystemProcesses().RunAll(commands, parallel);
 
   // Each stage's verdict: the first run's child says what the stage is (its problems, its
   // solution); the others add their run, in plan order.
-  std::vector<std::vector<const Vorn::ChildResult*>> byStage(stages.size());
+  std::vector<std::vector<const platform::ChildResult*>> byStage(stages.size());
   for (size_t c = 0; c < results.size(); ++c) {
     auto& slot = byStage[owners[c].first];
     if (slot.size() <= static_cast<size_t>(owners[c].second)) slot.resize(static_cast<size_t>(owners[c].second) + 1);
@@ -438,7 +438,7 @@ int main(int argc, char** argv) {
     return CheckOne(*args);
   }
   if (command == "check") {
-    const std::string self = Vorn::SelfExecutable();
+    const std::string self = platform::SystemProcesses().SelfExecutable().string();
     if (self.empty()) {
       std::fprintf(stderr, "vorn-stage: cannot find its own program file\n");
       return kExitUsage;

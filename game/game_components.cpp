@@ -55,8 +55,6 @@
 #include "game/ui/ui_lab_widgets.h"
 #include "game/ui/title_ui.h"
 #include "game/ui/yes_no_popup.h"
-#include "game/editor/stage_editor_scene.h"
-#include "game/editor/stage_play_session.h"
 
 namespace Vorn {
 
@@ -86,8 +84,6 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<CameraManager>("Vorn.CameraManager");
   ComponentRegistry::Register<StageManager>("Vorn.StageManager");
   ComponentRegistry::Register<StageLab>("Vorn.StageLab");
-  ComponentRegistry::Register<StageEditorScene>("Vorn.StageEditorScene");
-  ComponentRegistry::Register<StagePlaySession>("Vorn.StagePlaySession");
   ComponentRegistry::Register<VornCustomCharacterController>("Vorn.VornCustomCharacterController");
   ComponentRegistry::Register<SwipeManager>("Vorn.SwipeManager");
   ComponentRegistry::Register<DragUI>("Vorn.DragUI");

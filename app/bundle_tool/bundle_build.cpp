@@ -35,7 +35,7 @@ bool IsLower(const std::string& s) {
 Result<std::vector<std::string>> Expand(const fs::path& content, const std::string& item) {
   // A folder may be written with its final "/"; the name check sees it without.
   const std::string name = !item.empty() && item.back() == '/' ? item.substr(0, item.size() - 1) : item;
-  if (auto problem = engine::ContentPaths::NameProblem(name)) return Error{"'" + item + "': " + *problem};
+  if (auto problem = engine::ContentPaths::CheckName(name); !problem) return Error{"'" + item + "': " + problem.ErrorText()};
   std::vector<std::string> out;
   std::error_code ec;
   if (item.back() == '/' || fs::is_directory(content / item, ec)) {
@@ -79,7 +79,7 @@ Result<std::vector<PlannedBundle>> ReadBuildPlan(const fs::path& file) {
         !b["assets"].is_array())
       return Error{where + "every bundle has a \"name\" and an \"assets\" list"};
     p.name = b["name"].get<std::string>();
-    if (auto problem = engine::ContentPaths::NameProblem(p.name)) return Error{where + "'" + p.name + "': " + *problem};
+    if (auto problem = engine::ContentPaths::CheckName(p.name); !problem) return Error{where + "'" + p.name + "': " + problem.ErrorText()};
     if (!IsLower(p.name)) return Error{where + "bundle name '" + p.name + "' is not in lower case"};
     if (!names.insert(p.name).second) return Error{where + "bundle '" + p.name + "' is planned twice"};
     for (auto& a : b["assets"]) {
@@ -110,16 +110,16 @@ Result<std::vector<PlannedBundle>> ReadBuildPlan(const fs::path& file) {
 
 Result<BuildResult> BuildBundles(const BuildOptions& options) {
   using KQ::AssetBundle::AssetBundleConfig;
-  if (options.version.empty() || engine::ContentPaths::NameProblem(options.version))
+  if (options.version.empty() || !engine::ContentPaths::CheckName(options.version))
     return Error{"--version must be a plain folder name"};
   if (options.platform.empty() || options.platform.find('/') != std::string::npos ||
-      engine::ContentPaths::NameProblem(options.platform))
+      !engine::ContentPaths::CheckName(options.platform))
     return Error{"--platform must be a plain folder name"};
   engine::ContentPaths::SetRoot(options.contentDir);
   auto config = AssetBundleConfig::Instance();
   if (!config)
     return Error{"the content has no configuration asset '" + std::string(AssetBundleConfig::ConfigName) + "'"};
-  if (config->assetBundleFolderName.empty() || engine::ContentPaths::NameProblem(config->assetBundleFolderName))
+  if (config->assetBundleFolderName.empty() || !engine::ContentPaths::CheckName(config->assetBundleFolderName))
     return Error{"the configuration's assetBundleFolderName is no plain folder name"};
   const fs::path planFile = options.plan.empty() ? options.contentDir / "bundles.json" : options.plan;
   auto plan = ReadBuildPlan(planFile);

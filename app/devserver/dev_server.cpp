@@ -83,6 +83,9 @@ DevServer::DevServer(ServerOptions options)
   server_->set_payload_max_length(kMaxRequestJsonBytes);
   server_->set_read_timeout(5, 0);
   server_->set_write_timeout(5, 0);
+  // The answer's head and body go out in separate writes: without this, Nagle's algorithm holds
+  // the body back until the client's delayed acknowledgement (tens of ms per request).
+  server_->set_tcp_nodelay(true);
   server_->Post(R"(/(gate/open|user/entry|user/login)/?)", [this](const httplib::Request& req, httplib::Response& res) {
     Handle(req, res, req.matches[1].str());
   });

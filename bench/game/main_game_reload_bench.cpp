@@ -14,7 +14,7 @@
 #include "engine/runtime/runtime.h"
 #include "game/ads/ad_network_manager.h"
 #include "game/flow/game_manager.h"
-#include "game/flow/main_game_model.h"
+#include "game/model/main_game_model.h"
 #include "game/flow/main_game_scene.h"
 #include "game/flow/sequence_manager.h"
 #include "game/game_components.h"

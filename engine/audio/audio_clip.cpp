@@ -9,7 +9,7 @@ AudioClip::AudioClip(std::string name, std::vector<int16_t> samples)
 }
 
 AssetHandle<AudioClip> AudioClip::LoadAsync(const std::string& address) {
-  return Addressables::LoadAssetAsync<AudioClip>(address);
+  return AddressedContent::LoadAssetAsync<AudioClip>(address);
 }
 
 }  // namespace engine

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/content/addressables.h"
+#include "engine/content/addressed_content.h"
 
 namespace engine {
 

@@ -6,7 +6,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/audio/detail/mixer.h"
 #include "engine/bundle/asset_bundle.h"
-#include "engine/content/addressables.h"
+#include "engine/content/addressed_content.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/engine_reset.h"
 #include "engine/core/frame_hooks.h"
@@ -15,12 +15,12 @@
 namespace engine {
 namespace {
 
-std::shared_ptr<AudioClip> ReadClip(const std::string& path, std::string* error) {
-  if (!AudioDevice::Open()) {
-    *error = "no audio device to decode '" + path + "' with";
-    return nullptr;
-  }
-  return detail::MixerDecodeFile(path, error);
+Result<std::shared_ptr<AudioClip>> ReadClip(const std::string& path) {
+  if (!AudioDevice::Open()) return Error{"no audio device to decode '" + path + "' with"};
+  std::string error;
+  std::shared_ptr<AudioClip> clip = detail::MixerDecodeFile(path, &error);
+  if (!clip) return Error{error};
+  return clip;
 }
 
 std::shared_ptr<void> ReadBundledClip(ByteView bytes, const std::string& source,
@@ -36,8 +36,8 @@ std::shared_ptr<void> ReadBundledClip(ByteView bytes, const std::string& source,
 
 void RegisterAudioComponents() {
   ComponentRegistry::Register<AudioSource>("AudioSource");
-  Addressables::RegisterReader<AudioClip>(".wav", ReadClip);
-  Addressables::RegisterReader<AudioClip>(".ogg", ReadClip);
+  AddressedContent::RegisterReader<AudioClip>(".wav", ReadClip);
+  AddressedContent::RegisterReader<AudioClip>(".ogg", ReadClip);
   AssetBundle::RegisterReader<AudioClip>(".wav", ReadBundledClip);
   AssetBundle::RegisterReader<AudioClip>(".ogg", ReadBundledClip);
   // Frame hooks outlive boots, so the hook is added once per process.

@@ -158,7 +158,7 @@ Result<Parsed> Parse(ByteView bytes, const BundleLimits& limits, bool inflateAll
     } else {
       return Error{shown + " is neither an asset nor a scene"};
     }
-    if (auto problem = ContentPaths::NameProblem(rest)) return Error{shown + ": " + *problem};
+    if (auto problem = ContentPaths::CheckName(rest); !problem) return Error{shown + ": " + problem.ErrorText()};
     if (rest.back() == '/') return Error{shown + " is a folder"};
     if (scene) {
       if (rest.size() <= 5 || rest.substr(rest.size() - 5) != ".json")
@@ -177,8 +177,8 @@ Result<Parsed> Parse(ByteView bytes, const BundleLimits& limits, bool inflateAll
       !j.contains("formatVersion") || !j["formatVersion"].is_number_integer())
     return Error{"the header is not {\"name\": text, \"formatVersion\": number}"};
   parsed.name = j["name"].get<std::string>();
-  if (auto problem = ContentPaths::NameProblem(parsed.name))
-    return Error{"bundle name '" + Clipped(parsed.name) + "': " + *problem};
+  if (auto problem = ContentPaths::CheckName(parsed.name); !problem)
+    return Error{"bundle name '" + Clipped(parsed.name) + "': " + problem.ErrorText()};
   const auto version = j["formatVersion"].get<std::int64_t>();
   if (version != kBundleFormatVersion)
     return Error{"format version " + std::to_string(version) + "; this engine reads version " +

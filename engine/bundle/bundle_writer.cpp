@@ -21,8 +21,8 @@ void BundleWriter::AddScene(std::string sceneName, Bytes data) {
 }
 
 Result<Bytes> BundleWriter::Finish() const {
-  if (auto problem = ContentPaths::NameProblem(name_))
-    return Error{"bundle name '" + Clipped(name_) + "': " + *problem};
+  if (auto problem = ContentPaths::CheckName(name_); !problem)
+    return Error{"bundle name '" + Clipped(name_) + "': " + problem.ErrorText()};
   std::vector<detail::ZipEntry> entries;
   nlohmann::ordered_json header;
   header["name"] = name_;
@@ -38,7 +38,7 @@ Result<Bytes> BundleWriter::Finish() const {
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
     if (!seen.insert(lower).second) return Error{"entry '" + Clipped(e->first) + "' given twice"};
     const std::string_view rest = std::string_view(e->first).substr(e->first.find('/') + 1);
-    if (auto problem = ContentPaths::NameProblem(rest)) return Error{"entry '" + Clipped(e->first) + "': " + *problem};
+    if (auto problem = ContentPaths::CheckName(rest); !problem) return Error{"entry '" + Clipped(e->first) + "': " + problem.ErrorText()};
     entries.push_back({e->first, e->second});
   }
   return detail::WriteZip(entries);

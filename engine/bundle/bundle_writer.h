@@ -14,7 +14,7 @@ namespace engine {
 /// writer per thread).
 class BundleWriter {
  public:
-  /// name: the bundle's name (a content name, see ContentPaths::NameProblem).
+  /// name: the bundle's name (a content name, see ContentPaths::CheckName).
   explicit BundleWriter(std::string name) : name_(std::move(name)) {}
 
   /// An asset under its stored name, extension included ("Stage/Stage001.json").

@@ -4,7 +4,8 @@
 #include <memory>
 #include <stdexcept>
 
-#include "engine/content/addressables.h"
+#include "engine/core/errors.h"
+#include "engine/content/addressed_content.h"
 #include "engine/task/cancellation.h"
 #include "engine/task/task.h"
 #include "engine/task/task_combinators.h"
@@ -13,9 +14,9 @@
 namespace engine {
 
 /// Thrown into a task that awaited a load which failed; what() is the load's failure.
-class AssetLoadError : public std::runtime_error {
+class AssetLoadError : public EngineError {
  public:
-  using std::runtime_error::runtime_error;
+  using EngineError::EngineError;
 };
 
 /// A task that finishes with the handle's asset once it loads, or fails with AssetLoadError.

@@ -29,7 +29,10 @@ std::filesystem::path ContentPaths::Root() {
   return VORN_DEFAULT_CONTENT_DIR;
 }
 
-std::optional<std::string> ContentPaths::NameProblem(std::string_view name) {
+namespace {
+
+// Why a name is refused; nullopt for a good one.
+std::optional<std::string> Refusal(std::string_view name) {
   if (name.empty()) return "a name must not be empty";
   if (name.find('\0') != std::string_view::npos) return "a name must not contain a NUL byte";
   if (name.find('\\') != std::string_view::npos) return "a name uses '/' between folders, never a backslash";
@@ -46,6 +49,13 @@ std::optional<std::string> ContentPaths::NameProblem(std::string_view name) {
     start = slash + 1;
   }
   return std::nullopt;
+}
+
+}  // namespace
+
+Result<void> ContentPaths::CheckName(std::string_view name) {
+  if (auto why = Refusal(name)) return Error{*why};
+  return Ok();
 }
 
 void ContentPaths::SetRoot(std::filesystem::path root) { gRoot = std::move(root); }

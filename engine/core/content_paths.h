@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/result.h"
+
 namespace engine {
 
 /// Content root: $VORN_CONTENT_DIR, else the content/ folder of the source tree this was built
@@ -19,10 +21,11 @@ class ContentPaths {
   static std::filesystem::path Addressables() { return Root() / "addressables"; }
   static std::filesystem::path Fonts() { return Root() / "fonts"; }
 
-  /// Why name cannot name content (a scene, template, resource or address), or nullopt when it can.
-  /// A name is a relative path with '/' between folders: empty names, absolute paths, "." or ".."
-  /// parts, backslashes and NUL bytes are refused, so a name never reaches outside its folder.
-  static std::optional<std::string> NameProblem(std::string_view name);
+  /// Succeeds when name can name content (a scene, template, resource or address), else an error
+  /// saying why not. A name is a relative path with '/' between folders: empty names, absolute
+  /// paths, "." or ".." parts, backslashes and NUL bytes are refused, so a name never reaches
+  /// outside its folder.
+  static Result<void> CheckName(std::string_view name);
 
   /// Persistent data folder: set by the runtime (--data-dir), else $VORN_DATA_DIR, else
   /// $XDG_DATA_HOME/vorn, else ~/.local/share/vorn.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/json_point.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
 
@@ -32,9 +33,9 @@ bool ToInteger(const nlohmann::json& v, Int& out) {
 }
 
 bool ToPoint(const nlohmann::json& v, glm::vec2& out) {
-  if (!v.is_array() || v.size() != 2 || !IsFiniteNumber(v[0]) || !IsFiniteNumber(v[1])) return false;
-  out = {v[0].get<float>(), v[1].get<float>()};
-  return true;
+  const std::optional<glm::vec2> p = ReadJsonPoint(v);
+  if (p) out = *p;
+  return p.has_value();
 }
 
 }  // namespace

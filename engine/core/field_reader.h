@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/errors.h"
 #include "engine/core/color.h"
 #include "engine/core/game_object.h"
 
@@ -34,9 +35,9 @@ enum class FieldPolicy {
 enum class FieldKind { Absent, Number, Bool, String, List, Object };
 
 /// A field that cannot be read under FieldPolicy::Throw; what() names the context and field.
-class FieldError : public std::runtime_error {
+class FieldError : public EngineError {
  public:
-  using std::runtime_error::runtime_error;
+  using EngineError::EngineError;
 };
 
 /// Typed reads of one JSON object. Every getter marks its field as read, so the fields nobody

@@ -26,7 +26,7 @@ inline constexpr int kDrivenTouches = -50;     ///< Input: a finger the program 
 inline constexpr int kDeviceInput = 0;         ///< Input: window events and the program's touch script
 inline constexpr int kDefault = 0;
 inline constexpr int kHttp = -1100;          ///< Update: HTTP transfers move on; finished ones land first
-inline constexpr int kAddressables = -1000;  ///< Update: finished loads land before any update reads them
+inline constexpr int kAddressedContent = -1000;  ///< Update: finished loads land before any update reads them
 inline constexpr int kAudio = -500;          ///< Update: playing sources advance their clocks before updates ask
 inline constexpr int kUiDispatch = -400;     ///< Update: UI pointer events, after audio clocks, before game updates
 inline constexpr int kAnimator = 1000;       ///< Update: animators step after game updates set parameters
@@ -35,6 +35,7 @@ inline constexpr int kAdTouches = 100;       ///< Input: the ad layer takes touc
 inline constexpr int kAdEvents = -900;       ///< Update: ad events reach the game before its updates
 inline constexpr int kAdOverlay = 10000;     ///< Render overlay order: ads cover everything drawn
 inline constexpr int kGuiInput = 1000;       ///< Input: the immediate GUI reads touches after every source fed them
+inline constexpr int kUiClaim = 1100;        ///< Input: the UI canvases claim their fingers, after the GUI took its own
 inline constexpr int kGuiDraw = 0;           ///< Gui: the immediate GUI's passes and drawing
 }  // namespace FramePriority
 

@@ -5,6 +5,8 @@
 #include <mutex>
 #include <vector>
 
+#include "engine/core/enum_text.h"
+
 namespace engine {
 namespace {
 
@@ -31,19 +33,14 @@ std::string Clipped(std::string_view value, size_t limit) {
   return std::string(value.substr(0, cut)) + "... (" + std::to_string(value.size() - cut) + " more bytes)";
 }
 
-const char* LogLevelName(LogLevel level) {
-  switch (level) {
-    case LogLevel::Info:
-      return "INFO";
-    case LogLevel::Warning:
-      return "WARN";
-    case LogLevel::Error:
-      return "ERROR";
-    case LogLevel::Exception:
-      return "EXCEPTION";
-  }
-  return "?";
-}
+constexpr auto kLevelNames = MakeEnumText<LogLevel>({
+    {LogLevel::Info, "INFO"},
+    {LogLevel::Warning, "WARN"},
+    {LogLevel::Error, "ERROR"},
+    {LogLevel::Exception, "EXCEPTION"},
+});
+
+const char* LogLevelName(LogLevel level) { return kLevelNames.Text(level, "?").data(); }
 
 void Log::Info(std::string_view m) { Write(LogLevel::Info, m); }
 void Log::Warning(std::string_view m) { Write(LogLevel::Warning, m); }

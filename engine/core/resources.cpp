@@ -32,8 +32,8 @@ std::optional<std::string> ReadAll(const std::filesystem::path& p) {
 }  // namespace
 
 std::optional<std::filesystem::path> Resources::Find(const std::string& name, const std::string& ext) {
-  if (auto problem = ContentPaths::NameProblem(name)) {
-    Log::Error("Resource name '" + Clipped(name) + "' refused: " + *problem);
+  if (auto checked = ContentPaths::CheckName(name); !checked) {
+    Log::Error("Resource name '" + Clipped(name) + "' refused: " + checked.ErrorText());
     return std::nullopt;
   }
   auto p = ContentPaths::Resources() / (name + ext);
@@ -47,14 +47,13 @@ std::shared_ptr<const Template> Resources::LoadTemplate(const std::string& name)
   if (auto it = cache.find(name); it != cache.end()) return it->second;
   auto path = Find(name, ".json");
   if (!path) return nullptr;
-  std::string error;
-  auto t = Template::Load(*path, &error);
+  auto t = Template::Load(*path);
   if (!t) {
-    Log::Error("Resource '" + Clipped(name) + "': " + error);
+    Log::Error("Resource '" + Clipped(name) + "': " + t.ErrorText());
     return nullptr;
   }
-  cache[name] = t;
-  return t;
+  cache[name] = *t;
+  return *t;
 }
 
 std::optional<nlohmann::ordered_json> Resources::LoadJson(const std::string& name) {

@@ -13,7 +13,7 @@ class Template;
 
 /// Loads `<content>/resources/<name>.json` and friends. A missing name gives null/nullopt and no
 /// message; a file that exists but is malformed gives null and an error naming the file.
-/// Names are content names (see ContentPaths::NameProblem): a refused name gives null/nullopt and
+/// Names are content names (see ContentPaths::CheckName): a refused name gives null/nullopt and
 /// an error line saying why. Main thread only.
 class Resources {
  public:

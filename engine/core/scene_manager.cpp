@@ -51,8 +51,8 @@ State& S() {
 // Reads and checks a scene file (from a registered source, else the scenes folder); the nodes
 // stay owned by *doc. *sourceName is what messages name.
 bool ReadSceneFile(const std::string& name, nlohmann::json* doc, std::string* error, std::string* sourceName) {
-  if (auto problem = ContentPaths::NameProblem(name)) {
-    *error = "Scene name '" + Clipped(name) + "' refused: " + *problem;
+  if (auto problem = ContentPaths::CheckName(name); !problem) {
+    *error = "Scene name '" + Clipped(name) + "' refused: " + problem.ErrorText();
     return false;
   }
   std::string text;
@@ -211,7 +211,7 @@ void SceneManager::UnregisterSceneSource(const std::string& name) { S().sources.
 
 bool SceneManager::HasScene(const std::string& name) {
   if (S().builders.count(name) || S().sources.count(name)) return true;
-  if (ContentPaths::NameProblem(name)) return false;
+  if (!ContentPaths::CheckName(name)) return false;
   std::error_code ec;
   return std::filesystem::is_regular_file(ContentPaths::Scenes() / (name + ".json"), ec);
 }
@@ -226,7 +226,7 @@ std::vector<std::string> SceneManager::SceneNames() {
        !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
     if (!it->is_regular_file(ec) || it->path().extension() != ".json") continue;
     std::string name = it->path().lexically_relative(root).replace_extension().generic_string();
-    if (!ContentPaths::NameProblem(name)) names.insert(name);
+    if (ContentPaths::CheckName(name)) names.insert(name);
   }
   return {names.begin(), names.end()};
 }

@@ -34,7 +34,7 @@ class SceneManager {
   /// Starts loading a scene. The load happens at the end of this frame (in single mode every other
   /// scene is unloaded first, except the kept objects); the operation completes at the start of
   /// the next frame. A missing or malformed scene, or a name that is no content name (see
-  /// ContentPaths::NameProblem), completes with an error and changes nothing.
+  /// ContentPaths::CheckName), completes with an error and changes nothing.
   static AsyncOperationPtr LoadSceneAsync(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
   /// Unloads a loaded scene at the end of this frame.
   static AsyncOperationPtr UnloadSceneAsync(Scene* scene);

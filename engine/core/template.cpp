@@ -12,23 +12,14 @@
 
 namespace engine {
 
-std::shared_ptr<const Template> Template::Load(const std::filesystem::path& file, std::string* error) {
+Result<std::shared_ptr<const Template>> Template::Load(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    if (error) *error = "cannot open " + file.string();
-    return nullptr;
-  }
+  if (!in) return Error{"cannot open " + file.string()};
   std::stringstream ss;
   ss << in.rdbuf();
   nlohmann::json j = nlohmann::json::parse(ss.str(), nullptr, false);
-  if (j.is_discarded()) {
-    if (error) *error = file.string() + ": not valid JSON";
-    return nullptr;
-  }
-  if (!j.is_object()) {
-    if (error) *error = file.string() + ": a template must be one JSON object";
-    return nullptr;
-  }
+  if (j.is_discarded()) return Error{file.string() + ": not valid JSON"};
+  if (!j.is_object()) return Error{file.string() + ": a template must be one JSON object"};
   return FromJson(std::move(j), file.string());
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/result.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 
@@ -31,8 +32,8 @@ class TemplateInstances {
 /// An immutable object tree (one root node, see content/README.md). Shared by every instance.
 class Template {
  public:
-  /// Parses a template file; null with *error set when it cannot be read or parsed.
-  static std::shared_ptr<const Template> Load(const std::filesystem::path& file, std::string* error);
+  /// Parses a template file; an error when it cannot be read or parsed.
+  static Result<std::shared_ptr<const Template>> Load(const std::filesystem::path& file);
   static std::shared_ptr<const Template> FromJson(nlohmann::json root, std::string source);
   /// As FromJson; every copy Instantiate makes is also recorded in instances.
   static std::shared_ptr<const Template> FromJson(nlohmann::json root, std::string source,

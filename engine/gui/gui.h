@@ -18,7 +18,7 @@ class Gui {
   static bool IsHosted();
   /// True when the GUI's pointer is over one of its windows or is dragging one of its widgets,
   /// as of this frame's Input phase. UI and game code then leave the pointer alone; per touch,
-  /// ask Input::IsTouchOverGui or read Touch::overGui.
+  /// the GUI's fingers are TouchLayer::Gui (Input::OwnerOf, Touch::owner).
   static bool WantsPointer();
   /// True while a GUI text field has the keyboard focus.
   static bool WantsKeyboard();

@@ -172,10 +172,13 @@ void BeginGuiFrame(detail::GuiHostState& s) {
 
   // A touch belongs to the GUI for its whole life when it begins on it: the pointer finger by
   // ImGui's own judgement (that includes modal popups), other fingers by the windows under them.
-  if (pointer && newPress && io.WantCaptureMouse) Input::ClaimForGui(pointer->fingerId);
+  // Claims are collected first: a claim rebuilds the list being walked.
+  std::vector<int> claims;
+  if (pointer && newPress && io.WantCaptureMouse) claims.push_back(pointer->fingerId);
   for (const Touch& t : touches)
     if (t.phase == TouchPhase::Began && &t != pointer && OverAnyWindow(ToGuiPoint(t.position, height)))
-      Input::ClaimForGui(t.fingerId);
+      claims.push_back(t.fingerId);
+  for (int id : claims) Input::Claim(id, TouchLayer::Gui);
 
   auto& state = detail::GuiInput();
   state.wantsPointer = io.WantCaptureMouse;

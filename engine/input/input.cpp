@@ -14,13 +14,13 @@ struct Finger {
   glm::vec2 frameStart{0.0f};  // position at the start of the frame, for deltaPosition
   bool pendingUp = false;      // lifted in the frame it went down: Ended shows next frame
   glm::vec2 upPosition{0.0f};
-  bool captured = false;  // taken by a full-screen layer: hidden from touches() until it ends
 };
 
 std::vector<Finger> gFingers;
 std::vector<Touch> gView;
 std::vector<std::string> gKeysDown;  // this frame's
 std::vector<Touch> gDeviceView;
+std::vector<Touch> gUnclaimedView;
 bool gCaptureAll = false;
 float gScroll = 0;
 glm::vec2 gScrollAt{0.0f};
@@ -40,10 +40,12 @@ void ClearFrameKeys() {
 void RebuildView() {
   gView.clear();
   gDeviceView.clear();
+  gUnclaimedView.clear();
   for (auto& f : gFingers) {
-    if (gCaptureAll) f.captured = true;
+    if (gCaptureAll) f.touch.owner = TouchLayer::Cover;
     gDeviceView.push_back(f.touch);
-    if (!f.captured) gView.push_back(f.touch);
+    if (f.touch.owner != TouchLayer::Cover) gView.push_back(f.touch);
+    if (f.touch.owner == TouchLayer::World) gUnclaimedView.push_back(f.touch);
   }
 }
 
@@ -65,6 +67,8 @@ const Touch& Input::GetTouch(int index) {
 
 const std::vector<Touch>& Input::touches() { return gView; }
 
+const std::vector<Touch>& Input::unclaimedTouches() { return gUnclaimedView; }
+
 const std::vector<Touch>& Input::deviceTouches() { return gDeviceView; }
 
 void Input::SetCaptureAll(bool captured) {
@@ -75,12 +79,6 @@ void Input::SetCaptureAll(bool captured) {
 
 bool Input::IsCaptureAll() { return gCaptureAll; }
 
-void Input::CaptureFinger(int id) {
-  if (Finger* f = FindFinger(id)) {
-    f->captured = true;
-    RebuildView();
-  }
-}
 
 void Input::FingerDown(int id, glm::vec2 p) {
   if (Finger* f = FindFinger(id)) {
@@ -90,7 +88,7 @@ void Input::FingerDown(int id, glm::vec2 p) {
     return;
   }
   Finger f;
-  f.touch = {id, p, {0, 0}, TouchPhase::Began, false};
+  f.touch = {id, p, {0, 0}, TouchPhase::Began, TouchLayer::World};
   f.frameStart = p;
   gFingers.push_back(f);
   RebuildView();
@@ -128,17 +126,22 @@ void Input::FingerCancel(int id) {
   RebuildView();
 }
 
-void Input::ClaimForGui(int id) {
-  if (Finger* f = FindFinger(id)) {
-    f->touch.overGui = true;
+bool Input::Claim(int id, TouchLayer layer) {
+  Finger* f = FindFinger(id);
+  if (!f) return false;
+  // The routing order decides: a layer earlier in it keeps what it holds.
+  if (f->touch.owner < layer) return false;
+  if (f->touch.owner != layer) {
+    f->touch.owner = layer;
     RebuildView();
   }
+  return true;
 }
 
-bool Input::IsTouchOverGui(int id) {
-  for (const Touch& t : gView)
-    if (t.fingerId == id) return t.overGui;
-  return false;
+TouchLayer Input::OwnerOf(int id) {
+  for (const Touch& t : gDeviceView)
+    if (t.fingerId == id) return t.owner;
+  return TouchLayer::World;
 }
 float Input::scrollDelta() { return gScroll; }
 glm::vec2 Input::scrollPosition() { return gScrollAt; }
@@ -186,6 +189,7 @@ void Input::Reset() {
   gFingers.clear();
   gView.clear();
   gDeviceView.clear();
+  gUnclaimedView.clear();
   gCaptureAll = false;
 }
 

@@ -13,12 +13,17 @@ namespace engine {
 /// A lifted finger stays in the list for the frame it was lifted in, with phase Ended.
 class Input {
  public:
+  /// The number of fingers below the cover layer (touches()), whoever else took them.
   static int touchCount();
   /// IndexOutOfRangeError when index is not in [0, touchCount).
   static const Touch& GetTouch(int index);
-  /// Touches in device order (order the fingers went down).
+  /// Touches in device order (order the fingers went down), every finger but the cover layer's;
+  /// each carries its owner. The GUI and the UI dispatcher read this and take their own.
   static const std::vector<Touch>& touches();
-  /// Every finger, including those a full-screen layer has captured. Only for that layer.
+  /// The fingers no layer took, in device order: what the world (the stage, the sandboxes'
+  /// drags) answers to.
+  static const std::vector<Touch>& unclaimedTouches();
+  /// Every finger, including those the cover layer took. Only for that layer.
   static const std::vector<Touch>& deviceTouches();
   /// Whether input may produce touches at all (false disables every source).
   static bool touchSupported() { return true; }
@@ -51,24 +56,23 @@ class Input {
   /// fingers that ended last frame, turns Began/Moved into Stationary, forgets last frame's wheel,
   /// text and keys.
   static void BeginFrame();
-  /// Marks the live finger `fingerId` as taken by the immediate GUI until it ends (Touch::overGui).
-  /// Unknown or ended fingers are ignored.
-  static void ClaimForGui(int fingerId);
-  /// Whether the finger with that id is in this frame's list and taken by the immediate GUI.
-  static bool IsTouchOverGui(int fingerId);
+  /// The one claim: `layer` takes the live finger `fingerId` for the rest of its life, unless a
+  /// layer earlier in the routing order (TouchLayer) holds it already; a later layer's claim is
+  /// taken over. Returns whether the finger now belongs to `layer`. Unknown or ended fingers are
+  /// ignored (false). Made in the Input phase, in routing order: cover, GUI, canvases.
+  static bool Claim(int fingerId, TouchLayer layer);
+  /// The owner of the finger with that id in this frame's list; World when it is not listed.
+  static TouchLayer OwnerOf(int fingerId);
   /// Drops every finger (tests, scene resets).
   static void Reset();
 
-  /// A layer over the whole screen (an ad, a system sheet) takes every touch while this is set:
-  /// touches(), touchCount() and GetTouch() report none of the fingers that are down. A finger
-  /// that was down while captured stays hidden until it lifts, so the game never sees half a
-  /// touch (a lift without its press) when the layer goes away. The layer reads deviceTouches().
-  /// Reset() ends the capture.
+  /// A layer over the whole screen (an ad, a system sheet) claims every finger for
+  /// TouchLayer::Cover while this is set, those down and those that go down: touches(),
+  /// touchCount() and GetTouch() report none of them. A finger claimed so stays the cover's until
+  /// it lifts, so nobody below sees half a touch (a lift without its press) when the layer goes
+  /// away. The layer reads deviceTouches(). Reset() ends it.
   static void SetCaptureAll(bool captured);
   static bool IsCaptureAll();
-  /// Hides one finger from touches() for the rest of its life (a touch that landed on a native
-  /// view such as a banner). Unknown ids are ignored.
-  static void CaptureFinger(int fingerId);
 };
 
 }  // namespace engine

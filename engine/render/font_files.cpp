@@ -9,7 +9,7 @@ std::optional<std::filesystem::path> FindFontFile(const std::string& name) {
   namespace fs = std::filesystem;
   std::error_code ec;
   // A font name is a content name: one that could reach outside the fonts folder finds nothing.
-  if (ContentPaths::NameProblem(name)) return std::nullopt;
+  if (!ContentPaths::CheckName(name)) return std::nullopt;
   for (const char* ext : {".ttf", ".otf"}) {
     fs::path p = ContentPaths::Fonts() / (name + ext);
     if (fs::is_regular_file(p, ec)) return p;

@@ -7,7 +7,7 @@
 #include <map>
 #include <set>
 
-#include "engine/content/addressables.h"
+#include "engine/content/addressed_content.h"
 #include "engine/core/engine_reset.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
@@ -34,17 +34,14 @@ Cache& TheCache() {
 
 }  // namespace
 
-std::shared_ptr<const Image> Image::Decode(const std::filesystem::path& path, const std::string& name,
-                                           std::string* error) {
+Result<std::shared_ptr<const Image>> Image::Decode(const std::filesystem::path& path, const std::string& name) {
   SDL_Surface* loaded = IMG_Load(path.c_str());
-  if (!loaded) {
-    *error = "cannot read " + path.string() + ": " + IMG_GetError();
-    return nullptr;
-  }
-  std::shared_ptr<Image> image = detail::ImageFromSurface(loaded, name, error);
+  if (!loaded) return Error{"cannot read " + path.string() + ": " + IMG_GetError()};
+  std::string error;
+  std::shared_ptr<Image> image = detail::ImageFromSurface(loaded, name, &error);
   SDL_FreeSurface(loaded);
-  if (!image) *error = path.string() + ": " + *error;
-  return image;
+  if (!image) return Error{path.string() + ": " + error};
+  return std::shared_ptr<const Image>(std::move(image));
 }
 
 std::shared_ptr<const Image> Image::FromResources(const std::string& name) {
@@ -53,22 +50,22 @@ std::shared_ptr<const Image> Image::FromResources(const std::string& name) {
   const std::string key = path ? path->string() : "name:" + name;
   if (auto it = cache.images.find(key); it != cache.images.end()) return it->second;
   if (cache.missing.count(key)) return nullptr;
-  std::string error;
-  std::shared_ptr<const Image> image = path ? Decode(*path, name, &error) : nullptr;
-  if (!path) error = "no file resources/" + name + ".png";
+  Result<std::shared_ptr<const Image>> image =
+      path ? Decode(*path, name) : Result<std::shared_ptr<const Image>>(Error{"no file resources/" + name + ".png"});
   if (!image) {
     cache.missing.insert(key);
-    Log::Error("Texture '" + name + "': " + error);
+    Log::Error("Texture '" + name + "': " + image.ErrorText());
     return nullptr;
   }
-  cache.images.emplace(key, image);
-  return image;
+  cache.images.emplace(key, *image);
+  return *image;
 }
 
 void RegisterImageReader() {
-  Addressables::RegisterReader<Image>(".png", [](const std::string& path, std::string* error) {
-    auto image = Image::Decode(path, path, error);
-    return std::const_pointer_cast<Image>(image);
+  AddressedContent::RegisterReader<Image>(".png", [](const std::string& path) -> Result<std::shared_ptr<Image>> {
+    auto image = Image::Decode(path, path);
+    if (!image) return image.GetError();
+    return std::const_pointer_cast<Image>(*image);
   });
 }
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/result.h"
+
 namespace engine {
 // The UI toolkit has a component engine::Image too. Code writes engine::Image for either (no file
 // uses both), but the linker must see two names: with one, the two types' constructors and
@@ -21,9 +23,8 @@ struct Image {
   std::vector<uint8_t> rgba;  ///< width * height * 4 bytes
   std::string name;           ///< the resource name or address it was loaded by
 
-  /// Decodes a PNG file; null with *error set when it cannot be read. Any thread that owns `path`.
-  static std::shared_ptr<const Image> Decode(const std::filesystem::path& path, const std::string& name,
-                                             std::string* error);
+  /// Decodes a PNG file; an error when it cannot be read. Any thread that owns `path`.
+  static Result<std::shared_ptr<const Image>> Decode(const std::filesystem::path& path, const std::string& name);
   /// `<content>/resources/<name>.png`, decoded once and cached per content folder until the engine
   /// reset. Null when missing or unreadable; that is logged once per name. Main thread only.
   static std::shared_ptr<const Image> FromResources(const std::string& name);
@@ -32,7 +33,7 @@ struct Image {
 }  // namespace pixels
 using pixels::Image;
 
-/// Registers the ".png" reader, so `Addressables::LoadAssetAsync<Image>("UI/Star")` loads
+/// Registers the ".png" reader, so `AddressedContent::LoadAssetAsync<Image>("UI/Star")` loads
 /// `<content>/addressables/UI/Star.png`. Called by the render module's registration.
 void RegisterImageReader();
 

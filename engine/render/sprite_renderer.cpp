@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "engine/content/addressables.h"
+#include "engine/content/addressed_content.h"
 #include "engine/core/field_reader.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -40,7 +40,7 @@ void SpriteRenderer::LoadAddress() {
   Ref<SpriteRenderer> self = ref<SpriteRenderer>();
   const std::string address = address_;
   handle_.Release();
-  handle_ = Addressables::LoadAssetAsync<Image>(address);
+  handle_ = AddressedContent::LoadAssetAsync<Image>(address);
   handle_.OnCompleted([self, token, address](const AssetHandle<Image>& done) {
     SpriteRenderer* me = self.Get();
     if (!me || me->loadToken_ != token) return;  // gone, or another picture was asked for since

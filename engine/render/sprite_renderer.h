@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/content/addressables.h"
+#include "engine/content/addressed_content.h"
 #include "engine/render/image.h"
 #include "engine/render/painter.h"
 #include "engine/render/renderer.h"

@@ -78,8 +78,8 @@ int Application::Run(const CommandLine& options, const ApplicationInfo& info) {
 
   const std::string boot = options.scene.empty() ? info.bootScene : options.scene;
   if (!SceneManager::HasScene(boot)) {
-    auto problem = ContentPaths::NameProblem(boot);
-    Log::Error(problem ? "The first scene name '" + Clipped(boot) + "' is refused: " + *problem
+    const Result<void> checked = ContentPaths::CheckName(boot);
+    Log::Error(!checked ? "The first scene name '" + Clipped(boot) + "' is refused: " + checked.ErrorText()
                        : "The first scene '" + Clipped(boot) + "' is not in " + ContentPaths::Scenes().string() +
                              "; the scenes there are: " + ListScenes());
     Runtime::Shutdown();
@@ -88,10 +88,10 @@ int Application::Run(const CommandLine& options, const ApplicationInfo& info) {
 
   std::optional<TouchScript> script;
   if (!options.script.empty()) {
-    std::string error;
-    script = TouchScript::Load(options.script, &error);
-    if (!script) {
-      Log::Error("Touch script: " + error);
+    Result<TouchScript> loaded = TouchScript::Load(options.script);
+    if (loaded) script = std::move(*loaded);
+    if (!loaded) {
+      Log::Error("Touch script: " + loaded.ErrorText());
       Runtime::Shutdown();
       return 2;
     }

@@ -15,12 +15,9 @@ bool ParseLong(const std::string& s, long* out) {
 
 }  // namespace
 
-std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string* error) {
+Result<CommandLine> CommandLine::Parse(const std::vector<std::string>& args) {
   CommandLine c;
-  auto fail = [&](const std::string& m) -> std::optional<CommandLine> {
-    if (error) *error = m;
-    return std::nullopt;
-  };
+  auto fail = [&](const std::string& m) -> Result<CommandLine> { return Error{m}; };
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     auto value = [&](std::string* out) {

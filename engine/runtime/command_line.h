@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/result.h"
+
 namespace engine {
 
 struct CommandLine {
@@ -28,8 +30,8 @@ struct CommandLine {
   /// (`--safe-area L,T,R,B`); absent: the whole window is safe.
   std::optional<std::array<int, 4>> safeArea;
 
-  /// Parses argv; nullopt with *error naming the bad option.
-  static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string* error);
+  /// Parses argv; an error naming the bad option.
+  static Result<CommandLine> Parse(const std::vector<std::string>& args);
   static std::string Usage(const std::string& program);
 };
 

@@ -6,7 +6,7 @@
 #include "engine/audio/audio_registration.h"
 #include "engine/core/content_paths.h"
 #include "engine/physics/physics_registration.h"
-#include "engine/prefs/player_prefs.h"
+#include "engine/prefs/preference_store.h"
 #include "engine/render/render_components.h"
 #include "engine/rope/rope_registration.h"
 #include "engine/ui/ui_components.h"
@@ -22,10 +22,10 @@ void RegisterEngineComponents() {
   RegisterUiComponents();
 }
 
-void StartEngineServices() { PlayerPrefs::Instance().Open(ContentPaths::PersistentData()); }
+void StartEngineServices() { PreferenceStore::Instance().Open(ContentPaths::PersistentData()); }
 
 void StopEngineServices() {
-  PlayerPrefs::Instance().Close();
+  PreferenceStore::Instance().Close();
   AudioDevice::Close();
 }
 

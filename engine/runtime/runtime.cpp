@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/bundle/asset_bundle.h"
-#include "engine/content/addressables.h"
+#include "engine/content/addressed_content.h"
 #include "engine/core/content_paths.h"
 #include "engine/core/engine_reset.h"
 #include "engine/core/frame_hooks.h"
@@ -59,10 +59,10 @@ bool Runtime::Boot(const RuntimeConfig& config) {
   }
   RegisterEngineComponents();
   for (auto& r : Registrations()) r();
-  Addressables::RegisterDefaultReaders();
+  AddressedContent::RegisterDefaultReaders();
   RegisterBundleImageReaders();
   gHooks.push_back(FrameHooks::Add(
-      FramePhase::Update, [] { Addressables::ProcessFrame(); }, FramePriority::kAddressables));
+      FramePhase::Update, [] { AddressedContent::ProcessFrame(); }, FramePriority::kAddressedContent));
   StartEngineServices();
   SceneManager::Init();
   gBooted = true;

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/core/json_point.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 
@@ -38,7 +39,9 @@ bool ReadCoordinate(const nlohmann::json& v, float* out) {
 }
 
 bool ReadPoint(const nlohmann::json& v, glm::vec2* out) {
-  return v.is_array() && v.size() == 2 && ReadCoordinate(v[0], &out->x) && ReadCoordinate(v[1], &out->y);
+  const auto p = ReadJsonPoint(v, {.limit = static_cast<float>(kMaxCoordinate)});
+  if (p) *out = *p;
+  return p.has_value();
 }
 
 // An optional integer member within [lo, hi]: false when present but not such an integer.
@@ -62,12 +65,9 @@ const std::string kFrameRange = "0.." + std::to_string(kMaxFrame);
 
 }  // namespace
 
-std::optional<TouchScript> TouchScript::Parse(const std::string& text, std::string* error) {
+Result<TouchScript> TouchScript::Parse(const std::string& text) {
   auto j = nlohmann::json::parse(text, nullptr, false);
-  auto fail = [&](const std::string& m) -> std::optional<TouchScript> {
-    if (error) *error = m;
-    return std::nullopt;
-  };
+  auto fail = [&](const std::string& m) -> Result<TouchScript> { return Error{m}; };
   if (j.is_discarded()) return fail("not valid JSON");
   if (!j.is_object() || !j.contains("frames") || !j["frames"].is_array())
     return fail("a touch script needs a \"frames\" list");
@@ -114,16 +114,13 @@ std::optional<TouchScript> TouchScript::Parse(const std::string& text, std::stri
   return s;
 }
 
-std::optional<TouchScript> TouchScript::Load(const std::filesystem::path& file, std::string* error) {
+Result<TouchScript> TouchScript::Load(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    if (error) *error = "cannot open " + file.string();
-    return std::nullopt;
-  }
+  if (!in) return Error{"cannot open " + file.string()};
   std::stringstream ss;
   ss << in.rdbuf();
-  auto s = Parse(ss.str(), error);
-  if (!s && error) *error = file.string() + ": " + *error;
+  Result<TouchScript> s = Parse(ss.str());
+  if (!s) return Error{file.string() + ": " + s.ErrorText()};
   return s;
 }
 

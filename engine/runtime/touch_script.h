@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/result.h"
+
 namespace engine {
 
 /// A JSON script: {"frames": [{"frame": 10, "touches": [{"id": 0, "phase": "began", "x": 100,
@@ -27,9 +29,10 @@ class TouchScript {
     glm::vec2 position;
   };
 
-  /// Parses a script; nullopt with *error naming what is wrong.
-  static std::optional<TouchScript> Parse(const std::string& text, std::string* error);
-  static std::optional<TouchScript> Load(const std::filesystem::path& file, std::string* error);
+  /// Parses a script; an error naming what is wrong.
+  static Result<TouchScript> Parse(const std::string& text);
+  /// Reads and parses a script file; the error starts with the file's path.
+  static Result<TouchScript> Load(const std::filesystem::path& file);
 
   /// Adds an event by hand (tests).
   void Add(long frame, Event e) { events_[frame].push_back(e); }

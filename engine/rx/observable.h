@@ -8,6 +8,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/errors.h"
 #include "engine/rx/disposable.h"
 #include "engine/rx/observer.h"
 #include "engine/rx/unit.h"
@@ -121,15 +122,15 @@ class Observable {
 };
 
 /// Raised through OnError by Timeout.
-class TimeoutError : public std::exception {
+class TimeoutError : public EngineError {
  public:
-  const char* what() const noexcept override { return "The operation has timed out."; }
+  TimeoutError() : EngineError("The operation has timed out.") {}
 };
 
 /// Raised through OnError by First when the stream had no value.
-class NoElementsError : public std::exception {
+class NoElementsError : public EngineError {
  public:
-  const char* what() const noexcept override { return "Sequence contains no elements."; }
+  NoElementsError() : EngineError("Sequence contains no elements.") {}
 };
 
 /// A stream made by hand: subscribe(observer) starts the work and returns (or not) a Disposable

@@ -47,7 +47,7 @@ void GuiLabPanel::Draw() {
     ImGui::Text("%d touch(es) this frame", Input::touchCount());
     for (const Touch& t : Input::touches())
       ImGui::BulletText("finger %d at (%.0f, %.0f)%s", t.fingerId, t.position.x, t.position.y,
-                        t.overGui ? " - GUI" : "");
+                        t.owner == TouchLayer::Gui ? " - GUI" : "");
     ImGui::Separator();
     ImGui::TextWrapped("Touches that begin on a window belong to the GUI; the rest go to the game.");
   }

@@ -116,7 +116,7 @@ class RopeLabController final : public Component {
     LayoutButtons();
     WalkWalkers();
     DropLostProps();
-    for (const Touch& t : Input::touches()) {
+    for (const Touch& t : Input::unclaimedTouches()) {
       if (t.phase == TouchPhase::Began && finger_ < 0) {
         if (PressButton(t.position)) continue;
         if (Collider* pin = PinAt(t.position)) {

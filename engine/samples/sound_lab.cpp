@@ -111,7 +111,7 @@ class SoundLabController final : public Component {
   }
 
   void Tick() {
-    for (const Touch& t : Input::touches())
+    for (const Touch& t : Input::unclaimedTouches())
       if (t.phase == TouchPhase::Began) Press(t.position);
     // The chorus starts one voice a frame, a quick ripple; all forty overlap once it has passed.
     if (chorusNext_ >= 0 && chorusNext_ < static_cast<int>(lights_.size())) {

@@ -132,14 +132,21 @@ std::vector<Graphic*> EventSystem::RaycastAll(glm::vec2 p) { return ui_detail::U
 
 bool EventSystem::IsPointerOverUI(glm::vec2 p) { return TopHit(p) != nullptr; }
 
-bool EventSystem::IsFingerOverUI(int fingerId) {
-  auto it = S().presses.find(fingerId);
-  return it != S().presses.end() && it->second.target.Get() != nullptr;
-}
 
 GameObject* EventSystem::PressedObject(int fingerId) {
   auto it = S().presses.find(fingerId);
   return it == S().presses.end() ? nullptr : it->second.handler.Get();
+}
+
+void EventSystem::ClaimTouches() {
+  ScreenOverlay::Refresh();
+  Canvas::LayoutAll();
+  if (!S().enabled) return;
+  // Copied: a claim rebuilds the list being walked.
+  const std::vector<Touch> touches = Input::touches();
+  for (const Touch& t : touches)
+    if (t.phase == TouchPhase::Began && t.owner == TouchLayer::World && TopHit(t.position))
+      Input::Claim(t.fingerId, TouchLayer::Canvas);
 }
 
 void EventSystem::Process() {
@@ -149,8 +156,8 @@ void EventSystem::Process() {
   InputField::ProcessFocused();
   auto& presses = S().presses;
   for (const Touch& t : Input::touches()) {
-    // A touch the immediate GUI claimed is its own for its whole life.
-    if (t.overGui) continue;
+    // Only the fingers the UI claimed: the GUI's are its own, the world's went down beside the UI.
+    if (t.owner != TouchLayer::Canvas) continue;
     if (t.phase == TouchPhase::Began) {
       if (auto old = presses.find(t.fingerId); old != presses.end()) {
         Press p = old->second;

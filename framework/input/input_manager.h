@@ -5,8 +5,10 @@
 
 namespace KQ {
 
-/// Stateless queries over engine::Input for the current frame; touch 0 is the first finger in the
-/// engine's list. Positions are screen pixels as the engine gives them (convert with the camera).
+/// Stateless queries over engine::Input for the current frame, for the world: they see only the
+/// fingers no layer above the world claimed (Input::unclaimedTouches; a press on a UI button is
+/// not a tap on the stage), touch 0 the first of them. IsMultiTap alone counts every finger, as
+/// it gates the UI. Positions are screen pixels as the engine gives them (convert with the camera).
 /// Touches only, no mouse fallback beyond what the engine feeds as a finger. Main thread only.
 class InputManager {
  public:
@@ -26,7 +28,7 @@ class InputManager {
   static bool IsMoreThanSingleTap();
   /// Exactly two fingers.
   static bool IsDoubleTap();
-  /// More than one finger.
+  /// More than one finger on the screen, whoever claimed them.
   static bool IsMultiTap();
 };
 

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <utility>
 
+#include "engine/core/enum_text.h"
 #include "engine/core/engine_reset.h"
 #include "engine/core/log.h"
 #include "framework/debug/kq_debug.h"
@@ -82,41 +83,34 @@ void Send(Manager::EventCategory category, Manager::ParameterNameType parameterN
   });
 }
 
-template <class E, size_t N>
-std::string_view NameOf(const std::array<std::pair<E, std::string_view>, N>& names, E value) {
-  for (const auto& [member, text] : names)
-    if (member == value) return text;
-  return "";
-}
-
 }  // namespace
 
 std::string_view ToString(Manager::EventCategory category) {
-  static constexpr std::array<std::pair<Manager::EventCategory, std::string_view>, 2> kNames{{
+  static constexpr auto kNames = engine::MakeEnumText<Manager::EventCategory>({
       {Manager::EventCategory::GameScene, "GameScene"},
       {Manager::EventCategory::ResultScene, "ResultScene"},
-  }};
-  return NameOf(kNames, category);
+  });
+  return kNames.Text(category);
 }
 
 std::string_view ToString(Manager::ParameterNameType name) {
-  static constexpr std::array<std::pair<Manager::ParameterNameType, std::string_view>, 4> kNames{{
+  static constexpr auto kNames = engine::MakeEnumText<Manager::ParameterNameType>({
       {Manager::ParameterNameType::Result, "Result"},
       {Manager::ParameterNameType::ClickButton, "ClickButton"},
       {Manager::ParameterNameType::WinStreak, "WinStreak"},
       {Manager::ParameterNameType::Score, "Score"},
-  }};
-  return NameOf(kNames, name);
+  });
+  return kNames.Text(name);
 }
 
 std::string_view ToString(Manager::ParameterValueType value) {
-  static constexpr std::array<std::pair<Manager::ParameterValueType, std::string_view>, 4> kNames{{
+  static constexpr auto kNames = engine::MakeEnumText<Manager::ParameterValueType>({
       {Manager::ParameterValueType::Win, "Win"},
       {Manager::ParameterValueType::Lose, "Lose"},
       {Manager::ParameterValueType::Next, "Next"},
       {Manager::ParameterValueType::Title, "Title"},
-  }};
-  return NameOf(kNames, value);
+  });
+  return kNames.Text(value);
 }
 
 void Manager::SetService(std::shared_ptr<platform::AppAnalytics> service) {

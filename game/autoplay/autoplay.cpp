@@ -16,18 +16,18 @@
 #include "engine/task/frame_awaiters.h"
 #include "engine/ui/button.h"
 #include "game/ads/ad_network_manager.h"
-#include "game/autoplay/resident_memory.h"
 #include "game/autoplay/stage_touch_driver.h"
 #include "game/flow/game_manager.h"
-#include "game/flow/main_game_model.h"
+#include "game/model/main_game_model.h"
 #include "game/flow/main_game_scene.h"
 #include "game/flow/main_game_ui_scene.h"
 #include "game/flow/sequence_manager.h"
-#include "game/flow/user_save_data.h"
+#include "game/model/user_save_data.h"
 #include "game/stage/master_data_manager.h"
 #include "game/stage/stage_manager.h"
 #include "game/ui/result_ui.h"
 #include "game/ui/title_ui.h"
+#include "platform/process/processes.h"
 
 namespace Vorn {
 
@@ -267,7 +267,7 @@ task::Task<> PlayStages(Session& session) {
       co_return;
     }
     stage.frames = Now() - titleFrame;
-    stage.residentKb = ResidentMemoryKb();
+    stage.residentKb = platform::SystemProcesses().ResidentMemoryKb();
     result.stages.push_back(stage);
     report.Add(stage);
     session.Say(Autoplay::StageLine(stage));

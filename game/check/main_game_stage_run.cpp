@@ -10,7 +10,7 @@
 #include "game/autoplay/stage_touch_driver.h"
 #include "game/check/check_session.h"
 #include "game/flow/game_manager.h"
-#include "game/flow/main_game_model.h"
+#include "game/model/main_game_model.h"
 #include "game/flow/main_game_scene.h"
 #include "game/flow/main_game_ui_scene.h"
 #include "game/flow/scene_name.h"
@@ -74,12 +74,12 @@ StageManager* MainGameStageRun::stageManager() const { return impl_->Manager(); 
 bool MainGameStageRun::Open(const StageSource& source, std::string* error) {
   impl_->source = source;
   if (!source.file.empty()) {
-    std::string why;
-    impl_->stageTemplate = engine::Template::Load(source.file, &why);
-    if (!impl_->stageTemplate) {
-      *error = "the template " + source.file.string() + " cannot be read: " + why;
+    auto loaded = engine::Template::Load(source.file);
+    if (!loaded) {
+      *error = "the template " + source.file.string() + " cannot be read: " + loaded.ErrorText();
       return false;
     }
+    impl_->stageTemplate = *loaded;
   }
   // The stage manager reads its choice when the scene opens, a few frames after the load: the
   // override goes on as soon as the scene's objects are there.

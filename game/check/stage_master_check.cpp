@@ -28,8 +28,8 @@ StageMasterCheck CheckStageMaster(const std::vector<StageMaster::Param>& entries
   for (const StageMaster::Param& p : entries) {
     StageMasterCheck::Entry entry{p, {}};
     const std::string& name = p.ResourceName();
-    if (auto problem = engine::ContentPaths::NameProblem(name)) {
-      entry.problems.push_back("the template name '" + engine::Clipped(name) + "' is refused: " + *problem);
+    if (auto checked = engine::ContentPaths::CheckName(name); !checked) {
+      entry.problems.push_back("the template name '" + engine::Clipped(name) + "' is refused: " + checked.ErrorText());
     } else {
       std::error_code ec;
       const std::filesystem::path file = stageFolder / (name + ".json");

@@ -1,16 +1,16 @@
 // PlanStageRuns and the run kinds' texts.
 #include "game/check/stage_run_plan.h"
 
-#include <array>
+#include "engine/core/enum_text.h"
 
 namespace Vorn {
 namespace {
 
-constexpr std::array<std::pair<StageRunKind, const char*>, 3> kKindNames = {{
+constexpr auto kKindNames = engine::MakeEnumText<StageRunKind>({
     {StageRunKind::Solution, "solution"},
     {StageRunKind::NoRope, "no-rope"},
     {StageRunKind::WithoutRope, "without-rope"},
-}};
+});
 
 }  // namespace
 
@@ -43,19 +43,13 @@ std::vector<StageRun> PlanStageRuns(const std::vector<CheckRope>& solution) {
   return runs;
 }
 
-const char* ToString(StageRunKind kind) {
-  for (const auto& [k, name] : kKindNames)
-    if (k == kind) return name;
-  return "?";
-}
+// The texts are literals, so each view ends in a NUL.
+const char* ToString(StageRunKind kind) { return kKindNames.Text(kind, "?").data(); }
 
 bool ParseStageRunKind(const std::string& text, StageRunKind* kind) {
-  for (const auto& [k, name] : kKindNames)
-    if (text == name) {
-      *kind = k;
-      return true;
-    }
-  return false;
+  const std::optional<StageRunKind> parsed = kKindNames.Parse(text);
+  if (parsed) *kind = *parsed;
+  return parsed.has_value();
 }
 
 }  // namespace Vorn

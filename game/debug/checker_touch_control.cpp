@@ -1,8 +1,11 @@
 // CheckerTouchControl: drags and pinches into camera moves.
 #include "game/debug/checker_touch_control.h"
 
+#include "engine/core/game_object.h"
 #include "engine/rx/object_streams.h"
 #include "engine/ui/event_trigger.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
 #include "framework/input/input_manager.h"
 #include "game/debug/vorn_checker_scene_camera_manager.h"
 
@@ -12,19 +15,26 @@ using KQ::InputManager;
 
 void CheckerTouchControl::Initialize(engine::EventTrigger* touchArea, engine::Component& owner) {
   if (touchArea) {
-    touchArea->onPointerDown()
-        .Subscribe([this](const engine::PointerEvent&) {
-          if (!InputManager::IsSingleTap()) return;
-          dragging_ = true;
-          lastPosition_ = InputManager::SinglePosition();
-        })
-        .AddTo(owner);
+    // The area lies behind every control over the whole view: were it a raycast target the UI
+    // would claim each finger on it, and the drags read the fingers nobody claimed.
+    if (auto* g = touchArea->gameObject().GetComponent<engine::Graphic>()) g->SetRaycastTarget(false);
+    if (auto* r = touchArea->gameObject().GetComponent<engine::RectTransform>()) area_ = r->ref<engine::RectTransform>();
   }
   engine::rx::UpdateAsObservable(owner).Subscribe([this] { Tick(); }).AddTo(owner);
 }
 
+bool CheckerTouchControl::InTouchArea(glm::vec2 p) const {
+  const engine::RectTransform* r = area_.Get();
+  return r && r->gameObject().activeInHierarchy() && r->screenRect().Contains(p);
+}
+
 void CheckerTouchControl::Tick() {
   auto* camera = VornCheckerSceneCameraManager::Instance();
+  // A press that nothing above the world took, on the area, with one finger down.
+  if (InputManager::IsBeganSingleTap() && InputManager::IsSingleTap() && InTouchArea(InputManager::SinglePosition())) {
+    dragging_ = true;
+    lastPosition_ = InputManager::SinglePosition();
+  }
   if (dragging_) {
     if (InputManager::IsSingleTap()) {
       const glm::vec2 position = InputManager::SinglePosition();

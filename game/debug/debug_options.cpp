@@ -6,7 +6,7 @@
 #include "game/ads/ad_network_manager.h"
 #include "game/debug/debug_menu_base.h"
 #include "game/flow/game_manager.h"
-#include "game/flow/main_game_model.h"
+#include "game/model/main_game_model.h"
 #include "game/flow/sequence_manager.h"
 #include "game/ui/banner_area_canvas.h"
 #include "platform/console/debug_console.h"

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/core/enum_text.h"
 #include "engine/render/screen.h"
 #include "engine/runtime/application.h"
 #include "game/editor/stage_editor_scene.h"
@@ -51,29 +52,20 @@ std::string Fmt(const char* f, double v) {
   return buf;
 }
 
-const char* ToolName(EditorTool t) {
-  switch (t) {
-    case EditorTool::Select:
-      return "Select";
-    case EditorTool::Pin:
-      return "Pin";
-    case EditorTool::IronBall:
-      return "Iron ball";
-    case EditorTool::Ground:
-      return "Ground";
-    case EditorTool::Ledge:
-      return "Ledge";
-    case EditorTool::Wall:
-      return "Wall";
-    case EditorTool::Slope:
-      return "Slope";
-    case EditorTool::StartPoint:
-      return "Start";
-    case EditorTool::Goal:
-      return "Goal";
-  }
-  return "";
-}
+constexpr auto kToolNames = engine::MakeEnumText<EditorTool>({
+    {EditorTool::Select, "Select"},
+    {EditorTool::Pin, "Pin"},
+    {EditorTool::IronBall, "Iron ball"},
+    {EditorTool::Ground, "Ground"},
+    {EditorTool::Ledge, "Ledge"},
+    {EditorTool::Wall, "Wall"},
+    {EditorTool::Slope, "Slope"},
+    {EditorTool::StartPoint, "Start"},
+    {EditorTool::Goal, "Goal"},
+});
+
+// The texts are literals, so each view ends in a NUL.
+const char* ToolName(EditorTool t) { return kToolNames.Text(t).data(); }
 
 }  // namespace
 

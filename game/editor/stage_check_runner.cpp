@@ -1,14 +1,8 @@
-// StageCheckRunner: posix_spawn with a fixed argv, output to a file, waitpid(WNOHANG) each frame.
+// StageCheckRunner: a child with a fixed argv through platform/process, output to a file, polled each frame.
 #include "game/editor/stage_check_runner.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <stdlib.h>
 
-#include <cerrno>
-#include <cstring>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -63,7 +57,8 @@ bool ParseStageCheckOutput(const std::string& output, StageCheckVerdict* verdict
   return false;
 }
 
-StageCheckRunner::StageCheckRunner(std::filesystem::path program) : program_(std::move(program)) {}
+StageCheckRunner::StageCheckRunner(std::filesystem::path program, platform::Processes& processes)
+    : program_(std::move(program)), processes_(processes) {}
 
 StageCheckRunner::~StageCheckRunner() {
   Kill();
@@ -72,21 +67,15 @@ StageCheckRunner::~StageCheckRunner() {
 }
 
 std::filesystem::path StageCheckRunner::DefaultProgram() {
+  const std::filesystem::path self = platform::SystemProcesses().SelfExecutable();
+  if (self.empty()) return {};
   std::error_code ec;
-  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (ec) return {};
   std::filesystem::path p = self.parent_path() / "vorn-stage";
   if (std::filesystem::exists(p, ec)) return p;
   return {};
 }
 
-void StageCheckRunner::Kill() {
-  if (pid_ <= 0) return;
-  ::kill(pid_, SIGTERM);
-  int status = 0;
-  ::waitpid(pid_, &status, 0);
-  pid_ = -1;
-}
+void StageCheckRunner::Kill() { child_.reset(); }
 
 void StageCheckRunner::Start(const std::string& templateText, const std::filesystem::path& contentDir) {
   Kill();
@@ -118,24 +107,15 @@ void StageCheckRunner::Start(const std::string& templateText, const std::filesys
       return;
     }
   }
-  std::vector<std::string> args = {program_.string(),   "check",        "--json",          "--content-dir",
-                                   contentDir.string(), "--stage-file", stageFile.string()};
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  pid_t pid = -1;
-  const int rc = posix_spawn(&pid, program_.c_str(), &actions, nullptr, argv.data(), ::environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) {
+  auto child = processes_.Start({program_.string(), "check", "--json", "--content-dir", contentDir.string(),
+                                 "--stage-file", stageFile.string()},
+                                outFile);
+  if (!child) {
     state_ = State::Failed;
-    error_ = "the checker could not start: " + std::string(std::strerror(rc));
+    error_ = "the checker could not start: " + child.ErrorText();
     return;
   }
-  pid_ = pid;
+  child_ = std::move(*child);
   state_ = State::Running;
 }
 
@@ -144,20 +124,17 @@ void StageCheckRunner::Wait() { Collect(true); }
 void StageCheckRunner::Poll() { Collect(false); }
 
 void StageCheckRunner::Collect(bool block) {
-  if (state_ != State::Running || pid_ <= 0) return;
-  int status = 0;
-  pid_t r = 0;
-  do {
-    r = ::waitpid(pid_, &status, block ? 0 : WNOHANG);
-  } while (r < 0 && errno == EINTR);
-  if (r == 0) return;
-  pid_ = -1;
-  if (r < 0 || !WIFEXITED(status)) {
+  if (state_ != State::Running || !child_) return;
+  const std::optional<int> exit = block ? std::optional<int>(child_->Wait()) : child_->Poll();
+  if (!exit) return;
+  child_.reset();
+  // A signal (128 + its number) or a lost child is no finished run, whatever the file holds.
+  if (*exit < 0 || *exit >= 128) {
     state_ = State::Failed;
     error_ = "the checker stopped without finishing";
     return;
   }
-  exitCode_ = WEXITSTATUS(status);
+  exitCode_ = *exit;
   std::string why;
   if (ParseStageCheckOutput(ReadAll(dir_ / "check.out"), &verdict_, &why)) {
     state_ = State::Done;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/process/processes.h"
+
 namespace Vorn {
 
 /// One run of the checker, as its --json line reports it.
@@ -36,8 +38,10 @@ class StageCheckRunner {
  public:
   enum class State { Idle, NotBuilt, Running, Done, Failed };
 
-  /// `program` is the checker's path (see DefaultProgram()).
-  explicit StageCheckRunner(std::filesystem::path program);
+  /// `program` is the checker's path (see DefaultProgram()); children start through `processes`,
+  /// which must outlive the runner.
+  explicit StageCheckRunner(std::filesystem::path program,
+                            platform::Processes& processes = platform::SystemProcesses());
   ~StageCheckRunner();
   StageCheckRunner(const StageCheckRunner&) = delete;
   StageCheckRunner& operator=(const StageCheckRunner&) = delete;
@@ -64,7 +68,8 @@ class StageCheckRunner {
 
   std::filesystem::path program_;
   std::filesystem::path dir_;
-  int pid_ = -1;
+  platform::Processes& processes_;
+  std::unique_ptr<platform::ChildProcess> child_;
   int exitCode_ = 0;
   State state_ = State::Idle;
   StageCheckVerdict verdict_;

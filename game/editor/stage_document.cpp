@@ -12,15 +12,10 @@
 
 namespace Vorn {
 
-const char* StageItemKindName(StageItemKind kind) { return kKindNames[static_cast<size_t>(kind)]; }
-const char* SceneryShapeName(SceneryShape shape) { return kShapeNames[static_cast<size_t>(shape)]; }
+// The texts are literals, so each view ends in a NUL.
+const char* StageItemKindName(StageItemKind kind) { return kKindNames.Text(kind).data(); }
+const char* SceneryShapeName(SceneryShape shape) { return kShapeNames.Text(shape).data(); }
 
-bool IsPlainStageName(const std::string& name) {
-  if (name.empty() || name.size() > 64) return false;
-  return std::all_of(name.begin(), name.end(), [](char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
-  });
-}
 
 // ---------------------------------------------------------------------------------------------
 StageDocument::StageDocument() : impl_(std::make_unique<Impl>()) {}

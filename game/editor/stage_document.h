@@ -12,6 +12,7 @@
 
 #include "game/editor/stage_item.h"
 #include "game/stage/stage_master.h"
+#include "game/stage/stage_name.h"
 
 namespace engine {
 class Template;
@@ -145,8 +146,5 @@ class StageDocument {
   uint64_t revision_ = 0;
 };
 
-/// True for a name a stage, an object or a piece may take: 1..64 of letters, digits, '_' and '-'
-/// (so a resource name never leaves the stage folder).
-bool IsPlainStageName(const std::string& name);
 
 }  // namespace Vorn

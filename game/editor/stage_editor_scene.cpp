@@ -275,8 +275,7 @@ void StageEditorScene::HandlePointer() {
     view.ZoomAt(ScreenToStage(engine::Input::scrollPosition()), engine::Input::scrollDelta());
     ApplyView();
   }
-  for (const engine::Touch& t : engine::Input::touches()) {
-    if (t.overGui) continue;
+  for (const engine::Touch& t : engine::Input::unclaimedTouches()) {
     if (drag_ == Drag::None && t.phase == engine::TouchPhase::Began) {
       const glm::vec2 w = ScreenToStage(t.position);
       dragFinger_ = t.fingerId;

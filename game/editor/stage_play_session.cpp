@@ -10,7 +10,7 @@
 #include "engine/rx/object_streams.h"
 #include "engine/ui/event_system.h"
 #include "game/editor/stage_editor_session.h"
-#include "game/flow/main_game_model.h"
+#include "game/model/main_game_model.h"
 #include "game/flow/main_game_scene.h"
 #include "game/stage/pin_controller.h"
 #include "game/stage/stage_controller.h"

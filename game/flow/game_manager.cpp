@@ -9,11 +9,20 @@
 #include "engine/core/time.h"
 #include "engine/render/screen.h"
 #include "engine/rx/object_streams.h"
-#include "game/flow/game_model.h"
+#include "game/model/game_model.h"
+#include "game/model/progress_record.h"
 #include "game/flow/resolution_cap.h"
 #include "game/services/sound_manager.h"
 
 namespace Vorn {
+
+namespace {
+
+// The record's port for the folders below: the manager made on first use, as Instance() does.
+[[maybe_unused]] const bool kProgressRecordSource =
+    (ProgressRecord::SetSource([]() -> UserSaveData& { return GameManager::Instance().GetUserSaveData(); }), true);
+
+}  // namespace
 
 GameManager& GameManager::Instance() {
   if (GameManager* live = instance_.Get()) return *live;

@@ -9,7 +9,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
-#include "game/flow/user_save_data.h"
+#include "game/model/user_save_data.h"
 
 namespace Vorn {
 

@@ -12,7 +12,7 @@
 #include "game/ads/progress_analytics_manager.h"
 #include "game/flow/detail/load_scene_task.h"
 #include "game/flow/game_manager.h"
-#include "game/flow/main_game_model.h"
+#include "game/model/main_game_model.h"
 #include "game/flow/main_game_ui_scene.h"
 #include "game/flow/sequence_manager.h"
 #include "game/services/uni_vibration.h"

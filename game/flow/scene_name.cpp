@@ -1,29 +1,20 @@
 // Scene names to members and back.
 #include "game/flow/scene_name.h"
 
-#include <array>
-#include <utility>
+#include "engine/core/enum_text.h"
 
 namespace Vorn {
 namespace {
-constexpr std::array<std::pair<SceneName, std::string_view>, 4> kNames{{
+constexpr auto kNames = engine::MakeEnumText<SceneName>({
     {SceneName::None, "None"},
     {SceneName::Boot, "Boot"},
     {SceneName::MainGame, "MainGame"},
     {SceneName::MainGameUi, "MainGameUi"},
-}};
+});
 }  // namespace
 
-std::string_view ToString(SceneName scene) {
-  for (const auto& [member, text] : kNames)
-    if (member == scene) return text;
-  return "";
-}
+std::string_view ToString(SceneName scene) { return kNames.Text(scene); }
 
-SceneName ParseSceneName(std::string_view name) {
-  for (const auto& [member, text] : kNames)
-    if (text == name) return member;
-  return SceneName::None;
-}
+SceneName ParseSceneName(std::string_view name) { return kNames.Parse(name).value_or(SceneName::None); }
 
 }  // namespace Vorn

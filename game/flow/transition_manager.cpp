@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/template_singleton.h"
 #include "engine/core/engine_reset.h"
 #include "engine/core/errors.h"
 #include "engine/core/field_reader.h"
@@ -55,27 +56,12 @@ void TransitionManager::ReadFields(engine::FieldReader& reader) {
 }
 
 TransitionManager* TransitionManager::Instance() {
-  if (TransitionManager* live = instance_.Get()) return live;
-  auto tmpl = engine::Resources::LoadTemplate(TemplateName);
-  if (!tmpl) {
-    engine::Log::Error("The fade overlay's template 'TransitionManager' is not in the resource folder");
-    return nullptr;
-  }
-  engine::GameObject* object = engine::Instantiate(*tmpl);
-  if (!object) return nullptr;  // the loader has named the fault
-  auto* manager = object->GetComponent<TransitionManager>();
-  if (!manager) {
-    engine::Log::Error("The template 'TransitionManager' has no Vorn.TransitionManager on its root");
-    engine::DestroyImmediate(object);
-    return nullptr;
-  }
-  instance_ = manager->ref<TransitionManager>();
-  engine::EngineReset::Register(
-      "singleton Vorn.TransitionManager", [] { instance_ = nullptr; }, engine::ResetStage::Singletons);
   // On the engine's topmost overlay (kept across loads): while the fade shows, it blocks touches,
   // so no button can be pressed during a scene change.
-  object->transform().SetParent(&engine::ScreenOverlay::root(), false);
-  return manager;
+  return engine::TemplateSingleton(instance_, std::string(TemplateName), "Vorn.TransitionManager",
+                                   [](engine::GameObject& object) {
+                                     object.transform().SetParent(&engine::ScreenOverlay::root(), false);
+                                   });
 }
 
 Task<> TransitionManager::FadeOut() {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "game/flow/define.h"
+#include "game/model/define.h"
 #include "platform/device/device_services.h"
 
 namespace Vorn {

@@ -1,14 +1,13 @@
 // SoundEffect names.
 #include "game/services/sound_effect.h"
 
-namespace Vorn {
+#include "engine/core/enum_text.h"
 
-std::string_view ToString(SoundEffect effect) {
-  switch (effect) {
-    case SoundEffect::ClearSE:
-      return "ClearSE";
-  }
-  return "";
-}
+namespace Vorn {
+namespace {
+constexpr auto kNames = engine::MakeEnumText<SoundEffect>({{SoundEffect::ClearSE, "ClearSE"}});
+}  // namespace
+
+std::string_view ToString(SoundEffect effect) { return kNames.Text(effect); }
 
 }  // namespace Vorn

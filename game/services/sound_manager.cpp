@@ -5,9 +5,27 @@
 #include "engine/rx/value_watch.h"
 #include "game/ads/ad_network_manager.h"
 #include "game/stage/addressable_asset_manager.h"
+#include "game/services/sound_effect.h"
 #include "game/stage/asset_path.h"
+#include "game/stage/stage_sound.h"
 
 namespace Vorn {
+namespace {
+
+// The stage's sound port: its effects by their names here, through the live manager.
+[[maybe_unused]] const bool kStageSoundPlayer =
+    (StageSound::SetPlayer([](StageSoundEffect effect, bool isLoop, float volume, float pitch, bool canDuplicated) {
+       SoundManager* sound = SoundManager::Instance();
+       if (!sound) return;
+       switch (effect) {
+         case StageSoundEffect::Clear:
+           sound->PlaySE(std::string(ToString(SoundEffect::ClearSE)), isLoop, volume, pitch, canDuplicated);
+           return;
+       }
+     }),
+     true);
+
+}  // namespace
 
 void SoundManager::Awake() {
   KQ::SingletonComponent<SoundManager>::Awake();

@@ -57,7 +57,7 @@ void SoundManagerLab::Start() {
 }
 
 void SoundManagerLab::Tick() {
-  for (const engine::Touch& t : engine::Input::touches()) {
+  for (const engine::Touch& t : engine::Input::unclaimedTouches()) {
     if (t.phase != engine::TouchPhase::Began) continue;
     auto& ads = AdNetworkManager::Instance();
     if (ads.IsFullScreenAdShowing()) {

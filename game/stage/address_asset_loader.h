@@ -6,7 +6,7 @@
 #include <string>
 #include <type_traits>
 
-#include "engine/content/addressables.h"
+#include "engine/content/addressed_content.h"
 #include "engine/content/asset_tasks.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
@@ -41,7 +41,7 @@ class AddressAssetLoader : public KQ::SingletonClass<AddressAssetLoader> {
   engine::task::Task<std::shared_ptr<LoadedAssetOf<T>>> LoadAsset(std::string resourceName,
                                                                   engine::task::CancellationToken token) {
     using A = LoadedAssetOf<T>;
-    auto handle = engine::Addressables::LoadAssetAsync<A>(resourceName);
+    auto handle = engine::AddressedContent::LoadAssetAsync<A>(resourceName);
     std::shared_ptr<A> result;
     try {
       result = co_await engine::WaitForAsset(handle, token);

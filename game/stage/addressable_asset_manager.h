@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/content/addressables.h"
+#include "engine/content/addressed_content.h"
 #include "engine/content/asset_tasks.h"
 #include "engine/rx/observable.h"
 
@@ -32,7 +32,7 @@ template <class T>
 engine::rx::Observable<std::shared_ptr<T>> AddressableAssetManager::LoadAsObservable(const std::string& assetPath) {
   using Ptr = std::shared_ptr<T>;
   return engine::rx::Observable<Ptr>([assetPath](engine::rx::ObserverPtr<Ptr> observer) {
-    auto handle = engine::Addressables::LoadAssetAsync<T>(assetPath);
+    auto handle = engine::AddressedContent::LoadAssetAsync<T>(assetPath);
     auto live = std::make_shared<bool>(true);
     handle.OnCompleted([observer, live, assetPath](const engine::AssetHandle<T>& done) {
       Ptr result = done.Result();

@@ -6,11 +6,10 @@
 #include "engine/physics/body.h"
 #include "engine/physics/collider.h"
 #include "engine/rx/message_broker.h"
-#include "game/flow/main_game_model.h"
-#include "game/services/sound_effect.h"
-#include "game/services/sound_manager.h"
+#include "game/model/main_game_model.h"
 #include "game/stage/player_controller.h"
 #include "game/stage/result_message_broker_data.h"
+#include "game/stage/stage_sound.h"
 
 namespace Vorn {
 
@@ -71,8 +70,7 @@ void GoalController::OnPlayerEnter(engine::Collider& playerCollider) {
   PlayHugAnimation();
   engine::rx::MessageBroker::Default().Publish(ResultMessageBrokerData{true});
   if (auto* b = balloon_.Get()) b->SetActive(false);
-  if (SoundManager* sound = SoundManager::Instance())
-    sound->PlaySE(std::string(ToString(SoundEffect::ClearSE)), false, 0.5f, 1.0f, false);
+  StageSound::PlaySE(StageSoundEffect::Clear, false, 0.5f, 1.0f, false);
 }
 
 void GoalController::PlayIdleAnimation() {

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <random>
 
+#include "engine/core/template_singleton.h"
+#include "engine/core/engine_reset.h"
 #include "engine/core/field_reader.h"
 #include "engine/core/log.h"
 #include "engine/core/ref.h"
@@ -21,10 +23,38 @@ engine::Ref<MasterDataManager>& Live() {
   return live;
 }
 
+// The random-stage generator: seeded once per engine reset, from the device unless a run set it.
+struct RandomStages {
+  std::mt19937_64 rng;
+  std::optional<uint64_t> seed;
+};
+
+RandomStages& Random() {
+  static RandomStages r;
+  static const bool registered =
+      (engine::EngineReset::Register("game.stage.random_stages", [] { Random() = RandomStages{}; }), true);
+  (void)registered;
+  return r;
+}
+
+void Seed(uint64_t seed) {
+  Random().seed = seed;
+  Random().rng.seed(seed);
+  engine::Log::Info("MasterDataManager: random stage seed " + std::to_string(seed));
+}
+
+std::mt19937_64& Rng() {
+  if (!Random().seed) {
+    std::random_device device;
+    Seed((static_cast<uint64_t>(device()) << 32) ^ device());
+  }
+  return Random().rng;
+}
+
 /// A fresh random 128-bit sort key per entry, as a shuffle by new identifiers does it.
 const StageMaster::Param* PickShuffled(const std::vector<const StageMaster::Param*>& from) {
   if (from.empty()) return nullptr;
-  static std::mt19937_64 rng{std::random_device{}()};
+  std::mt19937_64& rng = Rng();
   using Key = std::array<uint64_t, 2>;
   std::vector<std::pair<Key, const StageMaster::Param*>> keyed;
   keyed.reserve(from.size());
@@ -40,22 +70,14 @@ void MasterDataManager::ReadFields(engine::FieldReader& reader) {
 }
 
 MasterDataManager* MasterDataManager::Instance() {
-  if (MasterDataManager* live = Live().Get(); live && !live->IsDestroying()) return live;
-  auto t = engine::Resources::LoadTemplate("MasterDataManager");
-  if (!t) {
-    engine::Log::Error("MasterDataManager: the template 'MasterDataManager' is missing");
-    return nullptr;
-  }
-  engine::GameObject* go = engine::Instantiate(*t);
-  MasterDataManager* m = go ? go->GetComponent<MasterDataManager>() : nullptr;
-  if (!m) {
-    engine::Log::Error("MasterDataManager: the template 'MasterDataManager' has no Vorn.MasterDataManager");
-    if (go) engine::Destroy(go);
-    return nullptr;
-  }
-  engine::DontDestroyOnLoad(go);
-  Live() = m->ref<MasterDataManager>();
-  return m;
+  return engine::TemplateSingleton(Live(), "MasterDataManager", "Vorn.MasterDataManager");
+}
+
+void MasterDataManager::SetRandomStageSeed(uint64_t seed) { Seed(seed); }
+
+uint64_t MasterDataManager::RandomStageSeed() {
+  Rng();
+  return *Random().seed;
 }
 
 const StageMaster::Param* MasterDataManager::GetStageMasterByStageNo(int32_t stageNo) const {

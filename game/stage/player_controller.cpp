@@ -10,8 +10,8 @@
 #include "engine/rope/rope_collider.h"
 #include "engine/rx/message_broker.h"
 #include "engine/rx/object_streams.h"
-#include "game/flow/game_config.h"
-#include "game/flow/main_game_model.h"
+#include "game/model/game_config.h"
+#include "game/model/main_game_model.h"
 #include "game/stage/flat_model.h"
 #include "game/stage/result_message_broker_data.h"
 

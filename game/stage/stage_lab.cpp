@@ -14,7 +14,7 @@
 #include "engine/render/text_renderer.h"
 #include "engine/rx/message_broker.h"
 #include "engine/rx/object_streams.h"
-#include "game/flow/main_game_model.h"
+#include "game/model/main_game_model.h"
 #include "game/stage/camera_manager.h"
 #include "game/stage/master_data_manager.h"
 #include "game/stage/result_message_broker_data.h"
@@ -220,7 +220,7 @@ void StageLab::Tick() {
   if (engine::Input::GetKeyDown("r")) PressReset();
   if (engine::Input::GetKeyDown("t")) return PressRetry();
   if (engine::Input::GetKeyDown("n")) return PressNext();
-  for (const engine::Touch& t : engine::Input::touches()) {
+  for (const engine::Touch& t : engine::Input::unclaimedTouches()) {
     if (t.phase != engine::TouchPhase::Began) continue;
     for (auto& b : buttons_)
       if (t.position.x >= b->x && t.position.x <= b->x + b->w && t.position.y >= b->y && t.position.y <= b->y + b->h) {

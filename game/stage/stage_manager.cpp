@@ -14,8 +14,8 @@
 #include "engine/rx/object_streams.h"
 #include "engine/task/frame_awaiters.h"
 #include "framework/input/input_manager.h"
-#include "game/flow/game_manager.h"
-#include "game/flow/main_game_model.h"
+#include "game/model/progress_record.h"
+#include "game/model/main_game_model.h"
 #include "game/stage/master_data_manager.h"
 #include "game/stage/pin_controller.h"
 #include "game/stage/player_controller.h"
@@ -84,7 +84,7 @@ engine::task::Task<std::shared_ptr<const engine::Template>> StageManager::LoadCh
 
   MasterDataManager* master = MasterDataManager::Instance();
   if (!master) co_return nullptr;
-  UserSaveData& record = GameManager::Instance().GetUserSaveData();
+  UserSaveData& record = ProgressRecord::Live();
   const StageChoice choice = ChooseStage(*master, record.StageNo(), record.LastMasterStageNo());
   if (!choice.param) co_return nullptr;
   isRandomStage_ = choice.isRandom;

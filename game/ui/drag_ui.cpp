@@ -8,11 +8,19 @@
 #include "engine/core/time.h"
 #include "engine/rx/object_streams.h"
 #include "engine/ui/event_trigger.h"
-#include "framework/input/input_manager.h"
+#include "engine/input/input.h"
 
 namespace Vorn {
+namespace {
 
-using KQ::InputManager;
+// The finger's entry in this frame's list (the lifting frame included); null once it is gone.
+const engine::Touch* FindFinger(int fingerId) {
+  for (const engine::Touch& t : engine::Input::touches())
+    if (t.fingerId == fingerId) return &t;
+  return nullptr;
+}
+
+}  // namespace
 
 void DragUI::ReadFields(engine::FieldReader& reader) {
   if (auto* t = reader.Ref<engine::EventTrigger>("trigger")) trigger_ = t->ref<engine::EventTrigger>();
@@ -29,14 +37,15 @@ engine::EventTrigger* DragUI::Trigger() {
 void DragUI::Initialize() {
   if (!pressed_.IsDisposed()) return;
   engine::Ref<DragUI> self = ref<DragUI>();
-  pressed_ = Trigger()->onPointerDown().Subscribe([self](const engine::PointerEvent&) {
-    if (DragUI* d = self.Get()) d->OnPressed();
+  pressed_ = Trigger()->onPointerDown().Subscribe([self](const engine::PointerEvent& e) {
+    if (DragUI* d = self.Get()) d->OnPressed(e.fingerId, e.position);
   });
   pressed_.AddTo(*this);
 }
 
-void DragUI::OnPressed() {
-  lastPosition_ = InputManager::FirstPosition();
+void DragUI::OnPressed(int fingerId, glm::vec2 position) {
+  finger_ = fingerId;
+  lastPosition_ = position;
   // The press arrives before this frame's updates: the steps start with the next frame.
   const int64_t pressFrame = engine::Time::FrameCount();
   engine::Ref<DragUI> self = ref<DragUI>();
@@ -44,11 +53,12 @@ void DragUI::OnPressed() {
   dragging_ = engine::rx::UpdateAsObservable(*this).Subscribe([self, pressFrame] {
     DragUI* d = self.Get();
     if (!d || engine::Time::FrameCount() == pressFrame) return;
-    if (!InputManager::IsSingleTap()) {
+    const engine::Touch* finger = FindFinger(d->finger_);
+    if (engine::Input::touchCount() != 1 || !finger) {
       d->dragging_.Dispose();
       return;
     }
-    const glm::vec2 now = InputManager::FirstPosition();
+    const glm::vec2 now = finger->position;
     const glm::vec2 step = now - d->lastPosition_;
     d->lastPosition_ = now;
     d->dragSubject_.OnNext(step);

@@ -17,8 +17,9 @@ namespace Vorn {
 
 /// On a UI element (with a raycast target). After Initialize, a press on the element starts a
 /// drag: every following frame while exactly one finger touches, DragAsObservable emits how far
-/// the first finger moved since the frame before, in screen pixels (x right, y up); the first
-/// frame without exactly one finger ends the drag. Field: trigger (object path to the
+/// the finger that pressed it moved since the frame before, in screen pixels (x right, y up); the
+/// first frame without exactly one finger on the screen ends the drag. The finger is the UI's
+/// (it went down on the element), so it is followed in engine::Input's list, not the world's. Field: trigger (object path to the
 /// EventTrigger; else the one on this object, added when missing). Main thread only.
 class DragUI final : public engine::Component {
  public:
@@ -34,7 +35,7 @@ class DragUI final : public engine::Component {
 
   /// A press on the element: remembers the first finger's position and follows it from the
   /// next frame on (a drag still running is replaced).
-  void OnPressed();
+  void OnPressed(int fingerId, glm::vec2 position);
 
  private:
   engine::Ref<engine::EventTrigger> trigger_;
@@ -42,6 +43,7 @@ class DragUI final : public engine::Component {
   engine::rx::Disposable pressed_;
   engine::rx::Disposable dragging_;
   glm::vec2 lastPosition_{0.0f};
+  int finger_ = -1;
 };
 
 }  // namespace Vorn

@@ -8,7 +8,7 @@
 #include "engine/core/field_reader.h"
 #include "engine/rx/object_streams.h"
 #include "engine/ui/text.h"
-#include "game/flow/main_game_model.h"
+#include "game/model/main_game_model.h"
 
 namespace Vorn {
 

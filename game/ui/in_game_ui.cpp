@@ -14,8 +14,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "game/flow/game_manager.h"
-#include "game/flow/main_game_model.h"
+#include "game/model/progress_record.h"
+#include "game/model/main_game_model.h"
 #include "game/stage/stage_ui.h"
 #include "game/ui/expanding_rope_length_ui.h"
 #include "game/ui/title_ui.h"
@@ -64,7 +64,7 @@ engine::GameObject* InGameUi::tutorial() const {
 
 void InGameUi::Initialize() {
   engine::Ref<InGameUi> self = ref<InGameUi>();
-  engine::rx::EveryValueChanged(*this, [] { return GameManager::Instance().GetUserSaveData().StageNo(); })
+  engine::rx::EveryValueChanged(*this, [] { return ProgressRecord::Live().StageNo(); })
       .Subscribe([self](int stageNo) {
         if (InGameUi* ui = self.Get())
           if (engine::Text* t = ui->levelText_.Get()) t->SetText(LevelLabel(stageNo));
@@ -87,7 +87,7 @@ void InGameUi::Initialize() {
       })
       .AddTo(*this);
   if (engine::GameObject* hint = tutorial())
-    hint->SetActive(GameManager::Instance().GetUserSaveData().IsTutorialStage());
+    hint->SetActive(ProgressRecord::Live().IsTutorialStage());
 }
 
 void InGameUi::ShowRate(float rate) {

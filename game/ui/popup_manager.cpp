@@ -1,6 +1,7 @@
 // PopupManager: the persistent popup layer and the two popup templates.
 #include "game/ui/popup_manager.h"
 
+#include "engine/core/template_singleton.h"
 #include "engine/core/engine_reset.h"
 #include "engine/core/field_reader.h"
 #include "engine/core/game_object.h"
@@ -13,14 +14,9 @@
 namespace Vorn {
 namespace {
 
-PopupManager*& Live() {
-  static PopupManager* live = nullptr;
-  static const bool registered = [] {
-    engine::EngineReset::Register(
-        "singleton Vorn.PopupManager", [] { Live() = nullptr; }, engine::ResetStage::Singletons);
-    return true;
-  }();
-  (void)registered;
+// Weak: a popup manager destroyed with its scene reads as none, never as a dangling pointer.
+engine::Ref<PopupManager>& Live() {
+  static engine::Ref<PopupManager> live;
   return live;
 }
 
@@ -49,23 +45,7 @@ void PopupManager::ReadFields(engine::FieldReader& reader) {
 }
 
 PopupManager* PopupManager::Instance() {
-  if (Live() != nullptr) return Live();
-  auto tmpl = engine::Resources::LoadTemplate(TemplateName);
-  if (!tmpl) {
-    engine::Log::Error("The popup template 'PopupManager' is not in the resource folder");
-    return nullptr;
-  }
-  engine::GameObject* object = engine::Instantiate(*tmpl);
-  if (object == nullptr) return nullptr;
-  auto* manager = object->GetComponent<PopupManager>();
-  if (manager == nullptr) {
-    engine::Log::Error("The template 'PopupManager' has no Vorn.PopupManager on its root");
-    engine::DestroyImmediate(object);
-    return nullptr;
-  }
-  engine::DontDestroyOnLoad(object);
-  Live() = manager;
-  return manager;
+  return engine::TemplateSingleton(Live(), std::string(TemplateName), "Vorn.PopupManager");
 }
 
 OkPopup* PopupManager::MakeOkPopup() { return Make<OkPopup>(okPopupTemplate_, popupHolderTr, "OkPopup"); }
@@ -80,7 +60,7 @@ void PopupManager::DeleteAll() {
 }
 
 void PopupManager::OnDestroy() {
-  if (Live() == this) Live() = nullptr;
+  if (Live().Get() == this) Live() = nullptr;
 }
 
 }  // namespace Vorn

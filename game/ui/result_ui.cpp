@@ -8,8 +8,8 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "game/ads/ad_network_manager.h"
-#include "game/flow/game_manager.h"
-#include "game/flow/main_game_model.h"
+#include "game/model/progress_record.h"
+#include "game/model/main_game_model.h"
 
 namespace Vorn {
 
@@ -54,7 +54,7 @@ void ResultUi::Initialize(bool isSuccess) {
       .Subscribe([self, isSuccess](int64_t) {
         ResultUi* ui = self.Get();
         if (!ui) return;
-        const bool offerAd = isSuccess && GameManager::Instance().GetUserSaveData().IsAdStage() &&
+        const bool offerAd = isSuccess && ProgressRecord::Live().IsAdStage() &&
                              MainGameModel::Instance().IsInterstitialValid();
         if (!offerAd) return ui->ShowButtons();
         auto show = [self] {

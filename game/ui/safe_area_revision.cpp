@@ -4,7 +4,7 @@
 #include "engine/core/field_reader.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/rect_transform.h"
-#include "game/flow/game_model.h"
+#include "game/model/game_model.h"
 
 namespace Vorn {
 

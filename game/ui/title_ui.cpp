@@ -4,7 +4,7 @@
 #include "engine/core/field_reader.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
-#include "game/flow/game_manager.h"
+#include "game/model/progress_record.h"
 
 namespace Vorn {
 
@@ -16,7 +16,7 @@ void TitleUi::ReadFields(engine::FieldReader& reader) {
 }
 
 void TitleUi::Initialize() {
-  if (engine::Text* t = levelText_.Get()) t->SetText(LevelLabel(GameManager::Instance().GetUserSaveData().StageNo()));
+  if (engine::Text* t = levelText_.Get()) t->SetText(LevelLabel(ProgressRecord::Live().StageNo()));
 }
 
 }  // namespace Vorn

@@ -205,7 +205,7 @@ void DesktopAdNetwork::OnInput() {
     for (const engine::Touch& t : engine::Input::deviceTouches()) {
       if (t.phase == engine::TouchPhase::Began && bannerFinger_ < 0 && view.banner.Contains(t.position)) {
         bannerFinger_ = t.fingerId;
-        engine::Input::CaptureFinger(t.fingerId);
+        engine::Input::Claim(t.fingerId, engine::TouchLayer::Cover);
       } else if (t.fingerId == bannerFinger_ && t.phase == engine::TouchPhase::Ended) {
         bannerFinger_ = -1;
         if (view.banner.Contains(t.position)) Post([this] { bannerClicked_.OnNext(Unit{}); });

@@ -7,6 +7,7 @@
 
 #include "engine/runtime/runtime.h"
 #include "game/ads/ad_network_manager.h"
+#include "game/editor/editor_components.h"
 #include "game/game_components.h"
 #include "game/services/game_services.h"
 #include "platform/ads/desktop_ad_network.h"
@@ -16,6 +17,7 @@ namespace testing_support {
 inline void RegisterLikeTheProgram() {
   static const bool registered = [] {
     engine::Runtime::AddComponentRegistration(Vorn::RegisterGameComponents);
+    engine::Runtime::AddComponentRegistration(Vorn::RegisterEditorComponents);
     engine::Runtime::AddComponentRegistration(
         [] { Vorn::AdNetworkManager::Instance().SetNetwork(std::make_shared<platform::DesktopAdNetwork>()); });
     engine::Runtime::AddComponentRegistration([] { Vorn::InstallServices(Vorn::MakeDesktopServices()); });

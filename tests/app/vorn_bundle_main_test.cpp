@@ -200,10 +200,9 @@ TEST(VornBundleMainTest, TheServedTreeDownloadsIntoTheCacheAndOpensWithTheConten
   ASSERT_TRUE(bundle) << bundle.ErrorText();
   auto fromBundle = bundle->Get()->LoadAsset<engine::Template>("Stage/Stage001");
   ASSERT_TRUE(fromBundle) << fromBundle.ErrorText();
-  std::string error;
-  auto fromFolder = engine::Template::Load(kContent / "addressables" / "Stage" / "Stage001.json", &error);
-  ASSERT_TRUE(fromFolder) << error;
-  EXPECT_EQ((*fromBundle)->root(), fromFolder->root());
+  auto fromFolder = engine::Template::Load(kContent / "addressables" / "Stage" / "Stage001.json");
+  ASSERT_TRUE(fromFolder) << fromFolder.ErrorText();
+  EXPECT_EQ((*fromBundle)->root(), (*fromFolder)->root());
 }
 
 // `vorn-bundle serve` is the same nginx, started by hand: the tree answers on the asked port.

@@ -1,6 +1,8 @@
 // NginxServer: configuration, start (retried on a port taken meanwhile), readiness and stop.
 #include "tests/support/nginx_server.h"
 
+#include "engine/net/http_agent.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <signal.h>
@@ -137,9 +139,29 @@ std::string NginxServer::Url(const std::string& path) const {
 }
 
 std::vector<std::string> NginxServer::AccessLog() const {
+  // nginx writes a request's line after the answer has gone out, so a test that reads the log
+  // right after its last answer can miss that line. One process serves every request in turn: once
+  // the line of a marker request of our own shows, every earlier line has been written.
+  const std::string marker = "/.access-log-marker-" + std::to_string(++markers_);
+  engine::HttpRequest r;
+  r.url = Url(marker);
+  r.totalTimeout = milliseconds(2000);
+  (void)engine::SendHttpBlocking(r);
   std::vector<std::string> lines;
-  std::ifstream in(dir_.path() / "access.log");
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  for (int attempt = 0; attempt < 200; ++attempt) {
+    lines.clear();
+    bool seen = false;
+    std::ifstream in(dir_.path() / "access.log");
+    for (std::string line; std::getline(in, line);) {
+      if (line.find(" /.access-log-marker-") != std::string::npos) {
+        seen = seen || line.find(marker + " ") != std::string::npos;
+        continue;
+      }
+      lines.push_back(line);
+    }
+    if (seen) break;
+    std::this_thread::sleep_for(milliseconds(10));
+  }
   return lines;
 }
 

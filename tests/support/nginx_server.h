@@ -25,7 +25,8 @@ class NginxServer {
   /// "http://127.0.0.1:<port>" + path.
   std::string Url(const std::string& path) const;
   int Port() const { return port_; }
-  /// The access log's lines so far ("<method> <path> <status> <bytes sent>" each).
+  /// The access log's lines of every request answered so far ("<method> <path> <status> <bytes
+  /// sent>" each); waits (at most about 2 s) until the last of them is written.
   std::vector<std::string> AccessLog() const;
   /// The generated configuration, for starting the same server by hand.
   std::filesystem::path ConfigFile() const { return dir_.path() / "nginx.conf"; }
@@ -38,6 +39,7 @@ class NginxServer {
   TempDir dir_;
   int port_ = 0;
   pid_t pid_ = -1;
+  mutable int markers_ = 0;
 };
 
 /// The nginx program: $VORN_NGINX, else /usr/sbin/nginx, else nginx on the PATH.

@@ -53,9 +53,8 @@ BENCHMARK(BM_StageFromCachedBundle)->Unit(benchmark::kMicrosecond);
 
 void BM_StageFromContentFolder(benchmark::State& state) {
   for (auto _ : state) {
-    std::string error;
-    auto t = engine::Template::Load(kStages / "Stage005.json", &error);
-    benchmark::DoNotOptimize(t.get());
+    auto t = engine::Template::Load(kStages / "Stage005.json");
+    benchmark::DoNotOptimize(t.IsOk() ? t->get() : nullptr);
   }
 }
 BENCHMARK(BM_StageFromContentFolder)->Unit(benchmark::kMicrosecond);

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/prefs/player_prefs.h"
+#include "engine/prefs/preference_store.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ void BM_Set100KeysAndFlush(benchmark::State& state) {
   std::vector<std::string> keys;
   for (int i = 0; i < 100; ++i) keys.push_back("settings/key" + std::to_string(i));
   {
-    engine::PlayerPrefs prefs;
+    engine::PreferenceStore prefs;
     prefs.Open(pattern);
     int round = 0;
     for (auto _ : state) {

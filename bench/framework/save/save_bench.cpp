@@ -8,7 +8,7 @@
 #include <string>
 #include <tuple>
 
-#include "engine/prefs/player_prefs.h"
+#include "engine/prefs/preference_store.h"
 #include "framework/crypto/encrypter.h"
 #include "framework/save/json_save_data.h"
 
@@ -30,11 +30,11 @@ class Store {
  public:
   explicit Store(bool onDisk)
       : folder_(std::filesystem::temp_directory_path() / ("vorn-bench-save-" + std::to_string(getpid()))) {
-    engine::PlayerPrefs::Instance().Close();
-    if (onDisk) engine::PlayerPrefs::Instance().Open(folder_);
+    engine::PreferenceStore::Instance().Close();
+    if (onDisk) engine::PreferenceStore::Instance().Open(folder_);
   }
   ~Store() {
-    engine::PlayerPrefs::Instance().Close();
+    engine::PreferenceStore::Instance().Close();
     std::filesystem::remove_all(folder_);
   }
 

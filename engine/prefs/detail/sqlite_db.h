@@ -6,15 +6,17 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/errors.h"
+
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace engine::detail {
 
 /// A failed SQLite call: code() is SQLite's result code, what() names the step and SQLite's message.
-class SqliteError : public std::runtime_error {
+class SqliteError : public EngineError {
  public:
-  SqliteError(int code, const std::string& message) : std::runtime_error(message), code_(code) {}
+  SqliteError(int code, const std::string& message) : EngineError(message), code_(code) {}
   int code() const { return code_; }
   /// True when the file is not a database or its content is damaged (as opposed to unreachable).
   bool IsCorrupt() const;

@@ -87,6 +87,8 @@ void UiSystem::EnsureHooks() {
   added = true;
   RenderSystem::SetCanvasPass([](RenderDevice& device) { Draw(device); });
   FrameHooks::Add(
+      FramePhase::Input, [] { EventSystem::ClaimTouches(); }, FramePriority::kUiClaim);
+  FrameHooks::Add(
       FramePhase::Update, [] { EventSystem::Process(); }, FramePriority::kUiDispatch);
 }
 

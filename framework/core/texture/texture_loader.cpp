@@ -9,7 +9,7 @@
 #include "engine/core/engine_reset.h"
 #include "engine/core/safe_file.h"
 #include "engine/net/http_client.h"
-#include "engine/prefs/player_prefs.h"
+#include "engine/prefs/preference_store.h"
 #include "engine/render/image_bytes.h"
 #include "engine/task/task.h"
 #include "framework/debug/kq_debug.h"
@@ -45,7 +45,7 @@ void Report(const TextureLoader::ErrorEvent& errorEvent, const std::string& mess
 fs::path LocalPath(const std::string& fileName) { return engine::ContentPaths::PersistentData() / fileName; }
 
 bool IsValid(const std::string& fileName, const std::string& hash) {
-  const std::string tag = engine::PlayerPrefs::Instance().GetString(fileName);
+  const std::string tag = engine::PreferenceStore::Instance().GetString(fileName);
   std::error_code ec;
   return !tag.empty() && tag == hash && fs::is_regular_file(fs::symlink_status(LocalPath(fileName), ec));
 }
@@ -57,21 +57,22 @@ std::shared_ptr<engine::Sprite> WholeSprite(std::shared_ptr<engine::Texture2D> t
 
 // Drops an entry whose file no longer decodes: tag first, then the file.
 void Drop(const std::string& fileName) {
-  engine::PlayerPrefs::Instance().DeleteKey(fileName);
-  engine::PlayerPrefs::Instance().Flush();
+  engine::PreferenceStore::Instance().DeleteKey(fileName);
+  (void)engine::PreferenceStore::Instance().Flush();  // logged there; retried at the next flush
   std::error_code ec;
   fs::remove(LocalPath(fileName), ec);
 }
 
 // Tag cleared (durably) before the file changes and set only after it is in place.
 engine::Result<void> Store(const std::string& fileName, const std::string& hash, const Bytes& bytes) {
-  engine::PlayerPrefs& prefs = engine::PlayerPrefs::Instance();
-  std::string error;
+  engine::PreferenceStore& prefs = engine::PreferenceStore::Instance();
   prefs.DeleteKey(fileName);
-  if (!prefs.Flush(&error)) return engine::Error{"cannot clear the cache tag: " + error};
+  if (auto flushed = prefs.FlushQuietly(); !flushed)
+    return engine::Error{"cannot clear the cache tag: " + flushed.ErrorText()};
   if (auto written = engine::WriteFileAtomically(LocalPath(fileName), bytes); !written) return written;
   prefs.SetString(fileName, hash);
-  if (!prefs.Flush(&error)) return engine::Error{"cannot save the cache tag: " + error};
+  if (auto flushed = prefs.FlushQuietly(); !flushed)
+    return engine::Error{"cannot save the cache tag: " + flushed.ErrorText()};
   return engine::Ok();
 }
 
@@ -103,8 +104,8 @@ engine::task::Task<void> Download(std::string url, std::function<void(Bytes)> do
 }
 
 std::string CheckName(const std::string& fileName) {
-  if (auto problem = engine::ContentPaths::NameProblem(fileName))
-    return "bad cache file name \"" + fileName + "\": " + *problem;
+  if (auto checked = engine::ContentPaths::CheckName(fileName); !checked)
+    return "bad cache file name \"" + fileName + "\": " + checked.ErrorText();
   return {};
 }
 

@@ -4,7 +4,7 @@
 #include <exception>
 
 #include "engine/core/log.h"
-#include "engine/prefs/player_prefs.h"
+#include "engine/prefs/preference_store.h"
 #include "framework/core/basic_config.h"
 #include "framework/crypto/encrypter.h"
 #include "framework/save/save_data_codec.h"
@@ -40,7 +40,7 @@ nlohmann::ordered_json ParseRecordJson(std::string_view text) {
 
 bool LoadSlot(std::string_view typeName, const std::string& prefsKey,
               const std::function<void(const nlohmann::ordered_json&)>& read) {
-  engine::PlayerPrefs& prefs = engine::PlayerPrefs::Instance();
+  engine::PreferenceStore& prefs = engine::PreferenceStore::Instance();
   const std::string stored = prefs.GetString(prefsKey);
   if (stored.empty()) return false;
   try {
@@ -58,7 +58,7 @@ bool LoadSlot(std::string_view typeName, const std::string& prefsKey,
 }
 
 bool SaveSlot(std::string_view typeName, const std::string& prefsKey, const nlohmann::ordered_json& json) {
-  engine::PlayerPrefs& prefs = engine::PlayerPrefs::Instance();
+  engine::PreferenceStore& prefs = engine::PreferenceStore::Instance();
   bool stored = false;
   try {
     const std::string keyText = KeyTextFromConfig();
@@ -71,21 +71,20 @@ bool SaveSlot(std::string_view typeName, const std::string& prefsKey, const nloh
   }
   // Flushed either way, as callers expect the store on disk after Save.
   // The store's reason comes back rather than being logged, so one failed save is one line.
-  std::string flushError;
-  const bool flushed = prefs.Flush(&flushError);
+  const engine::Result<void> flushed = prefs.FlushQuietly();
   if (stored && !flushed && prefs.IsPersistent()) {
-    LogFailure("Save Error", typeName, flushError.c_str());
+    LogFailure("Save Error", typeName, flushed.ErrorText().c_str());
     return false;
   }
   return stored;
 }
 
 void DeleteSlot(const std::string& prefsKey) {
-  engine::PlayerPrefs& prefs = engine::PlayerPrefs::Instance();
+  engine::PreferenceStore& prefs = engine::PreferenceStore::Instance();
   prefs.DeleteKey(prefsKey);
-  prefs.Flush();
+  (void)prefs.Flush();  // a failure is logged there and retried at the next flush
 }
 
-bool HasSlot(const std::string& prefsKey) { return engine::PlayerPrefs::Instance().HasKey(prefsKey); }
+bool HasSlot(const std::string& prefsKey) { return engine::PreferenceStore::Instance().HasKey(prefsKey); }
 
 }  // namespace KQ::detail

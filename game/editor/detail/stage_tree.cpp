@@ -4,13 +4,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/json_point.h"
+
 namespace Vorn::editor_detail {
 
-std::optional<SceneryShape> ShapeFromName(const std::string& s) {
-  for (size_t i = 0; i < kShapeNames.size(); ++i)
-    if (s == kShapeNames[i]) return static_cast<SceneryShape>(i);
-  return std::nullopt;
-}
+std::optional<SceneryShape> ShapeFromName(const std::string& s) { return kShapeNames.Parse(s); }
 
 float NumberOr(const Json& j, const char* key, float def) {
   if (!j.is_object()) return def;
@@ -18,10 +16,7 @@ float NumberOr(const Json& j, const char* key, float def) {
   return it != j.end() && it->is_number() ? it->get<float>() : def;
 }
 
-glm::vec2 Vec2Of(const Json& j, glm::vec2 def) {
-  if (!j.is_array() || j.size() < 2 || !j[0].is_number() || !j[1].is_number()) return def;
-  return {j[0].get<float>(), j[1].get<float>()};
-}
+glm::vec2 Vec2Of(const Json& j, glm::vec2 def) { return engine::ReadJsonPoint(j, {.allowZ = true}).value_or(def); }
 
 Json Vec2Json(glm::vec2 v) { return Json::array({NumberJson(v.x), NumberJson(v.y)}); }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/enum_text.h"
 #include "game/editor/detail/stage_json.h"
 #include "game/editor/stage_item.h"
 
@@ -19,8 +20,19 @@ inline constexpr const char* kPin = "Vorn.PinController";
 inline constexpr const char* kIronBall = "Vorn.IronBallGimmickController";
 inline constexpr const char* kGoal = "Vorn.GoalController";
 inline constexpr size_t kMaxSlopePoints = 8;
-inline constexpr std::array<const char*, 5> kKindNames = {"pin", "startPoint", "goal", "ironBall", "scenery"};
-inline constexpr std::array<const char*, 4> kShapeNames = {"ground", "ledge", "wall", "slope"};
+inline constexpr auto kKindNames = engine::MakeEnumText<StageItemKind>({
+    {StageItemKind::Pin, "pin"},
+    {StageItemKind::StartPoint, "startPoint"},
+    {StageItemKind::Goal, "goal"},
+    {StageItemKind::IronBall, "ironBall"},
+    {StageItemKind::Scenery, "scenery"},
+});
+inline constexpr auto kShapeNames = engine::MakeEnumText<SceneryShape>({
+    {SceneryShape::Ground, "ground"},
+    {SceneryShape::Ledge, "ledge"},
+    {SceneryShape::Wall, "wall"},
+    {SceneryShape::Slope, "slope"},
+});
 
 std::optional<SceneryShape> ShapeFromName(const std::string& s);
 float NumberOr(const Json& j, const char* key, float def);

@@ -107,12 +107,12 @@ TEST(ContentLimitsTest, NamesThatReachOutOfTheirFolderAreRefused) {
       {"..\\resources\\x", "backslash"},   {"", "empty"},         {"a//b", "empty or '.'"},    {"./a", "empty or '.'"},
   };
   for (const auto& r : refused) {
-    auto problem = ContentPaths::NameProblem(r.name);
-    ASSERT_TRUE(problem) << r.name;
-    EXPECT_NE(problem->find(r.reason), std::string::npos) << r.name << " -> " << *problem;
+    const Result<void> checked = ContentPaths::CheckName(r.name);
+    ASSERT_FALSE(checked) << r.name;
+    EXPECT_NE(checked.ErrorText().find(r.reason), std::string::npos) << r.name << " -> " << checked.ErrorText();
   }
   for (const char* fine : {"Boot", "Stage/Stage001", "Sound/SE/tap", "a.b"})
-    EXPECT_FALSE(ContentPaths::NameProblem(fine)) << fine;
+    EXPECT_TRUE(ContentPaths::CheckName(fine)) << fine;
 
   ContentFixture content;
   content.Write("resources/Secret.json", R"({"objects": []})");

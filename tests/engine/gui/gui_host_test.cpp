@@ -81,17 +81,17 @@ TEST_F(GuiHostTest, ATapOnAButtonClicksItAndTheTouchIsTheGuisBeforeTheUpdate) {
   bool seenOverGuiInUpdate = false;
   int hook = FrameHooks::Add(FramePhase::Update, [&] {
     for (const Touch& t : Input::touches())
-      if (t.fingerId == 3 && t.phase == TouchPhase::Began) seenOverGuiInUpdate = t.overGui;
+      if (t.fingerId == 3 && t.phase == TouchPhase::Began) seenOverGuiInUpdate = (t.owner == TouchLayer::Gui);
   });
   h.TouchDown(3, probe.Centre());
   h.Step();
   FrameHooks::Remove(hook);
   EXPECT_TRUE(seenOverGuiInUpdate);
-  EXPECT_TRUE(Input::IsTouchOverGui(3));
+  EXPECT_TRUE((Input::OwnerOf(3) == TouchLayer::Gui));
   EXPECT_TRUE(Gui::WantsPointer());
   h.TouchUp(3, probe.Centre());
   h.Step();
-  EXPECT_TRUE(Input::IsTouchOverGui(3));  // still the GUI's in the frame it ends
+  EXPECT_TRUE((Input::OwnerOf(3) == TouchLayer::Gui));  // still the GUI's in the frame it ends
   EXPECT_EQ(probe.clicks, 1);
   h.Step();
   EXPECT_FALSE(Gui::WantsPointer());
@@ -100,7 +100,7 @@ TEST_F(GuiHostTest, ATapOnAButtonClicksItAndTheTouchIsTheGuisBeforeTheUpdate) {
 TEST_F(GuiHostTest, ATapOnTheWorldIsLeftToTheGame) {
   h.TouchDown(1, {400, 50});
   h.Step();
-  EXPECT_FALSE(Input::IsTouchOverGui(1));
+  EXPECT_FALSE((Input::OwnerOf(1) == TouchLayer::Gui));
   EXPECT_FALSE(Gui::WantsPointer());
   h.TouchUp(1, {400, 50});
   h.Step();
@@ -112,7 +112,7 @@ TEST_F(GuiHostTest, ADragThatBeganOnTheWorldStaysTheGamesOverAWindow) {
   h.Step();
   h.TouchMove(1, probe.Centre());
   h.Step();
-  EXPECT_FALSE(Input::IsTouchOverGui(1));
+  EXPECT_FALSE((Input::OwnerOf(1) == TouchLayer::Gui));
   h.TouchUp(1, probe.Centre());
   h.Step();
   EXPECT_EQ(probe.clicks, 0);
@@ -129,7 +129,7 @@ TEST_F(GuiHostTest, LiftingAndPressingAgainInOneFrameOnTheWorldIsNotTheGuis) {
   h.Step();
   bool claimed = false;
   for (const Touch& t : Input::touches())
-    if (t.fingerId == 0) claimed = t.overGui;
+    if (t.fingerId == 0) claimed = (t.owner == TouchLayer::Gui);
   EXPECT_FALSE(claimed);
   EXPECT_FALSE(Gui::WantsPointer());
   h.TouchUp(0, {400, 50});
@@ -142,8 +142,8 @@ TEST_F(GuiHostTest, ASecondFingerOnAWindowIsClaimedToo) {
   h.Step();
   h.TouchDown(2, probe.Centre());
   h.Step();
-  EXPECT_FALSE(Input::IsTouchOverGui(1));
-  EXPECT_TRUE(Input::IsTouchOverGui(2));
+  EXPECT_FALSE((Input::OwnerOf(1) == TouchLayer::Gui));
+  EXPECT_TRUE((Input::OwnerOf(2) == TouchLayer::Gui));
 }
 
 TEST_F(GuiHostTest, APassBoundToAComponentEndsWhenItsObjectIsDestroyed) {

@@ -47,8 +47,8 @@ TEST_F(InputCaptureTest, OneCapturedFingerLeavesTheOthersVisible) {
   h.TouchDown(0, {10, 10});
   h.TouchDown(1, {50, 50});
   h.Step();
-  Input::CaptureFinger(0);
-  Input::CaptureFinger(99);  // unknown ids are ignored
+  Input::Claim(0, TouchLayer::Cover);
+  Input::Claim(99, TouchLayer::Cover);  // unknown ids are ignored
   ASSERT_EQ(Input::touchCount(), 1);
   EXPECT_EQ(Input::GetTouch(0).fingerId, 1);
   EXPECT_EQ(Input::deviceTouches().size(), 2u);

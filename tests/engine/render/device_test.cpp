@@ -2,6 +2,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "engine/render/painter.h"
@@ -61,6 +62,9 @@ TEST_F(DeviceTest, BadSizesAndMissingTexturesAreReported) {
 // The window path shares the painter with the headless one; SDL's dummy video driver gives it a
 // window without a display.
 TEST(WindowedDevice, DrawsAndReadsBackLikeHeadless) {
+  // Asked for by name, as the device wants before it accepts a window nobody sees; ctest's
+  // environment list for discovered tests keeps only its first entry, so the test says it itself.
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
   auto device = RenderDevice::CreateWindowed("render test", 160, 100, true);
   ASSERT_NE(device, nullptr);

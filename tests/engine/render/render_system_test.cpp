@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/content/addressables.h"
+#include "engine/content/addressed_content.h"
 #include "engine/core/content_paths.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
@@ -240,7 +240,7 @@ TEST_F(SpriteTest, AnAddressedSpriteDrawsFromTheFrameItHasArrived) {
   Draw();
   EXPECT_PRED2(Same, Pixel(75, 60), kBg);
   engine::Time::BeginFrame(1.0 / 60.0);
-  engine::Addressables::ProcessFrame();
+  engine::AddressedContent::ProcessFrame();
   ASSERT_TRUE(sprite->IsLoaded());
   Draw();
   EXPECT_PRED3(Near, Pixel(75, 60), kRed, 10 / 255.0f);

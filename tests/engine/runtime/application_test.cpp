@@ -57,18 +57,16 @@ TEST(ApplicationTest, AMissingFirstSceneOrScriptEndsWithExitCodeTwo) {
 }
 
 TEST(CommandLineTest, ParsesOptionsAndRejectsBadOnes) {
-  std::string error;
   auto c = CommandLine::Parse({"--headless", "--frames", "60", "--screenshot", "a.png", "--window", "800x600",
-                               "--data-dir", "/tmp/d", "--scene", "RopeLab", "--script", "s.json"},
-                              &error);
-  ASSERT_TRUE(c) << error;
+                               "--data-dir", "/tmp/d", "--scene", "RopeLab", "--script", "s.json"});
+  ASSERT_TRUE(c) << c.ErrorText();
   EXPECT_TRUE(c->headless);
   EXPECT_EQ(c->frames, 60);
   EXPECT_EQ(c->width, 800);
   EXPECT_EQ(c->height, 600);
   EXPECT_EQ(c->scene, "RopeLab");
-  EXPECT_EQ(CommandLine::Parse({"--headless"}, &error)->frames, 1) << "headless runs stop by default";
-  EXPECT_EQ(CommandLine::Parse({}, &error)->frames, -1) << "a window runs until closed";
+  EXPECT_EQ(CommandLine::Parse({"--headless"})->frames, 1) << "headless runs stop by default";
+  EXPECT_EQ(CommandLine::Parse({})->frames, -1) << "a window runs until closed";
   for (std::vector<std::string> bad : std::vector<std::vector<std::string>>{{"--frames"},
                                                                             {"--frames", "0"},
                                                                             {"--frames", "ten"},
@@ -77,17 +75,17 @@ TEST(CommandLineTest, ParsesOptionsAndRejectsBadOnes) {
                                                                             {"--screenshot"},
                                                                             {"--nope"},
                                                                             {"--frames", "--headless"}}) {
-    EXPECT_FALSE(CommandLine::Parse(bad, &error)) << bad[0];
-    EXPECT_FALSE(error.empty());
+    const auto parsed = CommandLine::Parse(bad);
+    EXPECT_FALSE(parsed) << bad[0];
+    EXPECT_FALSE(parsed.ErrorText().empty());
   }
 }
 
 TEST(CommandLineTest, TakesAContentFolderAndSaysWhereEverythingIsByDefault) {
-  std::string error;
-  auto c = CommandLine::Parse({"--content-dir", "/srv/content"}, &error);
-  ASSERT_TRUE(c) << error;
+  auto c = CommandLine::Parse({"--content-dir", "/srv/content"});
+  ASSERT_TRUE(c) << c.ErrorText();
   EXPECT_EQ(c->contentDir, "/srv/content");
-  EXPECT_FALSE(CommandLine::Parse({"--content-dir"}, &error));
+  EXPECT_FALSE(CommandLine::Parse({"--content-dir"}));
   const std::string usage = CommandLine::Usage("vorn");
   for (const char* needle :
        {"--content-dir", "VORN_CONTENT_DIR", "VORN_DATA_DIR", "~/.local/share/vorn", "content/README.md", "--headless"})

@@ -6,11 +6,10 @@
 namespace {
 
 TEST(CommandLineDebugTest, DebugIsOffUnlessAskedForAndListedInTheUsage) {
-  std::string error;
-  auto plain = engine::CommandLine::Parse({"--headless"}, &error);
+  auto plain = engine::CommandLine::Parse({"--headless"});
   ASSERT_TRUE(plain);
   EXPECT_FALSE(plain->debug);
-  auto debug = engine::CommandLine::Parse({"--debug", "--frames", "3"}, &error);
+  auto debug = engine::CommandLine::Parse({"--debug", "--frames", "3"});
   ASSERT_TRUE(debug);
   EXPECT_TRUE(debug->debug);
   EXPECT_EQ(debug->frames, 3);

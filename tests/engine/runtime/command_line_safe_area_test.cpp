@@ -17,14 +17,13 @@ struct SafeAreaCase {
 class CommandLineSafeAreaTest : public ::testing::TestWithParam<SafeAreaCase> {};
 
 TEST_P(CommandLineSafeAreaTest, ParsesOrRefuses) {
-  std::string error;
-  auto parsed = engine::CommandLine::Parse({"--safe-area", GetParam().value}, &error);
+  auto parsed = engine::CommandLine::Parse({"--safe-area", GetParam().value});
   if (!GetParam().expected) {
     EXPECT_FALSE(parsed);
-    EXPECT_NE(error.find("--safe-area"), std::string::npos) << error;
+    EXPECT_NE(parsed.ErrorText().find("--safe-area"), std::string::npos) << parsed.ErrorText();
     return;
   }
-  ASSERT_TRUE(parsed) << error;
+  ASSERT_TRUE(parsed) << parsed.ErrorText();
   EXPECT_EQ(parsed->safeArea, GetParam().expected);
 }
 
@@ -37,12 +36,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, CommandLineSafeAreaTest,
                                            SafeAreaCase{"1,2,3,99999", std::nullopt}));
 
 TEST(CommandLineSafeAreaPlainTest, AbsentUnlessGivenMissingValueRefusedListedInUsage) {
-  std::string error;
-  auto plain = engine::CommandLine::Parse({"--headless"}, &error);
+  auto plain = engine::CommandLine::Parse({"--headless"});
   ASSERT_TRUE(plain);
   EXPECT_FALSE(plain->safeArea);
-  EXPECT_FALSE(engine::CommandLine::Parse({"--safe-area"}, &error));
-  EXPECT_FALSE(engine::CommandLine::Parse({"--safe-area", "--headless"}, &error));
+  EXPECT_FALSE(engine::CommandLine::Parse({"--safe-area"}));
+  EXPECT_FALSE(engine::CommandLine::Parse({"--safe-area", "--headless"}));
   EXPECT_NE(engine::CommandLine::Usage("vorn").find("--safe-area L,T,R,B"), std::string::npos);
 }
 

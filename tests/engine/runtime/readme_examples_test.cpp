@@ -64,8 +64,8 @@ std::string Load(const Example& e, testing_support::EngineHarness& h) {
   json doc = json::parse(e.text, nullptr, false);
   if (doc.is_discarded() || !doc.is_object()) return "not a JSON object";
   if (doc.contains("frames")) {
-    std::string error;
-    return engine::TouchScript::Parse(e.text, &error) ? std::string() : "touch script: " + error;
+    const auto parsed = engine::TouchScript::Parse(e.text);
+    return parsed ? std::string() : "touch script: " + parsed.ErrorText();
   }
   json node;
   if (doc.contains("objects"))

@@ -33,17 +33,16 @@ TEST(TouchScriptTest, RejectsMalformedScriptsWithAReason) {
       {R"({"frames": [{"frame": 1, "touches": [{"phase": "began", "x": 1e300, "y": 1}]}]})", "\"x\""},
   };
   for (auto& c : cases) {
-    std::string error;
-    EXPECT_FALSE(TouchScript::Parse(c.text, &error)) << c.text;
-    EXPECT_NE(error.find(c.reason), std::string::npos) << c.text << " -> " << error;
+    const auto parsed = TouchScript::Parse(c.text);
+    EXPECT_FALSE(parsed) << c.text;
+    EXPECT_NE(parsed.ErrorText().find(c.reason), std::string::npos) << c.text << " -> " << parsed.ErrorText();
   }
 }
 
 TEST(TouchScriptTest, DragExpandsIntoBeganMovesAndEnded) {
-  std::string error;
   auto s = TouchScript::Parse(
-      R"({"frames": [{"frame": 2, "drag": {"id": 1, "from": [0, 0], "to": [40, 0], "frames": 4}}]})", &error);
-  ASSERT_TRUE(s) << error;
+      R"({"frames": [{"frame": 2, "drag": {"id": 1, "from": [0, 0], "to": [40, 0], "frames": 4}}]})");
+  ASSERT_TRUE(s) << s.ErrorText();
   EXPECT_EQ(s->lastFrame(), 7);
   testing_support::EngineHarness h;
   std::vector<TouchPhase> phases;

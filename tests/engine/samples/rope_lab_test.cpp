@@ -53,10 +53,9 @@ class RopeLab : public ::testing::Test {
 };
 
 TEST_F(RopeLab, ThreeRopesLaidByHandAndTheBallLoadsOne) {
-  std::string error;
   auto script = TouchScript::Load(
-      std::filesystem::path(VORN_SOURCE_DIR) / "tests/engine/samples/data/rope_lab_three_ropes.json", &error);
-  ASSERT_TRUE(script) << error;
+      std::filesystem::path(VORN_SOURCE_DIR) / "tests/engine/samples/data/rope_lab_three_ropes.json");
+  ASSERT_TRUE(script) << script.ErrorText();
   // The ball lands on the newest rope at frame 120 and rolls down to its lowest point.
   Play(*script, 330);
 
@@ -83,10 +82,9 @@ TEST_F(RopeLab, ThreeRopesLaidByHandAndTheBallLoadsOne) {
 }
 
 TEST_F(RopeLab, TearingButtonLetsTheBallThrough) {
-  std::string error;
   auto script = TouchScript::Load(
-      std::filesystem::path(VORN_SOURCE_DIR) / "tests/engine/samples/data/rope_lab_three_ropes.json", &error);
-  ASSERT_TRUE(script) << error;
+      std::filesystem::path(VORN_SOURCE_DIR) / "tests/engine/samples/data/rope_lab_three_ropes.json");
+  ASSERT_TRUE(script) << script.ErrorText();
   Play(*script, 54);                  // two ropes laid, before the script starts the third
   Play(Tap(frame_, {119, 48}), 3);    // tearing on
   Play(Tap(frame_, {531, 48}), 150);  // the ball lands on the second rope and breaks it

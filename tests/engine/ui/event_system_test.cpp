@@ -69,7 +69,7 @@ TEST_F(EventSystemTest, APressReleasedElsewhereIsNoClickButUpIsStillSent) {
   h().TouchDown(0, {150, 150});
   h().Step();
   EXPECT_TRUE(a->IsPressed());
-  EXPECT_TRUE(EventSystem::IsFingerOverUI(0));
+  EXPECT_EQ(engine::Input::OwnerOf(0), engine::TouchLayer::Canvas);
   h().TouchMove(0, {450, 150});
   h().Step();
   h().TouchUp(0, {450, 150});  // over B: neither A nor B is clicked

@@ -6,7 +6,7 @@
 
 #include <cstdio>
 
-#include "engine/prefs/player_prefs.h"
+#include "engine/prefs/preference_store.h"
 #include "tests/support/content_fixture.h"
 #include "tests/support/engine_harness.h"
 
@@ -45,7 +45,7 @@ TEST_F(NetworkSaveDataTest, TheStoredValueOpensWithTheToolsAndDeleteRemovesIt) {
   ASSERT_TRUE(record.Save());
 
   // The store's file, read by sqlite3; the value opened by base64 and openssl (zero filling, no padding).
-  const std::string db = (h.dataDir() / engine::PlayerPrefs::kFileName).string();
+  const std::string db = (h.dataDir() / engine::PreferenceStore::kFileName).string();
   const std::string key = "'" + NetworkSaveData::SaveDataKey() + "'";
   const std::string keyHex = "30313233343536373839616263646566";
   const std::string opened =

@@ -4,14 +4,14 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/prefs/player_prefs.h"
+#include "engine/prefs/preference_store.h"
 #include "tests/framework/save/save_test_record.h"
 
 namespace KQTest {
 namespace {
 
 using engine::LogLevel;
-using engine::PlayerPrefs;
+using engine::PreferenceStore;
 
 // True when one error line names the record and gives the reason.
 bool LoggedLoadError(const testing_support::LogCapture& log, const std::string& reason) {
@@ -22,8 +22,8 @@ bool LoggedLoadError(const testing_support::LogCapture& log, const std::string& 
   return false;
 }
 
-std::string StoredValue() { return PlayerPrefs::Instance().GetString(Mixed::SaveDataKey()); }
-void Store(const std::string& value) { PlayerPrefs::Instance().SetString(Mixed::SaveDataKey(), value); }
+std::string StoredValue() { return PreferenceStore::Instance().GetString(Mixed::SaveDataKey()); }
+void Store(const std::string& value) { PreferenceStore::Instance().SetString(Mixed::SaveDataKey(), value); }
 
 Mixed Sample() {
   Mixed m;

@@ -5,7 +5,7 @@
 #include <unistd.h>
 
 #include "engine/core/content_paths.h"
-#include "engine/prefs/player_prefs.h"
+#include "engine/prefs/preference_store.h"
 #include "tests/framework/save/save_test_record.h"
 #include "tests/support/temp_dir.h"
 
@@ -18,12 +18,12 @@ TEST(SaveDurabilityTest, SavedRecordSurvivesSigkillRightAfterSave) {
   testing_support::TempDir data;
   const auto previousRoot = engine::ContentPaths::Root();
   engine::ContentPaths::SetRoot(content.root());
-  engine::PlayerPrefs::Instance().Close();  // the child alone may hold the database
+  engine::PreferenceStore::Instance().Close();  // the child alone may hold the database
 
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    if (!engine::PlayerPrefs::Instance().Open(data.path())) _exit(2);
+    if (!engine::PreferenceStore::Instance().Open(data.path())) _exit(2);
     Mixed record;
     record.count = 41;
     record.text = "kept";
@@ -35,11 +35,11 @@ TEST(SaveDurabilityTest, SavedRecordSurvivesSigkillRightAfterSave) {
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child status " << status;
 
-  ASSERT_TRUE(engine::PlayerPrefs::Instance().Open(data.path()));
+  ASSERT_TRUE(engine::PreferenceStore::Instance().Open(data.path()));
   const Mixed loaded = Mixed::Load();
   EXPECT_EQ(loaded.count, 41);
   EXPECT_EQ(loaded.text, "kept");
-  engine::PlayerPrefs::Instance().Close();
+  engine::PreferenceStore::Instance().Close();
   engine::ContentPaths::SetRoot(previousRoot);
 }
 

@@ -4,7 +4,7 @@
 
 #include <random>
 
-#include "engine/prefs/player_prefs.h"
+#include "engine/prefs/preference_store.h"
 #include "tests/framework/save/save_test_record.h"
 
 namespace KQTest {
@@ -17,7 +17,7 @@ class SaveFuzzTest : public ::testing::Test {
   // Loads `value` and checks the one invariant: an error removes it, success leaves it stored.
   void LoadChecked(const std::string& value) {
     env.h.log().Clear();
-    engine::PlayerPrefs::Instance().SetString(Mixed::SaveDataKey(), value);
+    engine::PreferenceStore::Instance().SetString(Mixed::SaveDataKey(), value);
     Mixed::Load();
     const bool failed = env.h.log().Contains("Load Error: KQTest.Mixed: ", engine::LogLevel::Error);
     EXPECT_EQ(env.h.log().CountErrors(), failed ? 1 : 0);

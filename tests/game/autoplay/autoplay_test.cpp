@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <string>
 
-#include "game/flow/main_game_model.h"
+#include "game/model/main_game_model.h"
 #include "game/flow/main_game_scene.h"
-#include "game/flow/user_save_data.h"
+#include "game/model/user_save_data.h"
 #include "game/stage/master_data_manager.h"
 #include "game/stage/stage_manager.h"
 #include "tests/game/autoplay/autoplay_env.h"

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "game/editor/editor_components.h"
 #include "game/editor/stage_document.h"
 #include "game/game_components.h"
 #include "tests/support/content_fixture.h"
@@ -69,6 +70,7 @@ class EditorEnv {
   testing_support::EngineHarness& Boot() {
     harness_ = std::make_unique<testing_support::EngineHarness>(testing_support::HarnessOptions{content_.root()});
     RegisterGameComponents();
+    RegisterEditorComponents();
     return *harness_;
   }
 

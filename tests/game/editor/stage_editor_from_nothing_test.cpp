@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "engine/core/find.h"
+#include "game/editor/editor_components.h"
 #include "game/editor/stage_editor_scene.h"
 #include "game/editor/stage_editor_session.h"
 #include "game/editor/stage_saver.h"
@@ -28,6 +29,7 @@ TEST(StageEditorFromNothingTest, LaidOutPlayedWonAndSavedWithItsSolution) {
   testing_support::ContentFixture content;
   CopyContent(content);
   MainGameEnv env({content.root()});
+  RegisterEditorComponents();
   StageEditorSession& s = StageEditorSession::Instance();
   StageEditorSession::SetRequest({});  // a new stage
   ASSERT_TRUE(env.h.LoadScene(StageEditorSession::kSceneName));

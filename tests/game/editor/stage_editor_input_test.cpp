@@ -13,6 +13,7 @@
 #include "game/editor/stage_editor_session.h"
 #include "game/editor/stage_picking.h"
 #include "game/editor/stage_saver.h"
+#include "game/editor/editor_components.h"
 #include "game/game_components.h"
 #include "tests/game/editor/editor_env.h"
 
@@ -148,6 +149,7 @@ TEST(StageEditorGuiTest, APressOnAPanelNeverEditsTheStage) {
   CopyWholeContent(env);
   testing_support::EngineHarness h({env.root(), 1334, 750});
   RegisterGameComponents();
+  RegisterEditorComponents();
   engine::GuiHost host(*h.device());
   EditorWindow w(h);
   StageEditorScene* scene = w.Open("Stage004");

@@ -9,6 +9,7 @@
 #include "engine/core/find.h"
 #include "engine/core/game_object.h"
 #include "engine/runtime/application.h"
+#include "game/editor/editor_components.h"
 #include "game/editor/stage_editor_session.h"
 #include "game/flow/scene_name.h"
 #include "game/stage/player_controller.h"
@@ -25,6 +26,7 @@ using main_game_test::MainGameEnv;
 
 class StageEditorSceneTest : public ::testing::Test {
  protected:
+  StageEditorSceneTest() { RegisterEditorComponents(); }  // the game's environment, with the editor's types
   /// Opens the editor scene on a stage of the repository's content.
   StageEditorScene* OpenEditor(const std::string& stage) {
     StageEditorSession::SetRequest({stage});
@@ -95,6 +97,7 @@ struct AwkwardContent {
 
 class StageEditorOpenTest : public ::testing::Test {
  protected:
+  StageEditorOpenTest() { RegisterEditorComponents(); }  // the game's environment, with the editor's types
   StageEditorScene* OpenEditor(const std::string& stage) {
     StageEditorSession::SetRequest({stage});
     if (!env.h.LoadScene(StageEditorSession::kSceneName)) return nullptr;

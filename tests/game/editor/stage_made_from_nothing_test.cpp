@@ -4,6 +4,7 @@
 
 #include "engine/core/find.h"
 #include "game/editor/stage_saver.h"
+#include "game/editor/editor_components.h"
 #include "game/stage/stage_lab.h"
 #include "game/stage/stage_solution.h"
 #include "tests/game/editor/editor_env.h"
@@ -18,6 +19,7 @@ TEST(StageMadeFromNothing, SavedPlayedAndWonByItsSolution) {
                         std::filesystem::copy_options::recursive);
   testing_support::EngineHarness h({.contentRoot = dir.path()});
   RegisterGameComponents();
+  RegisterEditorComponents();
 
   // The gap of the first stage, laid out by edits alone.
   StageDocument d = StageDocument::New("StageNew", editor_test::RepoStageCount() + 1);

@@ -12,7 +12,7 @@
 #include "game/ads/ad_network_manager.h"
 #include "game/ads/progress_analytics_manager.h"
 #include "game/flow/game_manager.h"
-#include "game/flow/main_game_model.h"
+#include "game/model/main_game_model.h"
 #include "game/flow/main_game_scene.h"
 #include "game/flow/main_game_ui_scene.h"
 #include "game/flow/sequence_manager.h"

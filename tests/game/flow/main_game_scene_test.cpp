@@ -8,7 +8,7 @@
 #include "engine/rx/message_broker.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "game/flow/user_save_data.h"
+#include "game/model/user_save_data.h"
 #include "game/stage/camera_manager.h"
 #include "game/stage/player_controller.h"
 #include "game/stage/result_message_broker_data.h"

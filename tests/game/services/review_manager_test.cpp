@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/engine_reset.h"
-#include "game/flow/define.h"
+#include "game/model/define.h"
 #include "platform/device/device_services.h"
 #include "platform/device/recording_url_opener.h"
 

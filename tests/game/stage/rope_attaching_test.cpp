@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/rope/rope.h"
-#include "game/flow/main_game_model.h"
+#include "game/model/main_game_model.h"
 #include "game/stage/rope_controller.h"
 #include "stage_env.h"
 

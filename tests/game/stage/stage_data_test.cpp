@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 
+#include "engine/core/engine_reset.h"
 #include "engine/core/game_object.h"
 #include "engine/task/task.h"
 #include "game/stage/address_asset_loader.h"
@@ -84,6 +85,29 @@ TEST_F(MasterTest, WithOnlyTheExcludedRandomStageAnyStageIsPicked) {
   EXPECT_EQ(master_->GetRandomNormalStage(0), nullptr);
 }
 
+TEST_F(MasterTest, ASetSeedRepeatsTheDrawsAndAResetDrawsAFreshLoggedSeed) {
+  master_->SetStageMaster(StageMaster({Param(1, "S1", "", true), Param(2, "S2", "", true), Param(3, "S3", "", true),
+                                       Param(4, "S4", "", true), Param(5, "S5", "", true)}));
+  const auto draws = [&] {
+    std::vector<std::string> names;
+    for (int i = 0; i < 24; ++i) names.push_back(master_->GetRandomNormalStage(0)->ResourceName());
+    return names;
+  };
+  MasterDataManager::SetRandomStageSeed(42);
+  EXPECT_EQ(MasterDataManager::RandomStageSeed(), 42u);
+  const std::vector<std::string> first = draws();
+  MasterDataManager::SetRandomStageSeed(42);
+  EXPECT_EQ(draws(), first) << "one seed, one sequence of stages";
+  EXPECT_TRUE(h_->log().Contains("MasterDataManager: random stage seed 42", engine::LogLevel::Info));
+
+  engine::EngineReset::RunAll();
+  const uint64_t fresh = MasterDataManager::RandomStageSeed();
+  EXPECT_TRUE(h_->log().Contains("MasterDataManager: random stage seed " + std::to_string(fresh), engine::LogLevel::Info))
+      << "a run must log the seed it draws";
+  engine::EngineReset::RunAll();
+  EXPECT_NE(MasterDataManager::RandomStageSeed(), fresh) << "the reset kept the last run's generator";
+}
+
 struct ChoiceCase {
   const char* name;
   int32_t saved;
@@ -159,7 +183,7 @@ TEST_F(LoaderTest, AForcedReleaseFreesAtOnceAndKeepsTheCount) {
   L().Release("Stage/A", true);
   EXPECT_FALSE(L().IsLoaded("Stage/A"));
   EXPECT_EQ(L().ReferenceCount("Stage/A"), 1);
-  EXPECT_EQ(engine::Addressables::liveHandleCount(), 0) << "the package still holds the freed asset";
+  EXPECT_EQ(engine::AddressedContent::liveHandleCount(), 0) << "the package still holds the freed asset";
   L().Release("Stage/A", false);
   EXPECT_EQ(L().ReferenceCount("Stage/A"), 0);
 }
@@ -167,7 +191,7 @@ TEST_F(LoaderTest, AForcedReleaseFreesAtOnceAndKeepsTheCount) {
 TEST_F(LoaderTest, ASecondLoadOfAnAddressHoldsNoExtraPackageHandle) {
   ASSERT_TRUE(Load("Stage/A"));
   ASSERT_TRUE(Load("Stage/A"));
-  EXPECT_EQ(engine::Addressables::liveHandleCount(), 1);
+  EXPECT_EQ(engine::AddressedContent::liveHandleCount(), 1);
   EXPECT_EQ(L().GetDebugLogs(), "[LoadedData]\nStage/A\n\n[ReferenceCount]\nStage/A : 2\n");
 }
 
@@ -180,7 +204,7 @@ TEST_F(LoaderTest, FailedAndCancelledLoadsCountNothing) {
   h_->Step(3);
   EXPECT_TRUE(task.IsCanceled());
   EXPECT_EQ(L().ReferenceCount("Stage/A"), 0);
-  EXPECT_EQ(engine::Addressables::liveHandleCount(), 0);
+  EXPECT_EQ(engine::AddressedContent::liveHandleCount(), 0);
 }
 
 TEST(StageChoiceFlowTest, AMissingTemplateFallsThroughToTheNextStageThatLoads) {

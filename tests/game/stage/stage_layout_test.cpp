@@ -3,7 +3,7 @@
 
 #include "engine/physics/body.h"
 #include "engine/rx/message_broker.h"
-#include "game/flow/main_game_model.h"
+#include "game/model/main_game_model.h"
 #include "game/stage/gimmick_controller_base.h"
 #include "game/stage/player_controller.h"
 #include "game/stage/result_message_broker_data.h"

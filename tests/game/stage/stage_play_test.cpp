@@ -9,7 +9,7 @@
 #include "engine/input/input.h"
 #include "engine/physics/body.h"
 #include "engine/render/camera.h"
-#include "game/flow/main_game_model.h"
+#include "game/model/main_game_model.h"
 #include "game/game_components.h"
 #include "game/stage/pin_controller.h"
 #include "game/stage/player_controller.h"

@@ -11,7 +11,7 @@
 
 #include "engine/physics/body.h"
 #include "engine/rope/rope.h"
-#include "game/flow/main_game_model.h"
+#include "game/model/main_game_model.h"
 #include "game/stage/gimmick_controller_base.h"
 #include "game/stage/master_data_manager.h"
 #include "game/stage/player_controller.h"

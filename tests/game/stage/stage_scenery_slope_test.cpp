@@ -7,7 +7,7 @@
 #include "engine/core/find.h"
 #include "engine/physics/polygon_collider.h"
 #include "engine/rope/rope.h"
-#include "game/flow/main_game_model.h"
+#include "game/model/main_game_model.h"
 #include "game/stage/player_controller.h"
 #include "game/stage/stage_scenery.h"
 #include "tests/game/stage/stage_env.h"

@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "engine/core/content_paths.h"
-#include "engine/prefs/player_prefs.h"
+#include "engine/prefs/preference_store.h"
 #include "framework/debug/kq_debug.h"
 #include "tests/framework/debug/debug_mode_scope.h"
 #include "tests/support/engine_harness.h"
@@ -70,7 +70,7 @@ class TextureLoaderTest : public ::testing::Test {
     return n;
   }
   static fs::path Local(const std::string& name) { return engine::ContentPaths::PersistentData() / name; }
-  static std::string Tag(const std::string& name) { return engine::PlayerPrefs::Instance().GetString(name); }
+  static std::string Tag(const std::string& name) { return engine::PreferenceStore::Instance().GetString(name); }
 
   testing_support::EngineHarness h_;
   testing_support::TempDir tree_;

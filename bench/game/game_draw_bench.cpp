@@ -20,7 +20,7 @@
 #include "engine/task/cancellation.h"
 #include "game/ads/ad_network_manager.h"
 #include "game/autoplay/autoplay.h"
-#include "game/flow/main_game_model.h"
+#include "game/model/main_game_model.h"
 #include "game/game_components.h"
 #include "game/services/game_services.h"
 #include "platform/device/device_services.h"

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/file_io.h"
 #include "framework/network/json_diff_analyzer.h"
 
 namespace {
@@ -34,24 +35,12 @@ const char* const kUsage =
     "exit codes: 0 no difference, 1 different, 2 bad usage or unreadable input.\n";
 
 std::optional<std::string> ReadInput(const std::string& path, std::string& problem) {
-  std::error_code ec;
-  const auto status = std::filesystem::status(path, ec);
-  if (ec || !std::filesystem::is_regular_file(status)) {
-    problem = path + ": not a regular file";
+  engine::Result<std::string> text = engine::ReadInputFile(path, kMaxInputBytes);
+  if (!text) {
+    problem = text.ErrorText();
     return std::nullopt;
   }
-  if (std::filesystem::file_size(path, ec) > kMaxInputBytes || ec) {
-    problem = path + ": larger than " + std::to_string(kMaxInputBytes) + " bytes";
-    return std::nullopt;
-  }
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (!in && !in.eof()) {
-    problem = path + ": cannot be read";
-    return std::nullopt;
-  }
-  return text.str();
+  return std::move(*text);
 }
 
 // The analyser's colour tags as the terminal shows them: "<color=NAME>text</color>\n" segments.

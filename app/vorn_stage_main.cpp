@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/content_paths.h"
+#include "engine/core/file_io.h"
 #include "engine/core/log.h"
 #include "game/check/check_report.h"
 #include "game/check/check_session.h"
@@ -176,6 +177,8 @@ struct StageJob {
   /// How many runs its plan has, each played by a child of its own; 0 when unknown (one child
   /// then plays them all).
   int runs = 0;
+  /// A master stage's entry, for reading its plan when the runs are spread over children.
+  std::optional<Vorn::StageMaster::Param> entry;
 };
 
 // The number of runs of a stage's plan, from its recorded solution as the editor reads it; 0
@@ -210,6 +213,7 @@ int Check(const Args& a, const std::string& self) {
 
   std::vector<std::string> masterProblems;
   std::vector<StageJob> stages;
+  std::filesystem::path root;
   if (!a.stageFile.empty()) {
     StageJob j;
     j.verdict.name = Vorn::StageSource::File(a.stageFile).DisplayName();
@@ -221,7 +225,6 @@ int Check(const Args& a, const std::string& self) {
     stages.push_back(std::move(j));
   } else {
     Vorn::StageMasterCheck master;
-    std::filesystem::path root;
     std::string error;
     if (!ReadMaster(a, &master, &error, &root)) {
       std::fprintf(stderr, "vorn-stage: %s\n", error.c_str());
@@ -244,7 +247,7 @@ int Check(const Args& a, const std::string& self) {
       j.verdict.problems = e.problems;
       if (e.problems.empty()) {
         j.stageArgs = {name};
-        j.runs = PlannedRuns(Vorn::StageDocument::Load(root, name, &error));
+        j.entry = e.param;
       }
       stages.push_back(std::move(j));
     }
@@ -264,8 +267,15 @@ int Check(const Args& a, const std::string& self) {
   const int parallel = a.jobs > 0 ? a.jobs : platform::SystemProcesses().AvailableCores();
   size_t playable = 0;
   for (const StageJob& j : stages) playable += j.stageArgs.empty() ? 0 : 1;
-  if (playable >= static_cast<size_t>(parallel))
+  if (playable >= static_cast<size_t>(parallel)) {
     for (StageJob& j : stages) j.runs = 0;
+  } else {
+    // Few stages: read each one's plan, with the entry the master gave (the master is parsed once,
+    // however long it is). A long master needs no plans at all.
+    std::string error;
+    for (StageJob& j : stages)
+      if (j.entry) j.runs = PlannedRuns(Vorn::StageDocument::Load(root, *j.entry, &error));
+  }
   std::vector<std::vector<std::string>> commands;
   std::vector<std::pair<size_t, int>> owners;
   int most = 1;
@@ -345,11 +355,9 @@ int Shot(const Args& a) {
 }
 
 std::optional<std::string> ReadBytes(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  engine::Result<std::string> text = engine::ReadInputFile(file);
+  if (!text) return std::nullopt;
+  return std::move(*text);
 }
 
 // Formats one stage; the files it changed (or, with checkOnly, would change) go to *changed.
@@ -373,7 +381,10 @@ bool FormatOne(const std::filesystem::path& root, const std::string& name, bool 
     for (size_t i = 0; i < files.size(); ++i) {
       if (!before[i]) continue;
       std::filesystem::create_directories(copies[i].parent_path());
-      std::ofstream(copies[i], std::ios::binary) << *before[i];
+      if (const engine::Result<void> w = engine::WriteFileSafely(copies[i], *before[i]); !w) {
+        *error = w.ErrorText();
+        return false;
+      }
     }
   }
   const Vorn::StageFormatResult r = Vorn::FormatStage(target, name);
@@ -406,17 +417,20 @@ int Format(const Args& a) {
       if (std::find(names.begin(), names.end(), e.param.ResourceName()) == names.end())
         names.push_back(e.param.ResourceName());
   std::vector<std::filesystem::path> changed;
-  bool failed = false;
+  size_t failures = 0;
   for (const std::string& name : names) {
     if (!FormatOne(root, name, a.checkOnly, &changed, &error)) {
       std::fprintf(stderr, "vorn-stage: %s\n", error.c_str());
-      failed = true;
+      ++failures;
     }
   }
   for (const auto& f : changed) std::printf("%s %s\n", a.checkOnly ? "would change" : "changed", f.string().c_str());
+  if (failures > 0) {
+    std::printf("%zu of %zu %s could not be formatted\n", failures, names.size(), names.size() == 1 ? "stage" : "stages");
+    return kExitFailed;
+  }
   if (changed.empty())
     std::printf("%zu %s formatted, nothing to change\n", names.size(), names.size() == 1 ? "stage" : "stages");
-  if (failed) return kExitFailed;
   return a.checkOnly && !changed.empty() ? kExitFailed : 0;
 }
 
@@ -432,6 +446,13 @@ int main(int argc, char** argv) {
   int exitCode = kExitUsage;
   auto args = Parse(argc, argv, &exitCode);
   if (!args) return exitCode;
+  // A stage file that is no plain file (a FIFO, a device) or is too large is refused before any
+  // session or child reads it.
+  if (!args->stageFile.empty())
+    if (engine::Result<std::string> text = engine::ReadInputFile(args->stageFile); !text) {
+      std::fprintf(stderr, "vorn-stage: %s\n", text.ErrorText().c_str());
+      return kExitUsage;
+    }
   if (command == "check-one") {
     if (args->stageFile.empty() == args->positional.empty() || args->positional.size() > 1)
       return Usage("check-one takes one stage name or --stage-file");

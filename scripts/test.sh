@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything with AddressSanitizer and UndefinedBehaviorSanitizer,
 # runs every test through CTest (one process per test), then runs each test executable whole and
-# shuffled, which is where state left behind by one test shows up in another, and checks every stage.
+# shuffled, which is where state left behind by one test shows up in another, checks that no class
+# name is declared by two headers (scripts/check-odr.sh), and checks every stage.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -42,6 +43,11 @@ done | xargs -r -P "$(nproc)" -L1 bash -c 'whole_run "$2" "$3" "$4" "$1"' _ "$lo
 # Every stage of the content: won by its recorded solution, lost without any one of its ropes.
 if ! build/dev/app/vorn-stage check; then
   echo "FAILED vorn-stage check"
+  failed=1
+fi
+# Two classes under one name link into one set of members and crash at run time.
+if ! bash scripts/check-odr.sh build/dev; then
+  echo "FAILED scripts/check-odr.sh"
   failed=1
 fi
 # And every stage file as the editor saves it.

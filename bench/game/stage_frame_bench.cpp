@@ -26,6 +26,7 @@
 #include "game/stage/stage_controller.h"
 #include "game/stage/stage_lab.h"
 #include "game/stage/stage_manager.h"
+#include "game/stage/stage_scenery.h"
 
 namespace {
 
@@ -80,22 +81,53 @@ std::string SixRopeStage() {
                    {"name": "R", "position": [1.5, 0.9]}]}]})";
 }
 
+// A stage at every limit: 200 pins in rows above the way (the first seven as in SixRopes), 50 iron
+// balls dropping from high up at the start, and 200 scenery pieces (the ground and small ledges
+// far below).
+std::string LimitsStage() {
+  std::string stage = SixRopeStage();
+  std::string pins;
+  for (int i = 7; i < Vorn::kMaxStagePins; ++i)
+    pins += R"(,{"name": "P)" + std::to_string(i) + R"(", "tag": "Pin", "layer": 8, "position": [)" +
+            std::to_string(-12 + (i % 25)) + ", " + std::to_string(4 + i / 25) + R"(, -0.5], "components": [
+            {"type": "CircleCollider", "fields": {"radius": 0.3}}, {"type": "RopeCollider"},
+            {"type": "Vorn.PinController"}]})";
+  stage.insert(stage.find("]},\n    {\"name\": \"Gimmicks\""), pins);
+  std::string balls;
+  for (int i = 1; i < Vorn::kMaxStageGimmicks; ++i) {
+    const std::string name = "Ball" + std::to_string(i);
+    balls += R"(,{"name": ")" + name + R"(", "position": [)" + std::to_string(-12 + (i % 25)) + ", " +
+             std::to_string(30 + i / 25) + R"(], "components": [{"type": "Body", "fields": {"mass": 1}},
+      {"type": "CircleCollider", "fields": {"radius": 0.3}}, {"type": "RopeCollider"},
+      {"type": "Vorn.IronBallGimmickController", "fields": {"rigidbody": "Gimmicks/)" +
+             name + R"(", "ropeCollider": "Gimmicks/)" + name + R"("}}]})";
+  }
+  const std::string firstBall = R"("ropeCollider": "Gimmicks/Ball"}}]})";
+  stage.insert(stage.find(firstBall) + firstBall.size(), balls);
+  std::string pieces;
+  for (int i = 1; i < Vorn::kMaxSceneryPieces; ++i)
+    pieces += R"(, {"kind": "ledge", "position": [)" + std::to_string(-40 + 0.4 * i) + R"(, -30], "size": [0.3, 0.3]})";
+  const std::string ground = R"("size": [60, 10]})";
+  stage.insert(stage.find(ground) + ground.size(), pieces);
+  return stage;
+}
+
 // A copy of the content whose master lists the six-rope stage.
-std::filesystem::path SixRopeContent(const std::filesystem::path& root) {
+std::filesystem::path SixRopeContent(const std::filesystem::path& root, bool limits) {
   std::filesystem::copy(std::filesystem::path(VORN_SOURCE_DIR) / "content", root,
                         std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
-  std::ofstream(root / "addressables/Stage/SixRopes.json") << SixRopeStage();
+  std::ofstream(root / "addressables/Stage/SixRopes.json") << (limits ? LimitsStage() : SixRopeStage());
   std::ofstream(root / "resources/MasterDataManager.json")
       << R"({"name": "MasterDataManager", "components": [{"type": "Vorn.MasterDataManager",
            "fields": {"stageMaster": {"param": [{"stageNo": 1, "resourceName": "SixRopes"}]}}}]})";
   return root;
 }
 
-void RunStage(benchmark::State& state, bool draw, bool six = false) {
+void RunStage(benchmark::State& state, bool draw, bool six = false, bool limits = false) {
   const auto data = std::filesystem::temp_directory_path() / ("vorn-bench-stage-" + std::to_string(getpid()));
   const auto content = data.string() + "-content";
   engine::Log::SetStderrLevel(engine::LogLevel::Warning);
-  engine::Runtime::Boot({six ? SixRopeContent(content) : std::filesystem::path(), data});
+  engine::Runtime::Boot({six ? SixRopeContent(content, limits) : std::filesystem::path(), data});
   Vorn::RegisterGameComponents();
   std::unique_ptr<engine::RenderDevice> device;
   int renderHook = 0;
@@ -151,5 +183,9 @@ void BM_SixRopesAndTheBallFrameDrawn(benchmark::State& state) { RunStage(state, 
 // 600 frames from the start: the ball drops onto the ropes while the character walks to the goal.
 BENCHMARK(BM_SixRopesAndTheBallFrame)->Unit(benchmark::kMicrosecond)->Iterations(600);
 BENCHMARK(BM_SixRopesAndTheBallFrameDrawn)->Unit(benchmark::kMicrosecond)->Iterations(600);
+void BM_StageAtTheLimitsFrame(benchmark::State& state) { RunStage(state, false, true, true); }
+// The same six ropes on a stage at every limit (200 pins, 50 balls, 200 pieces), not drawn: a
+// frame must stay well under 1/60 s.
+BENCHMARK(BM_StageAtTheLimitsFrame)->Unit(benchmark::kMicrosecond)->Iterations(600);
 
 }  // namespace

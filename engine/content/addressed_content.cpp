@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/core/file_io.h"
 #include "engine/core/content_paths.h"
 #include "engine/core/engine_reset.h"
 #include "engine/core/frame_hooks.h"
@@ -150,10 +151,9 @@ void AddressedContent::RegisterDefaultReaders() {
   });
   RegisterReader<nlohmann::ordered_json>(".json",
                                          [](const std::string& path) -> Result<std::shared_ptr<nlohmann::ordered_json>> {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    auto j = nlohmann::ordered_json::parse(ss.str(), nullptr, false);
+    Result<std::string> text = ReadInputFile(path);
+    if (!text) return Error{text.ErrorText()};
+    auto j = nlohmann::ordered_json::parse(*text, nullptr, false);
     if (j.is_discarded()) return Error{path + ": not valid JSON"};
     return std::make_shared<nlohmann::ordered_json>(std::move(j));
   });

@@ -7,6 +7,7 @@
 #include "engine/core/json_point.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
+#include "engine/core/world_limits.h"
 
 namespace engine {
 namespace {
@@ -287,6 +288,62 @@ std::optional<std::vector<glm::vec2>> FieldReader::Vec2List(const std::string& n
   }
   if (!ok) {
     Fail(name, "expected a list of [x, y] pairs");
+    return std::nullopt;
+  }
+  return out;
+}
+
+namespace {
+
+const std::string kCoordinateRange = "within ±" + std::to_string(static_cast<int>(kMaxCoordinate));
+const std::string kSizeRange = "above 0 and at most " + std::to_string(static_cast<int>(kMaxSize));
+
+}  // namespace
+
+glm::vec2 FieldReader::Point(const std::string& name, glm::vec2 def) {
+  auto* v = Find(name);
+  if (!v) return def;
+  glm::vec2 out;
+  if (!ToPoint(*v, out) || !IsCoordinate((*v)[0].get<double>()) || !IsCoordinate((*v)[1].get<double>())) {
+    Fail(name, "expected [x, y], each " + kCoordinateRange);
+    return def;
+  }
+  return out;
+}
+
+glm::vec2 FieldReader::Extent(const std::string& name, glm::vec2 def) {
+  auto* v = Find(name);
+  if (!v) return def;
+  glm::vec2 out;
+  if (!ToPoint(*v, out) || !IsSize((*v)[0].get<double>()) || !IsSize((*v)[1].get<double>())) {
+    Fail(name, "expected [w, h], each side " + kSizeRange);
+    return def;
+  }
+  return out;
+}
+
+float FieldReader::Length(const std::string& name, float def) {
+  auto* v = Find(name);
+  if (!v) return def;
+  if (!v->is_number() || !IsSize(v->get<double>())) {
+    Fail(name, "expected a number " + kSizeRange);
+    return def;
+  }
+  return v->get<float>();
+}
+
+std::optional<std::vector<glm::vec2>> FieldReader::PointList(const std::string& name) {
+  auto* v = Find(name);
+  if (!v) return std::nullopt;
+  std::vector<glm::vec2> out;
+  bool ok = v->is_array();
+  for (size_t i = 0; ok && i < v->size(); ++i) {
+    glm::vec2 p;
+    ok = ToPoint((*v)[i], p) && IsCoordinate((*v)[i][0].get<double>()) && IsCoordinate((*v)[i][1].get<double>());
+    if (ok) out.push_back(p);
+  }
+  if (!ok) {
+    Fail(name, "expected a list of [x, y] pairs, each number " + kCoordinateRange);
     return std::nullopt;
   }
   return out;

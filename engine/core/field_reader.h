@@ -77,6 +77,16 @@ class FieldReader {
   /// A list of 2D points: [[x, y], ...], every number finite. Nullopt when absent or bad (then
   /// the error is handled), so a caller tells "not given" from "given empty".
   std::optional<std::vector<glm::vec2>> Vec2List(const std::string& name);
+  /// Numbers that reach the physics, rope or render libraries, within the ranges of
+  /// world_limits.h; a value outside is handled like a value of the wrong type.
+  /// A position or offset [x, y], each within ±kMaxCoordinate.
+  glm::vec2 Point(const std::string& name, glm::vec2 def = {});
+  /// A size [w, h], each side within (0, kMaxSize].
+  glm::vec2 Extent(const std::string& name, glm::vec2 def = {});
+  /// A length or radius within (0, kMaxSize].
+  float Length(const std::string& name, float def);
+  /// Like Vec2List, every coordinate within ±kMaxCoordinate.
+  std::optional<std::vector<glm::vec2>> PointList(const std::string& name);
   /// An object of name: integer ({"State": 0}), in member order. Empty when absent or bad.
   std::vector<std::pair<std::string, int>> IntMap(const std::string& name);
 

@@ -14,6 +14,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_manager.h"
+#include "engine/core/world_limits.h"
 
 namespace engine {
 namespace {
@@ -55,6 +56,15 @@ class Builder {
     return true;
   }
 
+  // Whether a number, or every number of a list, passes `ok` (read as a double, so values beyond
+  // float range are seen as they are written).
+  static bool AllOf(const json& v, bool (*ok)(double)) {
+    if (v.is_number()) return ok(v.get<double>());
+    for (auto& e : v)
+      if (!ok(e.get<double>())) return false;
+    return true;
+  }
+
   // Whether v nests more than limit levels of lists and objects, found without recursion: JSON's
   // own copies, comparisons and printing recurse, so over-deep values are refused here, once.
   static bool NestsDeeperThan(const json& v, int limit) {
@@ -84,10 +94,16 @@ class Builder {
     if (node.contains("active") && !node["active"].is_boolean()) return "\"active\" must be true or false";
     if (node.contains("position") && !IsNumberArray(node["position"], 3) && !IsNumberArray(node["position"], 2))
       return "\"position\" must be [x, y, z]";
+    if (node.contains("position") && !AllOf(node["position"], IsCoordinate))
+      return "\"position\" must be within ±" + std::to_string(static_cast<int>(kMaxCoordinate)) + " on each axis";
     if (node.contains("rotation") && !node["rotation"].is_number() && !IsNumberArray(node["rotation"], 3))
       return "\"rotation\" must be a z angle or [x, y, z] in degrees";
+    if (node.contains("rotation") && !AllOf(node["rotation"], IsAngle))
+      return "\"rotation\" must be within ±" + std::to_string(static_cast<int>(kMaxAngle)) + " degrees";
     if (node.contains("scale") && !node["scale"].is_number() && !IsNumberArray(node["scale"], 3))
       return "\"scale\" must be a number or [x, y, z]";
+    if (node.contains("scale") && !AllOf(node["scale"], IsScale))
+      return "\"scale\" must be between 0.001 and 1000 in size on each axis (negative mirrors)";
     if (node.contains("components")) {
       if (!node["components"].is_array()) return "\"components\" must be a list";
       for (auto& c : node["components"]) {

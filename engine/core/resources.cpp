@@ -5,6 +5,7 @@
 #include <map>
 #include <sstream>
 
+#include "engine/core/file_io.h"
 #include "engine/core/content_paths.h"
 #include "engine/core/engine_reset.h"
 #include "engine/core/log.h"
@@ -22,11 +23,12 @@ std::map<std::string, std::shared_ptr<const Template>>& TemplateCache() {
     (EngineReset::Register("engine.resources", [] { Resources::ClearCache(); }), true);
 
 std::optional<std::string> ReadAll(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
+  Result<std::string> text = ReadInputFile(p);
+  if (!text) {
+    Log::Error(text.ErrorText());
+    return std::nullopt;
+  }
+  return std::move(*text);
 }
 
 }  // namespace
@@ -38,7 +40,12 @@ std::optional<std::filesystem::path> Resources::Find(const std::string& name, co
   }
   auto p = ContentPaths::Resources() / (name + ext);
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(p, ec)) return std::nullopt;
+  if (!std::filesystem::exists(p, ec)) return std::nullopt;
+  // A FIFO or a device in its place is not a missing resource: say what it is.
+  if (!std::filesystem::is_regular_file(p, ec)) {
+    Log::Error(ReadInputFile(p).ErrorText());
+    return std::nullopt;
+  }
   return p;
 }
 

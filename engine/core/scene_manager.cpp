@@ -6,6 +6,7 @@
 #include <set>
 #include <sstream>
 
+#include "engine/core/file_io.h"
 #include "engine/core/content_paths.h"
 #include "engine/core/detail/object_builder.h"
 #include "engine/core/detail/object_lifecycle.h"
@@ -67,14 +68,17 @@ bool ReadSceneFile(const std::string& name, nlohmann::json* doc, std::string* er
     text = std::move(read.Value());
   } else {
     path = (ContentPaths::Scenes() / (name + ".json")).string();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) {
       *error = "Scene '" + Clipped(name) + "' not found (" + Clipped(path) + ")";
       return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    text = ss.str();
+    Result<std::string> read = ReadInputFile(path);
+    if (!read) {
+      *error = "Scene '" + Clipped(name) + "': " + read.ErrorText();
+      return false;
+    }
+    text = std::move(read.Value());
   }
   *sourceName = path;
   *doc = nlohmann::json::parse(text, nullptr, false);

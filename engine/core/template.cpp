@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/file_io.h"
 #include "engine/core/detail/object_builder.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -13,11 +14,9 @@
 namespace engine {
 
 Result<std::shared_ptr<const Template>> Template::Load(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return Error{"cannot open " + file.string()};
-  std::stringstream ss;
-  ss << in.rdbuf();
-  nlohmann::json j = nlohmann::json::parse(ss.str(), nullptr, false);
+  Result<std::string> text = ReadInputFile(file);
+  if (!text) return Error{text.ErrorText()};
+  nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
   if (j.is_discarded()) return Error{file.string() + ": not valid JSON"};
   if (!j.is_object()) return Error{file.string() + ": a template must be one JSON object"};
   return FromJson(std::move(j), file.string());

@@ -1,10 +1,13 @@
 // Body: a Box2D body kept in step with its object's transform.
 #include "engine/physics/body.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/errors.h"
 #include "engine/core/field_reader.h"
+#include "engine/core/log.h"
+#include "engine/core/world_limits.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/detail/physics_state.h"
 
@@ -35,8 +38,15 @@ void BodyImpl::EnsureCreated() {
   auto& s = State();
   Transform& t = owner->transform();
   glm::vec3 p = t.position();
+  if (!IsWorldCoordinate(p.x) || !IsWorldCoordinate(p.y)) {
+    // Only nested scales or code get a body this far; the library would abort on it.
+    Log::Error("Body on '" + owner->gameObject().name() + "': its position is beyond ±" +
+               std::to_string(static_cast<long long>(kMaxWorldCoordinate)) + " world units; it is kept at the edge");
+    for (float* c : {&p.x, &p.y}) *c = std::isfinite(*c) ? std::clamp(*c, -kMaxWorldCoordinate, kMaxWorldCoordinate) : 0.0f;
+  }
   glm::quat r = t.rotation();
   float angle = ZAngle(r);
+  if (!std::isfinite(angle)) angle = 0.0f;
   b2BodyDef def;
   def.type = ToB2(settings.type);
   def.position.Set(p.x, p.y);

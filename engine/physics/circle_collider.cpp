@@ -10,11 +10,7 @@ namespace engine {
 
 void CircleCollider::ReadFields(FieldReader& reader) {
   Collider::ReadFields(reader);
-  float r = reader.Float("radius", radius_);
-  if (r > 0.0f)
-    radius_ = r;
-  else
-    reader.Fail("radius", "must be greater than 0");
+  radius_ = reader.Length("radius", radius_);
 }
 
 void CircleCollider::SetRadius(float radius) {

@@ -7,6 +7,8 @@
 
 #include "engine/core/errors.h"
 #include "engine/core/field_reader.h"
+#include "engine/core/log.h"
+#include "engine/core/world_limits.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/detail/physics_state.h"
 #include "engine/physics/detail/shape_math.h"
@@ -41,6 +43,18 @@ void MapPrimitive(ShapePrimitive& p, const Pose2D& from, const Pose2D& to) {
   p.b = map(p.b);
   for (int i = 0; i < p.count; ++i) p.vertices[i] = map(p.vertices[i]);
   if (p.kind == ShapePrimitive::Kind::Polygon) ComputeNormals(p);
+}
+
+// Whether every point of the shape, in world units, is within the physics world's reach.
+bool InReach(const ShapePrimitive& p, const Pose2D& bodyPose) {
+  auto ok = [&](glm::vec2 local) {
+    const glm::vec2 w = bodyPose.Apply(local);
+    return IsWorldCoordinate(w.x) && IsWorldCoordinate(w.y);
+  };
+  if (!ok(p.a) || !ok(p.b) || !(p.radius >= 0 && IsWorldCoordinate(p.radius))) return false;
+  for (int i = 0; i < p.count; ++i)
+    if (!ok(p.vertices[i])) return false;
+  return true;
 }
 
 void AddFixtures(ColliderImpl& c, const ShapePrimitive& p) {
@@ -143,9 +157,18 @@ void ColliderImpl::Attach() {
   owner->BuildShape(shapes);
   glm::vec3 sc = t.lossyScale();
   glm::vec2 scale(std::abs(sc.x), std::abs(sc.y));
+  bool inReach = IsWorldCoordinate(pos.x) && IsWorldCoordinate(pos.y);
   for (auto& p : shapes) {
     ScalePrimitive(p, scale);
     MapPrimitive(p, colliderPose, bodyPose);
+    inReach = inReach && InReach(p, bodyPose);
+  }
+  if (!inReach) {
+    // Content is range-checked where it is read; only nested scales or code get here.
+    Log::Error("Collider on '" + owner->gameObject().name() + "': its shape reaches beyond ±" +
+               std::to_string(static_cast<long long>(kMaxWorldCoordinate)) +
+               " world units (nested scales or a far position); the collider is left out");
+    shapes.clear();
   }
   for (auto& p : shapes) AddFixtures(*this, p);
   lastLayer = owner->gameObject().layer();
@@ -209,11 +232,7 @@ Collider::~Collider() {
 }
 
 void Collider::ReadPositiveSize(FieldReader& reader, glm::vec2& size) {
-  glm::vec2 s = reader.Vec2("size", size);
-  if (detail::IsPositiveSize(s))
-    size = s;
-  else
-    reader.Fail("size", "both sides must be greater than 0");
+  if (reader.Has("size")) size = reader.Extent("size", size);
 }
 
 void Collider::ReadFields(FieldReader& reader) {
@@ -227,7 +246,7 @@ void Collider::ReadFields(FieldReader& reader) {
   friction_ = std::max(f, 0.0f);
   restitution_ = std::max(r, 0.0f);
   density_ = std::max(d, 0.0f);
-  offset_ = reader.Vec2("offset", glm::vec2(0.0f));
+  offset_ = reader.Point("offset", glm::vec2(0.0f));
 }
 
 void Collider::SetTrigger(bool trigger) {

@@ -34,7 +34,7 @@ std::string Normalise(std::vector<glm::vec2>& pts) {
 
 void PolygonCollider::ReadFields(FieldReader& reader) {
   Collider::ReadFields(reader);
-  auto read = reader.Vec2List("points");
+  auto read = reader.PointList("points");
   if (!read) return;  // not given, or the reader has named the fault
   std::vector<glm::vec2> pts = std::move(*read);
   std::string why = Normalise(pts);

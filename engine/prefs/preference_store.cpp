@@ -159,24 +159,26 @@ Salvage SalvageFrom(const fs::path& file) {
   return out;
 }
 
+// "2 values were copied into a new store and 1 that could not be read was lost (keys k)".
 std::string DescribeLoss(const Salvage& salvage) {
   const size_t saved = salvage.values.size();
-  std::string text = "saved " + std::to_string(saved) + (saved == 1 ? " value" : " values");
-  std::string lost;
+  std::string text = saved == 1 ? "1 value was" : std::to_string(saved) + " values were";
+  text += " copied into a new store and ";
+  long long lost = -1;
   if (salvage.counted >= 0 && salvage.counted > static_cast<long long>(saved))
-    lost = std::to_string(salvage.counted - static_cast<long long>(saved));
+    lost = salvage.counted - static_cast<long long>(saved);
   else if (!salvage.lostKeys.empty())
-    lost = std::to_string(salvage.lostKeys.size());
-  if (lost.empty() && salvage.unreadableKeys) lost = "an unknown number of";
-  if (!lost.empty()) {
-    text += ", lost " + lost + " that could not be read";
-    if (!salvage.lostKeys.empty()) {
-      std::string keys;
-      for (const auto& k : salvage.lostKeys) keys += (keys.empty() ? "" : ", ") + Clipped(k, 40);
-      text += " (keys " + Clipped(keys) + ")";
-    }
-  } else {
-    text += ", lost none";
+    lost = static_cast<long long>(salvage.lostKeys.size());
+  if (lost < 0 && salvage.unreadableKeys)
+    text += "an unknown number that could not be read were lost";
+  else if (lost <= 0)
+    text += "none was lost";
+  else
+    text += std::to_string(lost) + (lost == 1 ? " that could not be read was lost" : " that could not be read were lost");
+  if (lost > 0 && !salvage.lostKeys.empty()) {
+    std::string keys;
+    for (const auto& k : salvage.lostKeys) keys += (keys.empty() ? "" : ", ") + Clipped(k, 40);
+    text += " (keys " + Clipped(keys) + ")";
   }
   return text;
 }
@@ -266,8 +268,8 @@ bool PreferenceStore::Recover(const fs::path& file, const std::string& damage) {
     values_ = salvage.values;
     return false;
   }
-  Log::Error("PreferenceStore: " + file.string() + " is damaged (" + damage + "); " + DescribeLoss(salvage) +
-             " into a new store; the damaged file is kept as " + aside.string());
+  Log::Error("PreferenceStore: " + file.string() + " is damaged (" + damage + "): " + DescribeLoss(salvage) +
+             "; the damaged file is kept as " + aside.string());
   std::error_code ec;
   if (!MoveAside(file, aside)) {
     RemoveWithCompanions(file.string() + ".new");

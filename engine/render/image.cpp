@@ -8,6 +8,7 @@
 #include <set>
 
 #include "engine/content/addressed_content.h"
+#include "engine/core/file_io.h"
 #include "engine/core/engine_reset.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
@@ -35,7 +36,10 @@ Cache& TheCache() {
 }  // namespace
 
 Result<std::shared_ptr<const Image>> Image::Decode(const std::filesystem::path& path, const std::string& name) {
-  SDL_Surface* loaded = IMG_Load(path.c_str());
+  // Read through the checked reader (a regular file under the cap), decoded from memory.
+  const Result<std::string> bytes = ReadInputFile(path);
+  if (!bytes) return Error{bytes.ErrorText()};
+  SDL_Surface* loaded = IMG_Load_RW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1);
   if (!loaded) return Error{"cannot read " + path.string() + ": " + IMG_GetError()};
   std::string error;
   std::shared_ptr<Image> image = detail::ImageFromSurface(loaded, name, &error);

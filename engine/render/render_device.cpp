@@ -5,7 +5,9 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <string>
 
+#include "engine/core/file_io.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
 #include "engine/render/detail/device_state.h"
@@ -13,6 +15,13 @@
 #include "engine/render/screen.h"
 
 namespace engine {
+namespace {
+
+constexpr const char* kNoDisplay =
+    "RenderDevice: no display to open a window on: run with --headless, or set DISPLAY (or WAYLAND_DISPLAY) to a "
+    "display, for example with xvfb-run";
+
+}  // namespace
 
 namespace detail {
 
@@ -73,6 +82,17 @@ std::unique_ptr<RenderDevice> RenderDevice::CreateWindowed(const std::string& ti
                std::to_string(height));
     return nullptr;
   }
+#if defined(__linux__) && !defined(__ANDROID__)
+  // Without a display SDL's probing prints lines of its own (XDG_RUNTIME_DIR) before it falls
+  // back; say the one thing that matters before it starts.
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if (!asked && !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY")) {
+    Log::Error(kNoDisplay);
+    return nullptr;
+  }
+#else
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+#endif
   std::unique_ptr<RenderDevice> d(new RenderDevice());
   auto& s = *d->s_;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -83,12 +103,9 @@ std::unique_ptr<RenderDevice> RenderDevice::CreateWindowed(const std::string& ti
   // With no display SDL falls back to a driver whose windows nobody sees, and the program would
   // seem to hang; such a driver is only right when asked for by name.
   const char* driver = SDL_GetCurrentVideoDriver();
-  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
   if (driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0) &&
       !(asked && SDL_strcasecmp(asked, driver) == 0)) {
-    Log::Error(std::string("RenderDevice: no display to open a window on (SDL found only its '") + driver +
-               "' video driver): run with --headless, or set DISPLAY (or WAYLAND_DISPLAY) to a display, for "
-               "example with xvfb-run");
+    Log::Error(std::string(kNoDisplay) + " (SDL found only its '" + driver + "' video driver)");
     return nullptr;
   }
   Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | (resizable ? SDL_WINDOW_RESIZABLE : 0);
@@ -198,16 +215,51 @@ void RenderDevice::EndFrame() {
     SDL_RenderFlush(s_->renderer);
 }
 
+namespace {
+
+// An SDL stream that appends to a string, so the PNG is encoded in memory and written once,
+// through the safe writer, rather than by the image library straight into the final name.
+SDL_RWops* StringWriter(std::string* out) {
+  SDL_RWops* rw = SDL_AllocRW();
+  if (!rw) return nullptr;
+  rw->type = SDL_RWOPS_UNKNOWN;
+  rw->hidden.unknown.data1 = out;
+  rw->size = [](SDL_RWops* self) -> Sint64 { return static_cast<std::string*>(self->hidden.unknown.data1)->size(); };
+  rw->seek = [](SDL_RWops* self, Sint64 offset, int whence) -> Sint64 {
+    // Only "where am I" is needed: the encoder writes front to back.
+    const auto size = static_cast<Sint64>(static_cast<std::string*>(self->hidden.unknown.data1)->size());
+    return (whence == RW_SEEK_CUR || whence == RW_SEEK_END) && offset == 0 ? size : -1;
+  };
+  rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+  rw->write = [](SDL_RWops* self, const void* data, size_t size, size_t count) -> size_t {
+    static_cast<std::string*>(self->hidden.unknown.data1)->append(static_cast<const char*>(data), size * count);
+    return count;
+  };
+  rw->close = [](SDL_RWops* self) -> int {
+    SDL_FreeRW(self);
+    return 0;
+  };
+  return rw;
+}
+
+}  // namespace
+
 bool RenderDevice::SaveScreenshot(const std::filesystem::path& path) {
-  std::error_code ec;
-  if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
   SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, s_->width, s_->height, 32, SDL_PIXELFORMAT_ARGB8888);
   bool ok =
       shot && SDL_RenderReadPixels(s_->renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0;
-  if (ok) ok = IMG_SavePNG(shot, path.c_str()) == 0;
-  if (!ok) Log::Error("Screenshot '" + path.string() + "' could not be written: " + SDL_GetError());
+  std::string png;
+  if (ok) ok = IMG_SavePNG_RW(shot, StringWriter(&png), 1) == 0;
   if (shot) SDL_FreeSurface(shot);
-  return ok;
+  if (!ok) {
+    Log::Error("Screenshot '" + path.string() + "' could not be made: " + SDL_GetError());
+    return false;
+  }
+  if (const Result<void> written = WriteFileSafely(path, png); !written) {
+    Log::Error("Screenshot " + written.ErrorText());
+    return false;
+  }
+  return true;
 }
 
 Color RenderDevice::ReadPixel(int x, int y) {

@@ -53,8 +53,9 @@ class RenderDevice {
   /// Ends the frame: shows it in the window (headless: nothing, the image stays readable).
   void EndFrame();
 
-  /// Writes the frame drawn so far as a PNG (parent folders are created). Call before EndFrame
-  /// on a window. False, with an error logged naming the path, on failure.
+  /// Writes the frame drawn so far as a PNG through engine::WriteFileSafely: into an existing
+  /// folder only, never through a symlink. Call before EndFrame on a window. False, with an
+  /// error logged naming the path, on failure.
   bool SaveScreenshot(const std::filesystem::path& path);
   /// The colour of one pixel of the frame drawn so far (tests). Black outside the output.
   Color ReadPixel(int x, int y);

@@ -33,7 +33,7 @@ Rope::~Rope() { detail::RopeSystem::Get().RemoveRope(this); }
 
 void Rope::ReadFields(FieldReader& reader) {
   settings_.Read(reader);
-  auto read = reader.Vec2List("path");
+  auto read = reader.PointList("path");
   if (!read) return;  // not given, or the reader has named the fault
   std::vector<glm::vec2> path = std::move(*read);
   std::string why = PathProblem(path);

@@ -77,6 +77,14 @@ int Application::Run(const CommandLine& options, const ApplicationInfo& info) {
   if (!options.headless) AudioDevice::SetOutput(AudioOutput::Speakers);
 
   const std::string boot = options.scene.empty() ? info.bootScene : options.scene;
+  std::error_code ec;
+  if (!std::filesystem::is_directory(ContentPaths::Root(), ec)) {
+    // Say so, rather than list the scenes built into the program as if they were the folder's.
+    Log::Error("The content folder " + ContentPaths::Root().string() +
+               " does not exist (give it with --content-dir or VORN_CONTENT_DIR)");
+    Runtime::Shutdown();
+    return 2;
+  }
   if (!SceneManager::HasScene(boot)) {
     const Result<void> checked = ContentPaths::CheckName(boot);
     Log::Error(!checked ? "The first scene name '" + Clipped(boot) + "' is refused: " + checked.ErrorText()
@@ -84,6 +92,17 @@ int Application::Run(const CommandLine& options, const ApplicationInfo& info) {
                              "; the scenes there are: " + ListScenes());
     Runtime::Shutdown();
     return 2;
+  }
+
+  // A screenshot that cannot be written is known before the frames are played, not after.
+  if (!options.screenshot.empty()) {
+    const std::filesystem::path folder = std::filesystem::path(options.screenshot).parent_path();
+    if (!folder.empty() && !std::filesystem::is_directory(folder, ec)) {
+      Log::Error("Screenshot '" + options.screenshot + "' cannot be written: the folder " + folder.string() +
+                 " does not exist");
+      Runtime::Shutdown();
+      return 2;
+    }
   }
 
   std::optional<TouchScript> script;

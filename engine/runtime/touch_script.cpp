@@ -1,10 +1,9 @@
 // TouchScript parsing and playback.
 #include "engine/runtime/touch_script.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "engine/core/file_io.h"
 #include "engine/core/json_point.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
@@ -115,11 +114,9 @@ Result<TouchScript> TouchScript::Parse(const std::string& text) {
 }
 
 Result<TouchScript> TouchScript::Load(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return Error{"cannot open " + file.string()};
-  std::stringstream ss;
-  ss << in.rdbuf();
-  Result<TouchScript> s = Parse(ss.str());
+  Result<std::string> text = ReadInputFile(file);
+  if (!text) return Error{text.ErrorText()};
+  Result<TouchScript> s = Parse(*text);
   if (!s) return Error{file.string() + ": " + s.ErrorText()};
   return s;
 }

@@ -15,7 +15,7 @@
 #include "engine/rx/object_streams.h"
 #include "engine/ui/button.h"
 #include "engine/ui/event_trigger.h"
-#include "engine/ui/image.h"
+#include "engine/ui/ui_image.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
@@ -41,11 +41,11 @@ class UiLabController final : public Component {
     slider_ = Take<Slider>(r, "slider");
     sliderLabel_ = Take<Text>(r, "sliderLabel");
     input_ = Take<InputField>(r, "input");
-    timer_ = Take<Image>(r, "timer");
+    timer_ = Take<UiImage>(r, "timer");
     seconds_ = Take<Text>(r, "seconds");
-    gauge_ = Take<Image>(r, "gauge");
+    gauge_ = Take<UiImage>(r, "gauge");
     metres_ = Take<Text>(r, "metres");
-    level_ = Take<Image>(r, "level");
+    level_ = Take<UiImage>(r, "level");
     listContent_ = Take<RectTransform>(r, "listContent");
     knob_ = Take<EventTrigger>(r, "knob");
   }
@@ -101,7 +101,7 @@ class UiLabController final : public Component {
   void ShowVolume(float v, bool announce) {
     const int n = static_cast<int>(std::lround(v));
     if (Text* t = sliderLabel_.Get()) t->SetText("Volume " + std::to_string(n));
-    if (Image* i = level_.Get()) i->SetFillAmount(v / 10.0f);
+    if (UiImage* i = level_.Get()) i->SetFillAmount(v / 10.0f);
     if (announce) Say("Volume set to <color=#4FA3E0>" + std::to_string(n) + "</color>");
   }
 
@@ -133,7 +133,7 @@ class UiLabController final : public Component {
     for (int i = 1; i <= kStages; ++i) {
       GameObject* row = GameObject::Create("Stage" + std::to_string(i), &content->transform());
       row->AddComponent<RectTransform>()->SetSizeDelta({0, 58});
-      auto* bg = row->AddComponent<Image>();
+      auto* bg = row->AddComponent<UiImage>();
       bg->SetColor(Color::White());
       bg->SetCornerRadius(16);
       bg->SetOutline(Color::Rgb(220, 230, 242), 2);
@@ -167,11 +167,11 @@ class UiLabController final : public Component {
   void Tick() {
     elapsed_ += static_cast<float>(Time::DeltaTime());
     const float inCycle = std::fmod(elapsed_, kTimerSeconds);
-    if (Image* i = timer_.Get()) i->SetFillAmount(1.0f - inCycle / kTimerSeconds);
+    if (UiImage* i = timer_.Get()) i->SetFillAmount(1.0f - inCycle / kTimerSeconds);
     if (Text* t = seconds_.Get()) t->SetText(std::to_string(static_cast<int>(std::ceil(kTimerSeconds - inCycle))));
     // The rope gauge spends two metres a second and starts again when it is empty.
     const float metres = kRopeMetres - std::fmod(elapsed_ * 2.0f, kRopeMetres);
-    if (Image* g = gauge_.Get()) g->SetFillAmount(metres / kRopeMetres);
+    if (UiImage* g = gauge_.Get()) g->SetFillAmount(metres / kRopeMetres);
     if (Text* t = metres_.Get()) {
       char buf[16];
       std::snprintf(buf, sizeof buf, "%.1fm", static_cast<double>(metres));
@@ -184,7 +184,7 @@ class UiLabController final : public Component {
   Ref<Toggle> toggle_;
   Ref<Slider> slider_;
   Ref<InputField> input_;
-  Ref<Image> timer_, gauge_, level_;
+  Ref<UiImage> timer_, gauge_, level_;
   Ref<RectTransform> listContent_;
   Ref<EventTrigger> knob_;
   int plays_ = 0, seconds_n_ = 0;

@@ -8,7 +8,7 @@
 #include "engine/core/transform.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_scaler.h"
-#include "engine/ui/image.h"
+#include "engine/ui/ui_image.h"
 #include "engine/ui/rect_transform.h"
 
 namespace engine {
@@ -31,7 +31,7 @@ GameObject& Make() {
   auto* rt = blocker->AddComponent<RectTransform>();
   rt->SetAnchors({0, 0}, {1, 1});
   rt->SetSizeDelta({0, 0});
-  auto* image = blocker->AddComponent<Image>();
+  auto* image = blocker->AddComponent<UiImage>();
   image->SetColor(Color::Clear());
   blocker->SetActive(false);
   DontDestroyOnLoad(go);

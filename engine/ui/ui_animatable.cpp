@@ -7,7 +7,7 @@
 #include "engine/anim/animation.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/graphic.h"
-#include "engine/ui/image.h"
+#include "engine/ui/ui_image.h"
 #include "engine/ui/rect_transform.h"
 
 namespace engine {
@@ -25,7 +25,7 @@ bool SetColorChannel(GameObject& go, float v) {
 }
 
 bool SetFill(GameObject& go, float v) {
-  Image* i = go.GetComponent<Image>();
+  UiImage* i = go.GetComponent<UiImage>();
   if (!i) return false;
   i->SetFillAmount(v);
   return true;

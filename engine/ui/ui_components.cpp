@@ -11,7 +11,7 @@
 #include "engine/ui/detail/ui_system.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/event_trigger.h"
-#include "engine/ui/image.h"
+#include "engine/ui/ui_image.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/screen_overlay.h"
@@ -28,7 +28,7 @@ void RegisterUiComponents() {
   ComponentRegistry::Register<Canvas>("Canvas");
   ComponentRegistry::Register<CanvasScaler>("CanvasScaler");
   ComponentRegistry::Register<RectTransform>("RectTransform");
-  ComponentRegistry::Register<Image>("Image");
+  ComponentRegistry::Register<UiImage>("Image");
   ComponentRegistry::Register<Text>("Text");
   ComponentRegistry::Register<Button>("Button");
   ComponentRegistry::Register<Toggle>("Toggle");

@@ -3,7 +3,7 @@
 
 namespace engine {
 
-/// Registers Canvas, CanvasScaler, RectTransform, Image, Text, Button, Toggle, Slider,
+/// Registers Canvas, CanvasScaler, RectTransform, Image (UiImage), Text, Button, Toggle, Slider,
 /// InputField, ScrollRect, VerticalLayoutGroup and EventTrigger by name, the dispatcher's
 /// reset with the engine reset, and its frame hook. Again is harmless. Main thread only.
 void RegisterUiComponents();

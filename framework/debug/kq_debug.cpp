@@ -3,6 +3,7 @@
 
 #include <fstream>
 
+#include "engine/core/file_io.h"
 #include "engine/core/log.h"
 #include "framework/debug/log_viewer.h"
 
@@ -104,9 +105,20 @@ std::string KQDebug::Output() const {
 
 void KQDebug::WriteLogsToFile(const std::filesystem::path& path, bool isAdditive) {
   if (!IsActiveLog()) return;
-  std::ofstream out(path, isAdditive ? std::ios::app : std::ios::trunc);
-  if (out) out << basicLogObject().LogString() << '\n';
-  if (!out) engine::Log::Error("KQDebug: cannot write the logs to " + path.string());
+  std::string text;
+  std::error_code ec;
+  if (isAdditive && std::filesystem::exists(path, ec)) {
+    engine::Result<std::string> before = engine::ReadInputFile(path);
+    if (!before) {
+      engine::Log::Error("KQDebug: cannot add the logs to " + before.ErrorText());
+      return;
+    }
+    text = std::move(*before);
+  }
+  text += basicLogObject().LogString() + '\n';
+  // Appending is a rewrite through the safe writer: a planted link is never followed.
+  if (const engine::Result<void> w = engine::WriteFileSafely(path, text); !w)
+    engine::Log::Error("KQDebug: cannot write the logs to " + w.ErrorText());
 }
 
 }  // namespace KQ

@@ -6,11 +6,14 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <sstream>
 
+#include "engine/core/file_io.h"
 #include "engine/core/find.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
+#include "engine/prefs/preference_store.h"
 #include "engine/runtime/application.h"
 #include "engine/runtime/application_hooks.h"
 #include "engine/task/frame_awaiters.h"
@@ -61,29 +64,36 @@ class ErrorCounter {
   int sink_ = 0;
 };
 
-// The per-stage rows of the report file, written as stages finish so a stopped run keeps them.
+// The per-stage rows of the report file, written again (safely) as each stage finishes so a
+// stopped run keeps them.
 class ReportFile {
  public:
-  explicit ReportFile(const std::string& path) {
+  explicit ReportFile(const std::string& path) : path_(path), ok_(!path.empty()) {
     if (path.empty()) return;
-    out_.open(path, std::ios::trunc);
-    if (!out_) {
-      engine::Log::Error("autoplay: cannot write the report file '" + engine::Clipped(path) + "'");
-      return;
-    }
-    out_ << "index,stageNo,stage,random,solution,result,attempts,runFrames,frames,rssKb\n";
-    out_.flush();
+    text_ = "index,stageNo,stage,random,solution,result,attempts,runFrames,frames,rssKb\n";
+    Write();
   }
   void Add(const AutoplayStage& s) {
-    if (!out_) return;
-    out_ << s.index << ',' << s.stageNo << ',' << s.stageName << ',' << (s.random ? 1 : 0) << ','
-         << (s.hadSolution ? 1 : 0) << ',' << (s.won ? "won" : "skipped") << ',' << s.attempts << ',' << s.runFrames
-         << ',' << s.frames << ',' << s.residentKb << '\n';
-    out_.flush();
+    if (!ok_) return;
+    std::ostringstream row;
+    row << s.index << ',' << s.stageNo << ',' << s.stageName << ',' << (s.random ? 1 : 0) << ','
+        << (s.hadSolution ? 1 : 0) << ',' << (s.won ? "won" : "skipped") << ',' << s.attempts << ',' << s.runFrames
+        << ',' << s.frames << ',' << s.residentKb << '\n';
+    text_ += row.str();
+    Write();
   }
 
  private:
-  std::ofstream out_;
+  void Write() {
+    if (const engine::Result<void> w = engine::WriteFileSafely(path_, text_); !w) {
+      engine::Log::Error("autoplay: cannot write the report file: " + engine::Clipped(w.ErrorText()));
+      ok_ = false;
+    }
+  }
+
+  std::string path_;
+  std::string text_;
+  bool ok_;
 };
 
 bool IsPressable(const engine::Button* b) { return b && b->gameObject().activeInHierarchy() && b->IsInteractable(); }
@@ -285,6 +295,7 @@ task::Task<AutoplayResult> Autoplay::Play(AutoplayOptions options, task::Cancell
   co_await play;
   session.result.lastFrame = Now();
   if (UserSaveData::IsExist()) session.result.savedStageNo = UserSaveData::Load().StageNo();
+  session.result.saveIsDurable = engine::PreferenceStore::Instance().IsPersistent();
   session.result.errorLines = errors.count();
   session.Say(SummaryLine(session.result));
   co_return session.result;
@@ -331,7 +342,10 @@ std::string Autoplay::SummaryLine(const AutoplayResult& r) {
   std::string line = "autoplay: " + std::to_string(r.stages.size()) + " stages, " + std::to_string(won) + " won, " +
                      std::to_string(r.stages.size() - static_cast<size_t>(won)) + " skipped, " +
                      std::to_string(r.errorLines) + " error lines, " + std::to_string(r.lastFrame - r.firstFrame) +
-                     " frames, saved stage " + std::to_string(r.savedStageNo);
+                     " frames, " +
+                     (r.saveIsDurable ? "saved stage " + std::to_string(r.savedStageNo)
+                                      : "nothing saved (the store is not writable; stage " +
+                                            std::to_string(r.savedStageNo) + " was kept in memory only)");
   if (!r.stages.empty() && r.stages.front().residentKb >= 0) {
     const size_t pass = std::clamp<size_t>(static_cast<size_t>(std::max(r.masterStages, 1)), 1, r.stages.size());
     line += ", rss first pass (" + std::to_string(pass) + " stages) " + std::to_string(r.stages[pass - 1].residentKb) +

@@ -50,6 +50,9 @@ struct AutoplayResult {
   /// The stage number the game's own loading code reads back from the store at the end (0 when
   /// nothing was saved).
   int savedStageNo = 0;
+  /// Whether the store is backed by a file; when not, savedStageNo lives in memory only and is
+  /// gone with the process.
+  bool saveIsDurable = true;
   /// engine::Time::FrameCount() at the start and the end.
   int64_t firstFrame = 0;
   int64_t lastFrame = 0;

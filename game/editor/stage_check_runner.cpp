@@ -8,16 +8,14 @@
 #include <sstream>
 #include <system_error>
 
+#include "engine/core/file_io.h"
+
 namespace Vorn {
 
 namespace {
 
-std::string ReadAll(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+// The checker's output file, or "" when it cannot be read (the parse then says so).
+std::string ReadAll(const std::filesystem::path& p) { return engine::ReadInputFile(p).ValueOr(std::string()); }
 
 void AddStrings(const nlohmann::json& j, const char* key, std::vector<std::string>* out) {
   auto it = j.find(key);
@@ -98,14 +96,10 @@ void StageCheckRunner::Start(const std::string& templateText, const std::filesys
   }
   const std::filesystem::path stageFile = dir_ / "stage.json";
   const std::filesystem::path outFile = dir_ / "check.out";
-  {
-    std::ofstream out(stageFile, std::ios::binary | std::ios::trunc);
-    out << templateText;
-    if (!out) {
-      state_ = State::Failed;
-      error_ = "cannot write " + stageFile.string();
-      return;
-    }
+  if (const engine::Result<void> written = engine::WriteFileSafely(stageFile, templateText); !written) {
+    state_ = State::Failed;
+    error_ = written.ErrorText();
+    return;
   }
   auto child = processes_.Start({program_.string(), "check", "--json", "--content-dir", contentDir.string(),
                                  "--stage-file", stageFile.string()},

@@ -90,6 +90,30 @@ std::optional<StageDocument> StageDocument::FromText(const std::string& template
 
 std::optional<StageDocument> StageDocument::Load(const std::filesystem::path& contentDir,
                                                  const std::string& resourceName, std::string* error) {
+  StageMaster::Param entry(0, resourceName, "", false);
+  std::string ignored;
+  if (IsPlainStageName(resourceName))
+    if (std::optional<std::string> m =
+            editor_detail::ReadText(contentDir / "resources" / "MasterDataManager.json", &ignored))
+      if (std::optional<Json> mj = editor_detail::ParseJson(*m, &ignored)) {
+        const Json* mdm = ComponentOf(*mj, "Vorn.MasterDataManager");
+        if (mdm && mdm->contains("fields")) {
+          const Json& params = Member(Member(Member(*mdm, "fields"), "stageMaster"), "param");
+          if (params.is_array())
+            for (const Json& p : params)
+              if (p.is_object() && StringAt(p, "resourceName") == resourceName) {
+                entry = StageMaster::Param(static_cast<int32_t>(IntAt(p, "stageNo", 0)), resourceName,
+                                           StringAt(p, "comment"), BoolAt(p, "isRandom", false));
+                break;
+              }
+        }
+      }
+  return Load(contentDir, entry, error);
+}
+
+std::optional<StageDocument> StageDocument::Load(const std::filesystem::path& contentDir,
+                                                 const StageMaster::Param& entry, std::string* error) {
+  const std::string& resourceName = entry.ResourceName();
   if (!IsPlainStageName(resourceName)) {
     if (error) *error = "a stage name is 1 to 64 letters, digits, '_' or '-'";
     return std::nullopt;
@@ -97,23 +121,6 @@ std::optional<StageDocument> StageDocument::Load(const std::filesystem::path& co
   const std::filesystem::path file = contentDir / "addressables" / "Stage" / (resourceName + ".json");
   std::optional<std::string> text = editor_detail::ReadText(file, error);
   if (!text) return std::nullopt;
-  StageMaster::Param entry(0, resourceName, "", false);
-  std::string ignored;
-  if (std::optional<std::string> m =
-          editor_detail::ReadText(contentDir / "resources" / "MasterDataManager.json", &ignored))
-    if (std::optional<Json> mj = editor_detail::ParseJson(*m, &ignored)) {
-      const Json* mdm = ComponentOf(*mj, "Vorn.MasterDataManager");
-      if (mdm && mdm->contains("fields")) {
-        const Json& params = Member(Member(Member(*mdm, "fields"), "stageMaster"), "param");
-        if (params.is_array())
-          for (const Json& p : params)
-            if (p.is_object() && StringAt(p, "resourceName") == resourceName) {
-              entry = StageMaster::Param(static_cast<int32_t>(IntAt(p, "stageNo", 0)), resourceName,
-                                         StringAt(p, "comment"), BoolAt(p, "isRandom", false));
-              break;
-            }
-      }
-    }
   std::optional<StageDocument> d = FromText(*text, entry, error);
   if (d)
     d->loadedName_ = resourceName;

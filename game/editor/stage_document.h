@@ -37,6 +37,10 @@ class StageDocument {
   /// an object. A stage without a master entry gets {0, resourceName, "", false}.
   static std::optional<StageDocument> Load(const std::filesystem::path& contentDir, const std::string& resourceName,
                                            std::string* error);
+  /// Like Load, with the master entry already read (entry.ResourceName() names the stage): the
+  /// master is not read again, so loading the stages of an N-entry master costs N reads, not N².
+  static std::optional<StageDocument> Load(const std::filesystem::path& contentDir, const StageMaster::Param& entry,
+                                           std::string* error);
   /// A document from template text and a master entry (no loaded name); nullopt with *error when
   /// the text is not a JSON object.
   static std::optional<StageDocument> FromText(const std::string& templateText, const StageMaster::Param& entry,

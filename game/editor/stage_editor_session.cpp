@@ -7,6 +7,7 @@
 
 #include "engine/core/content_paths.h"
 #include "engine/core/engine_reset.h"
+#include "engine/core/file_io.h"
 #include "engine/core/find.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -37,8 +38,8 @@ StageEditorRequest& RequestSlot() {
 
 // The highest stage number the master lists (0 when it cannot be read).
 int LastStageNo(const std::filesystem::path& contentDir) {
-  std::ifstream in(StageMasterPath(contentDir));
-  const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+  const engine::Result<std::string> text = engine::ReadInputFile(StageMasterPath(contentDir));
+  const nlohmann::json j = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json(nullptr);
   int best = 0;
   auto walk = [&](const nlohmann::json& v, auto& self) -> void {
     if (v.is_object()) {

@@ -200,6 +200,14 @@ std::vector<std::string> StageSaveProblems(const StageDocument& document, const 
 StageSaveResult SaveStage(const StageDocument& document, const std::filesystem::path& contentDir) {
   StageSaveResult r;
   r.reasons = StageSaveProblems(document, contentDir);
+  // Both files are checked before either is written, so a refusal never leaves a stage the
+  // master does not list.
+  for (const std::filesystem::path& file :
+       {StageTemplatePath(contentDir, document.Master().ResourceName()), StageMasterPath(contentDir)}) {
+    std::error_code ec;
+    if (std::filesystem::is_symlink(file, ec))
+      r.reasons.push_back(file.string() + " is a symbolic link; it is never written through");
+  }
   if (!r.reasons.empty()) return r;
   std::string error;
   std::optional<Json> master = ReadMaster(contentDir, &error);

@@ -16,6 +16,13 @@ engine::Ref<engine::Transform> TransformRef(engine::FieldReader& reader, const c
   return go ? go->transform().ref<engine::Transform>() : engine::Ref<engine::Transform>();
 }
 
+// A group with more children than a stage may have refuses the stage.
+void CheckCount(engine::FieldReader& reader, const char* field, engine::Transform* group, int limit, const char* what) {
+  if (group && group->childCount() > limit)
+    reader.Fail(field, "holds " + std::to_string(group->childCount()) + " objects; a stage has at most " +
+                           std::to_string(limit) + " " + what);
+}
+
 float PositiveFloat(engine::FieldReader& reader, const char* field, float def) {
   const float v = reader.Float(field, def);
   if (v > 0.0f) return v;
@@ -28,6 +35,8 @@ void StageController::ReadFields(engine::FieldReader& reader) {
   playerStartPointTr_ = TransformRef(reader, "playerStartPointTr");
   pinsTr_ = TransformRef(reader, "pinsTr");
   gimmicksTr_ = TransformRef(reader, "gimmicksTr");
+  CheckCount(reader, "pinsTr", pinsTr_.Get(), kMaxStagePins, "pins");
+  CheckCount(reader, "gimmicksTr", gimmicksTr_.Get(), kMaxStageGimmicks, "gimmicks");
   maxRopeLength_ = PositiveFloat(reader, "maxRopeLength", maxRopeLength_);
   maxRopeLengthAtOnce_ = PositiveFloat(reader, "maxRopeLengthAtOnce", maxRopeLengthAtOnce_);
   charaMass_ = PositiveFloat(reader, "charaMass", charaMass_);

@@ -14,6 +14,11 @@ class PinController;
 class GimmickControllerBase;
 class GoalController;
 
+/// The most pins and gimmicks a stage may hold (the stages use at most 9 and 2): a stage above
+/// either is refused with an error naming the limit, so its rope and physics work stays bounded.
+inline constexpr int kMaxStagePins = 200;
+inline constexpr int kMaxStageGimmicks = 50;
+
 /// Fields: playerStartPointTr, pinsTr, gimmicksTr (object paths), maxRopeLength (20),
 /// maxRopeLengthAtOnce (9), charaMass (0.5), ropeStrengthAsset ([{lengthThreshold, strength}]).
 /// Main thread only.

@@ -59,6 +59,11 @@ std::string StageScenery::SlopeProblem(std::vector<glm::vec2>& pts) {
 void StageScenery::ReadFields(engine::FieldReader& reader) {
   // Each piece keeps its own errors: a bad piece is left out, the stage still loads.
   auto pieces = reader.SeparateChildren("pieces");
+  if (pieces.size() > static_cast<size_t>(kMaxSceneryPieces)) {
+    reader.Fail("pieces", "lists " + std::to_string(pieces.size()) + " pieces; a stage has at most " +
+                              std::to_string(kMaxSceneryPieces));
+    return;
+  }
   for (size_t i = 0; i < pieces.size(); ++i) {
     engine::FieldReader& e = pieces[i];
     Piece p;
@@ -75,8 +80,8 @@ void StageScenery::ReadFields(engine::FieldReader& reader) {
     else
       e.Fail("kind", "must be \"ground\", \"ledge\", \"wall\" or \"slope\"");
     if (p.kind == Kind::Slope) {
-      p.position = e.Vec2("position");
-      if (std::optional<std::vector<glm::vec2>> pts = e.Vec2List("points")) {
+      p.position = e.Point("position");
+      if (std::optional<std::vector<glm::vec2>> pts = e.PointList("points")) {
         p.points = std::move(*pts);
         if (const std::string why = SlopeProblem(p.points); !why.empty()) e.Fail("points", why);
       } else if (!e.Has("points")) {
@@ -84,10 +89,9 @@ void StageScenery::ReadFields(engine::FieldReader& reader) {
       }
     } else {
       if (!e.Has("position")) e.Fail("position", "must be [x, y]");
-      p.position = e.Vec2("position");
+      p.position = e.Point("position");
       if (!e.Has("size")) e.Fail("size", "must be [w, h] with positive sides");
-      p.size = e.Vec2("size");
-      if (e.Has("size") && (p.size.x <= 0 || p.size.y <= 0)) e.Fail("size", "must be [w, h] with positive sides");
+      p.size = e.Extent("size");
     }
     e.ReportUnread();
     if (e.errors().empty()) {

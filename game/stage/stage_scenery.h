@@ -9,6 +9,10 @@
 
 namespace Vorn {
 
+/// The most scenery pieces a stage may have (the stages use at most 5); more is an error naming
+/// the limit, and the stage is refused.
+inline constexpr int kMaxSceneryPieces = 200;
+
 /// On a stage's root (or any object of it). Field pieces: [{"name", "kind" ("ground", "ledge",
 /// "wall"), "position" [x, y] (centre, local to this object), "size" [w, h]}, ...] and sloped
 /// pieces {"name", "kind": "slope", "position" [x, y] (optional, default [0, 0]), "points"

@@ -11,7 +11,7 @@
 #include "engine/render/camera.h"
 #include "engine/rx/object_streams.h"
 #include "engine/ui/button.h"
-#include "engine/ui/image.h"
+#include "engine/ui/ui_image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/model/progress_record.h"
@@ -47,7 +47,7 @@ class InGameStageHooks final : public StageUi {
 void InGameUi::ReadFields(engine::FieldReader& reader) {
   laneTr_ = reader.Handle<engine::RectTransform>("ropeLengthBalloonLaneTr");
   balloonTr_ = reader.Handle<engine::RectTransform>("ropeLengthBalloonBaseTr");
-  gaugeImage_ = reader.Handle<engine::Image>("ropeLengthGaugeImage");
+  gaugeImage_ = reader.Handle<engine::UiImage>("ropeLengthGaugeImage");
   ropeLengthText_ = reader.Handle<engine::Text>("ropeLengthText");
   ropeLengthUiTemplate_ = reader.TemplateRef("ropeLengthUiTemplate");
   uiHolderTr_ = reader.Handle<engine::RectTransform>("uiHolderTr");
@@ -91,7 +91,7 @@ void InGameUi::Initialize() {
 }
 
 void InGameUi::ShowRate(float rate) {
-  if (engine::Image* gauge = gaugeImage_.Get()) gauge->SetFillAmount(std::clamp(rate, 0.0f, 1.0f));
+  if (engine::UiImage* gauge = gaugeImage_.Get()) gauge->SetFillAmount(std::clamp(rate, 0.0f, 1.0f));
   if (engine::Text* t = ropeLengthText_.Get()) t->SetText(MetresLabel(MainGameModel::Instance().RopeRestLength()));
   if (engine::RectTransform* balloon = balloonTr_.Get()) balloon->SetAnchoredPosition({-laneLength_ * rate, 0.0f});
 }

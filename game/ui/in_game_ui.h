@@ -14,7 +14,7 @@
 namespace engine {
 class Button;
 class GameObject;
-class Image;
+class UiImage;
 class RectTransform;
 class Template;
 class Text;
@@ -27,7 +27,7 @@ class ExpandingRopeLengthUi;
 class StageUi;
 
 /// Fields (object paths unless said): ropeLengthBalloonLaneTr, ropeLengthBalloonBaseTr (anchored
-/// at the lane's right end), ropeLengthGaugeImage (a filled Image, origin right), ropeLengthText,
+/// at the lane's right end), ropeLengthGaugeImage (a filled UiImage, origin right), ropeLengthText,
 /// ropeLengthUiTemplate (resource template name), uiHolderTr, levelText, tutorialTr, startButton,
 /// resetButton. The gauge's fill is the remaining share of the budget, so the filled part sits at
 /// the right and shrinks towards it; the balloon rides its left edge. Main thread only.
@@ -60,7 +60,7 @@ class InGameUi final : public UiGroupBase {
   std::shared_ptr<StageUi> StageHooks();
 
   ExpandingRopeLengthUi* ropeLengthUi() const { return ropeLengthUi_.Get(); }
-  engine::Image* ropeLengthGaugeImage() const { return gaugeImage_.Get(); }
+  engine::UiImage* ropeLengthGaugeImage() const { return gaugeImage_.Get(); }
   engine::Text* ropeLengthText() const { return ropeLengthText_.Get(); }
   engine::Text* levelText() const { return levelText_.Get(); }
   engine::RectTransform* ropeLengthBalloonBaseTr() const { return balloonTr_.Get(); }
@@ -76,7 +76,7 @@ class InGameUi final : public UiGroupBase {
 
   engine::Ref<engine::RectTransform> laneTr_;
   engine::Ref<engine::RectTransform> balloonTr_;
-  engine::Ref<engine::Image> gaugeImage_;
+  engine::Ref<engine::UiImage> gaugeImage_;
   engine::Ref<engine::Text> ropeLengthText_;
   std::shared_ptr<const engine::Template> ropeLengthUiTemplate_;
   engine::Ref<engine::RectTransform> uiHolderTr_;

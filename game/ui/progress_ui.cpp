@@ -5,13 +5,13 @@
 
 #include "engine/core/field_reader.h"
 #include "engine/core/game_object.h"
-#include "engine/ui/image.h"
+#include "engine/ui/ui_image.h"
 #include "engine/ui/text.h"
 
 namespace Vorn {
 
 void ProgressUI::ReadFields(engine::FieldReader& reader) {
-  barImage_ = reader.Handle<engine::Image>("barImage");
+  barImage_ = reader.Handle<engine::UiImage>("barImage");
   currentStageText_ = reader.Handle<engine::Text>("currentStageText");
   nextStageText_ = reader.Handle<engine::Text>("nextStageText");
   barRange_ = reader.Float("barRange", barRange_);
@@ -30,7 +30,7 @@ void ProgressUI::SetBarValue(int currentValue, int allValue) {
 void ProgressUI::SetBarValue(float currentValue, float allValue) {
   float share = currentValue / allValue;
   if (!std::isfinite(share)) share = 0.0f;
-  if (engine::Image* bar = barImage_.Get()) bar->SetFillAmount(1.0f - barRange_ + share * barRange_);
+  if (engine::UiImage* bar = barImage_.Get()) bar->SetFillAmount(1.0f - barRange_ + share * barRange_);
 }
 
 }  // namespace Vorn

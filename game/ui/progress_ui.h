@@ -7,13 +7,13 @@
 #include "engine/core/ref.h"
 
 namespace engine {
-class Image;
+class UiImage;
 class Text;
 }  // namespace engine
 
 namespace Vorn {
 
-/// Fields: barImage (object path to a filled Image), currentStageText, nextStageText (object
+/// Fields: barImage (object path to a filled Image, a UiImage), currentStageText, nextStageText (object
 /// paths to Texts), barRange (0.9: the share of the bar the progress spans; the rest is always
 /// filled). The stage flow does not show it. Main thread only.
 class ProgressUI final : public engine::Component {
@@ -29,12 +29,12 @@ class ProgressUI final : public engine::Component {
   void SetBarValue(float currentValue, float allValue);
 
   float barRange() const { return barRange_; }
-  engine::Image* barImage() const { return barImage_.Get(); }
+  engine::UiImage* barImage() const { return barImage_.Get(); }
   engine::Text* currentStageText() const { return currentStageText_.Get(); }
   engine::Text* nextStageText() const { return nextStageText_.Get(); }
 
  private:
-  engine::Ref<engine::Image> barImage_;
+  engine::Ref<engine::UiImage> barImage_;
   engine::Ref<engine::Text> currentStageText_;
   engine::Ref<engine::Text> nextStageText_;
   float barRange_ = 0.9f;

@@ -6,7 +6,7 @@
 #include "engine/rx/object_streams.h"
 #include "engine/rx/timers.h"
 #include "engine/ui/button.h"
-#include "engine/ui/image.h"
+#include "engine/ui/ui_image.h"
 #include "game/ads/ad_network_manager.h"
 #include "game/model/progress_record.h"
 #include "game/model/main_game_model.h"
@@ -18,7 +18,7 @@ void ResultUi::ReadFields(engine::FieldReader& reader) {
   if (engine::GameObject* o = reader.Object("failureObj")) failureObj_ = o->ref();
   successNextButton_ = reader.Handle<engine::Button>("successNextButton");
   failureNextButton_ = reader.Handle<engine::Button>("failureNextButton");
-  disabledImage_ = reader.Handle<engine::Image>("failureNextButtonDisabledImage");
+  disabledImage_ = reader.Handle<engine::UiImage>("failureNextButtonDisabledImage");
   retryButton_ = reader.Handle<engine::Button>("retryButton");
   buttonDelay_ = reader.Float("buttonDelay", kDefaultButtonDelay);
   if (buttonDelay_ < 0.0f) {
@@ -46,7 +46,7 @@ void ResultUi::Initialize(bool isSuccess) {
         ResultUi* ui = self.Get();
         if (!ui) return;
         if (engine::Button* b = ui->failureNextButton_.Get()) b->SetInteractable(available);
-        if (engine::Image* cover = ui->disabledImage_.Get()) cover->gameObject().SetActive(!available);
+        if (engine::UiImage* cover = ui->disabledImage_.Get()) cover->gameObject().SetActive(!available);
       })
       .AddTo(*this);
 

@@ -12,7 +12,7 @@
 namespace engine {
 class Button;
 class GameObject;
-class Image;
+class UiImage;
 }  // namespace engine
 
 namespace Vorn {
@@ -50,7 +50,7 @@ class ResultUi final : public UiGroupBase {
   engine::GameObject* failureObj() const { return failureObj_.Get(); }
   engine::Button* successNextButton() const { return successNextButton_.Get(); }
   engine::Button* failureNextButton() const { return failureNextButton_.Get(); }
-  engine::Image* failureNextButtonDisabledImage() const { return disabledImage_.Get(); }
+  engine::UiImage* failureNextButtonDisabledImage() const { return disabledImage_.Get(); }
   engine::Button* retryButton() const { return retryButton_.Get(); }
 
  private:
@@ -60,7 +60,7 @@ class ResultUi final : public UiGroupBase {
   engine::Ref<engine::GameObject> failureObj_;
   engine::Ref<engine::Button> successNextButton_;
   engine::Ref<engine::Button> failureNextButton_;
-  engine::Ref<engine::Image> disabledImage_;
+  engine::Ref<engine::UiImage> disabledImage_;
   engine::Ref<engine::Button> retryButton_;
   float buttonDelay_ = kDefaultButtonDelay;
   bool initialized_ = false;

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <utility>
 
+#include "engine/core/file_io.h"
 #include "engine/core/log.h"
 
 namespace platform {
@@ -61,11 +62,14 @@ TestAdScript TestAdScript::FromEnvironment(const std::filesystem::path& dataDir)
     source = kEnvironmentVariable;
   } else {
     std::filesystem::path file = dataDir / kFileName;
-    std::ifstream in(file);
-    if (in) {
-      std::ostringstream all;
-      all << in.rdbuf();
-      text = all.str();
+    std::error_code ec;
+    if (std::filesystem::exists(file, ec)) {
+      engine::Result<std::string> read = engine::ReadInputFile(file);
+      if (!read) {
+        engine::Log::Error("Test ads: " + read.ErrorText() + "; ads always fill");
+        return {};
+      }
+      text = std::move(*read);
       source = file.string();
     }
   }

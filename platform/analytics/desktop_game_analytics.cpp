@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/core/file_io.h"
 #include "engine/core/log.h"
 #include "platform/analytics/detail/spool_setup.h"
 
@@ -42,11 +43,15 @@ void DesktopGameAnalytics::SetBuild(std::size_t platform, const std::string& bui
 
 void DesktopGameAnalytics::Initialize() {
   spool_->Enqueue(Record("initialize", {{"platform", builds_[0]}, {"build", buildValues_[0]}}));
-  std::ifstream in(dataDir_ / kRemoteConfigFileName);
-  if (!in) return;
-  std::stringstream text;
-  text << in.rdbuf();
-  const std::string body = "{\"remoteConfig\":" + text.str() + "}";
+  const std::filesystem::path file = dataDir_ / kRemoteConfigFileName;
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec)) return;
+  engine::Result<std::string> text = engine::ReadInputFile(file);
+  if (!text) {
+    engine::Log::Error(std::string(kServiceName) + ": " + text.ErrorText() + "; the remote configuration is ignored");
+    return;
+  }
+  const std::string body = "{\"remoteConfig\":" + *text + "}";
   // As from the real service, the values arrive on a later frame, after the game subscribed.
   inbox_->Post([this, body] { ApplyRemoteConfig(body, kRemoteConfigFileName); });
 }

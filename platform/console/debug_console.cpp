@@ -11,7 +11,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_scaler.h"
-#include "engine/ui/image.h"
+#include "engine/ui/ui_image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/slider.h"
@@ -81,8 +81,8 @@ RectTransform* Fill(GameObject* parent, const std::string& name) {
   return Rect(parent, name, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
 }
 
-engine::Image* Paint(RectTransform* rect, Color color, float radius, bool raycast = true) {
-  auto* image = rect->gameObject().AddComponent<engine::Image>();
+engine::UiImage* Paint(RectTransform* rect, Color color, float radius, bool raycast = true) {
+  auto* image = rect->gameObject().AddComponent<engine::UiImage>();
   image->SetColor(color);
   image->SetCornerRadius(radius);
   image->SetRaycastTarget(raycast);

@@ -1,8 +1,15 @@
 // The `vorn-stage` program as CI runs it: exit codes, the JSON lines of a broken master and its
 // stages, a template file checked on its own.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -11,6 +18,7 @@
 
 #include "tests/game/check/check_content.h"
 #include "tests/support/program_run.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -50,7 +58,21 @@ INSTANTIATE_TEST_SUITE_P(Args, VornStageUsageTest,
                                            UsageCase{"unknown option", {"check", "--fast"}, 2},
                                            UsageCase{"a name climbing out", {"check", "../Stage001"}, 2},
                                            UsageCase{"jobs not a number", {"check", "--jobs", "two"}, 2},
-                                           UsageCase{"shot without a file", {"shot", "Stage001"}, 2}));
+                                           UsageCase{"shot without a file", {"shot", "Stage001"}, 2},
+                                           // Regression: these read until memory ran out.
+                                           UsageCase{"a stage file that is a device", {"check", "--stage-file", "/dev/zero"}, 2},
+                                           UsageCase{"a picture of a device", {"shot", "--stage-file", "/dev/zero", "x.png"}, 2},
+                                           UsageCase{"a stage file that is a folder", {"check", "--stage-file", "/tmp"}, 2}));
+
+// Regression: a FIFO as the stage file blocked for ever.
+TEST(VornStageTest, AStageFileThatIsAFifoIsRefusedWithItsReason) {
+  testing_support::TempDir dir;
+  const std::string fifo = (dir.path() / "stage.json").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const ToolRun run = testing_support::RunProgram(VORN_STAGE_TOOL, {"check", "--stage-file", fifo}, true);
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_NE(run.out.find(fifo + ": is a FIFO"), std::string::npos) << run.out;
+}
 
 TEST(VornStageTest, ABrokenMasterAndItsMissingTemplateFailEachWithItsReasonAsJsonLines) {
   Vorn::check_test::CheckContent content;
@@ -148,6 +170,118 @@ TEST(VornStageTest, FormatCheckNamesAStageOutOfTheSavedFormatAndFormatFixesIt) {
 
   run = Tool({"format", "--check", "--content-dir", dir});
   EXPECT_EQ(run.exitCode, 0) << run.out;
+}
+
+struct HostileCase {
+  const char* what;
+  const char* stage;  // the content stage it spoils
+  void (*spoil)(json&);
+  const char* reason;  // part of the error line naming the field
+};
+void PrintTo(const HostileCase& c, std::ostream* os) { *os << c.what; }
+
+using Content = Vorn::check_test::CheckContent;
+json& Scenery(json& s) { return Content::Component(s, "Vorn.StageScenery")["fields"]["pieces"]; }
+
+class VornStageHostileNumberTest : public ::testing::TestWithParam<HostileCase> {};
+
+// Regression: numbers beyond float range, and huge finite geometry, aborted inside the physics
+// library and the check said "ended without a verdict".
+TEST_P(VornStageHostileNumberTest, TheStageFailsWithTheFieldNamed) {
+  Content content;
+  json stage = json::parse(std::ifstream(content.StageFile(GetParam().stage)));
+  GetParam().spoil(stage);
+  content.AddStage("Hostile", stage);
+  const ToolRun run = Tool({"check", "--json", "--jobs", "2", "--content-dir", content.root().string(), "--stage-file",
+                            content.StageFile("Hostile").string()});
+  EXPECT_EQ(run.exitCode, 1) << run.out;
+  const std::vector<json> lines = JsonLines(run.out);
+  ASSERT_EQ(lines.size(), 1u) << run.out;
+  EXPECT_EQ(lines[0]["pass"], false);
+  const std::string said = lines[0].dump();
+  EXPECT_NE(said.find(GetParam().reason), std::string::npos) << said;
+  EXPECT_EQ(said.find("without a verdict"), std::string::npos) << said;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, VornStageHostileNumberTest,
+    ::testing::Values(
+        HostileCase{"start point", "Stage001",
+                    [](json& s) { Content::Child(s, "PlayerStartPoint")["position"] = {1e39, -2, 0}; },
+                    "object 'PlayerStartPoint' skipped: \\\"position\\\" must be within"},
+        HostileCase{"pin", "Stage001",
+                    [](json& s) { Content::Child(s, "Pins")["children"][0]["position"] = {0, 1e39, 0}; },
+                    "object 'Pins/Pin1' skipped: \\\"position\\\" must be within"},
+        HostileCase{"iron ball", "Stage004",
+                    [](json& s) { Content::Child(s, "Gimmicks")["children"][0]["position"] = {1e39, 0, 0}; },
+                    "object 'Gimmicks/IronBall' skipped: \\\"position\\\" must be within"},
+        HostileCase{"goal", "Stage001", [](json& s) { Content::Child(s, "Goal")["position"] = {1e39, 0, 0}; },
+                    "object 'Goal' skipped: \\\"position\\\" must be within"},
+        HostileCase{"group scale", "Stage001", [](json& s) { Content::Child(s, "Pins")["scale"] = 1e39; },
+                    "object 'Pins' skipped: \\\"scale\\\" must be between"},
+        HostileCase{"root rotation", "Stage001", [](json& s) { s["rotation"] = 1e39; },
+                    "\\\"rotation\\\" must be within"},
+        HostileCase{"piece position", "Stage001", [](json& s) { Scenery(s)[0]["position"] = {1e39, -8}; },
+                    "field 'position': expected [x, y], each within"},
+        HostileCase{"piece size", "Stage001", [](json& s) { Scenery(s)[0]["size"] = {1e24, 10}; },
+                    "field 'size': expected [w, h], each side above 0"},
+        HostileCase{"slope points", "Stage001",
+                    [](json& s) {
+                      Scenery(s).push_back(
+                          {{"name", "Far"}, {"kind", "slope"}, {"points", {{0, 0}, {1e30, 0}, {1e30, 1e30}}}});
+                    },
+                    "field 'points': expected a list of [x, y] pairs, each number within"}),
+    [](const auto& info) {
+      std::string n = info.param.what;
+      for (char& ch : n)
+        if (ch == ' ') ch = '_';
+      return n;
+    });
+
+// Regression: a killed `vorn-stage` left its /tmp/vorn-stage-* folder behind for good.
+TEST(VornStageTest, TheFolderOfAKilledRunIsRemovedByTheNextRun) {
+  testing_support::TempDir tmp;
+  const char* old = std::getenv("TMPDIR");
+  const std::string oldTmp = old ? old : "";
+  ::setenv("TMPDIR", tmp.path().c_str(), 1);
+  const std::filesystem::path parent = tmp.path() / ("vorn-stage-" + std::to_string(::getuid()));
+  auto runFolders = [&] {
+    std::vector<std::filesystem::path> out;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(parent, ec), end; !ec && it != end; it.increment(ec))
+      out.push_back(it->path());
+    return out;
+  };
+  // A check of one stage, killed once its folder is there.
+  std::vector<std::string> args = {VORN_STAGE_TOOL, "check-one", "Stage001"};
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = -1;
+  ASSERT_EQ(::posix_spawn(&pid, VORN_STAGE_TOOL, nullptr, nullptr, argv.data(), environ), 0);
+  for (int i = 0; i < 200 && runFolders().empty(); ++i) ::usleep(50 * 1000);
+  ::kill(pid, SIGKILL);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ASSERT_EQ(runFolders().size(), 1u) << "the killed run had no folder of its own";
+  // Any later run removes it, and its own folder goes when it ends.
+  const ToolRun next = Tool({"format", "--check", "Stage001"});
+  EXPECT_EQ(next.exitCode, 0) << next.out;
+  EXPECT_TRUE(runFolders().empty());
+  if (old)
+    ::setenv("TMPDIR", oldTmp.c_str(), 1);
+  else
+    ::unsetenv("TMPDIR");
+}
+
+// Regression: a stage that could not be formatted was followed by "nothing to change".
+TEST(VornStageTest, AFormatThatFailsSaysSoAndNotNothingToChange) {
+  Vorn::check_test::CheckContent content;
+  std::ofstream(content.StageFile("Stage002")) << "not JSON";
+  const ToolRun run = Tool({"format", "--content-dir", content.root().string(), "Stage001", "Stage002"});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.out.find("1 of 2 stages could not be formatted"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("nothing to change"), std::string::npos) << run.out;
 }
 
 }  // namespace

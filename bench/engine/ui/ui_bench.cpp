@@ -14,7 +14,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/event_system.h"
-#include "engine/ui/image.h"
+#include "engine/ui/ui_image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
@@ -40,7 +40,7 @@ void BuildCanvas() {
     rt->SetPivot({0, 0});
     rt->SetAnchoredPosition({8.0f + (i % 20) * 66.0f, 8.0f + (i / 20) * 74.0f});
     rt->SetSizeDelta({60, 66});
-    auto* image = go->AddComponent<engine::Image>();
+    auto* image = go->AddComponent<engine::UiImage>();
     image->SetColor(Color::Rgb(255, 138, 61));
     image->SetCornerRadius(14);
     if (i % 2 == 0) {

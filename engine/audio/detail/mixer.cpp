@@ -16,6 +16,7 @@
 
 #include "engine/audio/audio_device.h"
 #include "engine/audio/detail/resampler.h"
+#include "engine/core/file_io.h"
 
 namespace engine::detail {
 namespace {
@@ -201,7 +202,15 @@ std::shared_ptr<AudioClip> MixerDecodeFile(const std::string& path, std::string*
     *error = "no audio device to decode '" + path + "' with";
     return nullptr;
   }
-  return ClipFromChunk(Mix_LoadWAV(path.c_str()), path, std::filesystem::path(path).stem().string(), error);
+  // Sounds are content: a regular file under a cap (music runs to a few megabytes), decoded from memory.
+  constexpr std::uintmax_t kMaxSoundBytes = 64u << 20;
+  const engine::Result<std::string> bytes = engine::ReadInputFile(path, kMaxSoundBytes);
+  if (!bytes) {
+    *error = bytes.ErrorText();
+    return nullptr;
+  }
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+  return ClipFromChunk(rw ? Mix_LoadWAV_RW(rw, 1) : nullptr, path, std::filesystem::path(path).stem().string(), error);
 }
 
 std::shared_ptr<AudioClip> MixerDecodeBytes(const std::uint8_t* data, std::size_t size, const std::string& name,

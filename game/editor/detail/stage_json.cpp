@@ -4,9 +4,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <system_error>
+
+#include "engine/core/file_io.h"
 
 namespace Vorn::editor_detail {
 
@@ -47,34 +47,21 @@ int64_t IntAt(const Json& object, const char* key, int64_t def) {
 }
 
 std::optional<std::string> ReadText(const std::filesystem::path& file, std::string* error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    if (error) *error = "cannot read " + file.string();
+  engine::Result<std::string> text = engine::ReadInputFile(file);
+  if (!text) {
+    if (error) *error = text.ErrorText();
     return std::nullopt;
   }
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
+  return std::move(*text);
 }
 
 bool WriteText(const std::filesystem::path& file, const std::string& text, std::string* error) {
+  // The stage folder may be new (a first stage); the file itself is never written in place.
   std::error_code ec;
   std::filesystem::create_directories(file.parent_path(), ec);
-  const std::filesystem::path tmp = file.string() + ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.flush();
-    if (!out) {
-      if (error) *error = "cannot write " + file.string();
-      std::filesystem::remove(tmp, ec);
-      return false;
-    }
-  }
-  std::filesystem::rename(tmp, file, ec);
-  if (ec) {
-    if (error) *error = "cannot write " + file.string() + ": " + ec.message();
-    std::filesystem::remove(tmp, ec);
+  const engine::Result<void> written = engine::WriteFileSafely(file, text);
+  if (!written) {
+    if (error) *error = written.ErrorText();
     return false;
   }
   return true;

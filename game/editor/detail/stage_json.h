@@ -27,9 +27,10 @@ std::string StringAt(const Json& object, const char* key, const std::string& def
 bool BoolAt(const Json& object, const char* key, bool def);
 int64_t IntAt(const Json& object, const char* key, int64_t def);
 
-/// Reads a whole file; nullopt with *error on failure.
+/// Reads a whole input file (a regular file under the engine's size cap); nullopt with *error on failure.
 std::optional<std::string> ReadText(const std::filesystem::path& file, std::string* error);
-/// Writes a file through a temporary beside it and a rename; false with *error on failure.
+/// Writes a file safely (engine::WriteFileSafely: exclusive temporary, no symlink followed); false
+/// with *error on failure.
 bool WriteText(const std::filesystem::path& file, const std::string& text, std::string* error);
 
 /// Parses text to an ordered object model; nullopt with *error (position and reason) on failure.

@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "engine/core/file_io.h"
 #include "engine/net/http_agent.h"
 
 namespace platform::detail {
@@ -151,23 +152,19 @@ void EventSpool::Run() {
     if (end != s.fileSize && ::ftruncate(s.fd, static_cast<off_t>(end)) == 0) s.fileSize = end;
   }
   {
-    std::ifstream in(sentPath);
+    // A missing or unreadable mark reads as nothing sent.
+    const std::string mark = engine::ReadInputFile(sentPath, 64).ValueOr(std::string());
     uint64_t offset = 0;
-    if (in >> offset) s.sentOffset = offset;
+    if (std::from_chars(mark.data(), mark.data() + mark.size(), offset).ec == std::errc()) s.sentOffset = offset;
     // Sent-mark beyond the file: the file was replaced, so all of it is new.
     if (s.sentOffset > s.fileSize) s.sentOffset = 0;
     s.delivered = s.sentOffset;
   }
 
   auto saveSentOffset = [&] {
-    const std::filesystem::path tmp = sentPath.string() + ".tmp";
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) return log(engine::LogLevel::Error, Errno("cannot write the delivery mark"));
-    const std::string text = std::to_string(s.sentOffset) + "\n";
-    const bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && ::fdatasync(fd) == 0;
-    ::close(fd);
-    if (!ok || ::rename(tmp.c_str(), sentPath.c_str()) != 0)
-      log(engine::LogLevel::Error, Errno("cannot write the delivery mark"));
+    // Through the safe writer: a name planted beside the mark is never followed.
+    const engine::Result<void> w = engine::WriteFileSafely(sentPath, std::to_string(s.sentOffset) + "\n");
+    if (!w) log(engine::LogLevel::Error, "cannot write the delivery mark: " + w.ErrorText());
   };
 
   auto writeOut = [&] {

@@ -162,11 +162,12 @@ TEST_F(SceneFileTest, MissingResourceIsNullWithoutAMessageButAMalformedOneIsRepo
   EXPECT_EQ(Resources::LoadTemplate("../scenes/Level"), nullptr) << "names stay inside the folder";
 }
 
-TEST_F(SceneFileTest, DamagedFilesNeverCrashTheLoader) {
+TEST_F(SceneFileTest, DamagedFilesAreReportedAndTheLoaderGoesOn) {
   // Random byte damage, truncation and duplication over a valid scene: whatever comes out, the
   // loader reports and goes on.
   std::mt19937 rng(1234);
   std::string base = kLevel;
+  content.Write("scenes/Level.json", kLevel);
   for (int i = 0; i < 300; ++i) {
     std::string s = base;
     int kind = i % 3;
@@ -178,12 +179,25 @@ TEST_F(SceneFileTest, DamagedFilesNeverCrashTheLoader) {
       size_t at = rng() % s.size(), len = rng() % 40;
       s.insert(at, s.substr(rng() % s.size(), len));
     }
+    SCOPED_TRACE(s);
     content.Write("scenes/Fuzz.json", s);
-    h.LoadScene("Fuzz");
+    h.log().Clear();
+    const bool loaded = h.LoadScene("Fuzz");
+    if (!nlohmann::json::accept(s)) {
+      EXPECT_FALSE(loaded);
+      EXPECT_TRUE(h.log().Contains("Fuzz.json: not valid JSON", LogLevel::Error));
+    } else if (!loaded) {
+      EXPECT_GT(h.log().CountErrors(), 0) << "a scene refused without a word";
+    }
     auto t = Template::FromJson(nlohmann::json::parse(s, nullptr, false), "fuzz");
     Instantiate(*t);
+    // And the loader goes on: the undamaged scene still loads whole.
+    h.log().Clear();
+    ASSERT_TRUE(h.LoadScene("Level"));
+    EXPECT_EQ(h.log().CountErrors(), 0);
+    ASSERT_NE(FindObjectOfType<Probe>(), nullptr);
+    EXPECT_EQ(FindObjectOfType<Probe>()->value, 7);
   }
-  SUCCEED();
 }
 
 }  // namespace

@@ -66,6 +66,11 @@ TEST_F(ColliderTest, ImpossibleValuesAreRefusedNamingTheField) {
       {"Body", "mass", 0},
       {"Body", "type", "floating"},
       {"CircleCollider", "friction", -0.1},
+      // Regression: sizes and points far beyond any stage aborted inside the physics library.
+      {"BoxCollider", "size", nlohmann::json::array({1e24, 1})},
+      {"CircleCollider", "radius", 1e39},
+      {"BoxCollider", "offset", nlohmann::json::array({0, 1e30})},
+      {"PolygonCollider", "points", nlohmann::json::array({{0, 0}, {1e30, 0}, {1e30, 1e30}})},
   };
   for (const Bad& c : cases) {
     testing_support::LogCapture log;
@@ -82,6 +87,24 @@ TEST_F(ColliderTest, ImpossibleValuesAreRefusedNamingTheField) {
   } catch (const ArgumentError& e) {
     EXPECT_EQ(e.paramName(), "size");
   }
+}
+
+// Each value in range, nested scales still reach far: the collider is left out, the library never
+// sees the shape, and a body that far is kept at the edge of the world.
+TEST_F(ColliderTest, AShapeBeyondTheWorldsReachIsLeftOutWithAnError) {
+  testing_support::LogCapture log;
+  GameObject* outer = GameObject::Create("Outer");
+  outer->transform().SetLocalScale({1000, 1000, 1});
+  GameObject* middle = GameObject::Create("Middle", &outer->transform());
+  middle->transform().SetLocalScale({1000, 1000, 1});
+  GameObject* wall = GameObject::Create("Wall", &middle->transform());
+  wall->AddComponent<BoxCollider>()->SetSize({100, 100});
+  EXPECT_TRUE(log.Contains("Collider on 'Wall': its shape reaches beyond", LogLevel::Error));
+  GameObject* far = GameObject::Create("Far", &middle->transform());
+  far->transform().SetLocalPosition({100, 0, 0});
+  far->AddComponent<Body>();
+  EXPECT_TRUE(log.Contains("Body on 'Far': its position is beyond", LogLevel::Error));
+  Frames(2);
 }
 
 TEST_F(ColliderTest, ColliderAddedBeforeItsBodyMovesWithIt) {

@@ -77,6 +77,9 @@ TEST_P(PrefsDamageTest, MovesTheFileAsideAndStartsAfresh) {
     EXPECT_TRUE(prefs.Open(folder.path()));
     EXPECT_EQ(log.CountErrors(), 1);
     EXPECT_TRUE(log.Contains("prefs.sqlite3.corrupt", LogLevel::Error));
+    // Regression: the line read "saved 0 values, lost an unknown number of that could not be read
+    // into a new store".
+    EXPECT_TRUE(log.Contains("0 values were copied into a new store and ", LogLevel::Error));
     EXPECT_FALSE(prefs.HasKey("key1"));
     prefs.SetString("after", "recovery");
     EXPECT_TRUE(prefs.Flush());

@@ -85,7 +85,7 @@ TEST(PrefsSalvageTest, ADamagedPageCostsOnlyTheValuesStoredInIt) {
   PreferenceStore prefs;
   EXPECT_TRUE(prefs.Open(folder.path()));
   EXPECT_EQ(log.CountErrors(), 1) << "one damage, one line";
-  EXPECT_TRUE(log.Contains("saved", LogLevel::Error));
+  EXPECT_TRUE(log.Contains("were copied into a new store", LogLevel::Error));
   EXPECT_TRUE(log.Contains("lost", LogLevel::Error));
   EXPECT_TRUE(log.Contains("prefs.sqlite3.corrupt", LogLevel::Error));
   int kept = 0;

@@ -8,6 +8,7 @@
 #include "engine/render/painter.h"
 #include "render_test_support.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -19,8 +20,8 @@ class DeviceTest : public render_test::HeadlessTest {};
 TEST_F(DeviceTest, ScreenshotIsAPngOfTheFrame) {
   device_->painter().Clear(Color::Rgb(10, 20, 30));
   device_->painter().FillRect({0, 0, 50, 40}, Color::Rgb(250, 200, 0));
-  auto path = std::filesystem::path(::testing::TempDir()) / "render_device_test" / "shot.png";
-  std::filesystem::remove(path);
+  testing_support::TempDir dir;
+  const auto path = dir.path() / "shot.png";
   ASSERT_TRUE(device_->SaveScreenshot(path));
   SDL_Surface* img = IMG_Load(path.c_str());
   ASSERT_NE(img, nullptr);
@@ -38,6 +39,14 @@ TEST_F(DeviceTest, ScreenshotFailureIsLogged) {
   testing_support::LogCapture log;
   EXPECT_FALSE(device_->SaveScreenshot("/proc/no-such-dir/shot.png"));
   EXPECT_TRUE(log.Contains("/proc/no-such-dir/shot.png", engine::LogLevel::Error));
+  // Regression: a missing folder was created, and a planted symlink would have been followed.
+  testing_support::TempDir dir;
+  EXPECT_FALSE(device_->SaveScreenshot(dir.path() / "gone" / "shot.png"));
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "gone"));
+  std::filesystem::create_symlink(dir.path() / "elsewhere.png", dir.path() / "shot.png");
+  EXPECT_FALSE(device_->SaveScreenshot(dir.path() / "shot.png"));
+  EXPECT_TRUE(log.Contains("symbolic link", engine::LogLevel::Error));
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "elsewhere.png"));
 }
 
 TEST_F(DeviceTest, ScreenFollowsTheDevice) {

@@ -35,7 +35,7 @@ TEST(ApplicationTest, HeadlessRunWritesTheLastFrame) {
   testing_support::LogCapture log;
   testing_support::TempDir dir;
   CommandLine c = Headless("EngineDemo", 3, dir.path());
-  c.screenshot = (dir.path() / "shots" / "last.png").string();
+  c.screenshot = (dir.path() / "last.png").string();
   EXPECT_EQ(Application::Run(c, {}), 0);
   EXPECT_EQ(Application::frameCount(), 3);
   SDL_Surface* img = IMG_Load(c.screenshot.c_str());

@@ -33,7 +33,7 @@ class EventSystemTest : public ui_test::UiTest {
   }
   Button* MakeButton(const std::string& name, engine::Transform& parent, glm::vec2 at, glm::vec2 size,
                      std::vector<std::string>* clicks) {
-    engine::Image* image = Box(name, parent, at, size);
+    engine::UiImage* image = Box(name, parent, at, size);
     auto* b = image->gameObject().AddComponent<Button>();
     b->onClick().Subscribe([clicks, name] { clicks->push_back(name); });
     return b;
@@ -185,7 +185,7 @@ TEST_F(EventSystemTest, AClickReachesEveryHandlerEvenWhenTheFirstTurnsTheObjectO
 
 TEST_F(EventSystemTest, DraggingAListTakesThePressFromItsButtonAndScrolls) {
   engine::Canvas* c = MakeCanvas("Canvas");
-  engine::Image* view = Box("View", c->transform(), {100, 100}, {300, 200});
+  engine::UiImage* view = Box("View", c->transform(), {100, 100}, {300, 200});
   auto* scroll = view->gameObject().AddComponent<engine::ScrollRect>();
   engine::RectTransform* content = Element("Content", view->transform(), {0.5f, 1}, {0, 0}, {300, 600});
   content->SetPivot({0.5f, 1});
@@ -211,7 +211,7 @@ TEST_F(EventSystemTest, DraggingAListTakesThePressFromItsButtonAndScrolls) {
 
 TEST_F(EventSystemTest, ToggleFlipsAndSliderFollowsTheFinger) {
   engine::Canvas* c = MakeCanvas("Canvas");
-  engine::Image* box = Box("Toggle", c->transform(), {100, 100}, {60, 60});
+  engine::UiImage* box = Box("Toggle", c->transform(), {100, 100}, {60, 60});
   auto* toggle = box->gameObject().AddComponent<engine::Toggle>();
   std::vector<bool> values;
   toggle->onValueChanged().Subscribe([&](bool v) { values.push_back(v); });
@@ -219,7 +219,7 @@ TEST_F(EventSystemTest, ToggleFlipsAndSliderFollowsTheFinger) {
   Tap({130, 130});
   EXPECT_EQ(values, (std::vector<bool>{true, false}));
 
-  engine::Image* track = Box("Slider", c->transform(), {300, 100}, {400, 40});
+  engine::UiImage* track = Box("Slider", c->transform(), {300, 100}, {400, 40});
   auto* slider = track->gameObject().AddComponent<engine::Slider>();
   slider->SetRange(0, 10);
   slider->SetWholeNumbers(true);
@@ -244,7 +244,7 @@ struct FieldCase {
 
 TEST_F(EventSystemTest, InputFieldFiltersTypedTextAndEndsTheEditOnSubmitOrATouchElsewhere) {
   engine::Canvas* c = MakeCanvas("Canvas");
-  engine::Image* box = Box("Field", c->transform(), {100, 100}, {300, 60});
+  engine::UiImage* box = Box("Field", c->transform(), {100, 100}, {300, 60});
   auto* field = box->gameObject().AddComponent<engine::InputField>();
   std::vector<std::string> ended;
   field->onEndEdit().Subscribe([&](const std::string& s) { ended.push_back(s); });
@@ -284,16 +284,16 @@ TEST_F(CanvasOrderTest, CameraCanvasesAreBelowOverlaysAndNestedCanvasesSortOnThe
   camera->SetRenderMode(engine::CanvasRenderMode::ScreenSpaceCamera);
   engine::Canvas* overlay = MakeCanvas("Overlay", 0);
   engine::Canvas* parent = MakeCanvas("Parent", 1);
-  engine::Image* a = Box("UnderCamera", camera->transform(), {0, 0}, {100, 100});
-  engine::Image* b = Box("InOverlay", overlay->transform(), {0, 0}, {100, 100});
-  engine::Image* c = Box("InParent", parent->transform(), {0, 0}, {100, 100});
+  engine::UiImage* a = Box("UnderCamera", camera->transform(), {0, 0}, {100, 100});
+  engine::UiImage* b = Box("InOverlay", overlay->transform(), {0, 0}, {100, 100});
+  engine::UiImage* c = Box("InParent", parent->transform(), {0, 0}, {100, 100});
   engine::GameObject* nestedObject = engine::GameObject::Create("Nested", &parent->transform());
   auto* nrt = nestedObject->AddComponent<engine::RectTransform>();
   nrt->SetAnchors({0, 0}, {1, 1});
   nrt->SetSizeDelta({0, 0});
   auto* nested = nestedObject->AddComponent<engine::Canvas>();
   nested->SetSortingOrder(-5);  // below its parent, above nothing else
-  engine::Image* d = Box("InNested", nested->transform(), {0, 0}, {100, 100});
+  engine::UiImage* d = Box("InNested", nested->transform(), {0, 0}, {100, 100});
   engine::Canvas::LayoutAll();
   auto hits = EventSystem::RaycastAll({50, 50});
   std::vector<engine::Graphic*> expected{c, b, d, a};

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "engine/ui/image.h"
+#include "engine/ui/ui_image.h"
 
 namespace {
 

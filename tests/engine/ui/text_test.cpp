@@ -96,7 +96,7 @@ TEST_F(TextTest, ACanvasDrawsOverTheWorldWithItsTextAtTheTopLeft) {
   rt_->SetAnchors({0, 1}, {0, 1});
   rt_->SetPivot({0, 1});
   rt_->SetAnchoredPosition({0, 0});
-  auto* bg = rt_->gameObject().AddComponent<engine::Image>();
+  auto* bg = rt_->gameObject().AddComponent<engine::UiImage>();
   bg->SetColor(engine::Color::Rgb(0, 0, 255));
   h_->Step();
   engine::RenderDevice* d = h_->device();

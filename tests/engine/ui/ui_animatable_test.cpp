@@ -22,7 +22,7 @@ class UiAnimatableTest : public ui_test::UiTest {
 
 TEST_F(UiAnimatableTest, SetsColourFillPositionAndScale) {
   engine::Canvas* c = MakeCanvas("Canvas");
-  engine::Image* image = Box("Gauge", c->transform(), {10, 20}, {100, 30});
+  engine::UiImage* image = Box("Gauge", c->transform(), {10, 20}, {100, 30});
   engine::GameObject& go = image->gameObject();
   EXPECT_TRUE(Find("uiColorA").Apply(go, 0.25f));
   EXPECT_TRUE(Find("uiColorG").Apply(go, 2.0f));  // clamped
@@ -47,7 +47,7 @@ TEST_F(UiAnimatableTest, RegisteredWithTheAnimatorByName) {
   const engine::AnimPropertyInfo* fill = engine::AnimProperties::Find("fillAmount");
   ASSERT_NE(fill, nullptr);
   engine::Canvas* c = MakeCanvas("Canvas");
-  engine::Image* image = Box("Gauge", c->transform(), {0, 0}, {100, 30});
+  engine::UiImage* image = Box("Gauge", c->transform(), {0, 0}, {100, 30});
   engine::AnimKey key;
   key.value.x = 0.3f;
   EXPECT_TRUE(fill->apply(image->gameObject(), key));

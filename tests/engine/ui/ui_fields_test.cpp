@@ -9,7 +9,7 @@
 #include "engine/core/template.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_scaler.h"
-#include "engine/ui/image.h"
+#include "engine/ui/ui_image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
@@ -62,7 +62,7 @@ TEST_F(UiFieldsTest, ReadsEveryField) {
   EXPECT_EQ(rt->pivot(), glm::vec2(0.5f, 1));
   EXPECT_EQ(rt->sizeDelta(), glm::vec2(-20, 90));
   EXPECT_EQ(rt->localScale(), glm::vec2(1.5f));
-  auto* image = go->GetComponent<engine::Image>();
+  auto* image = go->GetComponent<engine::UiImage>();
   EXPECT_EQ(image->color(), engine::Color::Rgb(255, 128, 0));
   EXPECT_FALSE(image->raycastTarget());
   EXPECT_EQ(image->type(), engine::ImageType::Filled);

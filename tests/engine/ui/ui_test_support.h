@@ -12,7 +12,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/event_system.h"
-#include "engine/ui/image.h"
+#include "engine/ui/ui_image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/vertical_layout_group.h"
 #include "tests/support/engine_harness.h"
@@ -55,10 +55,10 @@ class UiTest : public ::testing::Test {
   }
 
   /// A plain image element (a raycast target).
-  static engine::Image* Box(const std::string& name, engine::Transform& parent, glm::vec2 position, glm::vec2 size) {
+  static engine::UiImage* Box(const std::string& name, engine::Transform& parent, glm::vec2 position, glm::vec2 size) {
     auto* rt = Element(name, parent, {0, 0}, position, size);
     rt->SetPivot({0, 0});
-    return rt->gameObject().AddComponent<engine::Image>();
+    return rt->gameObject().AddComponent<engine::UiImage>();
   }
 
   testing_support::EngineHarness& h() { return *harness_; }

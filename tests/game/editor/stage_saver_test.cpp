@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "tests/game/editor/editor_env.h"
@@ -173,6 +175,54 @@ TEST(StageFormat, RewritesOnceThenNothing) {
   ASSERT_TRUE(b.ok);
   EXPECT_FALSE(b.changed);
   EXPECT_FALSE(FormatStage(env.root(), "Missing").ok);
+}
+
+// Regression: a symlink planted at "Stage001.json.tmp" was followed by Save and by format, a file
+// outside the content was overwritten and the stage file became a link to it.
+TEST(StageSaver, SaveAndFormatFollowNoPlantedSymlink) {
+  const struct {
+    const char* file;  // relative to the content folder
+    bool atTemporary;  // the link stands at "<file>.tmp", else at the file itself
+  } rows[] = {{"addressables/Stage/Stage001.json", true},
+              {"resources/MasterDataManager.json", true},
+              {"addressables/Stage/Stage001.json", false},
+              {"resources/MasterDataManager.json", false}};
+  for (const auto& row : rows) {
+    for (const bool format : {false, true}) {
+      SCOPED_TRACE(std::string(row.file) + (row.atTemporary ? " .tmp" : "") + (format ? " format" : " save"));
+      EditorEnv env;
+      env.Boot();
+      const std::filesystem::path file = env.root() / row.file;
+      // Format rewrites only what is not formatted yet.
+      if (format) {
+        std::string compact;
+        for (char c : env.Read(row.file))
+          if (c != '\n') compact += c;
+        env.Write(row.file, compact);
+      }
+      const std::filesystem::path outside = env.root().parent_path() / (env.root().filename().string() + ".outside");
+      std::filesystem::copy_file(file, outside, std::filesystem::copy_options::overwrite_existing);
+      const std::string before = env.Read(row.file);
+      if (row.atTemporary) {
+        std::filesystem::create_symlink(outside, file.string() + ".tmp");
+      } else {
+        std::filesystem::remove(file);
+        std::filesystem::create_symlink(outside, file);
+      }
+      StageDocument d = Load(env, "Stage001");
+      ASSERT_TRUE(d.SetMaster(StageMaster::Param(1, "Stage001", "reworded", false)));
+      const std::vector<std::string> reasons =
+          format ? FormatStage(env.root(), "Stage001").reasons : SaveStage(d, env.root()).reasons;
+      if (row.atTemporary)
+        EXPECT_TRUE(reasons.empty()) << Joined(reasons);
+      else
+        EXPECT_TRUE(HasReason(reasons, "symbolic link")) << Joined(reasons);
+      std::ifstream in(outside, std::ios::binary);
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), before) << "the file outside was written";
+      if (row.atTemporary) EXPECT_FALSE(std::filesystem::is_symlink(file));
+      std::filesystem::remove(outside);
+    }
+  }
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/rx/message_broker.h"
-#include "engine/ui/image.h"
+#include "engine/ui/ui_image.h"
 #include "engine/ui/text.h"
 #include "game/model/user_save_data.h"
 #include "game/stage/camera_manager.h"

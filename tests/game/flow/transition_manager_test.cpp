@@ -10,7 +10,7 @@
 #include "engine/render/render_device.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/image.h"
+#include "engine/ui/ui_image.h"
 #include "engine/ui/rect_transform.h"
 #include "game/game_components.h"
 #include "tests/support/engine_harness.h"
@@ -104,7 +104,7 @@ TEST_F(TransitionManagerTest, NoButtonCanBePressedWhileTheFadeShows) {
   canvasObject->AddComponent<engine::Canvas>()->SetSortingOrder(1000);
   engine::GameObject* buttonObject = engine::GameObject::Create("Button", &canvasObject->transform());
   buttonObject->AddComponent<engine::RectTransform>()->SetSizeDelta({200, 100});
-  buttonObject->AddComponent<engine::Image>();
+  buttonObject->AddComponent<engine::UiImage>();
   int clicks = 0;
   buttonObject->AddComponent<engine::Button>()->onClick().Subscribe([&] { ++clicks; });
   auto tap = [&] {

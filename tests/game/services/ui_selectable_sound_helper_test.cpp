@@ -20,7 +20,7 @@ class UISelectableSoundHelperTest : public ui_test::UiTest {
     RegisterGameComponents();
     sound = SoundManager::CreateInstance();
     engine::Canvas* canvas = MakeCanvas("Canvas");
-    engine::Image* image = Box("Button", canvas->transform(), {100, 100}, {200, 100});
+    engine::UiImage* image = Box("Button", canvas->transform(), {100, 100}, {200, 100});
     button = image->gameObject().AddComponent<engine::Button>();
     helper = image->gameObject().AddComponent<UISelectableSoundHelper>();
     helper->SetSeName("ClickSE");

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/ui/event_system.h"
-#include "engine/ui/image.h"
+#include "engine/ui/ui_image.h"
 #include "engine/ui/text.h"
 #include "game/stage/rope_controller.h"
 #include "game/ui/expanding_rope_length_ui.h"

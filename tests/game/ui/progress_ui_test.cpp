@@ -7,7 +7,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/template.h"
-#include "engine/ui/image.h"
+#include "engine/ui/ui_image.h"
 #include "engine/ui/text.h"
 #include "game/game_components.h"
 #include "tests/support/engine_harness.h"
@@ -31,7 +31,7 @@ TEST(ProgressUITest, ShowsTheStagesAndFillsFromTheRestOfTheRange) {
   auto* progress = root->GetComponent<ProgressUI>();
   ASSERT_NE(progress, nullptr);
   ASSERT_NE(progress->barImage(), nullptr);
-  engine::Image* bar = progress->barImage();
+  engine::UiImage* bar = progress->barImage();
   engine::Text* current = progress->currentStageText();
   engine::Text* next = progress->nextStageText();
   ASSERT_TRUE(current && next);

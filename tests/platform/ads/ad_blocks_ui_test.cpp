@@ -18,7 +18,7 @@ class AdBlocksUiTest : public ui_test::UiTest {};
 TEST_F(AdBlocksUiTest, AButtonUnderAnInterstitialCannotBePressed) {
   engine::Canvas* canvas = MakeCanvas("Game UI");
   // The top-right corner, where the ad's close button will be.
-  engine::Image* image = Box("Under", canvas->transform(), {1334 - 200, 750 - 200}, {200, 200});
+  engine::UiImage* image = Box("Under", canvas->transform(), {1334 - 200, 750 - 200}, {200, 200});
   auto* button = image->gameObject().AddComponent<engine::Button>();
   std::vector<std::string> clicks;
   button->onClick().Subscribe([&] { clicks.push_back("under"); });

@@ -1,5 +1,5 @@
-// Image: fill geometry and drawing.
-#include "engine/ui/image.h"
+// UiImage: fill geometry and drawing.
+#include "engine/ui/ui_image.h"
 
 #include <algorithm>
 #include <cmath>
@@ -87,9 +87,9 @@ std::vector<glm::vec2> FilledImageGeometry(const UiRect& r, FillMethod method, F
   return {};
 }
 
-void Image::SetFillAmount(float a) { fillAmount_ = std::clamp(std::isfinite(a) ? a : 0.0f, 0.0f, 1.0f); }
+void UiImage::SetFillAmount(float a) { fillAmount_ = std::clamp(std::isfinite(a) ? a : 0.0f, 0.0f, 1.0f); }
 
-void Image::Draw(UiDrawContext& ctx) {
+void UiImage::Draw(UiDrawContext& ctx) {
   RectTransform* rt = rectTransform();
   const UiRect r = rt->screenRect();
   if (r.IsEmpty()) return;
@@ -148,7 +148,7 @@ void Image::Draw(UiDrawContext& ctx) {
     ctx.painter.FillRect(ToDevice(r, h), c);
 }
 
-void Image::ReadFields(FieldReader& reader) {
+void UiImage::ReadFields(FieldReader& reader) {
   Graphic::ReadFields(reader);
   sprite_ = reader.String("sprite", sprite_);
   cornerRadius_ = ui_fields::MinFloat(reader, "cornerRadius", cornerRadius_, 0);

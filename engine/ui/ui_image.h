@@ -25,7 +25,7 @@ std::vector<glm::vec2> FilledImageGeometry(const UiRect& rect, FillMethod method
 /// canvas units around it. A Filled image shows fillAmount of itself from fillOrigin; a round
 /// one (cornerRadius at least half its size) fills radially as a pie. Main
 /// thread only.
-class Image final : public Graphic {
+class UiImage final : public Graphic {
  public:
   std::string TypeName() const override { return "Image"; }
 

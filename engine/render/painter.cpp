@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -27,11 +28,96 @@ void Draw(SDL_Renderer* r, const Mesh& m, const std::vector<int>& indices, SDL_B
                      static_cast<int>(indices.size()));
 }
 
+// A pixel coordinate held within a pixel of the output, so far-off shapes stay countable in ints.
+float Held(float v, int size) { return std::clamp(v, -1.0f, static_cast<float>(size) + 1.0f); }
+
+// The snapped inside of a mesh whose solid part is one axis-aligned rectangle (two triangles over
+// four corners), as whole pixels within the output's reach; nullopt for anything else.
+std::optional<SDL_Rect> SolidRect(const Mesh& m, int outW, int outH) {
+  if (m.solid.size() != 6) return std::nullopt;
+  float x0 = m.vertices[m.solid[0]].position.x, x1 = x0;
+  float y0 = m.vertices[m.solid[0]].position.y, y1 = y0;
+  for (int i : m.solid) {
+    const SDL_FPoint p = m.vertices[i].position;
+    x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+  }
+  for (int i : m.solid) {
+    const SDL_FPoint p = m.vertices[i].position;
+    const SDL_Color c = m.vertices[i].color, c0 = m.vertices[m.solid[0]].color;
+    if ((p.x != x0 && p.x != x1) || (p.y != y0 && p.y != y1)) return std::nullopt;
+    if (c.r != c0.r || c.g != c0.g || c.b != c0.b || c.a != c0.a) return std::nullopt;
+  }
+  // Two triangles on the rectangle's corners that cover it: their areas add up to its own.
+  auto area = [&](int k) {
+    const SDL_FPoint a = m.vertices[m.solid[k]].position, b = m.vertices[m.solid[k + 1]].position,
+                     c = m.vertices[m.solid[k + 2]].position;
+    return std::abs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5f;
+  };
+  if (x1 <= x0 || y1 <= y0 || area(0) + area(3) != (x1 - x0) * (y1 - y0)) return std::nullopt;
+  x0 = Held(x0, outW), x1 = Held(x1, outW), y0 = Held(y0, outH), y1 = Held(y1, outH);
+  return SDL_Rect{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
+}
+
+// The rows of a convex outline with whole-pixel corners: a pixel is inside when its centre is,
+// counting a centre on the left or top edge in and one on the right or bottom edge out, so
+// neighbouring shapes share no pixel and leave none out.
+void ConvexRows(const Mesh& m, int outW, int outH, std::vector<SDL_Rect>& rows) {
+  rows.clear();
+  const int n = m.convexCount;
+  float top = m.vertices[m.convexBegin].position.y, bottom = top;
+  for (int k = 1; k < n; ++k) {
+    top = std::min(top, m.vertices[m.convexBegin + k].position.y);
+    bottom = std::max(bottom, m.vertices[m.convexBegin + k].position.y);
+  }
+  const int y0 = std::max(0, static_cast<int>(std::ceil(Held(top, outH) - 0.5f)));
+  const int y1 = std::min(outH, static_cast<int>(std::ceil(Held(bottom, outH) - 0.5f)));
+  for (int y = y0; y < y1; ++y) {
+    const float yc = static_cast<float>(y) + 0.5f;
+    float xl = std::numeric_limits<float>::max(), xr = -std::numeric_limits<float>::max();
+    for (int k = 0; k < n; ++k) {
+      const SDL_FPoint a = m.vertices[m.convexBegin + k].position;
+      const SDL_FPoint b = m.vertices[m.convexBegin + (k + 1) % n].position;
+      if ((a.y <= yc) == (b.y <= yc)) continue;
+      const float x = a.x + (yc - a.y) * (b.x - a.x) / (b.y - a.y);
+      xl = std::min(xl, x);
+      xr = std::max(xr, x);
+    }
+    if (!(xr > xl)) continue;
+    xl = Held(xl, outW), xr = Held(xr, outW);
+    const int x0 = static_cast<int>(std::ceil(xl - 0.5f)), x1 = static_cast<int>(std::ceil(xr - 0.5f));
+    if (x1 > x0) rows.push_back({x0, y, x1 - x0, 1});
+  }
+}
+
 // Opaque insides are written without blending: the software renderer then skips its per-triangle
 // scratch surface, and the result is the same.
 void Submit(detail::DeviceState& s, Mesh& m, bool opaque) {
-  if (s.snapVertices) detail::SnapToPixels(m);
-  Draw(s.renderer, m, m.solid, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  const SDL_BlendMode solidBlend = opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+  if (s.snapVertices) {
+    detail::SnapToPixels(m);
+    // The software renderer tests every pixel of a triangle's bounding box; an upright rectangle
+    // (boxes, grounds, panels, full-screen fades) is filled row by row instead, in the exact colour
+    // (its triangle path rounds uniform colours by up to two levels).
+    if (auto rect = SolidRect(m, s.width, s.height)) {
+      const SDL_Color c = m.vertices[m.solid[0]].color;
+      SDL_SetRenderDrawBlendMode(s.renderer, solidBlend);
+      SDL_SetRenderDrawColor(s.renderer, c.r, c.g, c.b, c.a);
+      SDL_RenderFillRect(s.renderer, &*rect);
+      Draw(s.renderer, m, m.fringe, SDL_BLENDMODE_BLEND);
+      return;
+    }
+    // A convex inside (discs, rounded rectangles, convex polygons) likewise, one span a row.
+    if (m.convexCount >= 3) {
+      const SDL_Color c = m.vertices[m.convexBegin].color;
+      ConvexRows(m, s.width, s.height, s.rows);
+      SDL_SetRenderDrawBlendMode(s.renderer, solidBlend);
+      SDL_SetRenderDrawColor(s.renderer, c.r, c.g, c.b, c.a);
+      if (!s.rows.empty()) SDL_RenderFillRects(s.renderer, s.rows.data(), static_cast<int>(s.rows.size()));
+      Draw(s.renderer, m, m.fringe, SDL_BLENDMODE_BLEND);
+      return;
+    }
+  }
+  Draw(s.renderer, m, m.solid, solidBlend);
   Draw(s.renderer, m, m.fringe, SDL_BLENDMODE_BLEND);
 }
 
@@ -122,11 +208,16 @@ void Painter::StrokeCircle(glm::vec2 center, float radius, float width, Color co
 void Painter::FillPolygon(std::span<const glm::vec2> points, Color color) {
   auto pts = detail::CleanPoints(points, true);
   if (pts.size() < 3) return;
-  auto tris = detail::Triangulate(pts);
-  if (tris.empty()) return;
   SDL_Color c = ToSdl(color);
   Mesh& m = s_.scratch;
   m.Clear();
+  if (detail::IsConvex(pts)) {
+    detail::AddConvex(m, pts, c);
+    Submit(s_, m, c.a == 255);
+    return;
+  }
+  auto tris = detail::Triangulate(pts);
+  if (tris.empty()) return;
   detail::AddPolygon(m, pts, tris, c);
   Submit(s_, m, c.a == 255);
 }

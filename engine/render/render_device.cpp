@@ -47,6 +47,8 @@ void DeviceState::ReleaseTextures() {
   if (fonts) fonts->Clear();
   if (layer) SDL_DestroyTexture(layer);
   layer = nullptr;
+  if (retained) SDL_DestroyTexture(retained);
+  retained = nullptr;
 }
 
 }  // namespace detail
@@ -112,8 +114,12 @@ std::unique_ptr<RenderDevice> RenderDevice::CreateWindowed(const std::string& ti
     Log::Error(std::string("RenderDevice: cannot open a window: ") + SDL_GetError());
     return nullptr;
   }
-  s.renderer = SDL_CreateRenderer(s.window, -1,
-                                  SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+  // The GPU first, even one without vsync or render targets (the painter and the render system
+  // draw without targets then, only slower); SDL's software renderer is the last resort.
+  const Uint32 accelerated = SDL_RENDERER_ACCELERATED, vsync = SDL_RENDERER_PRESENTVSYNC;
+  for (Uint32 flags : {accelerated | vsync | SDL_RENDERER_TARGETTEXTURE, accelerated | vsync, accelerated}) {
+    if ((s.renderer = SDL_CreateRenderer(s.window, -1, flags))) break;
+  }
   // No GPU (a remote desktop, a bare VM): SDL's software renderer draws the same frame.
   if (!s.renderer) s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
   if (!s.renderer) {
@@ -121,7 +127,12 @@ std::unique_ptr<RenderDevice> RenderDevice::CreateWindowed(const std::string& ti
     return nullptr;
   }
   SDL_RendererInfo info{};
-  if (SDL_GetRendererInfo(s.renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE)) s.snapVertices = true;
+  if (SDL_GetRendererInfo(s.renderer, &info) == 0) {
+    if (info.flags & SDL_RENDERER_SOFTWARE) s.snapVertices = true;
+    Log::Info(std::string("RenderDevice: drawing with SDL's '") + (info.name ? info.name : "?") + "' renderer (" +
+              ((info.flags & SDL_RENDERER_ACCELERATED) ? "accelerated" : "software") +
+              ((info.flags & SDL_RENDERER_PRESENTVSYNC) ? ", vsync" : "") + ")");
+  }
   InitImageCodecs();
   s.fonts = std::make_unique<detail::FontCache>(s.renderer);
   d->UpdateSize();
@@ -368,6 +379,32 @@ bool RenderDevice::RenderOffscreen(int width, int height, const std::function<vo
   Screen::Attach(this, outW, outH);
   SDL_DestroyTexture(target);
   return ok;
+}
+
+bool RenderDevice::DrawIntoRetainedLayer(const std::function<void()>& draw) {
+  auto& s = *s_;
+  if (!s.retained || s.retainedW != s.width || s.retainedH != s.height) {
+    if (s.retained) SDL_DestroyTexture(s.retained);
+    s.retained = SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, s.width, s.height);
+    s.retainedW = s.width;
+    s.retainedH = s.height;
+    if (!s.retained) return false;
+    // Pasted as it is, alpha included, like the output it stands for.
+    SDL_SetTextureBlendMode(s.retained, SDL_BLENDMODE_NONE);
+  }
+  SDL_Texture* previous = SDL_GetRenderTarget(s.renderer);
+  SDL_SetRenderTarget(s.renderer, s.retained);
+  SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
+  SDL_RenderClear(s.renderer);
+  draw();
+  SDL_SetRenderTarget(s.renderer, previous);
+  return true;
+}
+
+bool RenderDevice::PasteRetainedLayer() {
+  auto& s = *s_;
+  if (!s.retained || s.retainedW != s.width || s.retainedH != s.height) return false;
+  return SDL_RenderCopy(s.renderer, s.retained, nullptr, nullptr) == 0;
 }
 
 std::shared_ptr<Texture> RenderDevice::CreateTexture(int width, int height, const std::vector<Color32>& pixels,

@@ -65,6 +65,13 @@ class RenderDevice {
   /// gets the bottom row first, so out[0] is the bottom-left pixel. False, with an error logged,
   /// when the block is not inside the output or SDL cannot read it.
   bool ReadPixels(int x, int y, int w, int h, std::vector<Color32>& out);
+  /// Draws `draw` into the device's retained layer (a target the output's size, made on first
+  /// use and cleared first) instead of the output. False when the layer cannot be made, and then
+  /// nothing was drawn. For what does not change from frame to frame: draw it once, paste it each frame.
+  bool DrawIntoRetainedLayer(const std::function<void()>& draw);
+  /// Copies the retained layer over the whole output, replacing what was there. False when there
+  /// is none of the output's size (never drawn, or the output was resized or remade).
+  bool PasteRetainedLayer();
   /// Draws `draw` into a new width x height target instead of the output and reads the result
   /// back as ReadPixels does. While `draw` runs, width()/height() and Screen report the target's
   /// size, so cameras map to it. The target is destroyed before this returns. False, with an

@@ -26,6 +26,7 @@ struct Hook {
   int id;
   int order;
   RenderSystem::OverlayHook fn;
+  RenderSystem::CoverQuery covers;
 };
 std::vector<Hook>& Hooks() {
   static std::vector<Hook> h;
@@ -37,9 +38,32 @@ RenderSystem::OverlayHook& CanvasPass() {
   return pass;
 }
 
+// What the retained layer holds: the background and the leading world renderers whose look and
+// mapping did not change since the frame before (sky, hills, scenery), drawn once and pasted.
+struct Retained {
+  const RenderDevice* device = nullptr;
+  std::vector<uint64_t> keys;  // of the renderers in the layer, in draw order
+  std::vector<uint64_t> last;  // of the leading run of keyed renderers last frame
+};
+Retained& Kept() {
+  static Retained r;
+  return r;
+}
+
 // Overlay hooks belong to whoever added them; one left behind would draw into the next run.
-[[maybe_unused]] const bool kResetRegistered =
-    (EngineReset::Register("engine.render_overlays", [] { Hooks().clear(); }), true);
+[[maybe_unused]] const bool kResetRegistered = (EngineReset::Register("engine.render_overlays",
+                                                                      [] {
+                                                                        Hooks().clear();
+                                                                        Kept() = {};
+                                                                      }),
+                                                true);
+
+uint64_t Mix(uint64_t h, const void* data, size_t bytes) {
+  const auto* b = static_cast<const unsigned char*>(data);
+  for (size_t i = 0; i < bytes; ++i) h = (h ^ b[i]) * 1099511628211ull;
+  return h;
+}
+
 
 std::vector<Renderer*> Sorted(const Camera* cam) {
   glm::mat4 view = cam ? cam->worldToScreenMatrix() : glm::mat4(1.0f);
@@ -80,11 +104,11 @@ std::vector<Renderer*> RenderSystem::DrawOrder() { return Sorted(Camera::Main())
 
 void RenderSystem::SetCanvasPass(OverlayHook pass) { CanvasPass() = std::move(pass); }
 
-int RenderSystem::AddOverlayHook(OverlayHook hook, int order) {
+int RenderSystem::AddOverlayHook(OverlayHook hook, int order, CoverQuery covers) {
   int id = gNextHookId++;
   auto& h = Hooks();
   auto pos = std::upper_bound(h.begin(), h.end(), order, [](int o, const Hook& e) { return o < e.order; });
-  h.insert(pos, Hook{id, order, std::move(hook)});
+  h.insert(pos, Hook{id, order, std::move(hook), std::move(covers)});
   return id;
 }
 
@@ -98,15 +122,27 @@ void RenderSystem::DrawCamera(RenderDevice& device, const Camera& camera) { Draw
 
 void RenderSystem::DrawThrough(RenderDevice& device, const Camera* cam, bool withOverlays) {
   Painter& painter = device.painter();
-  if (!cam) {
-    painter.Clear(Color::Black());
-  } else if (cam->backgroundGradient()) {
-    painter.Clear(cam->gradientBottom());
-    painter.FillVerticalGradient({0, 0, static_cast<float>(device.width()), static_cast<float>(device.height())},
-                                 cam->gradientTop(), cam->gradientBottom());
-  } else {
-    painter.Clear(cam->backgroundColor());
+  if (withOverlays) {
+    // Under a hook that covers the whole output nothing else can show: a full-screen ad over
+    // the result screen costs only the ad.
+    auto hooks = Hooks();  // a hook may add or remove hooks
+    for (size_t i = hooks.size(); i-- > 0;) {
+      if (!hooks[i].covers || !hooks[i].covers()) continue;
+      for (size_t k = i; k < hooks.size(); ++k) hooks[k].fn(device);
+      return;
+    }
   }
+  auto background = [&] {
+    if (!cam) {
+      painter.Clear(Color::Black());
+    } else if (cam->backgroundGradient()) {
+      painter.Clear(cam->gradientBottom());
+      painter.FillVerticalGradient({0, 0, static_cast<float>(device.width()), static_cast<float>(device.height())},
+                                   cam->gradientTop(), cam->gradientBottom());
+    } else {
+      painter.Clear(cam->backgroundColor());
+    }
+  };
 
   // Screen points are y-up; the painter counts rows from the top. This is the one flip for drawing.
   const glm::mat4 toDevice = Screen::toDeviceMatrix();
@@ -121,14 +157,59 @@ void RenderSystem::DrawThrough(RenderDevice& device, const Camera* cam, bool wit
     canvasesDrawn = true;
     if (auto pass = CanvasPass()) pass(device);
   };
-  for (auto& ref : order) {
-    Renderer* r = ref.Get();
-    if (!r || !r->IsActiveAndEnabled()) continue;
+  auto draw = [&](Renderer* r) {
     if (r->screenSpace()) drawCanvases();
-    if (!r->screenSpace() && !cam) continue;
+    if (!r->screenSpace() && !cam) return;
     glm::mat4 local = r->transform().localToWorldMatrix();
     DrawContext ctx{device, painter, r->screenSpace() ? toDevice * local : view * local, r->screenSpace()};
     r->Draw(ctx);
+  };
+
+  // The leading world renderers that look and sit as they did last frame are pasted from the
+  // retained layer, and drawn into it again only when that run changes.
+  size_t first = 0;
+  if (withOverlays && cam) {
+    const Color top = cam->gradientTop(), bottom = cam->gradientBottom(), plain = cam->backgroundColor();
+    const float look[] = {top.r,   top.g,   top.b,   top.a,   bottom.r, bottom.g, bottom.b, bottom.a,
+                          plain.r, plain.g, plain.b, plain.a, static_cast<float>(device.width()),
+                          static_cast<float>(device.height()), cam->backgroundGradient() ? 1.0f : 0.0f};
+    const uint64_t base = Mix(1469598103934665603ull, look, sizeof(look));
+    std::vector<uint64_t> keys;
+    for (auto& ref : order) {
+      Renderer* r = ref.Get();
+      if (!r || !r->IsActiveAndEnabled() || r->screenSpace()) break;
+      const uint64_t shape = r->LookKey();
+      if (shape == 0) break;
+      const glm::mat4 m = view * r->transform().localToWorldMatrix();
+      // Each key folds in those before it, so two runs with the same last key are the same run.
+      const uint64_t key = Mix(Mix(keys.empty() ? base : keys.back(), &shape, sizeof(shape)), &m, sizeof(m));
+      keys.push_back(key);
+    }
+    Retained& kept = Kept();
+    size_t stable = 0;
+    while (stable < keys.size() && stable < kept.last.size() && keys[stable] == kept.last[stable]) ++stable;
+    kept.last = keys;
+    if (stable > 0) {
+      const bool same = kept.device == &device && kept.keys.size() == stable && kept.keys.back() == keys[stable - 1];
+      bool pasted = same && device.PasteRetainedLayer();
+      if (!pasted) {
+        kept.keys.assign(keys.begin(), keys.begin() + static_cast<ptrdiff_t>(stable));
+        kept.device = &device;
+        const bool drawn = device.DrawIntoRetainedLayer([&] {
+          background();
+          for (size_t i = 0; i < stable; ++i) draw(order[i].Get());
+        });
+        pasted = drawn && device.PasteRetainedLayer();
+        if (!pasted) kept.keys.clear();
+      }
+      if (pasted) first = stable;
+    }
+  }
+  if (first == 0) background();
+  for (size_t i = first; i < order.size(); ++i) {
+    Renderer* r = order[i].Get();
+    if (!r || !r->IsActiveAndEnabled()) continue;
+    draw(r);
   }
 
   if (!withOverlays) return;

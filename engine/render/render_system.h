@@ -27,9 +27,14 @@ class RenderSystem {
   /// ones (which stay the top layer, for fades). One pass; setting it again replaces it.
   static void SetCanvasPass(OverlayHook pass);
 
+  /// Asked before a frame is drawn: true when the hook will paint every pixel of the output
+  /// opaquely this frame (a full-screen ad), so nothing drawn before it could show.
+  using CoverQuery = std::function<bool()>;
+
   /// Adds a hook run at the end of DrawFrame (debug drawing); lower order runs first. Returns an
-  /// id for RemoveOverlayHook.
-  static int AddOverlayHook(OverlayHook hook, int order = 0);
+  /// id for RemoveOverlayHook. While `covers` says so, DrawFrame skips the clear, the renderers,
+  /// the canvases and the hooks before this one: they could not show.
+  static int AddOverlayHook(OverlayHook hook, int order = 0, CoverQuery covers = {});
   static void RemoveOverlayHook(int id);
 
   /// Renderers only (OnEnable / OnDisable).

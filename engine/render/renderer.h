@@ -58,6 +58,10 @@ class Renderer : public Component {
 
   /// Draws with the given mapping. Called by RenderSystem only.
   virtual void Draw(const DrawContext& ctx) = 0;
+  /// A hash of everything that decides what Draw paints besides the mapping (fields, colour,
+  /// alpha), or 0 when the renderer cannot tell (its picture may change by itself). The render
+  /// system keeps renderers whose key and mapping stay the same in a retained layer.
+  virtual uint64_t LookKey() const { return 0; }
   /// Increases each time any renderer is enabled; RenderSystem sorts ties by it.
   uint64_t enableSequence() const { return enableSequence_; }
 

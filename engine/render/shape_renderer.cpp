@@ -191,6 +191,40 @@ void ShapeRenderer::Draw(const DrawContext& ctx) {
   if (outlinePx > 0) p.StrokePolyline(px, outlinePx, outline, true);
 }
 
+uint64_t ShapeRenderer::LookKey() const {
+  // FNV-1a over the fields Draw reads; the mapping is the render system's part of the key.
+  uint64_t h = 1469598103934665603ull;
+  auto mix = [&h](const void* data, size_t bytes) {
+    const auto* b = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < bytes; ++i) h = (h ^ b[i]) * 1099511628211ull;
+  };
+  const Color fill = effectiveColor(), outline = Faded(outlineColor_, alpha());
+  const float numbers[] = {size_.x,  size_.y,  radius_,   cornerRadius_, thickness_, outlineWidth_, fill.r, fill.g,
+                           fill.b,   fill.a,   outline.r, outline.g,     outline.b,  outline.a};
+  const uint8_t flags[] = {static_cast<uint8_t>(kind_), filled_, closed_, smooth_, fillScreen_};
+  mix(numbers, sizeof(numbers));
+  mix(flags, sizeof(flags));
+  if (!points_.empty()) mix(points_.data(), points_.size() * sizeof(glm::vec2));
+  if (const Material* m = material_.get()) {
+    // The material's values, not its address: a reloaded library may reuse one.
+    const Color g = m->gradientColor.value_or(Color());
+    const float look[] = {m->color.r,        m->color.g,        m->color.b,        m->color.a,
+                          g.r,               g.g,               g.b,               g.a,
+                          m->outlineColor.r, m->outlineColor.g, m->outlineColor.b, m->outlineColor.a,
+                          m->outlineWidth,   m->gradientColor ? 1.0f : 0.0f,
+                          m->style == MaterialStyle::Lit ? 1.0f : 0.0f};
+    mix(look, sizeof(look));
+    if (m->style == MaterialStyle::Lit) {
+      // A lit shape follows the main light, which may turn at any time.
+      const DirectionalLight* light = DirectionalLight::Main();
+      const glm::vec3 d = light ? light->Direction() : glm::vec3(0.0f);
+      const float lit[] = {light ? 1.0f : 0.0f, d.x, d.y, d.z};
+      mix(lit, sizeof(lit));
+    }
+  }
+  return h == 0 ? 1 : h;
+}
+
 void ShapeRenderer::ReadFields(FieldReader& reader) {
   Renderer::ReadFields(reader);
   std::string kind = reader.String("kind", "rect");

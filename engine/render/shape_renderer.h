@@ -71,6 +71,7 @@ class ShapeRenderer final : public Renderer {
   void SetFillScreen(bool on) { fillScreen_ = on; }
 
   void Draw(const DrawContext& ctx) override;
+  uint64_t LookKey() const override;
   void ReadFields(FieldReader& reader) override;
 
  private:

@@ -34,7 +34,9 @@ DesktopAdNetwork::DesktopAdNetwork(std::optional<TestAdScript> script)
       engine::FramePhase::Update, [this] { OnUpdate(); }, engine::FramePriority::kAdEvents);
   overlayHook_ = engine::RenderSystem::AddOverlayHook(
       [this](engine::RenderDevice& device) { detail::DrawTestAds(device, View(device.width(), device.height())); },
-      engine::FramePriority::kAdOverlay);
+      engine::FramePriority::kAdOverlay,
+      // Interstitials and rewarded videos paint the whole screen opaquely (DrawCover).
+      [this] { return cover_ != TestAdCover::None; });
 }
 
 DesktopAdNetwork::~DesktopAdNetwork() {

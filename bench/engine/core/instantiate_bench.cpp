@@ -1,6 +1,8 @@
 // Cost of instantiating a 50-object template (a stage-sized tree) and destroying it again.
 #include <benchmark/benchmark.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/component.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/field_reader.h"

@@ -68,3 +68,28 @@ void BM_RopeStroke(benchmark::State& state) {
 BENCHMARK(BM_RopeStroke)->Args({60, 0})->Args({60, 1})->Args({240, 0})->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+namespace {
+
+// The retained layer copied over the whole output, against a clear of it: what a frame pays for
+// keeping its backdrop instead of drawing it.
+void BM_PasteRetainedLayer(benchmark::State& state) {
+  auto device = engine::RenderDevice::CreateHeadless(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  device->DrawIntoRetainedLayer([&] { device->painter().Clear(Color::Rgb(126, 200, 240)); });
+  for (auto _ : state) {
+    device->PasteRetainedLayer();
+    device->EndFrame();
+  }
+}
+BENCHMARK(BM_PasteRetainedLayer)->Args({1334, 750})->Args({320, 180})->Unit(benchmark::kMicrosecond);
+
+void BM_Clear(benchmark::State& state) {
+  auto device = engine::RenderDevice::CreateHeadless(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  for (auto _ : state) {
+    device->painter().Clear(Color::Rgb(126, 200, 240));
+    device->EndFrame();
+  }
+}
+BENCHMARK(BM_Clear)->Args({1334, 750})->Args({320, 180})->Unit(benchmark::kMicrosecond);
+
+}  // namespace

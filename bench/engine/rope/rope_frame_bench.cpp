@@ -73,11 +73,21 @@ void Build(int ropes, bool everyRopeLoaded, int* particles) {
   for (Rope* r : made) *particles += r->ParticleCount();
 }
 
+/// Sum of every rope's particle coordinates: equal sums before and after a change to the solver
+/// say that it moves the ropes the same way.
+double PositionSum() {
+  double sum = 0.0;
+  for (Rope* r : RopeWorld::Ropes())
+    for (glm::vec3 p : r->PathControlPoints()) sum += static_cast<double>(p.x) + static_cast<double>(p.y);
+  return sum;
+}
+
 void BM_Frame(benchmark::State& state) {
   SceneManager::Init();
   RegisterRopeComponents();
   int particles = 0;
   Build(static_cast<int>(state.range(0)), state.range(1) != 0, &particles);
+  state.counters["settled_sum"] = PositionSum();
   for (auto _ : state) PhysicsWorld::Step(1.0f / 60.0f);
   state.counters["particles"] = particles;
   state.counters["ns_per_particle"] = benchmark::Counter(
@@ -93,6 +103,8 @@ BENCHMARK(BM_Frame)
     ->Args({6, 1})
     ->Args({20, 0})
     ->Args({20, 1})
+    ->Args({40, 1})
+    ->Args({50, 1})
     ->Unit(benchmark::kMicrosecond);
 
 /// Six loaded ropes that can tear (too strong to): the frame with the tear window read every step,

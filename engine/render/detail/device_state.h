@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/color.h"
 #include "engine/render/detail/font_cache.h"
@@ -43,7 +44,13 @@ struct DeviceState {
   int layerW = 0;
   int layerH = 0;
 
+  // Retained layer: what the render system keeps from frame to frame (RenderDevice::DrawIntoRetainedLayer).
+  SDL_Texture* retained = nullptr;
+  int retainedW = 0;
+  int retainedH = 0;
+
   Mesh scratch;  // reused between draw calls to avoid reallocating
+  std::vector<SDL_Rect> rows;  // spans of a filled inside, reused likewise
 
   SDL_Texture* Layer();
   void ReleaseTextures();

@@ -96,12 +96,43 @@ void AddPolygon(Mesh& m, std::span<const glm::vec2> outline, std::span<const int
   }
 }
 
+bool IsConvex(std::span<const glm::vec2> outline) {
+  const size_t n = outline.size();
+  if (n < 3) return false;
+  int sign = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const glm::vec2 a = outline[i], b = outline[(i + 1) % n], c = outline[(i + 2) % n];
+    const float cross = (b.x - a.x) * (c.y - b.y) - (b.y - a.y) * (c.x - b.x);
+    if (std::abs(cross) < 1e-6f) continue;
+    const int s = cross > 0 ? 1 : -1;
+    if (sign != 0 && s != sign) return false;
+    sign = s;
+  }
+  return sign != 0;
+}
+
 void AddConvex(Mesh& m, std::span<const glm::vec2> outline, SDL_Color c) {
   const int n = static_cast<int>(outline.size());
   if (n < 3) return;
+  if (m.vertices.empty()) {
+    m.convexBegin = 0;
+    m.convexCount = n;
+  }
+  // A zig-zag strip, not a fan: the software renderer scans each triangle's bounding box, and a
+  // fan's triangles all reach from vertex 0 across the shape (a large disc cost its area times its
+  // segment count). Any triangulation covers the same pixels once, so the picture is the same.
   std::vector<int> tris;
   tris.reserve(static_cast<size_t>(n - 2) * 3);
-  for (int i = 1; i + 1 < n; ++i) tris.insert(tris.end(), {0, i, i + 1});
+  int lo = 0, hi = n - 1;
+  for (bool fromLow = true; hi - lo >= 2; fromLow = !fromLow) {
+    if (fromLow) {
+      tris.insert(tris.end(), {lo, lo + 1, hi});
+      ++lo;
+    } else {
+      tris.insert(tris.end(), {lo, hi - 1, hi});
+      --hi;
+    }
+  }
   AddPolygon(m, outline, tris, c);
 }
 

@@ -26,6 +26,10 @@ struct Mesh {
   std::vector<int> solid;
   std::vector<int> fringe;
   std::vector<FringePoint> fringePoints;
+  /// When the whole solid part is one convex outline (AddConvex into an empty mesh): its first
+  /// vertex and count, so a renderer may fill it row by row instead of by triangles.
+  int convexBegin = -1;
+  int convexCount = 0;
 
   int Add(glm::vec2 p, SDL_Color c) {
     vertices.push_back(SDL_Vertex{{p.x, p.y}, c, {0, 0}});
@@ -51,6 +55,8 @@ struct Mesh {
     solid.clear();
     fringe.clear();
     fringePoints.clear();
+    convexBegin = -1;
+    convexCount = 0;
   }
 };
 
@@ -66,7 +72,9 @@ void AppendArc(std::vector<glm::vec2>& out, glm::vec2 center, float radius, floa
 
 /// A filled outline with its triangulation (index triples into outline).
 void AddPolygon(Mesh& m, std::span<const glm::vec2> outline, std::span<const int> triangles, SDL_Color c);
-/// A filled convex outline (fan triangulation).
+/// Whether the outline is convex (either winding; collinear points allowed).
+bool IsConvex(std::span<const glm::vec2> outline);
+/// A filled convex outline (strip triangulation).
 void AddConvex(Mesh& m, std::span<const glm::vec2> outline, SDL_Color c);
 /// A filled disc.
 void AddDisc(Mesh& m, glm::vec2 center, float radius, SDL_Color c);

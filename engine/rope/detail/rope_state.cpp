@@ -203,7 +203,25 @@ void PrepareStretch(RopeState& s, const RopeSettings& settings, float h) {
 
 namespace {
 
-inline void ProjectSegment(RopeState& s, int j, float alphaPerLength, bool compliant) {
+// One rope's arrays as the inner loop reads them.
+struct StretchView {
+  glm::vec2* x;
+  const float* w;
+  const float* rest;
+  const float* invDenominator;
+  float* lambda;
+  float alphaPerLength;
+  bool compliant;
+  int m;
+};
+
+StretchView ViewOf(RopeState& s, float stretchCompliance, float h) {
+  const float alphaPerLength = stretchCompliance / (h * h);
+  return {s.x.data(), s.w.data(), s.rest.data(), s.invDenominator.data(), s.lambda.data(),
+          alphaPerLength, alphaPerLength > 0.0f, s.segments()};
+}
+
+inline void ProjectSegment(const StretchView& s, int j) {
   const float invDen = s.invDenominator[j];
   const glm::vec2 d = s.x[j + 1] - s.x[j];
   const float len2 = glm::dot(d, d);
@@ -213,31 +231,47 @@ inline void ProjectSegment(RopeState& s, int j, float alphaPerLength, bool compl
   if (invDen == 0.0f || len2 <= rest * rest) return;
   const float invLen = 1.0f / std::sqrt(len2);
   const float c = len2 * invLen - rest;
-  const float dl = compliant ? (-c - alphaPerLength * rest * s.lambda[j]) * invDen : -c * invDen;
+  const float dl = s.compliant ? (-c - s.alphaPerLength * rest * s.lambda[j]) * invDen : -c * invDen;
   s.lambda[j] += dl;
   const glm::vec2 n = d * (dl * invLen);
   s.x[j] -= n * s.w[j];
   s.x[j + 1] += n * s.w[j + 1];
 }
 
+// Gauss-Seidel along the rope, as two sweeps at once: from both ends to the middle, or from the
+// middle to both ends. A correction travels half the rope in one pass, neither end is favoured,
+// and the two independent chains keep the processor busy while each waits on its square root.
+// Step k of rope r touches only rope r, so ropes may take their steps interleaved.
+inline void SweepStep(const StretchView& s, int k, bool outward) {
+  const int half = s.m / 2;
+  if (k < half) {
+    ProjectSegment(s, outward ? half - 1 - k : k);
+    ProjectSegment(s, outward ? half + (s.m & 1) + k : s.m - 1 - k);
+  } else if (k == half && (s.m & 1)) {
+    ProjectSegment(s, half);
+  }
+}
+
 }  // namespace
 
 void SolveStretch(RopeState& s, const RopeSettings& settings, float h, bool outward) {
-  const int m = s.segments();
-  const float alphaPerLength = settings.stretchCompliance / (h * h);
-  const bool compliant = alphaPerLength > 0.0f;
-  // Gauss-Seidel along the rope, as two sweeps at once: from both ends to the middle, or from
-  // the middle to both ends. A correction travels half the rope in one pass, neither end is
-  // favoured, and the two independent chains keep the processor busy while each waits on its
-  // square root.
-  const int half = m / 2;
-  for (int k = 0; k < half; ++k) {
-    int a = outward ? half - 1 - k : k;
-    int b = outward ? half + (m & 1) + k : m - 1 - k;
-    ProjectSegment(s, a, alphaPerLength, compliant);
-    ProjectSegment(s, b, alphaPerLength, compliant);
+  const StretchJob job{&s, settings.stretchCompliance};
+  SolveStretch(std::span<const StretchJob>(&job, 1), h, outward);
+}
+
+void SolveStretch(std::span<const StretchJob> ropes, float h, bool outward) {
+  constexpr size_t kSideBySide = 4;
+  for (size_t first = 0; first < ropes.size(); first += kSideBySide) {
+    const size_t count = std::min(kSideBySide, ropes.size() - first);
+    StretchView views[kSideBySide];
+    int steps = 0;
+    for (size_t r = 0; r < count; ++r) {
+      views[r] = ViewOf(*ropes[first + r].state, ropes[first + r].stretchCompliance, h);
+      steps = std::max(steps, views[r].m / 2 + 1);
+    }
+    for (int k = 0; k < steps; ++k)
+      for (size_t r = 0; r < count; ++r) SweepStep(views[r], k, outward);
   }
-  if (m & 1) ProjectSegment(s, half, alphaPerLength, compliant);
 }
 
 void UpdateReach(RopeState& s) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "engine/rope/rope_settings.h"
@@ -61,6 +62,15 @@ void Predict(RopeState& s, glm::vec2 gravity, float h);
 void PrepareStretch(RopeState& s, const RopeSettings& settings, float h);
 /// One pass over the segments, ends inwards or middle outwards: no segment longer than its rest.
 void SolveStretch(RopeState& s, const RopeSettings& settings, float h, bool outward);
+/// One rope of a SolveStretch pass over several.
+struct StretchJob {
+  RopeState* state = nullptr;
+  float stretchCompliance = 0.0f;
+};
+/// SolveStretch on each rope, a few ropes side by side: each rope's segments are solved in the
+/// same order as alone (so the result is the same bits), but the chains of different ropes
+/// overlap in the processor instead of each waiting on its own square roots.
+void SolveStretch(std::span<const StretchJob> ropes, float h, bool outward);
 /// Rest length from each particle to each attached end (Predict calls it).
 void UpdateReach(RopeState& s);
 /// No particle farther from an attached end than the rest length between them.

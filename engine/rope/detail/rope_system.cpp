@@ -84,6 +84,10 @@ void RopeSystem::GatherShapes() {
     } else {
       s.fixedFrame = Frame2D(c->BodyPose());
     }
+    // Bounds at the step's start, for the attachment test below; each substep renews them.
+    auto [lo, hi] = c->WorldBounds();
+    s.lo = lo;
+    s.hi = hi;
     shapes_.push_back(s);
   }
 }
@@ -188,9 +192,16 @@ void RopeSystem::BeginStep(float) {
     st.startAttached = rs.hasStart;
     st.endAttached = rs.hasEnd;
     rs.excluded.assign(shapes_.size(), 0);
+    // Only a collider whose bounds hold a pin point can contain it; the slack covers rounding.
+    auto near = [](const Shape& sh, glm::vec2 p) {
+      const glm::vec2 slack = 1e-3f + 1e-5f * glm::abs(p);
+      return p.x >= sh.lo.x - slack.x && p.x <= sh.hi.x + slack.x && p.y >= sh.lo.y - slack.y &&
+             p.y <= sh.hi.y + slack.y;
+    };
     for (size_t i = 0; i < shapes_.size(); ++i) {
-      Collider* c = shapes_[i].collider;
-      rs.excluded[i] = (start && c->OverlapPoint(*start)) || (end && c->OverlapPoint(*end));
+      const Shape& sh = shapes_[i];
+      rs.excluded[i] = (start && near(sh, *start) && sh.collider->OverlapPoint(*start)) ||
+                       (end && near(sh, *end) && sh.collider->OverlapPoint(*end));
     }
     BeginStepSums(st);
     steps_.push_back(std::move(rs));
@@ -242,15 +253,20 @@ void RopeSystem::AfterSubstep(float h) {
     Predict(st, gravity, h);
   }
 
+  float widest = 0.0f;
+  for (auto& rs : steps_)
+    if (rs.rope) widest = std::max(widest, rs.rope->settings_.thickness * 0.5f);
+  BuildShapeGrid(widest + std::max(widest, 0.05f));
+  stretchJobs_.clear();
   for (auto& rs : steps_) {
     if (!rs.rope) continue;
     PrepareStretch(rs.rope->state(), rs.rope->settings_, h);
     FindPairs(rs);
+    stretchJobs_.push_back({&rs.rope->state(), rs.rope->settings_.stretchCompliance});
   }
   for (int it = 0; it < iterations; ++it) {
     bool outward = ((substepIndex_ + it) & 1) != 0;
-    for (auto& rs : steps_)
-      if (rs.rope) SolveStretch(rs.rope->state(), rs.rope->settings_, h, outward);
+    SolveStretch(stretchJobs_, h, outward);
     for (auto& rs : steps_)
       if (rs.rope) Collide(rs, it == iterations - 1);
     // Last, so that no substep ends with a particle beyond its reach: pulling it back at the
@@ -275,6 +291,82 @@ void RopeSystem::AfterSubstep(float h) {
   ++substepIndex_;
 }
 
+namespace {
+
+// Cell coordinates of a world coordinate, clamped so far-off or huge bounds stay countable.
+int CellOf(float v, float cell) {
+  const float c = std::isfinite(v) ? std::floor(v / cell) : 0.0f;
+  return static_cast<int>(std::clamp(c, -1.0e8f, 1.0e8f));
+}
+
+}  // namespace
+
+void RopeSystem::BuildShapeGrid(float margin) {
+  // Grown by the widest rope's margin, so every rope finds at least the shapes it would have met.
+  wideShapes_.clear();
+  shapeCells_.assign(shapes_.size(), glm::ivec4(0, 0, -1, -1));
+  glm::ivec2 lo(std::numeric_limits<int>::max()), hi(std::numeric_limits<int>::min());
+  for (size_t i = 0; i < shapes_.size(); ++i) {
+    const Shape& sh = shapes_[i];
+    const int x0 = CellOf(sh.lo.x - margin, kCellSize), x1 = CellOf(sh.hi.x + margin, kCellSize);
+    const int y0 = CellOf(sh.lo.y - margin, kCellSize), y1 = CellOf(sh.hi.y + margin, kCellSize);
+    if (!Finite(sh.lo) || !Finite(sh.hi) || static_cast<int64_t>(x1 - x0 + 1) * (y1 - y0 + 1) > kMaxShapeCells) {
+      wideShapes_.push_back(static_cast<int>(i));
+      continue;
+    }
+    shapeCells_[i] = {x0, y0, x1, y1};
+    lo = glm::min(lo, glm::ivec2(x0, y0));
+    hi = glm::max(hi, glm::ivec2(x1, y1));
+  }
+  gridW_ = gridH_ = 0;
+  cellStart_.assign(1, 0);
+  cellShapes_.clear();
+  if (lo.x > hi.x) return;
+  if (static_cast<int64_t>(hi.x - lo.x + 1) * (hi.y - lo.y + 1) > kMaxGridCells) {
+    // Shapes strewn too far apart for one grid: every rope meets all of them.
+    for (size_t i = 0; i < shapes_.size(); ++i)
+      if (shapeCells_[i].z >= shapeCells_[i].x) wideShapes_.push_back(static_cast<int>(i));
+    std::sort(wideShapes_.begin(), wideShapes_.end());
+    return;
+  }
+  gridX0_ = lo.x;
+  gridY0_ = lo.y;
+  gridW_ = hi.x - lo.x + 1;
+  gridH_ = hi.y - lo.y + 1;
+  // Counted, summed, then filled in shape order, so each cell lists its shapes ascending.
+  cellStart_.assign(static_cast<size_t>(gridW_) * gridH_ + 1, 0);
+  auto cellsOf = [&](const glm::ivec4& c, auto&& visit) {
+    for (int cy = c.y; cy <= c.w; ++cy)
+      for (int cx = c.x; cx <= c.z; ++cx) visit((cy - gridY0_) * gridW_ + (cx - gridX0_));
+  };
+  for (const glm::ivec4& c : shapeCells_) cellsOf(c, [&](int cell) { ++cellStart_[cell + 1]; });
+  for (size_t k = 1; k < cellStart_.size(); ++k) cellStart_[k] += cellStart_[k - 1];
+  cellShapes_.resize(static_cast<size_t>(cellStart_.back()));
+  std::vector<int>& fill = nearby_;  // free until FindPairs
+  fill.assign(cellStart_.begin(), cellStart_.end() - 1);
+  for (size_t i = 0; i < shapeCells_.size(); ++i)
+    cellsOf(shapeCells_[i], [&](int cell) { cellShapes_[static_cast<size_t>(fill[cell]++)] = static_cast<int>(i); });
+}
+
+void RopeSystem::NearbyShapes(glm::vec2 lo, glm::vec2 hi, std::vector<int>& out) const {
+  if (!Finite(lo) || !Finite(hi)) {
+    // Bounds that are not numbers compare as overlapping everything.
+    out.resize(shapes_.size());
+    for (size_t i = 0; i < out.size(); ++i) out[i] = static_cast<int>(i);
+    return;
+  }
+  out.assign(wideShapes_.begin(), wideShapes_.end());
+  const int x0 = std::max(CellOf(lo.x, kCellSize), gridX0_), x1 = std::min(CellOf(hi.x, kCellSize), gridX0_ + gridW_ - 1);
+  const int y0 = std::max(CellOf(lo.y, kCellSize), gridY0_), y1 = std::min(CellOf(hi.y, kCellSize), gridY0_ + gridH_ - 1);
+  for (int cy = y0; cy <= y1; ++cy)
+    for (int cx = x0; cx <= x1; ++cx) {
+      const int cell = (cy - gridY0_) * gridW_ + (cx - gridX0_);
+      out.insert(out.end(), cellShapes_.begin() + cellStart_[cell], cellShapes_.begin() + cellStart_[cell + 1]);
+    }
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+}
+
 void RopeSystem::FindPairs(RopeStep& rs) {
   RopeState& st = rs.rope->state();
   const float r = rs.rope->settings_.thickness * 0.5f;
@@ -288,7 +380,11 @@ void RopeSystem::FindPairs(RopeStep& rs) {
     lo = glm::min(lo, p);
     hi = glm::max(hi, p);
   }
-  for (size_t i = 0; i < shapes_.size(); ++i) {
+  // Only shapes in the grid cells the rope's bounds cover can pass the test below; they are met
+  // in the same (ascending) order as a scan of all shapes would meet them.
+  NearbyShapes(lo, hi, nearby_);
+  for (int index : nearby_) {
+    const size_t i = static_cast<size_t>(index);
     if (rs.excluded[i]) continue;
     const Shape& sh = shapes_[i];
     glm::vec2 slo = sh.lo - margin, shi = sh.hi + margin;

@@ -1,10 +1,12 @@
 // Internal: the listener that steps all ropes with the physics substeps, and its registries.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/physics/collider_shape.h"
 #include "engine/physics/physics_world.h"
+#include "engine/rope/detail/rope_state.h"
 
 namespace engine {
 class Body;
@@ -14,8 +16,6 @@ class RopeCollider;
 }  // namespace engine
 
 namespace engine::detail {
-
-struct RopeState;
 
 /// A pose with its turn's cosine and sine worked out once: contacts transform a lot of points.
 struct Frame2D {
@@ -104,6 +104,9 @@ class RopeSystem final : public PhysicsStepListener {
   };
 
   void GatherShapes();
+  void BuildShapeGrid(float margin);
+  /// Shapes whose bounds, grown by margin, may overlap lo..hi: ascending, no repeats.
+  void NearbyShapes(glm::vec2 lo, glm::vec2 hi, std::vector<int>& out) const;
   void RefreshProxies();
   static constexpr float kTautTolerance = 1e-3f;
   struct Taut {
@@ -125,6 +128,20 @@ class RopeSystem final : public PhysicsStepListener {
   std::vector<BodyProxy> proxies_;
   std::vector<Shape> shapes_;
   std::vector<RopeStep> steps_;
+  // The broad phase: shapes by the grid cells their grown bounds cover, rebuilt each substep, as
+  // one list per cell over the shapes' extent (cellStart_ indexes cellShapes_). Shapes over more
+  // than kMaxShapeCells cells (a long ground) are listed apart and always met, and so is every
+  // shape when the extent would need more than kMaxGridCells cells.
+  static constexpr float kCellSize = 2.0f;
+  static constexpr int kMaxShapeCells = 64;
+  static constexpr int kMaxGridCells = 1 << 16;
+  int gridX0_ = 0, gridY0_ = 0, gridW_ = 0, gridH_ = 0;
+  std::vector<int> cellStart_;
+  std::vector<int> cellShapes_;
+  std::vector<glm::ivec4> shapeCells_;  // per shape: x0, y0, x1, y1; x1 < x0 when not in the grid
+  std::vector<int> wideShapes_;
+  std::vector<int> nearby_;  // scratch of FindPairs
+  std::vector<StretchJob> stretchJobs_;  // this substep's ropes, for the side-by-side stretch passes
   int substepIndex_ = 0;
   bool inStep_ = false;
 };

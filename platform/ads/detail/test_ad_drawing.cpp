@@ -42,6 +42,7 @@ void DrawCloseButton(engine::Painter& p, const RectF& r) {
   p.StrokePolyline(d2, radius * 0.16f, Color::White());
 }
 
+// Opaque over the whole screen: the network tells the render system so, which then draws nothing under it.
 void DrawCover(engine::Painter& p, float w, float h, const TestAdView& view) {
   const float s = h / DesktopAdNetwork::kReferenceHeight;
   const bool rewarded = view.cover == TestAdCover::RewardedVideo;

@@ -39,6 +39,8 @@ TEST_P(PainterShapes, CoversInsideAndNotOutside) {
 
 const glm::vec2 kL[] = {{20, 20}, {100, 20}, {100, 40}, {40, 40}, {40, 100}, {20, 100}};  // an L, concave
 const glm::vec2 kZig[] = {{20, 60}, {100, 60}, {100, 90}, {180, 90}};
+const glm::vec2 kHexagon[] = {{140, 60}, {120, 95}, {80, 95}, {60, 60}, {80, 25}, {120, 25}};
+const glm::vec2 kHugeTriangle[] = {{-1e9f, 100}, {1e9f, 100}, {100, 20}};
 
 INSTANTIATE_TEST_SUITE_P(
     Shapes, PainterShapes,
@@ -70,6 +72,27 @@ INSTANTIATE_TEST_SUITE_P(
                                 [](Painter& p) { p.FillPolygon(kL, kInk); },
                                 {{30, 90}, {90, 30}, {30, 30}},
                                 {{70, 70}, {50, 50}, {110, 30}}},
+                      ShapeCase{"convexPolygon",
+                                [](Painter& p) { p.FillPolygon(kHexagon, kInk); },
+                                {{100, 60}, {62, 60}, {100, 27}},
+                                {{56, 60}, {144, 60}, {62, 25}}},
+                      // Shapes reaching far past the output fill the part on it (no overflow).
+                      ShapeCase{"hugeRect",
+                                [](Painter& p) {
+                                  p.FillRect({-1e9f, 10, 3e9f, 30}, kInk);
+                                },
+                                {{0, 25}, {100, 25}, {199, 25}},
+                                {{100, 5}, {100, 45}}},
+                      ShapeCase{"hugeCircle",
+                                [](Painter& p) {
+                                  p.FillCircle({100, -1e6f}, 1e6f + 50, kInk);
+                                },
+                                {{100, 2}, {100, 30}},
+                                {{100, 70}, {100, 110}}},
+                      ShapeCase{"hugeConvexPolygon",
+                                [](Painter& p) { p.FillPolygon(kHugeTriangle, kInk); },
+                                {{100, 60}, {2, 99}, {197, 99}},
+                                {{100, 10}, {100, 110}}},
                       ShapeCase{
                           "thickPolyline",
                           [](Painter& p) { p.StrokePolyline(kZig, 10, kInk); },

@@ -82,7 +82,7 @@ namespace KQ {
 template <>
 struct EnumNames<Network::ErrorLevel> {
   using E = Network::ErrorLevel;
-  static constexpr std::pair<E, std::string_view> kNames[] = {{E::None, "None"},
+  static constexpr auto kNames = engine::MakeEnumText<E>({{E::None, "None"},
                                                               {E::Warning, "Warning"},
                                                               {E::Critical, "Critical"},
                                                               {E::Others, "Others"},
@@ -91,13 +91,13 @@ struct EnumNames<Network::ErrorLevel> {
                                                               {E::Ban, "Ban"},
                                                               {E::Inquiry, "Inquiry"},
                                                               {E::BreakSharedKey, "BreakSharedKey"},
-                                                              {E::AccountNotFound, "AccountNotFound"}};
+                                                              {E::AccountNotFound, "AccountNotFound"}});
 };
 
 template <>
 struct EnumNames<Network::ClientErrorType> {
   using E = Network::ClientErrorType;
-  static constexpr std::pair<E, std::string_view> kNames[] = {
+  static constexpr auto kNames = engine::MakeEnumText<E>({
       {E::None, "None"},
       {E::Timeout, "Timeout"},
       {E::NotFound, "NotFound"},
@@ -111,7 +111,7 @@ struct EnumNames<Network::ClientErrorType> {
       {E::FailedDecrypt, "FailedDecrypt"},
       {E::FailedParse, "FailedParse"},
       {E::DisagreementResourceVersion, "DisagreementResourceVersion"},
-      {E::Unknown, "Unknown"}};
+      {E::Unknown, "Unknown"}});
 };
 
 }  // namespace KQ

@@ -25,23 +25,23 @@ namespace KQ {
 template <>
 struct EnumNames<Network::NetworkType> {
   using E = Network::NetworkType;
-  static constexpr std::pair<E, std::string_view> kNames[] = {
+  static constexpr auto kNames = engine::MakeEnumText<E>({
       {E::VM, "VM"},           {E::Dev, "Dev"},
       {E::Test, "Test"},       {E::QualityAssurance, "QualityAssurance"},
-      {E::Staging, "Staging"}, {E::Production, "Production"}};
+      {E::Staging, "Staging"}, {E::Production, "Production"}});
 };
 
 template <>
 struct EnumNames<Network::ProtocolType> {
   using E = Network::ProtocolType;
-  static constexpr std::pair<E, std::string_view> kNames[] = {{E::Http, "Http"}, {E::Https, "Https"}};
+  static constexpr auto kNames = engine::MakeEnumText<E>({{E::Http, "Http"}, {E::Https, "Https"}});
 };
 
 template <>
 struct EnumNames<Network::PlatformType> {
   using E = Network::PlatformType;
-  static constexpr std::pair<E, std::string_view> kNames[] = {
-      {E::Others, "Others"}, {E::Unknown, "Unknown"}, {E::IOS, "IOS"}, {E::Android, "Android"}, {E::Kindle, "Kindle"}};
+  static constexpr auto kNames = engine::MakeEnumText<E>({
+      {E::Others, "Others"}, {E::Unknown, "Unknown"}, {E::IOS, "IOS"}, {E::Android, "Android"}, {E::Kindle, "Kindle"}});
 };
 
 }  // namespace KQ

@@ -8,7 +8,7 @@
 #include "game/ads/app_analytics_manager.h"
 #include "game/ads/progress_analytics_manager.h"
 #include "platform/analytics/desktop_app_analytics.h"
-#include "platform/analytics/desktop_game_analytics.h"
+#include "platform/analytics/desktop_game_event_analytics.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ void BM_DesignEventUntilQueued(benchmark::State& state) {
   const auto dir = TempFolder();
   platform::DesktopAnalyticsOptions options;
   options.dataDir = dir;
-  auto service = std::make_shared<platform::DesktopGameAnalytics>(options);
+  auto service = std::make_shared<platform::DesktopGameEventAnalytics>(options);
   Vorn::ProgressAnalyticsManager::SetService(service);
   Vorn::ProgressAnalyticsManager::Initialize();
   int stage = 0;
@@ -37,7 +37,7 @@ void BM_ProgressionEventUntilQueued(benchmark::State& state) {
   const auto dir = TempFolder();
   platform::DesktopAnalyticsOptions options;
   options.dataDir = dir;
-  auto service = std::make_shared<platform::DesktopGameAnalytics>(options);
+  auto service = std::make_shared<platform::DesktopGameEventAnalytics>(options);
   Vorn::ProgressAnalyticsManager::SetService(service);
   Vorn::ProgressAnalyticsManager::Initialize();
   int stage = 0;

@@ -70,7 +70,7 @@ class AssetLoader {
                             const RetryHandlingDelegate& customRetryHandlingEvent);
 
   using RetryHandler = std::shared_ptr<const RetryHandlingDelegate>;
-  /// The global retry handlers (the spec's RetryHandlingEvent), run in the order added.
+  /// The global retry handlers (RetryHandlingEvent), run in the order added.
   static void AddRetryHandlingEvent(RetryHandler handler);
   static void RemoveRetryHandlingEvent(const RetryHandler& handler);
   static void ClearRetryHandlingEvent();

@@ -10,7 +10,7 @@
 #include "engine/rx/disposable.h"
 #include "framework/core/singleton_class.h"
 #include "platform/ads/ad_network.h"
-#include "platform/analytics/game_analytics.h"
+#include "platform/analytics/game_event_analytics.h"
 
 namespace Vorn {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/analytics/game_analytics.h"
+#include "platform/analytics/game_event_analytics.h"
 
 namespace Vorn {
 

@@ -16,7 +16,7 @@ namespace Vorn {
 namespace {
 
 struct State {
-  std::shared_ptr<platform::GameAnalytics> service;
+  std::shared_ptr<platform::GameEventAnalytics> service;
   bool isInitialized = false;
   int32_t interstitialIntervalSeconds = ProgressAnalyticsManager::kDefaultInterstitialIntervalSeconds;
   engine::rx::Disposable remoteConfig;
@@ -76,17 +76,17 @@ std::optional<int32_t> ParseInt32(std::string_view text) {
 
 }  // namespace
 
-void ProgressAnalyticsManager::SetService(std::shared_ptr<platform::GameAnalytics> service) {
+void ProgressAnalyticsManager::SetService(std::shared_ptr<platform::GameEventAnalytics> service) {
   ResetState();
   S().service = std::move(service);
 }
 
-platform::GameAnalytics* ProgressAnalyticsManager::Service() { return S().service.get(); }
+platform::GameEventAnalytics* ProgressAnalyticsManager::Service() { return S().service.get(); }
 bool ProgressAnalyticsManager::IsInitialized() { return S().isInitialized; }
 int32_t ProgressAnalyticsManager::InterstitialIntervalSeconds() { return S().interstitialIntervalSeconds; }
 
 void ProgressAnalyticsManager::Initialize() {
-  platform::GameAnalytics* service = Service();
+  platform::GameEventAnalytics* service = Service();
   if (!service) {
     engine::Log::Warning("Game analytics: no service is installed; its events are dropped");
     return;
@@ -104,7 +104,7 @@ void ProgressAnalyticsManager::Initialize() {
 }
 
 void ProgressAnalyticsManager::UpdateBuildNumber() {
-  platform::GameAnalytics* service = Service();
+  platform::GameEventAnalytics* service = Service();
   if (!service) return;
   Guard([&] {
     for (std::size_t i = 0; i < service->PlatformCount(); ++i) service->SetBuild(i, "1.0");
@@ -163,7 +163,7 @@ void ProgressAnalyticsManager::NewAdEvent(platform::AdAction adAction, platform:
   if (KQ::BasicConfig::IsDebugModeActive())
     engine::Log::Info("ProgressAnalyticsManager.NewAdEvent: " + std::string(platform::ToString(adAction)) + " " +
                       std::string(platform::ToString(adType)));
-  platform::GameAnalytics* service = Service();
+  platform::GameEventAnalytics* service = Service();
   if (!service) return;
   // The identifier is the ad binding's: each SDK is known to the analytics service by its own.
   const platform::AdNetwork* network = AdNetworkManager::Instance().Network();
@@ -172,7 +172,7 @@ void ProgressAnalyticsManager::NewAdEvent(platform::AdAction adAction, platform:
 }
 
 void ProgressAnalyticsManager::OnRemoteConfigValueUpdated() {
-  platform::GameAnalytics* service = Service();
+  platform::GameEventAnalytics* service = Service();
   if (!service) return;
   Guard([&] {
     if (!service->IsRemoteConfigsReady()) return;

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "game/ads/progress_analytics_event_data.h"
-#include "platform/analytics/game_analytics.h"
+#include "platform/analytics/game_event_analytics.h"
 
 namespace Vorn {
 
@@ -26,9 +26,9 @@ class ProgressAnalyticsManager {
   static constexpr const char* kAdPlacement = "DefaultPlacement";
 
   /// Boot hands the chosen service in (null takes it away); the state goes back to the start.
-  static void SetService(std::shared_ptr<platform::GameAnalytics> service);
+  static void SetService(std::shared_ptr<platform::GameEventAnalytics> service);
   /// The installed service, or null.
-  static platform::GameAnalytics* Service();
+  static platform::GameEventAnalytics* Service();
 
   static bool IsInitialized();
   /// "AdInterval" of the remote configuration once received, else 60.

@@ -9,7 +9,7 @@
 #include "game/ads/progress_analytics_manager.h"
 #include "platform/ads/desktop_ad_network.h"
 #include "platform/analytics/desktop_app_analytics.h"
-#include "platform/analytics/desktop_game_analytics.h"
+#include "platform/analytics/desktop_game_event_analytics.h"
 #include "platform/social/desktop_social.h"
 
 namespace Vorn {
@@ -41,7 +41,7 @@ GameServices MakeDesktopServices() {
   if (const char* url = std::getenv(platform::DesktopAnalyticsOptions::kUploadUrlVariable)) options.uploadUrl = url;
   GameServices services;
   services.adNetwork = std::make_shared<platform::DesktopAdNetwork>();
-  services.gameAnalytics = std::make_shared<platform::DesktopGameAnalytics>(options);
+  services.gameAnalytics = std::make_shared<platform::DesktopGameEventAnalytics>(options);
   services.appAnalytics = std::make_shared<platform::DesktopAppAnalytics>(options);
   services.social = std::make_shared<platform::DesktopSocial>();
   return services;

@@ -5,7 +5,7 @@
 
 #include "platform/ads/ad_network.h"
 #include "platform/analytics/app_analytics.h"
-#include "platform/analytics/game_analytics.h"
+#include "platform/analytics/game_event_analytics.h"
 #include "platform/social/social.h"
 
 namespace Vorn {
@@ -13,7 +13,7 @@ namespace Vorn {
 /// One implementation per service: the desktop stand-ins, test doubles, or a phone binding.
 /// Any may be null (that service is then off).
 struct GameServices {
-  std::shared_ptr<platform::GameAnalytics> gameAnalytics;
+  std::shared_ptr<platform::GameEventAnalytics> gameAnalytics;
   std::shared_ptr<platform::AppAnalytics> appAnalytics;
   std::shared_ptr<platform::Social> social;
   std::shared_ptr<platform::AdNetwork> adNetwork;

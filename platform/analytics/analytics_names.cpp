@@ -1,7 +1,7 @@
 // Member names of the analytics SDKs' enumerations, as the SDKs send them.
 #include "engine/core/enum_text.h"
 #include "platform/analytics/app_analytics.h"
-#include "platform/analytics/game_analytics.h"
+#include "platform/analytics/game_event_analytics.h"
 
 namespace platform {
 namespace {

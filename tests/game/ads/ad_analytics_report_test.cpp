@@ -10,7 +10,7 @@
 #include "game/ads/progress_analytics_manager.h"
 #include "game/services/game_services.h"
 #include "platform/ads/fake_ad_network.h"
-#include "platform/analytics/scripted_game_analytics.h"
+#include "platform/analytics/scripted_game_event_analytics.h"
 #include "tests/support/engine_harness.h"
 
 namespace Vorn {
@@ -20,10 +20,10 @@ bool Has(const std::vector<std::string>& calls, const std::string& call) {
   return std::find(calls.begin(), calls.end(), call) != calls.end();
 }
 
-TEST(AdAnalyticsReportTest, AdEventsBeforeGameAnalyticsStartsAreRecorded) {
+TEST(AdAnalyticsReportTest, AdEventsBeforeGameEventAnalyticsStartsAreRecorded) {
   testing_support::EngineHarness h;
   auto ads = std::make_shared<platform::FakeAdNetwork>();
-  auto analytics = std::make_shared<platform::ScriptedGameAnalytics>();
+  auto analytics = std::make_shared<platform::ScriptedGameEventAnalytics>();
   GameServices services;
   services.adNetwork = ads;
   services.gameAnalytics = analytics;

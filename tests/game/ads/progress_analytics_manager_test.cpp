@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/debug/kq_debug.h"
-#include "platform/analytics/scripted_game_analytics.h"
+#include "platform/analytics/scripted_game_event_analytics.h"
 #include "tests/framework/debug/debug_mode_scope.h"
 #include "tests/support/engine_harness.h"
 
@@ -20,7 +20,7 @@ using Lines = std::vector<std::string>;
 
 class ProgressAnalyticsManagerTest : public ::testing::Test {
  protected:
-  ProgressAnalyticsManagerTest() : service(std::make_shared<platform::ScriptedGameAnalytics>()) {
+  ProgressAnalyticsManagerTest() : service(std::make_shared<platform::ScriptedGameEventAnalytics>()) {
     ProgressAnalyticsManager::SetService(service);
   }
   ~ProgressAnalyticsManagerTest() override { ProgressAnalyticsManager::SetService(nullptr); }
@@ -29,7 +29,7 @@ class ProgressAnalyticsManagerTest : public ::testing::Test {
     service->ClearCalls();
   }
   testing_support::EngineHarness h;
-  std::shared_ptr<platform::ScriptedGameAnalytics> service;
+  std::shared_ptr<platform::ScriptedGameEventAnalytics> service;
 };
 
 TEST_F(ProgressAnalyticsManagerTest, InitializeRunsItsStepsInOrder) {

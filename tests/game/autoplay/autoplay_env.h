@@ -14,7 +14,7 @@
 #include "game/flow/sequence_manager.h"
 #include "game/game_components.h"
 #include "platform/ads/desktop_ad_network.h"
-#include "platform/analytics/scripted_game_analytics.h"
+#include "platform/analytics/scripted_game_event_analytics.h"
 #include "tests/support/engine_harness.h"
 
 namespace Vorn::autoplay_test {
@@ -28,7 +28,7 @@ class AutoplayEnv {
     ads = std::make_shared<platform::DesktopAdNetwork>(platform::TestAdScript{});
     AdNetworkManager::Instance().SetNetwork(ads);
     AdNetworkManager::Instance().Initialize();
-    analytics = std::make_shared<platform::ScriptedGameAnalytics>();
+    analytics = std::make_shared<platform::ScriptedGameEventAnalytics>();
     ProgressAnalyticsManager::SetService(analytics);
     ProgressAnalyticsManager::Initialize();
   }
@@ -57,7 +57,7 @@ class AutoplayEnv {
 
   testing_support::EngineHarness h;
   std::shared_ptr<platform::DesktopAdNetwork> ads;
-  std::shared_ptr<platform::ScriptedGameAnalytics> analytics;
+  std::shared_ptr<platform::ScriptedGameEventAnalytics> analytics;
   std::vector<std::string> lines;
 };
 

@@ -11,7 +11,7 @@
 #include "game/game_components.h"
 #include "game/services/game_services.h"
 #include "platform/analytics/scripted_app_analytics.h"
-#include "platform/analytics/scripted_game_analytics.h"
+#include "platform/analytics/scripted_game_event_analytics.h"
 #include "platform/social/scripted_social.h"
 #include "tests/framework/debug/debug_mode_scope.h"
 #include "tests/support/engine_harness.h"
@@ -22,7 +22,7 @@ namespace {
 using Lines = std::vector<std::string>;
 
 struct Doubles {
-  std::shared_ptr<platform::ScriptedGameAnalytics> game = std::make_shared<platform::ScriptedGameAnalytics>();
+  std::shared_ptr<platform::ScriptedGameEventAnalytics> game = std::make_shared<platform::ScriptedGameEventAnalytics>();
   std::shared_ptr<platform::ScriptedAppAnalytics> app = std::make_shared<platform::ScriptedAppAnalytics>();
   std::shared_ptr<platform::ScriptedSocial> social = std::make_shared<platform::ScriptedSocial>();
 };

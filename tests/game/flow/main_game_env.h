@@ -22,7 +22,7 @@
 #include "game/stage/stage_manager.h"
 #include "game/stage/stage_solution.h"
 #include "platform/ads/fake_ad_network.h"
-#include "platform/analytics/scripted_game_analytics.h"
+#include "platform/analytics/scripted_game_event_analytics.h"
 #include "tests/support/engine_harness.h"
 
 namespace Vorn::main_game_test {
@@ -35,7 +35,7 @@ class MainGameEnv {
     ads = std::make_shared<platform::FakeAdNetwork>();
     AdNetworkManager::Instance().SetNetwork(ads);
     AdNetworkManager::Instance().Initialize();
-    analytics = std::make_shared<platform::ScriptedGameAnalytics>();
+    analytics = std::make_shared<platform::ScriptedGameEventAnalytics>();
     ProgressAnalyticsManager::SetService(analytics);
     ProgressAnalyticsManager::Initialize();
   }
@@ -133,7 +133,7 @@ class MainGameEnv {
 
   testing_support::EngineHarness h;
   std::shared_ptr<platform::FakeAdNetwork> ads;
-  std::shared_ptr<platform::ScriptedGameAnalytics> analytics;
+  std::shared_ptr<platform::ScriptedGameEventAnalytics> analytics;
 };
 
 }  // namespace Vorn::main_game_test

@@ -6,7 +6,7 @@
 
 #include "platform/analytics/analytics_workers.h"
 #include "platform/analytics/desktop_app_analytics.h"
-#include "platform/analytics/desktop_game_analytics.h"
+#include "platform/analytics/desktop_game_event_analytics.h"
 #include "tests/platform/analytics/analytics_files.h"
 #include "tests/platform/analytics/collector.h"
 #include "tests/support/engine_harness.h"
@@ -47,10 +47,10 @@ uint64_t FileSize(const std::filesystem::path& file) { return std::filesystem::f
 TEST(UploadTest, EventsArriveInOrderInBatchesAndTheFileStaysTheRecord) {
   EngineHarness h;
   Collector collector;
-  DesktopGameAnalytics service(Fast(h.dataDir(), collector.Url()));
+  DesktopGameEventAnalytics service(Fast(h.dataDir(), collector.Url()));
   for (const auto& name : Numbered(250)) service.NewDesignEvent(name);
   ASSERT_TRUE(service.Flush());
-  const auto file = h.dataDir() / DesktopGameAnalytics::kFileName;
+  const auto file = h.dataDir() / DesktopGameEventAnalytics::kFileName;
   ASSERT_TRUE(WaitFor([&] { return service.DeliveredBytes() == FileSize(file); }));
   EXPECT_EQ(DesignNames(collector.Events()), Numbered(250));
   const auto batches = collector.Batches();
@@ -66,10 +66,10 @@ TEST(UploadTest, A500IsNoDeliveryTheEventsAreRetriedUntilTheCollectorRecovers) {
   EngineHarness h;
   Collector collector;
   collector.FailNext(3);
-  DesktopGameAnalytics service(Fast(h.dataDir(), collector.Url()));
+  DesktopGameEventAnalytics service(Fast(h.dataDir(), collector.Url()));
   for (const auto& name : Numbered(10)) service.NewDesignEvent(name);
   ASSERT_TRUE(service.Flush());
-  const auto file = h.dataDir() / DesktopGameAnalytics::kFileName;
+  const auto file = h.dataDir() / DesktopGameEventAnalytics::kFileName;
   ASSERT_TRUE(WaitFor([&] { return service.DeliveredBytes() == FileSize(file); }));
   EXPECT_GE(collector.Requests(), 4);
   EXPECT_EQ(DesignNames(collector.Events()), Numbered(10)) << "each event delivered once, none lost";
@@ -115,7 +115,7 @@ TEST(UploadTest, TheLastAttemptAtExitDeliversWhatIsQueued) {
   // turn a slow reply into a lost one here.
   options.requestTimeout = 10s;
   options.exitBudget = 10s;
-  auto service = std::make_unique<DesktopGameAnalytics>(options);
+  auto service = std::make_unique<DesktopGameEventAnalytics>(options);
   service->NewDesignEvent("early");
   ASSERT_TRUE(WaitFor([&] { return collector.Requests() >= 1; }));
   collector.SetMode(Collector::Mode::Accept);
@@ -128,7 +128,7 @@ TEST(UploadTest, TheCollectorsReplyUpdatesTheRemoteConfiguration) {
   EngineHarness h;
   Collector collector;
   collector.SetReply(R"({"remoteConfig": {"AdInterval": "45"}})");
-  DesktopGameAnalytics service(Fast(h.dataDir(), collector.Url()));
+  DesktopGameEventAnalytics service(Fast(h.dataDir(), collector.Url()));
   int updates = 0;
   auto subscription = service.OnRemoteConfigsUpdated().Subscribe([&](engine::rx::Unit) { ++updates; });
   service.Initialize();

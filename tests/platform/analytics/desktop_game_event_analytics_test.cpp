@@ -1,6 +1,6 @@
 // The desktop game-analytics service: lines exactly as handed over, remote configuration from
 // the data folder, a torn line from a killed run cut off.
-#include "platform/analytics/desktop_game_analytics.h"
+#include "platform/analytics/desktop_game_event_analytics.h"
 
 #include <gtest/gtest.h>
 
@@ -16,10 +16,10 @@ namespace {
 using testing_support::EngineHarness;
 using testing_support::ReadJsonLines;
 
-TEST(DesktopGameAnalyticsTest, EveryCallBecomesALineWithTheFieldsAsHandedOver) {
+TEST(DesktopGameEventAnalyticsTest, EveryCallBecomesALineWithTheFieldsAsHandedOver) {
   EngineHarness h;
   {
-    DesktopGameAnalytics service(testing_support::InFolder(h.dataDir()));
+    DesktopGameEventAnalytics service(testing_support::InFolder(h.dataDir()));
     service.SetBuild(0, "1.0");
     service.NewAdEvent(AdAction::Request, AdType::Interstitial, "desktop-test", "DefaultPlacement");
     service.Initialize();
@@ -29,7 +29,7 @@ TEST(DesktopGameAnalyticsTest, EveryCallBecomesALineWithTheFieldsAsHandedOver) {
     service.NewProgressionEvent(ProgressionStatus::Fail, "Stage", std::nullopt, "x");
     ASSERT_TRUE(service.Flush());
   }
-  const auto lines = ReadJsonLines(h.dataDir() / DesktopGameAnalytics::kFileName);
+  const auto lines = ReadJsonLines(h.dataDir() / DesktopGameEventAnalytics::kFileName);
   using nlohmann::json;
   const std::vector<std::pair<std::string, json>> expected = {
       {"ad",
@@ -55,11 +55,11 @@ TEST(DesktopGameAnalyticsTest, EveryCallBecomesALineWithTheFieldsAsHandedOver) {
   }
 }
 
-TEST(DesktopGameAnalyticsTest, RemoteConfigurationFromTheDataFolderArrivesOnALaterFrame) {
+TEST(DesktopGameEventAnalyticsTest, RemoteConfigurationFromTheDataFolderArrivesOnALaterFrame) {
   EngineHarness h;
   std::filesystem::create_directories(h.dataDir() / "analytics");
-  std::ofstream(h.dataDir() / DesktopGameAnalytics::kRemoteConfigFileName) << R"({"AdInterval": "90", "n": 3})";
-  DesktopGameAnalytics service(testing_support::InFolder(h.dataDir()));
+  std::ofstream(h.dataDir() / DesktopGameEventAnalytics::kRemoteConfigFileName) << R"({"AdInterval": "90", "n": 3})";
+  DesktopGameEventAnalytics service(testing_support::InFolder(h.dataDir()));
   int updates = 0;
   auto subscription = service.OnRemoteConfigsUpdated().Subscribe([&](engine::rx::Unit) { ++updates; });
   service.Initialize();
@@ -73,11 +73,11 @@ TEST(DesktopGameAnalyticsTest, RemoteConfigurationFromTheDataFolderArrivesOnALat
   EXPECT_EQ(service.GetRemoteConfigsValueAsString("missing", "d"), "d");
 }
 
-TEST(DesktopGameAnalyticsTest, ABrokenRemoteConfigurationFileIsReportedAndIgnored) {
+TEST(DesktopGameEventAnalyticsTest, ABrokenRemoteConfigurationFileIsReportedAndIgnored) {
   EngineHarness h;
   std::filesystem::create_directories(h.dataDir() / "analytics");
-  std::ofstream(h.dataDir() / DesktopGameAnalytics::kRemoteConfigFileName) << "[1, 2";
-  DesktopGameAnalytics service(testing_support::InFolder(h.dataDir()));
+  std::ofstream(h.dataDir() / DesktopGameEventAnalytics::kRemoteConfigFileName) << "[1, 2";
+  DesktopGameEventAnalytics service(testing_support::InFolder(h.dataDir()));
   service.Initialize();
   h.Step();
   EXPECT_FALSE(service.IsRemoteConfigsReady());
@@ -85,19 +85,19 @@ TEST(DesktopGameAnalyticsTest, ABrokenRemoteConfigurationFileIsReportedAndIgnore
 }
 
 // A killed run can leave half a line; the next line must not be glued to it.
-TEST(DesktopGameAnalyticsTest, ATornLastLineIsCutOffAtTheNextStart) {
+TEST(DesktopGameEventAnalyticsTest, ATornLastLineIsCutOffAtTheNextStart) {
   EngineHarness h;
   std::filesystem::create_directories(h.dataDir() / "analytics");
-  std::ofstream(h.dataDir() / DesktopGameAnalytics::kFileName) << R"({"kind":"design","fields":{}})"
+  std::ofstream(h.dataDir() / DesktopGameEventAnalytics::kFileName) << R"({"kind":"design","fields":{}})"
                                                                << "\n"
                                                                << R"({"kind":"des)";
   {
-    DesktopGameAnalytics service(testing_support::InFolder(h.dataDir()));
+    DesktopGameEventAnalytics service(testing_support::InFolder(h.dataDir()));
     service.NewDesignEvent("after");
     ASSERT_TRUE(service.Flush());
   }
   int torn = 0;
-  const auto lines = ReadJsonLines(h.dataDir() / DesktopGameAnalytics::kFileName, &torn);
+  const auto lines = ReadJsonLines(h.dataDir() / DesktopGameEventAnalytics::kFileName, &torn);
   EXPECT_EQ(torn, 0);
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[1]["fields"]["eventName"], "after");

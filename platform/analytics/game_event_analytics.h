@@ -44,9 +44,9 @@ std::string_view ToString(AdType type);
 /// One game-analytics service. Chosen at boot (desktop file-and-upload service, or a test
 /// double) and handed to the game. Calls come from the main thread; sends never block on I/O
 /// and may throw only where an SDK would (the game guards every send).
-class GameAnalytics {
+class GameEventAnalytics {
  public:
-  virtual ~GameAnalytics() = default;
+  virtual ~GameEventAnalytics() = default;
 
   /// Number of platforms in the service's settings, each with a build string.
   virtual std::size_t PlatformCount() const = 0;

@@ -1,5 +1,5 @@
-// DesktopGameAnalytics: SDK calls as records, remote configuration from file or collector.
-#include "platform/analytics/desktop_game_analytics.h"
+// DesktopGameEventAnalytics: SDK calls as records, remote configuration from file or collector.
+#include "platform/analytics/desktop_game_event_analytics.h"
 
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -18,7 +18,7 @@ AnalyticsRecord Record(const char* kind, std::vector<AnalyticsField> fields) {
 
 }  // namespace
 
-DesktopGameAnalytics::DesktopGameAnalytics(DesktopAnalyticsOptions options)
+DesktopGameEventAnalytics::DesktopGameEventAnalytics(DesktopAnalyticsOptions options)
     : dataDir_(detail::DataDirOf(options)), inbox_(std::make_unique<detail::MainThreadInbox>()) {
   detail::SpoolOptions spool = detail::MakeSpoolOptions(options, dataDir_, kServiceName, kFileName, *inbox_);
   // The collector may answer with configuration; it is applied on the main thread.
@@ -30,18 +30,18 @@ DesktopGameAnalytics::DesktopGameAnalytics(DesktopAnalyticsOptions options)
   spool_ = std::make_unique<detail::EventSpool>(std::move(spool));
 }
 
-DesktopGameAnalytics::~DesktopGameAnalytics() {
+DesktopGameEventAnalytics::~DesktopGameEventAnalytics() {
   // The worker first: its reply handler posts to the inbox.
   spool_.reset();
   inbox_.reset();
 }
 
-void DesktopGameAnalytics::SetBuild(std::size_t platform, const std::string& build) {
+void DesktopGameEventAnalytics::SetBuild(std::size_t platform, const std::string& build) {
   if (platform >= buildValues_.size()) return;
   buildValues_[platform] = build;
 }
 
-void DesktopGameAnalytics::Initialize() {
+void DesktopGameEventAnalytics::Initialize() {
   spool_->Enqueue(Record("initialize", {{"platform", builds_[0]}, {"build", buildValues_[0]}}));
   const std::filesystem::path file = dataDir_ / kRemoteConfigFileName;
   std::error_code ec;
@@ -56,7 +56,7 @@ void DesktopGameAnalytics::Initialize() {
   inbox_->Post([this, body] { ApplyRemoteConfig(body, kRemoteConfigFileName); });
 }
 
-void DesktopGameAnalytics::ApplyRemoteConfig(const std::string& json, const std::string& source) {
+void DesktopGameEventAnalytics::ApplyRemoteConfig(const std::string& json, const std::string& source) {
   const auto parsed = nlohmann::json::parse(json, nullptr, false);
   if (parsed.is_discarded() || !parsed.contains("remoteConfig") || !parsed["remoteConfig"].is_object()) {
     engine::Log::Error(std::string(kServiceName) + ": the remote configuration in " + source +
@@ -72,21 +72,21 @@ void DesktopGameAnalytics::ApplyRemoteConfig(const std::string& json, const std:
   if (changed) remoteUpdated_.OnNext(engine::rx::Unit{});
 }
 
-std::string DesktopGameAnalytics::GetRemoteConfigsValueAsString(const std::string& key,
+std::string DesktopGameEventAnalytics::GetRemoteConfigsValueAsString(const std::string& key,
                                                                 const std::string& defaultValue) const {
   const auto it = remote_.find(key);
   return it == remote_.end() ? defaultValue : it->second;
 }
 
-void DesktopGameAnalytics::SetCustomDimension01(const std::string& dimension) {
+void DesktopGameEventAnalytics::SetCustomDimension01(const std::string& dimension) {
   spool_->Enqueue(Record("dimension", {{"customDimension01", dimension}}));
 }
 
-void DesktopGameAnalytics::NewDesignEvent(const std::string& eventName) {
+void DesktopGameEventAnalytics::NewDesignEvent(const std::string& eventName) {
   spool_->Enqueue(Record("design", {{"eventName", eventName}}));
 }
 
-void DesktopGameAnalytics::NewProgressionEvent(ProgressionStatus status, const std::string& progression01,
+void DesktopGameEventAnalytics::NewProgressionEvent(ProgressionStatus status, const std::string& progression01,
                                                const std::optional<std::string>& progression02,
                                                const std::optional<std::string>& progression03) {
   std::vector<AnalyticsField> fields;
@@ -98,7 +98,7 @@ void DesktopGameAnalytics::NewProgressionEvent(ProgressionStatus status, const s
   spool_->Enqueue(Record("progression", std::move(fields)));
 }
 
-void DesktopGameAnalytics::NewAdEvent(AdAction action, AdType type, const std::string& adSdkName,
+void DesktopGameEventAnalytics::NewAdEvent(AdAction action, AdType type, const std::string& adSdkName,
                                       const std::string& adPlacement) {
   spool_->Enqueue(Record("ad", {{"adAction", std::string(ToString(action))},
                                 {"adType", std::string(ToString(type))},
@@ -106,13 +106,13 @@ void DesktopGameAnalytics::NewAdEvent(AdAction action, AdType type, const std::s
                                 {"adPlacement", adPlacement}}));
 }
 
-void DesktopGameAnalytics::SubscribeAdImpressions() {
+void DesktopGameEventAnalytics::SubscribeAdImpressions() {
   // The desktop ad network reports no revenue; the subscription itself is what is recorded.
   spool_->Enqueue(Record("impressions", {{"subscribed", true}}));
 }
 
-bool DesktopGameAnalytics::Flush(std::chrono::milliseconds timeout) { return spool_->Flush(timeout); }
+bool DesktopGameEventAnalytics::Flush(std::chrono::milliseconds timeout) { return spool_->Flush(timeout); }
 
-uint64_t DesktopGameAnalytics::DeliveredBytes() const { return spool_->DeliveredOffset(); }
+uint64_t DesktopGameEventAnalytics::DeliveredBytes() const { return spool_->DeliveredOffset(); }
 
 }  // namespace platform

@@ -7,14 +7,14 @@
 #include <vector>
 
 #include "engine/rx/subject.h"
-#include "platform/analytics/game_analytics.h"
+#include "platform/analytics/game_event_analytics.h"
 
 namespace platform {
 
 /// Calls are recorded as "kind|arg|arg..." lines: "initialize", "build|0|1.0",
 /// "dimension|Release", "design|Reset:7", "progression|Start|Stage|12", "ad|Show|Interstitial|
 /// desktop-test|DefaultPlacement", "impressions". Main thread only.
-class ScriptedGameAnalytics final : public GameAnalytics {
+class ScriptedGameEventAnalytics final : public GameEventAnalytics {
  public:
   /// Every send (not the remote-configuration reads) throws std::runtime_error while set.
   bool throwOnSend = false;

@@ -10,7 +10,7 @@
 
 #include "engine/rx/subject.h"
 #include "platform/analytics/desktop_analytics_options.h"
-#include "platform/analytics/game_analytics.h"
+#include "platform/analytics/game_event_analytics.h"
 
 namespace platform {
 namespace detail {
@@ -22,14 +22,14 @@ class MainThreadInbox;
 /// analytics/remote-config.json (read at Initialize), replaced by a "remoteConfig" object in a
 /// collector reply; values that are not text are kept as their JSON text. Made, used and
 /// destroyed on the main thread.
-class DesktopGameAnalytics final : public GameAnalytics {
+class DesktopGameEventAnalytics final : public GameEventAnalytics {
  public:
   static constexpr const char* kServiceName = "game-analytics";
   static constexpr const char* kFileName = "analytics/game-analytics.jsonl";
   static constexpr const char* kRemoteConfigFileName = "analytics/remote-config.json";
 
-  explicit DesktopGameAnalytics(DesktopAnalyticsOptions options = {});
-  ~DesktopGameAnalytics() override;
+  explicit DesktopGameEventAnalytics(DesktopAnalyticsOptions options = {});
+  ~DesktopGameEventAnalytics() override;
 
   std::size_t PlatformCount() const override { return builds_.size(); }
   void SetBuild(std::size_t platform, const std::string& build) override;

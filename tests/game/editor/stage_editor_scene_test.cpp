@@ -278,6 +278,9 @@ TEST_P(StageEditorLostPlayTest, EndsThePlayAndOffersNothing) {
   ResultUi* result = MainGameEnv::Ui()->resultUi();
   engine::Button* button = GetParam() ? result->retryButton() : result->failureNextButton();
   ASSERT_TRUE(env.WaitForButtons(button));
+  // Skip takes a press only while a video is ready, as for a player.
+  env.ads->SetRewardedVideoAvailable(true);
+  ASSERT_TRUE(env.h.StepUntil([button] { return button->interactable(); }, 60));
   env.Tap(button);
   ASSERT_NE(WaitForEditor(), nullptr);
   EXPECT_FALSE(S().IsPlaying());

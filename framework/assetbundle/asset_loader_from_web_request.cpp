@@ -5,6 +5,7 @@
 
 #include "engine/bundle/bundle_request.h"
 #include "engine/core/content_paths.h"
+#include "engine/core/engine_reset.h"
 #include "engine/core/file_io.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
@@ -51,10 +52,24 @@ std::optional<engine::Bytes> KeptManifest(const std::string& url) {
 
 }  // namespace
 
+namespace {
+
+// The configured value the bad-time-out line was last written for: one line per value, and a
+// fresh process (or the engine reset) writes it again.
+float& WarnedFor() {
+  static float warnedFor = 1.0f;
+  return warnedFor;
+}
+
+[[maybe_unused]] const bool kWarnedResetRegistered =
+    (engine::EngineReset::Register("kq.assetbundle.web_request", [] { WarnedFor() = 1.0f; }), true);
+
+}  // namespace
+
 float AssetLoaderFromWebRequest::StallTimeOutSeconds() {
   const float configured = AssetBundleConfig::TimeOutSeconds();
   if (configured > 0.0f) return configured;
-  static float warnedFor = 1.0f;  // one line per configured value
+  float& warnedFor = WarnedFor();
   if (warnedFor != configured) {
     warnedFor = configured;
     const std::string line = "AssetBundleConfig timeOutSeconds must be above 0 (is " + std::to_string(configured) +

@@ -18,6 +18,7 @@
 #include "framework/input/input_manager.h"
 #include "game/stage/rope_controller.h"
 #include "game/stage/rope_holder_controller.h"
+#include "game/stage/rope_spawn.h"
 
 namespace Vorn {
 namespace {
@@ -107,23 +108,10 @@ void RopeTestScene::TryStartRope() {
   engine::GameObject* pin = PinAt(InputManager::FirstPosition());
   engine::Transform* ropes = ropesTr_.Get();
   if (!pin || !ropes || !ropeHolderTemplate_ || !ropeTemplate_) return;
-  engine::GameObject* holderGo = engine::Instantiate(*ropeHolderTemplate_, ropes, false);
-  auto* holder = holderGo ? holderGo->GetComponent<RopeHolderController>() : nullptr;
-  if (!holder) {
-    engine::Log::Error("RopeTestScene: the rope holder template has no Vorn.RopeHolderController");
-    if (holderGo) engine::Destroy(holderGo);
-    return;
-  }
-  holderGo->transform().SetPosition(pin->transform().position());
-  engine::GameObject* ropeGo = engine::Instantiate(*ropeTemplate_, holder->SolverTr(), false);
-  auto* rope = ropeGo ? ropeGo->GetComponent<RopeController>() : nullptr;
-  if (!rope) {
-    engine::Log::Error("RopeTestScene: the rope template has no Vorn.RopeController");
-    engine::Destroy(holderGo);
-    return;
-  }
-  rope->SetColorIndex(ropeCount_++);
-  rope->Initialize(&pin->transform());
+  RopeController* rope =
+      SpawnRopeAtPin(*ropeHolderTemplate_, *ropeTemplate_, *ropes, pin->transform(), ropeCount_, "RopeTestScene");
+  if (!rope) return;
+  ++ropeCount_;
   rope_ = rope->ref<RopeController>();
   state_ = State::Attaching;
 }

@@ -1,4 +1,5 @@
 // StageManager: stage set-up, the rope-laying state machine, run start and reset.
+#include "game/stage/rope_spawn.h"
 #include "game/stage/stage_manager.h"
 
 #include <algorithm>
@@ -246,23 +247,10 @@ void StageManager::WaitToAttachRope() {
   startPinTr_ = pin->transform().ref<engine::Transform>();
   startPinId_ = pin->Id();
 
-  engine::GameObject* holderGo = engine::Instantiate(*ropeHolderTemplate_, ropes, false);
-  auto* holder = holderGo ? holderGo->GetComponent<RopeHolderController>() : nullptr;
-  if (!holder) {
-    engine::Log::Error("StageManager: the rope holder template has no Vorn.RopeHolderController");
-    if (holderGo) engine::Destroy(holderGo);
-    return;
-  }
-  holderGo->transform().SetPosition(pin->transform().position());
-  engine::GameObject* ropeGo = engine::Instantiate(*ropeTemplate_, holder->SolverTr(), false);
-  auto* rope = ropeGo ? ropeGo->GetComponent<RopeController>() : nullptr;
-  if (!rope) {
-    engine::Log::Error("StageManager: the rope template has no Vorn.RopeController");
-    engine::Destroy(holderGo);
-    return;
-  }
-  rope->SetColorIndex(ropeCount_++);
-  rope->Initialize(&pin->transform());
+  RopeController* rope =
+      SpawnRopeAtPin(*ropeHolderTemplate_, *ropeTemplate_, *ropes, pin->transform(), ropeCount_, "StageManager");
+  if (!rope) return;
+  ++ropeCount_;
   expandingRope_ = rope->ref<RopeController>();
   Model().SetInGameState(InGameState::AttachingRope);
   labelAtLimit_ = false;

@@ -33,10 +33,10 @@ using testing_support::RunProgram;
 
 const fs::path kContent = fs::path(VORN_SOURCE_DIR) / "content";
 
-testing_support::ProgramRun Tool(const std::vector<std::string>& args) { return RunProgram(VORN_BUNDLE_TOOL, args); }
+testing_support::ProgramRun BundleTool(const std::vector<std::string>& args) { return RunProgram(VORN_BUNDLE_TOOL, args); }
 
 testing_support::ProgramRun Build(const fs::path& out) {
-  return Tool({"build", kContent.string(), out.string(), "--version", "1.0", "--platform", "Linux"});
+  return BundleTool({"build", kContent.string(), out.string(), "--version", "1.0", "--platform", "Linux"});
 }
 
 std::map<std::string, std::string> Files(const fs::path& root) {
@@ -116,7 +116,7 @@ TEST(VornBundleMainTest, UsageMistakesExitTwoAndFailuresOne) {
                              {"build", kContent.string(), dir.path().string(), "--version", "1", "--platform", "../x"},
                              1},
                         Case{"junk file", {"inspect", junk}, 1}, Case{"missing file", {"inspect", junk + "2"}, 1}})
-    EXPECT_EQ(Tool(c.args).exitCode, c.exitCode) << c.what;
+    EXPECT_EQ(BundleTool(c.args).exitCode, c.exitCode) << c.what;
 }
 
 TEST(VornBundleMainTest, TheSameContentBuildsTheSameTreeAndInspectDescribesIt) {
@@ -129,7 +129,7 @@ TEST(VornBundleMainTest, TheSameContentBuildsTheSameTreeAndInspectDescribesIt) {
   ASSERT_TRUE(files.count("AssetBundles/1.0/Linux/CustomLinuxManifest.bin"));
   ASSERT_TRUE(files.count("AssetBundles/1.0/Linux/stages/001-010.bundle"));
 
-  auto manifest = Tool({"inspect", (platform / "CustomLinuxManifest.bin").string()});
+  auto manifest = BundleTool({"inspect", (platform / "CustomLinuxManifest.bin").string()});
   ASSERT_EQ(manifest.exitCode, 0);
   auto m = nlohmann::json::parse(manifest.out);
   EXPECT_EQ(m["kind"], "manifest");
@@ -142,7 +142,7 @@ TEST(VornBundleMainTest, TheSameContentBuildsTheSameTreeAndInspectDescribesIt) {
     EXPECT_EQ(bundle["hash"], engine::Hash128::OfText(files.at(file)).ToString());
   }
   EXPECT_TRUE(names.count("shared/stage-parts") && names.count("sounds"));
-  auto stages = Tool({"inspect", (platform / "stages" / "001-010.bundle").string()});
+  auto stages = BundleTool({"inspect", (platform / "stages" / "001-010.bundle").string()});
   ASSERT_EQ(stages.exitCode, 0);
   auto s = nlohmann::json::parse(stages.out);
   EXPECT_EQ(s["kind"], "bundle");

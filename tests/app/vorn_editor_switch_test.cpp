@@ -5,19 +5,16 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/program_run.h"
+#include "tests/app/vorn_program.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
 using testing_support::ProgramRun;
-
-ProgramRun Vorn(const std::vector<std::string>& args, bool withErrors = false) {
-  return testing_support::RunProgram(VORN_PROGRAM, args, withErrors);
-}
+using testing_support::RunVorn;
 
 TEST(VornEditorSwitchTest, TheHelpListsIt) {
-  const ProgramRun run = Vorn({"--help"});
+  const ProgramRun run = RunVorn({"--help"});
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_NE(run.out.find("--editor [NAME]"), std::string::npos) << run.out;
 }
@@ -30,7 +27,7 @@ void PrintTo(const BadCase& c, std::ostream* os) { *os << c.what; }
 
 class VornEditorBadSwitchTest : public ::testing::TestWithParam<BadCase> {};
 
-TEST_P(VornEditorBadSwitchTest, IsRefusedBeforeAnythingRuns) { EXPECT_EQ(Vorn(GetParam().args).exitCode, 1); }
+TEST_P(VornEditorBadSwitchTest, IsRefusedBeforeAnythingRuns) { EXPECT_EQ(RunVorn(GetParam().args).exitCode, 1); }
 
 INSTANTIATE_TEST_SUITE_P(Args, VornEditorBadSwitchTest,
                          ::testing::Values(BadCase{"a name climbing out", {"--headless", "--editor", "../Stage001"}},
@@ -41,13 +38,13 @@ INSTANTIATE_TEST_SUITE_P(Args, VornEditorBadSwitchTest,
 TEST(VornEditorSwitchTest, AHeadlessEditorRunOpensTheStageAndExits) {
   testing_support::TempDir data;
   const ProgramRun run =
-      Vorn({"--headless", "--editor", "Stage004", "--frames", "5", "--data-dir", data.path().string()}, true);
+      RunVorn({"--headless", "--editor", "Stage004", "--frames", "5", "--data-dir", data.path().string()}, true);
   EXPECT_EQ(run.exitCode, 0) << run.out;
   EXPECT_EQ(run.out.find("[WARN]"), std::string::npos) << run.out;
   EXPECT_EQ(run.out.find("[ERROR]"), std::string::npos) << run.out;
   // A stage that is not there is said so, and nothing opens in its place.
   const ProgramRun missing =
-      Vorn({"--headless", "--editor", "NoSuchStage", "--frames", "5", "--data-dir", data.path().string()}, true);
+      RunVorn({"--headless", "--editor", "NoSuchStage", "--frames", "5", "--data-dir", data.path().string()}, true);
   EXPECT_EQ(missing.exitCode, 2);
   EXPECT_NE(missing.out.find("Cannot open NoSuchStage"), std::string::npos) << missing.out;
 }

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "tests/support/content_fixture.h"
-#include "tests/support/program_run.h"
+#include "tests/app/vorn_program.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -16,7 +16,8 @@ namespace {
 namespace fs = std::filesystem;
 using testing_support::ProgramRun;
 
-ProgramRun Vorn(const std::vector<std::string>& args) { return testing_support::RunProgram(VORN_PROGRAM, args, true); }
+// Every run here keeps the program's error lines.
+ProgramRun RunVornLoud(const std::vector<std::string>& args) { return testing_support::RunVorn(args, true); }
 
 // A 2 x 2 opaque red PNG.
 const std::string kRedPng(
@@ -35,7 +36,7 @@ TEST(VornFilesTest, ASceneWithOnePngSpriteRunsAndIsShot) {
     {"name": "Red", "components": [{"type": "SpriteRenderer", "fields": {"sprite": "Red", "size": [4, 4]}}]}]})");
   testing_support::TempDir out;
   const fs::path shot = out.path() / "shot.png";
-  const ProgramRun run = Vorn({"--headless", "--content-dir", content.root().string(), "--data-dir",
+  const ProgramRun run = RunVornLoud({"--headless", "--content-dir", content.root().string(), "--data-dir",
                                out.path().string(), "--scene", "Sprite", "--frames", "3", "--screenshot",
                                shot.string()});
   EXPECT_EQ(run.exitCode, 0) << run.out;
@@ -55,7 +56,7 @@ TEST(VornFilesTest, AScriptThatIsNoPlainFileEndsTheRunWithExitCodeTwo) {
   for (const std::string& script : {std::string("/dev/zero"), std::string("/dev/urandom"), fifo.string()}) {
     SCOPED_TRACE(script);
     const ProgramRun run =
-        Vorn({"--headless", "--data-dir", dir.path().string(), "--frames", "2", "--script", script});
+        RunVornLoud({"--headless", "--data-dir", dir.path().string(), "--frames", "2", "--script", script});
     EXPECT_EQ(run.exitCode, 2) << run.out;
     EXPECT_NE(run.out.find(script + ": is a"), std::string::npos) << run.out;
   }
@@ -65,7 +66,7 @@ TEST(VornFilesTest, AScriptThatIsNoPlainFileEndsTheRunWithExitCodeTwo) {
 TEST(VornFilesTest, AScreenshotIntoAMissingFolderFailsWithExitCodeTwoAndMakesNothing) {
   testing_support::TempDir dir;
   const fs::path shot = dir.path() / "missing" / "x.png";
-  const ProgramRun run = Vorn({"--headless", "--data-dir", (dir.path() / "data").string(), "--scene", "RopeLab",
+  const ProgramRun run = RunVornLoud({"--headless", "--data-dir", (dir.path() / "data").string(), "--scene", "RopeLab",
                                "--frames", "2", "--screenshot", shot.string()});
   EXPECT_EQ(run.exitCode, 2) << run.out;
   EXPECT_NE(run.out.find("does not exist"), std::string::npos) << run.out;
@@ -82,7 +83,7 @@ TEST(VornFilesTest, AContentFileThatIsAFifoIsReportedAndTheRunGoesOn) {
   std::filesystem::create_directories(content.root() / "resources");
   ASSERT_EQ(::mkfifo((content.root() / "resources" / "Red.png").c_str(), 0600), 0);
   testing_support::TempDir out;
-  const ProgramRun run = Vorn({"--headless", "--content-dir", content.root().string(), "--data-dir",
+  const ProgramRun run = RunVornLoud({"--headless", "--content-dir", content.root().string(), "--data-dir",
                                out.path().string(), "--scene", "Sprite", "--frames", "3"});
   EXPECT_EQ(run.exitCode, 0) << run.out;
   EXPECT_NE(run.out.find("Red.png: is a FIFO"), std::string::npos) << run.out;

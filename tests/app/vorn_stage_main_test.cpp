@@ -27,7 +27,7 @@ using nlohmann::json;
 using ToolRun = testing_support::ProgramRun;
 
 // The tool with the arguments; its standard error is dropped.
-ToolRun Tool(const std::vector<std::string>& args) { return testing_support::RunProgram(VORN_STAGE_TOOL, args); }
+ToolRun StageTool(const std::vector<std::string>& args) { return testing_support::RunProgram(VORN_STAGE_TOOL, args); }
 
 std::vector<json> JsonLines(const std::string& out) {
   std::vector<json> lines;
@@ -48,7 +48,7 @@ void PrintTo(const UsageCase& c, std::ostream* os) { *os << c.what; }
 class VornStageUsageTest : public ::testing::TestWithParam<UsageCase> {};
 
 TEST_P(VornStageUsageTest, ExitCode) {
-  const ToolRun run = Tool(GetParam().args);
+  const ToolRun run = StageTool(GetParam().args);
   EXPECT_EQ(run.exitCode, GetParam().exitCode) << run.out;
 }
 
@@ -79,7 +79,7 @@ TEST(VornStageTest, ABrokenMasterAndItsMissingTemplateFailEachWithItsReasonAsJso
   content.SetMaster(json::parse(R"([{"stageNo": 1, "resourceName": "Stage001"},
                                     {"stageNo": 2, "resourceName": "Gone"},
                                     {"stageNo": 4, "resourceName": "Stage001"}])"));
-  const ToolRun run = Tool({"check", "--json", "--jobs", "2", "--content-dir", content.root().string()});
+  const ToolRun run = StageTool({"check", "--json", "--jobs", "2", "--content-dir", content.root().string()});
   EXPECT_EQ(run.exitCode, 1);
   const std::vector<json> lines = JsonLines(run.out);
   ASSERT_EQ(lines.size(), 4u) << run.out;
@@ -111,7 +111,7 @@ TEST(VornStageTest, RunsPlayedApartComeBackInPlanOrder) {
   Vorn::check_test::CheckContent::AddPin(stage, "Pin4", 2.0f, 8.0f);
   Vorn::check_test::CheckContent::Solution(stage).push_back({"Pin3", "Pin4"});
   content.AddStage("Spare", stage);
-  const ToolRun run = Tool({"check", "--json", "--jobs", "4", "--content-dir", content.root().string(), "--stage-file",
+  const ToolRun run = StageTool({"check", "--json", "--jobs", "4", "--content-dir", content.root().string(), "--stage-file",
                             content.StageFile("Spare").string()});
   EXPECT_EQ(run.exitCode, 1);
   const std::vector<json> lines = JsonLines(run.out);
@@ -131,7 +131,7 @@ TEST(VornStageTest, ATemplateFileOnItsOwnPassesWithoutTheMaster) {
   nlohmann::json stage = content.Stage001();
   content.AddStage("Draft", stage);
   const ToolRun run =
-      Tool({"check", "--content-dir", content.root().string(), "--stage-file", content.StageFile("Draft").string()});
+      StageTool({"check", "--content-dir", content.root().string(), "--stage-file", content.StageFile("Draft").string()});
   EXPECT_EQ(run.exitCode, 0) << run.out;
   EXPECT_NE(run.out.find("  -  Draft         pass     won f"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("1 stage: 1 passed, 0 failed\n"), std::string::npos) << run.out;
@@ -158,17 +158,17 @@ TEST(VornStageTest, FormatCheckNamesAStageOutOfTheSavedFormatAndFormatFixesIt) {
   std::ofstream(file, std::ios::binary) << loose;
   const std::string dir = content.root().string();
 
-  ToolRun run = Tool({"format", "--check", "--content-dir", dir});
+  ToolRun run = StageTool({"format", "--check", "--content-dir", dir});
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.out, "would change " + file.string() + "\n");
   EXPECT_TRUE(ReadAll(file) == loose) << "--check wrote the file";
 
-  run = Tool({"format", "--content-dir", dir, "Stage002"});
+  run = StageTool({"format", "--content-dir", dir, "Stage002"});
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(run.out, "changed " + file.string() + "\n");
   EXPECT_TRUE(ReadAll(file) == saved) << "not back in the saved format";
 
-  run = Tool({"format", "--check", "--content-dir", dir});
+  run = StageTool({"format", "--check", "--content-dir", dir});
   EXPECT_EQ(run.exitCode, 0) << run.out;
 }
 
@@ -192,7 +192,7 @@ TEST_P(VornStageHostileNumberTest, TheStageFailsWithTheFieldNamed) {
   json stage = json::parse(std::ifstream(content.StageFile(GetParam().stage)));
   GetParam().spoil(stage);
   content.AddStage("Hostile", stage);
-  const ToolRun run = Tool({"check", "--json", "--jobs", "2", "--content-dir", content.root().string(), "--stage-file",
+  const ToolRun run = StageTool({"check", "--json", "--jobs", "2", "--content-dir", content.root().string(), "--stage-file",
                             content.StageFile("Hostile").string()});
   EXPECT_EQ(run.exitCode, 1) << run.out;
   const std::vector<json> lines = JsonLines(run.out);
@@ -265,7 +265,7 @@ TEST(VornStageTest, TheFolderOfAKilledRunIsRemovedByTheNextRun) {
   ::waitpid(pid, &status, 0);
   ASSERT_EQ(runFolders().size(), 1u) << "the killed run had no folder of its own";
   // Any later run removes it, and its own folder goes when it ends.
-  const ToolRun next = Tool({"format", "--check", "Stage001"});
+  const ToolRun next = StageTool({"format", "--check", "Stage001"});
   EXPECT_EQ(next.exitCode, 0) << next.out;
   EXPECT_TRUE(runFolders().empty());
   if (old)
@@ -278,7 +278,7 @@ TEST(VornStageTest, TheFolderOfAKilledRunIsRemovedByTheNextRun) {
 TEST(VornStageTest, AFormatThatFailsSaysSoAndNotNothingToChange) {
   Vorn::check_test::CheckContent content;
   std::ofstream(content.StageFile("Stage002")) << "not JSON";
-  const ToolRun run = Tool({"format", "--content-dir", content.root().string(), "Stage001", "Stage002"});
+  const ToolRun run = StageTool({"format", "--content-dir", content.root().string(), "Stage001", "Stage002"});
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_NE(run.out.find("1 of 2 stages could not be formatted"), std::string::npos) << run.out;
   EXPECT_EQ(run.out.find("nothing to change"), std::string::npos) << run.out;

@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 using test::TempFolder;
 using testing_support::LogCapture;
 
-std::string Key(int i) {
+std::string PaddedKey(int i) {
   char buf[16];
   std::snprintf(buf, sizeof buf, "key%04d", i);
   return buf;
@@ -30,7 +30,7 @@ std::string Key(int i) {
 void Fill(const fs::path& folder, int count) {
   PreferenceStore prefs;
   ASSERT_TRUE(prefs.Open(folder));
-  for (int i = 0; i < count; ++i) prefs.SetString(Key(i), std::string(100, 'v') + std::to_string(i));
+  for (int i = 0; i < count; ++i) prefs.SetString(PaddedKey(i), std::string(100, 'v') + std::to_string(i));
 }
 
 void Overwrite(const fs::path& file, std::streamoff at, size_t bytes) {
@@ -90,12 +90,12 @@ TEST(PrefsSalvageTest, ADamagedPageCostsOnlyTheValuesStoredInIt) {
   EXPECT_TRUE(log.Contains("prefs.sqlite3.corrupt", LogLevel::Error));
   int kept = 0;
   for (int i = 0; i < count; ++i)
-    if (prefs.HasKey(Key(i))) {
+    if (prefs.HasKey(PaddedKey(i))) {
       ++kept;
-      EXPECT_EQ(prefs.GetString(Key(i)), std::string(100, 'v') + std::to_string(i));
+      EXPECT_EQ(prefs.GetString(PaddedKey(i)), std::string(100, 'v') + std::to_string(i));
     }
-  EXPECT_TRUE(prefs.HasKey(Key(0))) << "rows before the damage";
-  EXPECT_TRUE(prefs.HasKey(Key(count - 1))) << "rows after the damage";
+  EXPECT_TRUE(prefs.HasKey(PaddedKey(0))) << "rows before the damage";
+  EXPECT_TRUE(prefs.HasKey(PaddedKey(count - 1))) << "rows after the damage";
   EXPECT_GT(kept, count / 2);
   EXPECT_LT(kept, count);
   prefs.Close();
@@ -105,7 +105,7 @@ TEST(PrefsSalvageTest, ADamagedPageCostsOnlyTheValuesStoredInIt) {
   PreferenceStore reopened;
   EXPECT_TRUE(reopened.Open(folder.path()));
   EXPECT_EQ(quiet.CountErrors(), 0);
-  EXPECT_TRUE(reopened.HasKey(Key(count - 1)));
+  EXPECT_TRUE(reopened.HasKey(PaddedKey(count - 1)));
   EXPECT_TRUE(fs::exists(file.string() + ".corrupt"));
 }
 

@@ -31,7 +31,7 @@ using render_test::Same;
 
 const Color kRed = Color::Rgb(220, 30, 30);
 const Color kBlue = Color::Rgb(30, 60, 220);
-const Color kBg = Color::Rgb(240, 240, 240);
+const Color kSceneBg = Color::Rgb(240, 240, 240);
 
 // 200 x 120 pixels, zoom 6: ten pixels per unit, world origin at pixel (100, 60).
 class RenderSystemTest : public render_test::HeadlessTest {
@@ -43,7 +43,7 @@ class RenderSystemTest : public render_test::HeadlessTest {
     go->transform().SetPosition({0, 0, -10});
     camera_ = go->AddComponent<engine::Camera>();
     camera_->SetOrthographicSize(6);
-    camera_->SetBackgroundColor(kBg);
+    camera_->SetBackgroundColor(kSceneBg);
   }
 
   ShapeRenderer* Shape(ShapeKind kind, Color color, glm::vec3 pos = {0, 0, 0}, bool enabled = true) {
@@ -108,9 +108,9 @@ TEST_F(RenderSystemTest, TransformPlacesScalesAndTurnsShapes) {
   Draw();
   EXPECT_PRED2(Same, Pixel(130, 40), kRed);
   EXPECT_PRED2(Same, Pixel(147, 40), kRed);
-  EXPECT_PRED2(Same, Pixel(153, 40), kBg);
+  EXPECT_PRED2(Same, Pixel(153, 40), kSceneBg);
   EXPECT_PRED2(Same, Pixel(50, 60 - 17), kBlue);
-  EXPECT_PRED2(Same, Pixel(50 + 12, 60), kBg);
+  EXPECT_PRED2(Same, Pixel(50 + 12, 60), kSceneBg);
 }
 
 TEST_F(RenderSystemTest, ZoomChangesTheScale) {
@@ -118,7 +118,7 @@ TEST_F(RenderSystemTest, ZoomChangesTheScale) {
   camera_->SetOrthographicSize(3);  // twenty pixels per unit
   Draw();
   EXPECT_PRED2(Same, Pixel(100 + 17, 60), kRed);
-  EXPECT_PRED2(Same, Pixel(100 + 23, 60), kBg);
+  EXPECT_PRED2(Same, Pixel(100 + 23, 60), kSceneBg);
 }
 
 TEST_F(RenderSystemTest, ScreenSpaceOverlayFadesOverTheWorld) {
@@ -130,7 +130,7 @@ TEST_F(RenderSystemTest, ScreenSpaceOverlayFadesOverTheWorld) {
   overlay->SetAlpha(0.5f);
   Draw();
   EXPECT_PRED2(Same, Pixel(100, 60), Lerp(kRed, Color::Black(), 0.5f));
-  EXPECT_PRED2(Same, Pixel(2, 2), Lerp(kBg, Color::Black(), 0.5f));
+  EXPECT_PRED2(Same, Pixel(2, 2), Lerp(kSceneBg, Color::Black(), 0.5f));
   overlay->SetAlpha(0);
   Draw();
   EXPECT_PRED2(Same, Pixel(100, 60), kRed);
@@ -143,8 +143,8 @@ TEST_F(RenderSystemTest, ScreenSpaceShapesUseScreenPointsFromTheBottomLeft) {
   Draw();
   // Device rows count from the top: screen y 30 is device row height - 30.
   EXPECT_PRED2(Same, Pixel(20, 120 - 30), kBlue);
-  EXPECT_PRED2(Same, Pixel(20, 120 - 38), kBg);
-  EXPECT_PRED2(Same, Pixel(20, 30), kBg);
+  EXPECT_PRED2(Same, Pixel(20, 120 - 38), kSceneBg);
+  EXPECT_PRED2(Same, Pixel(20, 30), kSceneBg);
 }
 
 TEST_F(RenderSystemTest, WithoutACameraOnlyScreenSpaceIsDrawn) {
@@ -207,7 +207,7 @@ TEST_F(SpriteTest, DrawsTheTextureSizedAndFlipped) {
   Draw();
   EXPECT_PRED3(Near, Pixel(75, 60), kRed, 10 / 255.0f);
   EXPECT_PRED3(Near, Pixel(125, 60), kBlue, 10 / 255.0f);
-  EXPECT_PRED2(Same, Pixel(145, 60), kBg);
+  EXPECT_PRED2(Same, Pixel(145, 60), kSceneBg);
   sprite->SetFlipX(true);
   Draw();
   EXPECT_PRED3(Near, Pixel(75, 60), kBlue, 10 / 255.0f);
@@ -238,7 +238,7 @@ TEST_F(SpriteTest, AnAddressedSpriteDrawsFromTheFrameItHasArrived) {
   sprite->SetSize({8, 4});
   EXPECT_FALSE(sprite->IsLoaded()) << "an addressed load completes on a later frame";
   Draw();
-  EXPECT_PRED2(Same, Pixel(75, 60), kBg);
+  EXPECT_PRED2(Same, Pixel(75, 60), kSceneBg);
   engine::Time::BeginFrame(1.0 / 60.0);
   engine::AddressedContent::ProcessFrame();
   ASSERT_TRUE(sprite->IsLoaded());

@@ -80,11 +80,11 @@ TEST(TaskRegression, AFailureIsLoggedWhenTheStreamSubscriberLeftBeforeIt) {
   EXPECT_TRUE(log.Contains("lost failure", LogLevel::Exception));
 }
 
-struct Counter {
+struct HitCounter {
   int hits = 0;
 };
 
-Task<> CountFirst(Counter* self, Observable<int> messages, CancellationToken token) {
+Task<> CountFirst(HitCounter* self, Observable<int> messages, CancellationToken token) {
   co_await FirstValue(messages, token);
   ++self->hits;
 }
@@ -93,7 +93,7 @@ TEST(TaskRegression, NoResumeAfterCancellationEvenIfAValueArrivesInTheSameFrame)
   // Was: the coroutine resumed after its owner was destroyed.
   rx_test::FrameDriver frames;
   Subject<int> messages;
-  auto owner = std::make_unique<Counter>();
+  auto owner = std::make_unique<HitCounter>();
   Lifetime life = Lifetime::Create();
   Task<> t = CountFirst(owner.get(), messages, CancellationToken(life));
   life.End();

@@ -19,9 +19,9 @@ using namespace engine::task;
 namespace {
 
 // Sets a flag when the coroutine frame holding it is destroyed.
-struct FrameProbe {
+struct TaskFrameProbe {
   bool* destroyed;
-  ~FrameProbe() { *destroyed = true; }
+  ~TaskFrameProbe() { *destroyed = true; }
 };
 
 Task<int> Value(Task<int> input, std::vector<std::string>* trace) {
@@ -46,7 +46,7 @@ Task<std::string> CatchesFailure(Task<int> inner) {
 }
 
 Task<> HoldsProbe(Task<> input, bool* destroyed) {
-  FrameProbe probe{destroyed};
+  TaskFrameProbe probe{destroyed};
   co_await input;
 }
 

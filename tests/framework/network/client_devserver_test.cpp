@@ -17,7 +17,7 @@ namespace {
 using wire_test::RequestBody;
 using wire_test::TestCommand;
 
-const std::string kInitialKey = "dev-initial-key-0123456789abcdef-XYZ";
+using wire_test::kInitialKey;
 
 // What the request manager does with one command, minus the queue: encode, post, check, apply.
 class TestClient {

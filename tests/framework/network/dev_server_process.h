@@ -11,6 +11,9 @@
 
 namespace wire_test {
 
+/// The initial shared key the tests give the server and their clients.
+inline const std::string kInitialKey = "dev-initial-key-0123456789abcdef-XYZ";
+
 class DevServerProcess {
  public:
   /// Starts the server with `args` (after --port 0 --db <scratch>) and the initial key in its

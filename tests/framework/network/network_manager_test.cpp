@@ -25,7 +25,7 @@
 namespace KQ::Network {
 namespace {
 
-const std::string kInitialKey = "dev-initial-key-0123456789abcdef-XYZ";
+using wire_test::kInitialKey;
 
 // What one played command ended with.
 struct Outcome {

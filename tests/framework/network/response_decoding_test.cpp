@@ -18,7 +18,7 @@ namespace {
 
 using wire_test::TestCommand;
 
-const std::string kInitialKey = "INITIAL-initial-0123456789abcdef";
+const std::string kDecodingKey = "INITIAL-initial-0123456789abcdef";
 const std::string kSessionKey = "SESSION-session-0123456789abcdef+more-than-32";
 const std::string kIv = "000102030405060708090a0b0c0d0e0f";
 const std::string kBody =
@@ -44,9 +44,9 @@ class DecodeFixture : public ::testing::Test {
   Outcome Run(const TransportResponse& response, const std::string& key = kSessionKey) {
     activity.Initialize(key);
     Outcome outcome;
-    SessionReset reset{kInitialKey, [&] {
+    SessionReset reset{kDecodingKey, [&] {
                          outcome.reset = true;
-                         activity.Initialize(kInitialKey);
+                         activity.Initialize(kDecodingKey);
                        }};
     NetworkResponse checked(response, command, *decoder, reset);
     outcome.error = checked.Exception();
@@ -57,7 +57,7 @@ class DecodeFixture : public ::testing::Test {
   }
 
   testing_support::EngineHarness h;
-  NetworkActivity activity{kInitialKey};
+  NetworkActivity activity{kDecodingKey};
   ResponseDecoderPtr decoder = ClientPipeline::BuildDecoder(activity);
   TestCommand command;
 };
@@ -180,13 +180,13 @@ TEST_F(DecodeFixture, AMaintenanceCodeCarriesTheBodysMessage) {
 }
 
 TEST_F(DecodeFixture, ABrokenKeyAnswerResetsOnlyWhenSignedWithTheInitialKey) {
-  const auto signedInitial = wire_test::SealWithTools(R"({"message":"key gone"})", kInitialKey, kIv);
+  const auto signedInitial = wire_test::SealWithTools(R"({"message":"key gone"})", kDecodingKey, kIv);
   auto outcome = Run(Response(signedInitial, "80001"));
   EXPECT_TRUE(outcome.reset);
   ASSERT_TRUE(outcome.error);
   EXPECT_EQ(outcome.error->GetErrorLevel(), ErrorLevel::BreakSharedKey);
   EXPECT_EQ(outcome.error->Message(), "key gone") << "decoded under the initial key";
-  EXPECT_EQ(activity.SharedKey(), kInitialKey);
+  EXPECT_EQ(activity.SharedKey(), kDecodingKey);
 
   // The header alone, unsigned or signed with the session's key, must not end the session.
   TransportResponse unsignedAnswer = Response(signedInitial, "80001");
@@ -223,7 +223,7 @@ TEST_F(DecodeFixture, DamagedBodiesEndAsTheirOwnErrors) {
       {"not gzip", Bytes{'n', 'o', 'p', 'e'}, ClientErrorType::FailedDecompress},
       {"not Base64", gz("!!!!"), ClientErrorType::Unknown},
       {"fewer than 16 bytes", gz(Base64Encode(fifteen)), ClientErrorType::Unknown},
-      {"wrong key", wire_test::SealWithTools(kBody, kInitialKey, kIv).body, ClientErrorType::FailedDecrypt},
+      {"wrong key", wire_test::SealWithTools(kBody, kDecodingKey, kIv).body, ClientErrorType::FailedDecrypt},
       {"not JSON", wire_test::SealWithTools("not json", kSessionKey, kIv).body, ClientErrorType::Unknown},
   };
   for (const Row& row : rows) {
@@ -234,7 +234,7 @@ TEST_F(DecodeFixture, DamagedBodiesEndAsTheirOwnErrors) {
 
 TEST_F(DecodeFixture, AMismatchShowsOnlyAPrefixOfOurSignatureInDebugMode) {
   testing_support::DebugModeScope debug(true);
-  auto response = Response(wire_test::SealWithTools(kBody, kInitialKey, kIv));
+  auto response = Response(wire_test::SealWithTools(kBody, kDecodingKey, kIv));
   const std::string ours = engine::HmacSha256Hex(engine::AsBytes(kSessionKey), response.body);
   EXPECT_EQ(TypeOf(Run(response).error), ClientErrorType::InvalidResponseHash);
   const std::string log = KQDebug::basicLogObject().LogString();

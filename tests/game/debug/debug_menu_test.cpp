@@ -62,7 +62,7 @@ class TestMenu final : public DebugMenuBase {
   }
 };
 
-std::string RealResource(const std::string& name) {
+std::string ShippedResource(const std::string& name) {
   std::ifstream in(std::string(VORN_SOURCE_DIR) + "/content/resources/" + name + ".json");
   std::stringstream text;
   text << in.rdbuf();
@@ -81,8 +81,8 @@ std::string Replace(std::string text, const std::string& from, const std::string
 ContentFixture& WriteContent(ContentFixture& content) {
   for (const char* name : {"DebugMenu", "DebugMenuHeader", "DebugMenuButtonContent", "DebugMenuIntContent",
                            "DebugMenuFloatContent", "DebugMenuBoolContent", "TransitionManager", "LoadingView"})
-    content.Write(std::string("resources/") + name + ".json", RealResource(name));
-  std::string test = Replace(RealResource("DebugMenu"), "\"Vorn.DebugMenu\"", "\"Test.DebugMenu\"");
+    content.Write(std::string("resources/") + name + ".json", ShippedResource(name));
+  std::string test = Replace(ShippedResource("DebugMenu"), "\"Vorn.DebugMenu\"", "\"Test.DebugMenu\"");
   content.Write("resources/TestMenu.json", Replace(test, "\"isContentExpand\": true", "\"isContentExpand\": false"));
   content.Write("scenes/MainGame.json", R"({"objects": [{"name": "MainGameMarker"}]})");
   content.Write("scenes/Other.json", R"({"objects": [{"name": "OtherMarker"}]})");

@@ -22,7 +22,7 @@ namespace {
 
 using main_game_test::MainGameEnv;
 
-MainGameModel& Model() { return MainGameModel::Instance(); }
+MainGameModel& MainGame() { return MainGameModel::Instance(); }
 
 TEST(MainGameSceneTest, WinningStageOneAndNextSavesStageTwoAndReloadsOnItsTitle) {
   MainGameEnv env;
@@ -35,7 +35,7 @@ TEST(MainGameSceneTest, WinningStageOneAndNextSavesStageTwoAndReloadsOnItsTitle)
   EXPECT_EQ(ui->titleUi()->levelText()->text(), "Level 1");
 
   env.Tap(ui->titleUi()->startButton());
-  ASSERT_TRUE(Model().IsInGame());
+  ASSERT_TRUE(MainGame().IsInGame());
   EXPECT_FALSE(ui->titleUi()->IsShown());
   EXPECT_TRUE(ui->inGameUi()->IsShown());
   EXPECT_TRUE(env.AnalyticsHas("progression|Start|Stage|1"));
@@ -48,8 +48,8 @@ TEST(MainGameSceneTest, WinningStageOneAndNextSavesStageTwoAndReloadsOnItsTitle)
   env.Tap(ui->inGameUi()->startButton());
   EXPECT_FALSE(ui->inGameUi()->startButton()->gameObject().activeSelf());
   EXPECT_FALSE(ui->inGameUi()->resetButton()->gameObject().activeSelf());
-  ASSERT_TRUE(env.h.StepUntil([] { return !Model().IsInGame(); }, 1800));
-  ASSERT_TRUE(Model().IsSuccess());
+  ASSERT_TRUE(env.h.StepUntil([] { return !MainGame().IsInGame(); }, 1800));
+  ASSERT_TRUE(MainGame().IsSuccess());
   EXPECT_TRUE(ui->resultUi()->IsShown());
   EXPECT_TRUE(ui->resultUi()->successObj()->activeSelf());
   EXPECT_FALSE(ui->resultUi()->failureObj()->activeSelf());
@@ -79,7 +79,7 @@ TEST(MainGameSceneTest, ASecondNextThirtyOneFramesLaterMovesOnOnlyOnce) {
   env.Tap(env.Ui()->titleUi()->startButton());
   env.LaySolution();
   env.Tap(env.Ui()->inGameUi()->startButton());
-  ASSERT_TRUE(env.h.StepUntil([] { return Model().IsSuccess(); }, 1800));
+  ASSERT_TRUE(env.h.StepUntil([] { return MainGame().IsSuccess(); }, 1800));
   ResultUi* result = env.Ui()->resultUi();
   ASSERT_TRUE(env.WaitForButtons(result->successNextButton()));
   MainGameScene* first = env.Scene();
@@ -122,11 +122,11 @@ TEST(MainGameSceneTest, TwoResultsInOneFrameTheFirstDecides) {
   MainGameEnv env;
   ASSERT_TRUE(env.Open());
   engine::rx::MessageBroker::Default().Publish(ResultMessageBrokerData{true});
-  EXPECT_TRUE(Model().IsTitle()) << "a result on the title is dropped";
+  EXPECT_TRUE(MainGame().IsTitle()) << "a result on the title is dropped";
   env.Tap(env.Ui()->titleUi()->startButton());
   engine::rx::MessageBroker::Default().Publish(ResultMessageBrokerData{false});
   engine::rx::MessageBroker::Default().Publish(ResultMessageBrokerData{true});
-  EXPECT_TRUE(Model().IsFailure());
+  EXPECT_TRUE(MainGame().IsFailure());
   EXPECT_TRUE(env.Ui()->resultUi()->failureObj()->activeSelf());
 }
 
@@ -197,7 +197,7 @@ TEST(MainGameSceneTest, WinningStageTwoOffersAnInterstitialBeforeTheButtons) {
   env.Tap(env.Ui()->titleUi()->startButton());
   env.LaySolution();
   env.Tap(env.Ui()->inGameUi()->startButton());
-  ASSERT_TRUE(env.h.StepUntil([] { return Model().IsSuccess(); }, 1800));
+  ASSERT_TRUE(env.h.StepUntil([] { return MainGame().IsSuccess(); }, 1800));
   ResultUi* result = env.Ui()->resultUi();
   ASSERT_TRUE(env.h.StepUntil([&] { return env.ads->CountOf("ShowInterstitial") == 1; }, 400));
   env.h.Step(5);

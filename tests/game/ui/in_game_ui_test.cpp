@@ -20,7 +20,7 @@ namespace {
 
 using main_game_test::MainGameEnv;
 
-MainGameModel& Model() { return MainGameModel::Instance(); }
+MainGameModel& InGameModel() { return MainGameModel::Instance(); }
 
 TEST(MetresLabelTest, OneDecimalAndTheLetterM) {
   const struct {
@@ -35,7 +35,7 @@ class InGameUiTest : public ::testing::Test {
   void Enter() {
     ASSERT_TRUE(env.Open());
     env.Tap(MainGameEnv::Ui()->titleUi()->startButton());
-    ASSERT_TRUE(Model().IsInGame());
+    ASSERT_TRUE(InGameModel().IsInGame());
     ui = MainGameEnv::Ui()->inGameUi();
     env.h.Step();
   }
@@ -43,7 +43,7 @@ class InGameUiTest : public ::testing::Test {
   void ExpectGaugeShows(float rate) {
     EXPECT_NEAR(ui->ropeLengthGaugeImage()->fillAmount(), rate, 1e-4f);
     EXPECT_NEAR(ui->ropeLengthBalloonBaseTr()->anchoredPosition().x, -LaneLength() * rate, 1e-2f);
-    EXPECT_EQ(ui->ropeLengthText()->text(), MetresLabel(Model().RopeRestLength()));
+    EXPECT_EQ(ui->ropeLengthText()->text(), MetresLabel(InGameModel().RopeRestLength()));
   }
 
   MainGameEnv env;
@@ -55,7 +55,7 @@ TEST_F(InGameUiTest, WithNothingLaidTheGaugeIsFullAndShowsTheWholeBudget) {
   EXPECT_GT(LaneLength(), 0.0f);
   EXPECT_EQ(ui->ropeLengthGaugeImage()->fillOrigin(), engine::FillOrigin::Right) << "the fill shrinks to the right";
   ExpectGaugeShows(1.0f);
-  EXPECT_EQ(ui->ropeLengthText()->text(), MetresLabel(Model().MaxRopeLength()));
+  EXPECT_EQ(ui->ropeLengthText()->text(), MetresLabel(InGameModel().MaxRopeLength()));
   EXPECT_EQ(ui->levelText()->text(), "Level 1");
 }
 
@@ -78,15 +78,15 @@ TEST_F(InGameUiTest, TheLabelRidesTheDraggedRopesEndAndTheGaugeFollowsTheRope) {
   const glm::vec2 placed = label->gameObject().GetComponent<engine::RectTransform>()->anchoredPosition();
   EXPECT_NEAR(placed.x, local.x, 1.0f);
   EXPECT_NEAR(placed.y, local.y + InGameUi::kLabelOffsetY, 1.0f);
-  EXPECT_EQ(label->ropeLengthText()->text(), MetresLabel(Model().RopeRestLength()));
-  EXPECT_LT(Model().RopeLengthRate(), 1.0f);
-  ExpectGaugeShows(Model().RopeLengthRate());
+  EXPECT_EQ(label->ropeLengthText()->text(), MetresLabel(InGameModel().RopeRestLength()));
+  EXPECT_LT(InGameModel().RopeLengthRate(), 1.0f);
+  ExpectGaugeShows(InGameModel().RopeLengthRate());
 
   env.h.TouchUp(0, env.ScreenOf(b->position()));
   env.h.Step(2);
   EXPECT_EQ(ui->ropeLengthUi(), nullptr) << "the label goes with the drag";
   ASSERT_EQ(env.Scene()->stageManager()->tightenedRopeList().size(), 1u);
-  ExpectGaugeShows(Model().RopeLengthRate());
+  ExpectGaugeShows(InGameModel().RopeLengthRate());
 }
 
 TEST_F(InGameUiTest, TheHintShowsOnlyOnStageOne) {
@@ -121,12 +121,12 @@ TEST_F(InGameUiTest, WhileTwoFingersTouchNoButtonReacts) {
   EXPECT_FALSE(engine::EventSystem::enabled());
   env.h.TouchUp(0, MainGameEnv::CenterOf(*start));
   env.h.Step(2);
-  EXPECT_TRUE(Model().IsTitle()) << "the start button reacted to a two-finger touch";
+  EXPECT_TRUE(InGameModel().IsTitle()) << "the start button reacted to a two-finger touch";
   env.h.TouchUp(1, {40, 600});
   env.h.Step();
   EXPECT_TRUE(engine::EventSystem::enabled());
   env.Tap(start);
-  EXPECT_TRUE(Model().IsInGame());
+  EXPECT_TRUE(InGameModel().IsInGame());
 }
 
 }  // namespace

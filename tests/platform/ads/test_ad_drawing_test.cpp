@@ -18,7 +18,7 @@ namespace {
 
 using testing_support::EngineHarness;
 
-constexpr int kSecond = 60;
+constexpr int kFramesPerSecond = 60;
 
 bool Near(engine::Color a, engine::Color b) {
   return std::abs(a.r - b.r) < 0.02f && std::abs(a.g - b.g) < 0.02f && std::abs(a.b - b.b) < 0.02f;
@@ -64,28 +64,28 @@ TEST_F(TestAdDrawingTest, TheInterstitialCoversTheFrameAndItsCloseButtonAppearsA
   h.Step();
   const engine::Color before = Pixel(20, 700);
   net.LoadInterstitial();
-  h.Step(kSecond + 1);
+  h.Step(kFramesPerSecond + 1);
   net.ShowInterstitial();
   h.Step();
   const AdRect button = net.View().closeButton;
   const glm::vec2 close{button.x + button.w * 0.5f, button.y + button.h - 2.0f};  // on its white ring
   EXPECT_FALSE(Near(Pixel(20, 700), before)) << "the creative does not cover the corner";
   EXPECT_FALSE(Near(At(close.x, close.y), engine::Color::White()));
-  h.Step(2 * kSecond);
+  h.Step(2 * kFramesPerSecond);
   Keep("test-interstitial.png");
   EXPECT_TRUE(Near(At(close.x, close.y), engine::Color::White())) << "no close button after 2 s";
 }
 
 TEST_F(TestAdDrawingTest, TheRewardedVideoShowsItsCountdown) {
-  h.Step(kSecond + 1);
+  h.Step(kFramesPerSecond + 1);
   net.ShowRewardedVideo();
-  h.Step(2 * kSecond);
+  h.Step(2 * kFramesPerSecond);
   Keep("test-rewarded-countdown.png");
   EXPECT_EQ(net.View().countdownSeconds, 3);
   const engine::Color ring = engine::Color::Rgb(255, 196, 0);
   // The countdown ring sits 52 reference pixels around the centre, 30 below the middle.
   EXPECT_TRUE(Near(Pixel(667, 375 + 30 - 52), ring));
-  h.Step(3 * kSecond);
+  h.Step(3 * kFramesPerSecond);
   Keep("test-rewarded-done.png");
   EXPECT_FALSE(Near(Pixel(667, 375 + 30 - 52), ring)) << "the countdown stays after it ran out";
 }

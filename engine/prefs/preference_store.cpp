@@ -18,13 +18,15 @@ namespace fs = std::filesystem;
 namespace {
 
 // Runs before any statement is prepared, so the table exists and damage shows up here, at open.
-detail::SqliteDb& Configured(detail::SqliteDb& db) {
+detail::SqliteDb& Configured(detail::SqliteDb& db, PreferenceStore::Durability durability) {
   db.Exec("PRAGMA busy_timeout = 1000");
+  // Set first, so not even the new file's first pages wait for the disk.
+  const bool durable = durability == PreferenceStore::Durability::Durable;
+  db.Exec(durable ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = OFF");
   // WAL: a commit appends to the log and syncs once; a kill mid-commit leaves a tail without a commit
   // frame, which the next open ignores. Should the file system refuse WAL, SQLite keeps its rollback
   // journal, which is just as safe with synchronous = FULL, only slower.
   db.Exec("PRAGMA journal_mode = WAL");
-  db.Exec("PRAGMA synchronous = FULL");
   // A damaged page would otherwise only surface at some later read or flush, far from any recovery.
   if (const std::string check = db.QueryText("PRAGMA quick_check"); check != "ok") {
     throw detail::SqliteError(SQLITE_CORRUPT, "quick_check: " + check);
@@ -186,9 +188,9 @@ std::string DescribeLoss(const Salvage& salvage) {
 }  // namespace
 
 struct PreferenceStore::Store {
-  explicit Store(const fs::path& file)
+  Store(const fs::path& file, Durability durability)
       : db(file),
-        upsert(Configured(db).Prepare("INSERT OR REPLACE INTO prefs (key, value) VALUES (?1, ?2)")),
+        upsert(Configured(db, durability).Prepare("INSERT OR REPLACE INTO prefs (key, value) VALUES (?1, ?2)")),
         erase(db.Prepare("DELETE FROM prefs WHERE key = ?1")) {}
 
   // Declared before the statements so it is closed after they are finalised.
@@ -212,8 +214,9 @@ PreferenceStore::PreferenceStore() = default;
 
 PreferenceStore::~PreferenceStore() { Close(); }
 
-bool PreferenceStore::Open(const fs::path& folder) {
+bool PreferenceStore::Open(const fs::path& folder, Durability durability) {
   Close();
+  durability_ = durability;
   std::error_code ec;
   fs::create_directories(folder, ec);
   if (ec) {
@@ -244,7 +247,7 @@ bool PreferenceStore::Open(const fs::path& folder) {
     }
   }
   try {
-    if (!fs::exists(file, ec)) Create(file);
+    if (!fs::exists(file, ec)) Create(file, durability_);
     Load(file);
     return true;
   } catch (const detail::SqliteError& e) {
@@ -262,7 +265,7 @@ bool PreferenceStore::Recover(const fs::path& file, const std::string& damage) {
   // The readable values go into a complete new store before the damaged one is moved, so a crash
   // at any step leaves either the damaged file or the new one in place, never neither.
   try {
-    Build(file.string() + ".new", salvage.values);
+    Build(file.string() + ".new", salvage.values, durability_);
   } catch (const detail::SqliteError& e) {
     LogInMemory(file, std::string("damaged (") + damage + ") and a new store cannot be made: " + e.what());
     values_ = salvage.values;
@@ -288,10 +291,11 @@ bool PreferenceStore::Recover(const fs::path& file, const std::string& damage) {
   }
 }
 
-void PreferenceStore::Build(const fs::path& at, const std::map<std::string, std::string, std::less<>>& values) {
+void PreferenceStore::Build(const fs::path& at, const std::map<std::string, std::string, std::less<>>& values,
+                            Durability durability) {
   RemoveWithCompanions(at);
   try {
-    Store store(at);
+    Store store(at, durability);
     store.db.Exec("BEGIN IMMEDIATE");
     for (const auto& [key, value] : values) store.upsert.Bind(1, key).Bind(2, value).Run();
     store.db.Exec("COMMIT");
@@ -305,9 +309,9 @@ void PreferenceStore::Build(const fs::path& at, const std::map<std::string, std:
   for (const char* suffix : kCompanions) fs::remove(at.string() + suffix, ec);
 }
 
-void PreferenceStore::Create(const fs::path& file) {
+void PreferenceStore::Create(const fs::path& file, Durability durability) {
   const fs::path building = file.string() + ".new";
-  Build(building, {});
+  Build(building, {}, durability);
   std::error_code ec;
   fs::rename(building, file, ec);
   if (ec) {
@@ -327,7 +331,7 @@ void PreferenceStore::LoadReadOnly(const fs::path& file) {
 }
 
 void PreferenceStore::Load(const fs::path& file) {
-  auto store = std::make_unique<Store>(file);
+  auto store = std::make_unique<Store>(file, durability_);
   std::map<std::string, std::string, std::less<>> values;
   auto select = store->db.Prepare("SELECT key, value FROM prefs");
   while (select.Step()) values.emplace(select.Column(0), select.Column(1));
@@ -397,7 +401,7 @@ Result<void> PreferenceStore::Write(bool logFailure) {
         store_->erase.Bind(1, key).Run();
       }
     }
-    store_->db.Exec("COMMIT");  // returns after the WAL is synced (synchronous = FULL)
+    store_->db.Exec("COMMIT");  // a durable store returns after the WAL is synced (synchronous = FULL)
   } catch (const detail::SqliteError& e) {
     store_->db.RollbackQuietly();
     // Name the file that is really in the way: SQLite reports every read-only part as the database.

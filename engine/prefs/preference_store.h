@@ -23,6 +23,11 @@ class PreferenceStore {
   /// The process-wide store; the runtime opens it on the data folder. It flushes at process exit.
   static PreferenceStore& Instance();
 
+  /// How flushes meet the disk. Durable waits for it; Scratch hands the writes to the system and
+  /// goes on, for a data folder thrown away after the run (tests, the stage checker), where the
+  /// waits are most of a short run's time and a crash of the machine loses nothing of worth.
+  enum class Durability { Durable, Scratch };
+
   /// An empty store that lives in memory until Open.
   PreferenceStore();
   /// Flushes and closes.
@@ -37,7 +42,7 @@ class PreferenceStore {
   /// beside it) and the store lives in memory; companions an earlier run left read-only are made
   /// writable again. When no file can be used one error line says why and the store lives in
   /// memory. Returns true when the store is backed by a file.
-  bool Open(const std::filesystem::path& folder);
+  bool Open(const std::filesystem::path& folder, Durability durability = Durability::Durable);
   /// Flushes, releases the file and empties the store (which then lives in memory).
   void Close();
   /// True while the store is backed by a file.
@@ -51,7 +56,8 @@ class PreferenceStore {
   void DeleteKey(std::string_view key);
   void DeleteAll();
 
-  /// Writes every change made so far and returns once the disk has it (a crash after this keeps it).
+  /// Writes every change made so far and returns once the disk has it (a crash after this keeps it;
+  /// a Scratch store: once the system has it, so only a crash of the process keeps it).
   /// On failure logs an error (once while the same failure repeats) and keeps the changes for the
   /// next flush. An error when it failed or the store is in memory.
   Result<void> Flush();
@@ -69,10 +75,11 @@ class PreferenceStore {
   void Load(const std::filesystem::path& file);
   // Makes a complete store holding values at `at`, with no companion files left. Throws
   // detail::SqliteError.
-  static void Build(const std::filesystem::path& at, const std::map<std::string, std::string, std::less<>>& values);
+  static void Build(const std::filesystem::path& at, const std::map<std::string, std::string, std::less<>>& values,
+                    Durability durability);
   // A new empty store at file, built beside it and renamed into place, so no half-made file is ever
   // seen under that name (an empty file there then always means a loss). Throws detail::SqliteError.
-  static void Create(const std::filesystem::path& file);
+  static void Create(const std::filesystem::path& file, Durability durability);
   // Salvages a damaged file into a new store that takes its place; false when the store is left in memory.
   bool Recover(const std::filesystem::path& file, const std::string& damage);
   // Reads the values of a file without writing anything beside it.
@@ -81,6 +88,7 @@ class PreferenceStore {
 
   std::unique_ptr<Store> store_;
   std::filesystem::path file_;
+  Durability durability_ = Durability::Durable;
   // Everything is kept in memory: reads never touch the disk, and a failed flush loses nothing.
   std::map<std::string, std::string, std::less<>> values_;
   // Keys changed since the last flush, whether set or deleted; values_ tells which.

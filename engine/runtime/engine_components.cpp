@@ -22,7 +22,9 @@ void RegisterEngineComponents() {
   RegisterUiComponents();
 }
 
-void StartEngineServices() { PreferenceStore::Instance().Open(ContentPaths::PersistentData()); }
+void StartEngineServices(PreferenceStore::Durability durability) {
+  PreferenceStore::Instance().Open(ContentPaths::PersistentData(), durability);
+}
 
 void StopEngineServices() {
   PreferenceStore::Instance().Close();

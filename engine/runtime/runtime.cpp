@@ -63,7 +63,7 @@ bool Runtime::Boot(const RuntimeConfig& config) {
   RegisterBundleImageReaders();
   gHooks.push_back(FrameHooks::Add(
       FramePhase::Update, [] { AddressedContent::ProcessFrame(); }, FramePriority::kAddressedContent));
-  StartEngineServices();
+  StartEngineServices(config.scratchData ? PreferenceStore::Durability::Scratch : PreferenceStore::Durability::Durable);
   SceneManager::Init();
   gBooted = true;
   return true;

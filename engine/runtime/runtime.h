@@ -14,6 +14,9 @@ struct RuntimeConfig {
   std::filesystem::path contentRoot;
   /// Persistent data folder; empty keeps the default.
   std::filesystem::path dataDir;
+  /// The data folder is thrown away after the run (tests, the stage checker): the preferences are
+  /// written without waiting for the disk (PreferenceStore::Durability::Scratch).
+  bool scratchData = false;
 };
 
 /// Boots the engine once per process (or per test): folders, preferences, component types, the

@@ -41,6 +41,7 @@ CheckSession::CheckSession(Options options) : impl_(std::make_unique<Impl>()) {
   engine::RuntimeConfig config;
   config.contentRoot = options.contentRoot;
   config.dataDir = dataDir_.path();
+  config.scratchData = true;  // removed with the session
   if (!engine::Runtime::Boot(config)) return;
   // The checker talks to no ad network, analytics collector or social SDK.
   InstallServices(GameServices{});

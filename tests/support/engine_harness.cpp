@@ -28,6 +28,7 @@ EngineHarness::EngineHarness(HarnessOptions options) : impl_(std::make_unique<Im
   engine::RuntimeConfig cfg;
   cfg.contentRoot = options.contentRoot;
   cfg.dataDir = data_.path();
+  cfg.scratchData = true;  // a temporary folder, gone after the test
   if (!engine::Runtime::Boot(cfg)) throw std::runtime_error("engine boot failed");
   if (options.renderWidth > 0 && options.renderHeight > 0) {
     impl_->device = engine::RenderDevice::CreateHeadless(options.renderWidth, options.renderHeight);

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cmath>
 #include <filesystem>
+#include <string_view>
 #include <vector>
 
 #include "engine/audio/audio_device.h"
@@ -22,6 +23,10 @@ namespace engine::detail {
 namespace {
 
 constexpr int kChunkFrames = 1024;    // about 23 ms per mix at 44.1 kHz
+// The silent device's thread sleeps a chunk's length between mixes and closing waits for it to
+// wake; headless runs open and close it at every boot (each test, each checker run), so its
+// chunks are short: about 6 ms.
+constexpr int kSilentChunkFrames = 256;
 constexpr int kCarrierBytes = 16384;  // any length works; longer means fewer loop turns per mix
 
 struct Voice {
@@ -79,7 +84,9 @@ bool MixerOpen(const char* driver, std::string* error) {
   Mix_Init(MIX_INIT_OGG);
   // No format changes allowed: SDL converts for the device, and clips and effects can rely on
   // 16-bit stereo at one rate.
-  if (Mix_OpenAudioDevice(AudioClip::kSampleRate, AUDIO_S16SYS, AudioClip::kChannels, kChunkFrames, nullptr, 0) != 0) {
+  const bool silent = driver && std::string_view(driver) == "dummy";
+  if (Mix_OpenAudioDevice(AudioClip::kSampleRate, AUDIO_S16SYS, AudioClip::kChannels,
+                          silent ? kSilentChunkFrames : kChunkFrames, nullptr, 0) != 0) {
     *error = std::string("SDL_mixer: ") + Mix_GetError();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);

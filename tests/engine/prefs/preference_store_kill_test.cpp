@@ -1,4 +1,5 @@
-// A writer process killed with SIGKILL keeps every value it reported flushed, and leaves a sound file.
+// A writer process killed with SIGKILL keeps every value it reported flushed, and leaves a sound file,
+// whether its store waits for the disk or not (a scratch store only hands its writes to the system).
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -36,9 +37,9 @@ void Report(int fd, char kind, int count) {
 
 // The child: batches of values, each followed by a "count" and a flush, told to the parent as
 // "F n" (flushing n values) and "D n" (n values are durable). It only ever ends by being killed.
-[[noreturn]] void RunWriter(const fs::path& folder, int fd) {
+[[noreturn]] void RunWriter(const fs::path& folder, PreferenceStore::Durability durability, int fd) {
   PreferenceStore prefs;
-  if (!prefs.Open(folder)) _exit(2);
+  if (!prefs.Open(folder, durability)) _exit(2);
   for (int count = 0; count < 1'000'000;) {
     for (int i = 0; i < kBatch; ++i, ++count) prefs.SetString(Key(count), Value(count));
     prefs.SetString("count", std::to_string(count));
@@ -68,6 +69,7 @@ struct KillPoint {
   const char* name;
   char onReport;  // 'D': just after a flush returned, so the child is mid-set or mid-flush; 'F': as a flush starts
   int atCount;
+  PreferenceStore::Durability durability = PreferenceStore::Durability::Durable;
 };
 
 class PrefsKillTest : public ::testing::TestWithParam<KillPoint> {};
@@ -80,7 +82,7 @@ TEST_P(PrefsKillTest, FlushedValuesSurviveSigkill) {
   ASSERT_GE(child, 0);
   if (child == 0) {
     close(fds[0]);
-    RunWriter(folder.path(), fds[1]);
+    RunWriter(folder.path(), GetParam().durability, fds[1]);
   }
   close(fds[1]);
 
@@ -124,7 +126,10 @@ INSTANTIATE_TEST_SUITE_P(KillPoints, PrefsKillTest,
                          ::testing::Values(KillPoint{"AtFirstFlush", 'F', 0}, KillPoint{"AfterFirstFlush", 'D', 10},
                                            KillPoint{"WhileFlushing", 'F', 200},
                                            KillPoint{"DuringFirstCheckpoint", 'F', 1160},
-                                           KillPoint{"AfterCheckpoints", 'D', 5000}),
+                                           KillPoint{"AfterCheckpoints", 'D', 5000},
+                                           KillPoint{"ScratchWhileFlushing", 'F', 200, PreferenceStore::Durability::Scratch},
+                                           KillPoint{"ScratchAfterCheckpoints", 'D', 5000,
+                                                     PreferenceStore::Durability::Scratch}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

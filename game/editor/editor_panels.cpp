@@ -11,12 +11,16 @@
 #include "engine/core/enum_text.h"
 #include "engine/render/screen.h"
 #include "engine/runtime/application.h"
+#include "game/editor/detail/editor_fields.h"
 #include "game/editor/stage_editor_scene.h"
 #include "game/editor/stage_editor_session.h"
+#include "game/editor/stage_picking.h"
 #include "game/editor/stage_saver.h"
 #include "game/editor/stage_warnings.h"
 
 namespace Vorn {
+
+using detail::NumberSpec;
 
 namespace {
 
@@ -33,6 +37,7 @@ const ImU32 kTickText = IM_COL32(40, 55, 71, 220);
 const ImU32 kViewFrame = IM_COL32(231, 76, 60, 150);
 const ImU32 kSelect = IM_COL32(255, 152, 0, 255);
 const ImU32 kHandle = IM_COL32(255, 255, 255, 255);
+const ImU32 kAnchor = IM_COL32(0, 150, 136, 200);
 
 ImVec2 Device(const StageEditorScene& scene, glm::vec2 stage) {
   const glm::vec2 screen = scene.StageToScreen(stage);
@@ -69,20 +74,19 @@ const char* ToolName(EditorTool t) { return kToolNames.Text(t).data(); }
 
 }  // namespace
 
-void EditorPanels::GroupWidget() {
-  StageEditor& e = session.editor();
-  if (ImGui::IsItemActivated() && !scene.widgetGroupOpen_) {
-    e.BeginGroup();
-    scene.widgetGroupOpen_ = true;
-  }
-  if (ImGui::IsItemDeactivated() && scene.widgetGroupOpen_) {
-    e.EndGroup();
-    scene.widgetGroupOpen_ = false;
-  }
-}
-
 void EditorPanels::Draw() {
   if (!session.HasDocument() || session.IsPlaying()) return;
+  fields.SetUndoGroup(
+      [this] {
+        if (scene.widgetGroupOpen_) return;
+        session.editor().BeginGroup();
+        scene.widgetGroupOpen_ = true;
+      },
+      [this] {
+        if (!scene.widgetGroupOpen_) return;
+        session.editor().EndGroup();
+        scene.widgetGroupOpen_ = false;
+      });
   Overlay();
   Toolbar();
   StagePanel();
@@ -90,6 +94,16 @@ void EditorPanels::Draw() {
   ReportPanel();
   OfferPopup();
   DiscardPopup();
+  fields.EndFrame();
+}
+
+detail::EditorFields::NumberCommit EditorPanels::SetNumber(std::function<void(StageNumbers&, float)> change) {
+  StageEditorSession* s = &session;
+  return [s, change](float v) {
+    StageNumbers n = s->document().Numbers();
+    change(n, v);
+    s->editor().Edit([&](StageDocument& d) { return d.SetNumbers(n); });
+  };
 }
 
 void EditorPanels::Overlay() {
@@ -163,9 +177,19 @@ void EditorPanels::Overlay() {
         dl->AddCircleFilled(Device(scene, p), 6.0f, kHandle);
         dl->AddCircle(Device(scene, p), 6.0f, kSelect, 16, 2.0f);
       }
+    for (const auto& [h, p] : BoxHandlePoints(*item)) {
+      const ImVec2 c = Device(scene, p);
+      dl->AddRectFilled({c.x - 5.0f, c.y - 5.0f}, {c.x + 5.0f, c.y + 5.0f}, kHandle);
+      dl->AddRect({c.x - 5.0f, c.y - 5.0f}, {c.x + 5.0f, c.y + 5.0f}, kSelect, 0.0f, 0, 2.0f);
+    }
     const ImVec2 at = Device(scene, item->position);
     dl->AddText({at.x + 14.0f, at.y + 10.0f}, kSelect, item->ref.name.c_str());
   }
+  // Where a pin snaps to, while one is being placed or is selected.
+  const bool pinInHand = scene.tool() == EditorTool::Pin ||
+                         (session.selection() && session.selection()->kind == StageItemKind::Pin);
+  if (pinInHand && grid.snap)
+    for (glm::vec2 a : PinAnchorPoints(session.document())) dl->AddCircle(Device(scene, a), 4.0f, kAnchor, 12, 1.5f);
 }
 
 void EditorPanels::Toolbar() {
@@ -204,10 +228,9 @@ void EditorPanels::Toolbar() {
     ImGui::SameLine();
     ImGui::Checkbox("Snap (G)", &session.grid().snap);
     ImGui::SameLine();
-    ImGui::SetNextItemWidth(70.0f);
-    float step = session.grid().step;
-    if (ImGui::InputFloat("##step", &step, 0.0f, 0.0f, "%.2f") && step >= 0.05f && step <= 10.0f)
-      session.grid().step = step;
+    EditorGrid* grid = &session.grid();
+    fields.Number("step##grid", grid->step, {0.01f, 0.05f, 10.0f, "%.2f"}, 60.0f,
+                  [grid](float v) { grid->step = v; });
     ImGui::SameLine();
     ImGui::TextDisabled("|  Place:");
     for (EditorTool t : {EditorTool::Pin, EditorTool::IronBall, EditorTool::Ledge, EditorTool::Wall, EditorTool::Slope,
@@ -237,73 +260,64 @@ void EditorPanels::StagePanel() {
   if (ImGui::Begin("Stage", nullptr, kPanelFlags)) {
     StageEditor& e = session.editor();
     const StageDocument& d = session.document();
-    StageNumbers n = d.Numbers();
-    bool changed = false;
-    ImGui::PushItemWidth(110.0f);
-    changed |= ImGui::DragFloat("Rope budget", &n.maxRopeLength, 0.1f, 0.5f, 200.0f, "%.1fm");
-    GroupWidget();
-    changed |= ImGui::DragFloat("Single-rope limit", &n.maxRopeLengthAtOnce, 0.1f, 0.5f, 100.0f, "%.1fm");
-    GroupWidget();
-    changed |= ImGui::DragFloat("Character mass", &n.charaMass, 0.01f, 0.05f, 50.0f, "%.2f");
-    GroupWidget();
-    ImGui::PopItemWidth();
+    const StageNumbers n = d.Numbers();
+    fields.Number("Rope budget", n.maxRopeLength, {0.05f, 0.5f, 200.0f, "%.1fm"}, 80.0f,
+                  SetNumber([](StageNumbers& m, float v) { m.maxRopeLength = v; }));
+    fields.Number("Single-rope limit", n.maxRopeLengthAtOnce, {0.05f, 0.5f, 100.0f, "%.1fm"}, 80.0f,
+                  SetNumber([](StageNumbers& m, float v) { m.maxRopeLengthAtOnce = v; }));
+    fields.Number("Character mass", n.charaMass, {0.005f, 0.05f, 50.0f, "%.2f"}, 80.0f,
+                  SetNumber([](StageNumbers& m, float v) { m.charaMass = v; }));
     ImGui::TextDisabled("Rope strength by length");
-    int removeRow = -1;
+    std::optional<size_t> removeRow;
     for (size_t i = 0; i < n.ropeStrength.size(); ++i) {
       ImGui::PushID(static_cast<int>(i));
-      ImGui::SetNextItemWidth(90.0f);
-      changed |= ImGui::DragFloat("##len", &n.ropeStrength[i].lengthThreshold, 0.1f, 0.0f, 100.0f, "%.1fm");
-      GroupWidget();
+      fields.Number("from##len", n.ropeStrength[i].lengthThreshold, {0.05f, 0.0f, 100.0f, "%.1fm"}, 60.0f,
+                    SetNumber([i](StageNumbers& m, float v) {
+                      if (i < m.ropeStrength.size()) m.ropeStrength[i].lengthThreshold = v;
+                    }));
       ImGui::SameLine();
-      ImGui::SetNextItemWidth(100.0f);
-      changed |= ImGui::DragFloat("##str", &n.ropeStrength[i].strength, 5.0f, 0.0f, 100000.0f, "%.0f");
-      GroupWidget();
+      fields.Number("strength##str", n.ropeStrength[i].strength, {2.0f, 0.0f, 100000.0f, "%.0f"}, 60.0f,
+                    SetNumber([i](StageNumbers& m, float v) {
+                      if (i < m.ropeStrength.size()) m.ropeStrength[i].strength = v;
+                    }));
       ImGui::SameLine();
-      if (ImGui::SmallButton("x")) removeRow = static_cast<int>(i);
+      if (ImGui::SmallButton("x")) removeRow = i;
       ImGui::PopID();
     }
-    if (removeRow >= 0) {
-      n.ropeStrength.erase(n.ropeStrength.begin() + removeRow);
-      changed = true;
+    if (removeRow) {
+      StageNumbers m = n;
+      m.ropeStrength.erase(m.ropeStrength.begin() + static_cast<std::ptrdiff_t>(*removeRow));
+      e.Edit([&](StageDocument& doc) { return doc.SetNumbers(m); });
     }
     if (ImGui::SmallButton("+ row")) {
-      n.ropeStrength.push_back({n.ropeStrength.empty() ? 0.0f : n.ropeStrength.back().lengthThreshold + 2.0f, 100.0f});
-      changed = true;
+      StageNumbers m = n;
+      m.ropeStrength.push_back({m.ropeStrength.empty() ? 0.0f : m.ropeStrength.back().lengthThreshold + 2.0f, 100.0f});
+      e.Edit([&](StageDocument& doc) { return doc.SetNumbers(m); });
     }
-    if (changed) e.Edit([&](StageDocument& doc) { return doc.SetNumbers(n); });
 
     ImGui::Separator();
     ImGui::TextDisabled("Stage master entry");
-    StageMaster::Param m = d.Master();
-    bool masterChanged = false;
-    ImGui::SetNextItemWidth(110.0f);
-    int stageNo = m.StageNo();
-    if (ImGui::InputInt("Stage number", &stageNo) && stageNo >= 1) {
-      m.SetStageNo(stageNo);
-      masterChanged = true;
-    }
-    GroupWidget();
-    char name[65];
-    std::snprintf(name, sizeof name, "%s", m.ResourceName().c_str());
-    ImGui::SetNextItemWidth(150.0f);
-    if (ImGui::InputText("Resource", name, sizeof name, ImGuiInputTextFlags_EnterReturnsTrue) &&
-        IsPlainStageName(name)) {
-      m.SetResourceName(name);
-      masterChanged = true;
-    }
+    const StageMaster::Param m = d.Master();
+    // Each change is made on the entry as it is when the field commits.
+    StageEditorSession* ses = &session;
+    auto setMaster = [ses](std::function<void(StageMaster::Param&)> change) {
+      StageMaster::Param p = ses->document().Master();
+      change(p);
+      ses->editor().Edit([&](StageDocument& doc) { return doc.SetMaster(p); });
+    };
+    fields.Number("Stage number", static_cast<float>(m.StageNo()), {0.05f, 1.0f, 9999.0f, "%.0f", true}, 80.0f,
+                  [setMaster](float v) { setMaster([v](StageMaster::Param& p) { p.SetStageNo(static_cast<int>(v)); }); });
+    fields.Text("Resource", m.ResourceName(), 65, 150.0f, [setMaster, ses](const std::string& name) {
+      if (!IsPlainStageName(name)) {
+        ses->SetStatus("A resource name is 1 to 64 letters, digits, _ or -");
+        return;
+      }
+      setMaster([&](StageMaster::Param& p) { p.SetResourceName(name); });
+    });
     bool isRandom = m.IsRandom();
-    if (ImGui::Checkbox("Random", &isRandom)) {
-      m.SetIsRandom(isRandom);
-      masterChanged = true;
-    }
-    char comment[256];
-    std::snprintf(comment, sizeof comment, "%s", m.Comment().c_str());
-    ImGui::SetNextItemWidth(190.0f);
-    if (ImGui::InputText("Comment", comment, sizeof comment, ImGuiInputTextFlags_EnterReturnsTrue)) {
-      m.SetComment(comment);
-      masterChanged = true;
-    }
-    if (masterChanged) e.Edit([&](StageDocument& doc) { return doc.SetMaster(m); });
+    if (ImGui::Checkbox("Random", &isRandom)) setMaster([&](StageMaster::Param& p) { p.SetIsRandom(isRandom); });
+    fields.Text("Comment", m.Comment(), 256, 190.0f,
+                [setMaster](const std::string& c) { setMaster([&](StageMaster::Param& p) { p.SetComment(c); }); });
 
     ImGui::Separator();
     ImGui::TextDisabled("Recorded solution");
@@ -350,42 +364,60 @@ void EditorPanels::SelectionPanel() {
       StageEditor& e = session.editor();
       const StageItemRef ref = item->ref;
       ImGui::Text("%s  %s", StageItemKindName(ref.kind), ref.name.c_str());
-      char name[65];
-      std::snprintf(name, sizeof name, "%s", ref.name.c_str());
-      ImGui::SetNextItemWidth(150.0f);
-      if (ImGui::InputText("Name", name, sizeof name, ImGuiInputTextFlags_EnterReturnsTrue) &&
-          std::string(name) != ref.name) {
-        if (e.Edit([&](StageDocument& d) { return d.Rename(ref, name); }))
-          session.selection() = StageItemRef{ref.kind, name};
-        else
-          session.SetStatus("That name is taken or not a plain name");
-      }
-      ImGui::SetNextItemWidth(170.0f);
-      glm::vec2 pos = item->position;
-      if (ImGui::DragFloat2("Position", &pos.x, 0.05f, -500.0f, 500.0f, "%.2f"))
-        e.Edit([&](StageDocument& d) { return d.Move(ref, pos); });
-      GroupWidget();
-      if (ref.kind == StageItemKind::Pin && item->radius > 0.0f) {
-        float r = item->radius;
-        ImGui::SetNextItemWidth(110.0f);
-        if (ImGui::DragFloat("Collider radius", &r, 0.01f, 0.05f, 5.0f, "%.2f") && r > 0.0f)
-          e.Edit([&](StageDocument& d) { return d.SetPinRadius(ref, r); });
-        GroupWidget();
-      }
+      // Each item's fields are its own: a field typed into keeps its text for the item it was
+      // typed for when the selection moves on.
+      ImGui::PushID(static_cast<int>(ref.kind));
+      ImGui::PushID(ref.name.c_str());
+      StageEditorSession* ses = &session;
+      // The item's values as they are when a field commits (a label drag commits every frame).
+      auto current = [ses, ref]() { return ses->document().Item(ref); };
+      fields.Text("Name", ref.name, 65, 150.0f, [ses, ref](const std::string& name) {
+        if (ses->editor().Edit([&](StageDocument& d) { return d.Rename(ref, name); })) {
+          if (ses->selection() == std::optional<StageItemRef>(ref)) ses->selection() = StageItemRef{ref.kind, name};
+        } else {
+          ses->SetStatus("That name is taken or not a plain name");
+        }
+      });
+      const NumberSpec place{0.02f, -500.0f, 500.0f, "%.2f"};
+      auto moveAxis = [ses, ref, current](int axis) {
+        return [ses, ref, current, axis](float v) {
+          auto it = current();
+          if (!it) return;
+          glm::vec2 p = it->position;
+          p[axis] = v;
+          ses->editor().Edit([&](StageDocument& d) { return d.Move(ref, p); });
+        };
+      };
+      fields.Number("x##pos", item->position.x, place, 70.0f, moveAxis(0));
+      ImGui::SameLine();
+      fields.Number("y##pos", item->position.y, place, 70.0f, moveAxis(1));
+      ImGui::SameLine();
+      ImGui::TextUnformatted("Position");
+      if (ref.kind == StageItemKind::Pin && item->radius > 0.0f)
+        fields.Number("Collider radius", item->radius, {0.005f, 0.05f, 5.0f, "%.2f"}, 70.0f, [ses, ref](float r) {
+          ses->editor().Edit([&](StageDocument& d) { return d.SetPinRadius(ref, r); });
+        });
       if (item->size.x > 0.0f && ref.kind != StageItemKind::StartPoint && ref.kind != StageItemKind::Goal) {
-        glm::vec2 size = item->size;
-        ImGui::SetNextItemWidth(170.0f);
-        if (ImGui::DragFloat2("Size", &size.x, 0.05f, 0.05f, 200.0f, "%.2f") && size.x > 0.0f && size.y > 0.0f)
-          e.Edit([&](StageDocument& d) { return d.SetSize(ref, size); });
-        GroupWidget();
+        auto sizeAxis = [ses, ref, current](int axis) {
+          return [ses, ref, current, axis](float v) {
+            auto it = current();
+            if (!it) return;
+            glm::vec2 sz = it->size;
+            sz[axis] = v;
+            ses->editor().Edit([&](StageDocument& d) { return d.SetSize(ref, sz); });
+          };
+        };
+        const NumberSpec extent{0.02f, 0.05f, 200.0f, "%.2f"};
+        fields.Number("w##size", item->size.x, extent, 70.0f, sizeAxis(0));
+        ImGui::SameLine();
+        fields.Number("h##size", item->size.y, extent, 70.0f, sizeAxis(1));
+        ImGui::SameLine();
+        ImGui::TextUnformatted("Size");
       }
-      if (ref.kind == StageItemKind::IronBall) {
-        float mass = item->mass;
-        ImGui::SetNextItemWidth(110.0f);
-        if (ImGui::DragFloat("Mass", &mass, 0.1f, 0.1f, 1000.0f, "%.1f") && mass > 0.0f)
-          e.Edit([&](StageDocument& d) { return d.SetMass(ref, mass); });
-        GroupWidget();
-      }
+      if (ref.kind == StageItemKind::IronBall)
+        fields.Number("Mass", item->mass, {0.05f, 0.1f, 1000.0f, "%.1f"}, 70.0f, [ses, ref](float m) {
+          ses->editor().Edit([&](StageDocument& d) { return d.SetMass(ref, m); });
+        });
       if (ref.kind == StageItemKind::StartPoint) {
         int facing = item->facingRight ? 1 : 0;
         ImGui::TextUnformatted("Walks");
@@ -410,11 +442,19 @@ void EditorPanels::SelectionPanel() {
           int remove = -1, add = -1;
           for (size_t i = 0; i < item->points.size(); ++i) {
             ImGui::PushID(static_cast<int>(i));
-            glm::vec2 p = item->points[i];
-            ImGui::SetNextItemWidth(150.0f);
-            if (ImGui::DragFloat2("##p", &p.x, 0.05f, -100.0f, 100.0f, "%.2f"))
-              e.Edit([&](StageDocument& d) { return d.MovePoint(ref, i, p); });
-            GroupWidget();
+            auto pointAxis = [ses, ref, current, i](int axis) {
+              return [ses, ref, current, i, axis](float v) {
+                auto it = current();
+                if (!it || i >= it->points.size()) return;
+                glm::vec2 p = it->points[i];
+                p[axis] = v;
+                ses->editor().Edit([&](StageDocument& d) { return d.MovePoint(ref, i, p); });
+              };
+            };
+            const NumberSpec rel{0.02f, -100.0f, 100.0f, "%.2f"};
+            fields.Number("x##p", item->points[i].x, rel, 60.0f, pointAxis(0));
+            ImGui::SameLine();
+            fields.Number("y##p", item->points[i].y, rel, 60.0f, pointAxis(1));
             ImGui::SameLine();
             if (ImGui::SmallButton("+")) add = static_cast<int>(i) + 1;
             ImGui::SameLine();
@@ -431,6 +471,8 @@ void EditorPanels::SelectionPanel() {
       if (ImGui::Button("Duplicate (D)")) scene.DuplicateSelection();
       ImGui::SameLine();
       if (ImGui::Button("Delete (Del)")) scene.DeleteSelection();
+      ImGui::PopID();
+      ImGui::PopID();
     }
   }
   ImGui::End();

@@ -1,0 +1,138 @@
+// EditorFields: text kept on focus loss, numbers typed after one click or scrubbed on the label.
+#include "game/editor/detail/editor_fields.h"
+
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace Vorn::detail {
+
+namespace {
+
+glm::vec2 ScreenPoint(ImVec2 min, ImVec2 max) {
+  const float h = ImGui::GetIO().DisplaySize.y;
+  return {(min.x + max.x) * 0.5f, h - (min.y + max.y) * 0.5f};
+}
+
+std::string Formatted(float value, const NumberSpec& spec) {
+  char buf[48];
+  std::snprintf(buf, sizeof buf, spec.format, spec.whole ? std::round(value) : value);
+  return buf;
+}
+
+}  // namespace
+
+std::optional<float> ParseNumberField(const std::string& text, const NumberSpec& spec) {
+  const char* begin = text.c_str();
+  while (*begin == ' ') ++begin;
+  char* end = nullptr;
+  float v = std::strtof(begin, &end);
+  if (end == begin) return std::nullopt;
+  // A unit typed after the number, as the field shows it ("9.0m"), is fine; anything else is not.
+  while (*end == ' ' || *end == 'm') ++end;
+  if (*end != '\0' || !std::isfinite(v)) return std::nullopt;
+  if (spec.whole) v = std::round(v);
+  if (v < spec.min || v > spec.max) return std::nullopt;
+  return v;
+}
+
+glm::vec2 EditorFields::Field(const char* id, const std::string& value, size_t capacity, float width,
+                              TextCommit commit) {
+  const ImGuiID gid = ImGui::GetID(id);
+  const bool editing = pending_ && pending_->id == gid;
+  std::vector<char> buf(std::max<size_t>(capacity, 2), '\0');
+  std::snprintf(buf.data(), buf.size(), "%s", editing ? pending_->text.c_str() : value.c_str());
+  ImGui::SetNextItemWidth(width);
+  // No EnterReturnsTrue: Enter ends the edit like any other loss of focus, and the typed text
+  // is kept by this class rather than by the widget's return value.
+  ImGui::InputText(id, buf.data(), buf.size());
+  const glm::vec2 place = ScreenPoint(ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
+  if (ImGui::IsItemActive()) {
+    if (!editing) {
+      CommitPending();  // Tab from one field to the next hands the keyboard over in one frame
+      pending_ = Pending{gid, value, buf.data(), std::move(commit), true};
+    } else {
+      pending_->text = buf.data();
+      pending_->seen = true;
+    }
+  } else if (editing) {
+    pending_->text = buf.data();
+    CommitPending();
+  }
+  return place;
+}
+
+void EditorFields::Text(const char* label, const std::string& value, size_t capacity, float width, TextCommit commit) {
+  ImGui::PushID(label);
+  places_[label].field = Field("##text", value, capacity, width, std::move(commit));
+  ImGui::PopID();
+  ImGui::SameLine(0.0f, ImGui::GetStyle().ItemInnerSpacing.x);
+  ImGui::TextUnformatted(label, ImGui::FindRenderedTextEnd(label));
+  places_[label].label = ScreenPoint(ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
+}
+
+void EditorFields::Number(const char* label, float value, const NumberSpec& spec, float width, NumberCommit commit) {
+  ImGui::PushID(label);
+  const char* labelEnd = ImGui::FindRenderedTextEnd(label);
+  const ImVec2 textSize = ImGui::CalcTextSize(label, labelEnd);
+  const ImVec2 at = ImGui::GetCursorScreenPos();
+  const float frameH = ImGui::GetFrameHeight();
+  ImGui::InvisibleButton("##scrub", ImVec2(std::max(textSize.x, 8.0f), frameH));
+  const ImGuiID scrubId = ImGui::GetItemID();
+  const bool active = ImGui::IsItemActive();
+  if (ImGui::IsItemHovered() || active) ImGui::SetMouseCursor(ImGuiMouseCursor_ResizeEW);
+  const ImU32 textColor = ImGui::GetColorU32(active ? ImGuiCol_ButtonActive : ImGuiCol_Text);
+  ImGui::GetWindowDrawList()->AddText(ImVec2(at.x, at.y + (frameH - textSize.y) * 0.5f), textColor, label, labelEnd);
+  // A dotted underline says the label can be dragged.
+  ImGui::GetWindowDrawList()->AddLine(ImVec2(at.x, at.y + frameH - 3.0f), ImVec2(at.x + textSize.x, at.y + frameH - 3.0f),
+                                      ImGui::GetColorU32(ImGuiCol_TextDisabled), 1.0f);
+  const glm::vec2 labelPoint = ScreenPoint(ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
+  if (ImGui::IsItemActivated()) {
+    scrub_ = {scrubId, value, 0.0f};
+    if (groupBegin_) groupBegin_();
+  }
+  if (active && scrub_.id == scrubId) {
+    scrub_.pixels += ImGui::GetIO().MouseDelta.x;
+    float v = std::clamp(scrub_.start + scrub_.pixels * spec.speed, spec.min, spec.max);
+    if (spec.whole) v = std::round(v);
+    if (v != value && commit) commit(v);
+  }
+  if (ImGui::IsItemDeactivated()) {
+    scrub_ = {};
+    if (groupEnd_) groupEnd_();
+  }
+  ImGui::SameLine(0.0f, ImGui::GetStyle().ItemInnerSpacing.x);
+  const NumberSpec s = spec;
+  const glm::vec2 fieldPoint = Field("##number", Formatted(value, spec), 48, width, [s, commit](const std::string& text) {
+    if (auto v = ParseNumberField(text, s); v && commit) commit(*v);
+  });
+  ImGui::PopID();
+  places_[label] = FieldPlace{fieldPoint, labelPoint};
+}
+
+void EditorFields::CommitPending() {
+  if (!pending_) return;
+  Pending p = std::move(*pending_);
+  pending_.reset();
+  if (p.text != p.shown && p.commit) p.commit(p.text);
+}
+
+void EditorFields::EndFrame() {
+  if (pending_ && !pending_->seen) CommitPending();
+  if (pending_) pending_->seen = false;
+}
+
+void EditorFields::Flush() { CommitPending(); }
+
+std::optional<FieldPlace> EditorFields::Place(const std::string& label) const {
+  auto it = places_.find(label);
+  if (it == places_.end()) return std::nullopt;
+  return it->second;
+}
+
+}  // namespace Vorn::detail

@@ -42,7 +42,7 @@ std::optional<float> ParseNumberField(const std::string& text, const NumberSpec&
 }
 
 glm::vec2 EditorFields::Field(const char* id, const std::string& value, size_t capacity, float width,
-                              TextCommit commit) {
+                              bool selectAll, TextCommit commit) {
   const ImGuiID gid = ImGui::GetID(id);
   const bool editing = pending_ && pending_->id == gid;
   std::vector<char> buf(std::max<size_t>(capacity, 2), '\0');
@@ -50,7 +50,7 @@ glm::vec2 EditorFields::Field(const char* id, const std::string& value, size_t c
   ImGui::SetNextItemWidth(width);
   // No EnterReturnsTrue: Enter ends the edit like any other loss of focus, and the typed text
   // is kept by this class rather than by the widget's return value.
-  ImGui::InputText(id, buf.data(), buf.size());
+  ImGui::InputText(id, buf.data(), buf.size(), selectAll ? ImGuiInputTextFlags_AutoSelectAll : 0);
   const glm::vec2 place = ScreenPoint(ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
   if (ImGui::IsItemActive()) {
     if (!editing) {
@@ -69,7 +69,7 @@ glm::vec2 EditorFields::Field(const char* id, const std::string& value, size_t c
 
 void EditorFields::Text(const char* label, const std::string& value, size_t capacity, float width, TextCommit commit) {
   ImGui::PushID(label);
-  places_[label].field = Field("##text", value, capacity, width, std::move(commit));
+  places_[label].field = Field("##text", value, capacity, width, false, std::move(commit));
   ImGui::PopID();
   ImGui::SameLine(0.0f, ImGui::GetStyle().ItemInnerSpacing.x);
   ImGui::TextUnformatted(label, ImGui::FindRenderedTextEnd(label));
@@ -108,7 +108,7 @@ void EditorFields::Number(const char* label, float value, const NumberSpec& spec
   }
   ImGui::SameLine(0.0f, ImGui::GetStyle().ItemInnerSpacing.x);
   const NumberSpec s = spec;
-  const glm::vec2 fieldPoint = Field("##number", Formatted(value, spec), 48, width, [s, commit](const std::string& text) {
+  const glm::vec2 fieldPoint = Field("##number", Formatted(value, spec), 48, width, true, [s, commit](const std::string& text) {
     if (auto v = ParseNumberField(text, s); v && commit) commit(*v);
   });
   ImGui::PopID();

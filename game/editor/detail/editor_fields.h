@@ -39,7 +39,8 @@ class EditorFields {
   void Text(const char* label, const std::string& value, size_t capacity, float width, TextCommit commit);
   /// A number field: the label before it scrubs the value while dragged (each step committed,
   /// between the undo group's begin and end); one click on the field types a value, committed as
-  /// a text field's is when it parses and lies in range. A drag on the field only selects text.
+  /// a text field's is when it parses and lies in range (its text is selected on that click, so
+  /// typing replaces it). A drag on the field only selects text.
   void Number(const char* label, float value, const NumberSpec& spec, float width, NumberCommit commit);
   /// Commits a field that lost the keyboard without being drawn; call once after the panels.
   void EndFrame();
@@ -62,7 +63,9 @@ class EditorFields {
     bool seen = false;  // drawn this frame
   };
   /// The text field itself (the label is drawn by the callers); where it was drawn.
-  glm::vec2 Field(const char* id, const std::string& value, size_t capacity, float width, TextCommit commit);
+  /// `selectAll`: the text is selected when the field takes the keyboard (typing replaces it).
+  glm::vec2 Field(const char* id, const std::string& value, size_t capacity, float width, bool selectAll,
+                  TextCommit commit);
   void CommitPending();
 
   std::optional<Pending> pending_;

@@ -21,6 +21,11 @@ enum class GameTextType {
   FailedNoteNoVideo = 10,
   NoVideo = 11,
   Skip = 12,
+  // The stage editor's own (game/editor).
+  EditorRopeLoadLegend = 13,
+  EditorRopeTorn = 14,
+  EditorOpenTitle = 15,
+  EditorOpenNotListed = 16,
 };
 
 /// The language of the game's screens. Main thread.

@@ -32,6 +32,11 @@ const Entry kEntries[] = {
     {GameTextType::FailedNoteNoVideo, "FailedNoteNoVideo", "Try again: a video to skip with is on its way"},
     {GameTextType::NoVideo, "NoVideo", "No video yet"},
     {GameTextType::Skip, "Skip", "\xE2\x96\xB6 Skip"},
+    {GameTextType::EditorRopeLoadLegend, "EditorRopeLoadLegend",
+     "Bars at the ropes: pull against the pull that tears the rope"},
+    {GameTextType::EditorRopeTorn, "EditorRopeTorn", "torn"},
+    {GameTextType::EditorOpenTitle, "EditorOpenTitle", "Open a stage"},
+    {GameTextType::EditorOpenNotListed, "EditorOpenNotListed", "not in the stage master"},
 };
 
 TEST(GameTextTest, EveryLanguageNamesEachTextAtItsNumber) {

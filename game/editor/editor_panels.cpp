@@ -16,6 +16,8 @@
 #include "game/editor/stage_editor_session.h"
 #include "game/editor/stage_picking.h"
 #include "game/editor/stage_saver.h"
+#include "game/ui/game_text.h"
+#include "framework/text/text_manager.h"
 #include "game/editor/stage_warnings.h"
 
 namespace Vorn {
@@ -205,12 +207,11 @@ void EditorPanels::Toolbar() {
     ImGui::TextDisabled("  %s", session.status().c_str());
     if (ImGui::Button("New")) RequestOpen("");
     ImGui::SameLine();
-    if (ImGui::Button("Open")) ImGui::OpenPopup("##open");
-    if (ImGui::BeginPopup("##open")) {
-      for (const std::string& name : session.StageNames())
-        if (ImGui::Selectable(name.c_str(), name == d.Master().ResourceName())) RequestOpen(name);
-      ImGui::EndPopup();
+    if (ImGui::Button("Open")) {
+      session.Catalogue().Refresh(session.contentDir());
+      ImGui::OpenPopup("##open");
     }
+    OpenList();
     ImGui::SameLine();
     if (ImGui::Button("Save")) session.Save();
     ImGui::SameLine();
@@ -249,6 +250,88 @@ void EditorPanels::Toolbar() {
     ImGui::EndDisabled();
   }
   ImGui::End();
+}
+
+namespace {
+
+constexpr float kThumbW = 112.0f;
+constexpr float kThumbH = kThumbW * 750.0f / 1334.0f;
+
+// A stage's layout in a small frame: the game's first view mapped onto [lo, hi].
+void DrawThumbnail(ImDrawList* dl, const StageThumbnail& t, ImVec2 lo, ImVec2 hi) {
+  dl->AddRectFilled(lo, hi, IM_COL32(214, 234, 248, 255), 3.0f);
+  const glm::vec2 span = t.viewMax - t.viewMin;
+  auto at = [&](glm::vec2 p) {
+    const glm::vec2 f = (p - t.viewMin) / span;
+    return ImVec2(lo.x + f.x * (hi.x - lo.x), hi.y - f.y * (hi.y - lo.y));
+  };
+  dl->PushClipRect(lo, hi, true);
+  for (const StageThumbnail::Box& b : t.boxes) {
+    const ImU32 c = b.shape == SceneryShape::Ground  ? IM_COL32(120, 170, 90, 255)
+                    : b.shape == SceneryShape::Wall ? IM_COL32(140, 150, 160, 255)
+                                                    : IM_COL32(170, 130, 90, 255);
+    dl->AddRectFilled(at({b.min.x, b.max.y}), at({b.max.x, b.min.y}), c);
+  }
+  for (const auto& slope : t.slopes) {
+    std::vector<ImVec2> pts;
+    for (glm::vec2 p : slope) pts.push_back(at(p));
+    if (pts.size() >= 3) dl->AddConvexPolyFilled(pts.data(), static_cast<int>(pts.size()), IM_COL32(170, 130, 90, 255));
+  }
+  for (glm::vec2 p : t.pins) dl->AddCircleFilled(at(p), 2.0f, IM_COL32(40, 55, 71, 255));
+  for (glm::vec2 p : t.ironBalls) dl->AddCircleFilled(at(p), 3.5f, IM_COL32(70, 70, 80, 255));
+  if (t.start) dl->AddCircleFilled(at(*t.start), 3.0f, IM_COL32(33, 150, 243, 255));
+  if (t.goal) dl->AddCircleFilled(at(*t.goal), 3.0f, IM_COL32(233, 30, 99, 255));
+  dl->PopClipRect();
+  dl->AddRect(lo, hi, IM_COL32(52, 73, 94, 160), 3.0f);
+}
+
+}  // namespace
+
+void EditorPanels::OpenList() {
+  const ImGuiIO& io = ImGui::GetIO();
+  const ImVec2 size(560.0f, std::min(560.0f, io.DisplaySize.y - kToolbarHeight - 40.0f));
+  ImGui::SetNextWindowSize(size);
+  ImGui::SetNextWindowPos({kMargin + 60.0f, kToolbarHeight - 20.0f});
+  if (!ImGui::BeginPopup("##open")) return;
+  ImGui::TextUnformatted(KQ::Text::TextManager::Get(GameTextType::EditorOpenTitle).c_str());
+  ImGui::Separator();
+  const std::string notListed = KQ::Text::TextManager::Get(GameTextType::EditorOpenNotListed);
+  // The list scrolls inside the popup (wheel or drag on its scroll bar); the popup stays on screen.
+  ImGui::BeginChild("##stages", ImVec2(0.0f, 0.0f), false);
+  const float rowH = kThumbH + 8.0f;
+  ImGuiListClipper clipper;
+  const auto& entries = session.Catalogue().Entries();
+  clipper.Begin(static_cast<int>(entries.size()), rowH + ImGui::GetStyle().ItemSpacing.y);
+  while (clipper.Step())
+    for (int i = clipper.DisplayStart; i < clipper.DisplayEnd; ++i) {
+      const StageListEntry& e = entries[static_cast<size_t>(i)];
+      ImGui::PushID(e.name.c_str());
+      const ImVec2 top = ImGui::GetCursorScreenPos();
+      const bool current = e.name == session.document().Master().ResourceName();
+      if (ImGui::Selectable("##row", current, 0, ImVec2(0.0f, rowH))) {
+        RequestOpen(e.name);
+        ImGui::CloseCurrentPopup();
+      }
+      ImDrawList* dl = ImGui::GetWindowDrawList();
+      const ImVec2 lo(top.x + 4.0f, top.y + 4.0f), hi(lo.x + kThumbW, lo.y + kThumbH);
+      if (e.thumbnail)
+        DrawThumbnail(dl, *e.thumbnail, lo, hi);
+      else
+        dl->AddRect(lo, hi, IM_COL32(231, 76, 60, 200), 3.0f);
+      const float textX = hi.x + 12.0f;
+      const std::string number = e.stageNo ? std::to_string(*e.stageNo) : "-";
+      dl->AddText(ImGui::GetFont(), 26.0f, ImVec2(textX, top.y + 6.0f), ImGui::GetColorU32(ImGuiCol_Text), number.c_str());
+      const float nameX = textX + 52.0f;
+      dl->AddText(ImVec2(nameX, top.y + 6.0f), ImGui::GetColorU32(ImGuiCol_Text), e.name.c_str());
+      const std::string& note = e.stageNo ? e.comment : notListed;
+      const float wrap = ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x - nameX;
+      dl->AddText(ImGui::GetFont(), ImGui::GetFontSize(), ImVec2(nameX, top.y + 28.0f),
+                  ImGui::GetColorU32(ImGuiCol_TextDisabled), note.c_str(), nullptr, wrap);
+      ImGui::PopID();
+    }
+  clipper.End();
+  ImGui::EndChild();
+  ImGui::EndPopup();
 }
 
 void EditorPanels::StagePanel() {

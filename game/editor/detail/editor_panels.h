@@ -33,6 +33,9 @@ struct EditorPanels {
  private:
   void Overlay();
   void Toolbar();
+  /// The Open list (a popup opened by the toolbar's Open): every stage with its thumbnail,
+  /// number and comment, scrolling.
+  void OpenList();
   void StagePanel();
   void SelectionPanel();
   void ReportPanel();

@@ -142,20 +142,22 @@ bool HeldEither(const ImGuiIO& io, const char* left, const char* right) {
 // reaches the GUI headless too. ImGui 1.86 reads keys as held or not at NewFrame, and a field
 // takes one editing key a frame: so a key pressed and released between two frames is held for
 // this frame, and its release and every later event wait for the next one, or the tap (and a
-// second key tapped with it) would never be seen.
+// second key tapped with it, or the same key tapped twice) would never be seen.
 void FeedKeys(detail::GuiHostState& s) {
   ImGuiIO& io = ImGui::GetIO();
   const std::vector<KeyEvent>& fresh = Input::KeyEvents();
   s.queuedKeys.insert(s.queuedKeys.end(), fresh.begin(), fresh.end());
-  std::vector<int> pressed;
+  // A key changes at most once a frame: a second change (the release of a tap, or the press
+  // after a release) waits for the next frame, or the GUI would see the key as held throughout.
+  std::vector<int> changed;
   size_t used = 0;
   for (; used < s.queuedKeys.size(); ++used) {
     const KeyEvent& e = s.queuedKeys[used];
     const int k = GuiKeyIndex(e.key);
     if (k < 0) continue;
-    if (!e.down && std::find(pressed.begin(), pressed.end(), k) != pressed.end()) break;
+    if (std::find(changed.begin(), changed.end(), k) != changed.end()) break;
     io.KeysDown[k] = e.down;
-    if (e.down) pressed.push_back(k);
+    changed.push_back(k);
   }
   s.queuedKeys.erase(s.queuedKeys.begin(), s.queuedKeys.begin() + static_cast<std::ptrdiff_t>(used));
   io.KeyCtrl = HeldEither(io, "left ctrl", "right ctrl");

@@ -292,6 +292,7 @@ void EditorPanels::OpenList() {
   const ImVec2 size(560.0f, std::min(560.0f, io.DisplaySize.y - kToolbarHeight - 40.0f));
   ImGui::SetNextWindowSize(size);
   ImGui::SetNextWindowPos({kMargin + 60.0f, kToolbarHeight - 20.0f});
+  ImGui::SetNextWindowBgAlpha(0.98f);
   if (!ImGui::BeginPopup("##open")) return;
   ImGui::TextUnformatted(KQ::Text::TextManager::Get(GameTextType::EditorOpenTitle).c_str());
   ImGui::Separator();

@@ -3,6 +3,7 @@
 
 #include <imgui.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/core/find.h"
@@ -85,6 +86,11 @@ void StagePlaySession::Tick() {
     // run starts, so it is read until then.
     session.SetRecordedRopes(RopesOf(*m));
   }
+  // The highest load each rope has borne since the run started (the strain of laying it is no
+  // part of it): a ball's blow lasts a few frames only.
+  const std::vector<RopeLoad> loads = RopeLoadsOf(*m);
+  if (!model.IsPlayerStarted() || loads.size() != peaks_.size()) peaks_.assign(loads.size(), 0.0f);
+  for (size_t i = 0; i < loads.size(); ++i) peaks_[i] = std::max(peaks_[i], loads[i].load);
   if (!decided_ && (model.IsSuccess() || model.IsFailure())) {
     decided_ = true;
     if (model.IsSuccess()) session.MarkWon();
@@ -139,11 +145,13 @@ void StagePlaySession::DrawRopeLoads() {
   ImDrawList* dl = ImGui::GetBackgroundDrawList();
   const float height = static_cast<float>(engine::Screen::height());
   const std::string torn = KQ::Text::TextManager::Get(GameTextType::EditorRopeTorn);
-  for (const RopeLoad& r : RopeLoadsOf(*m)) {
+  const std::vector<RopeLoad> loads = RopeLoadsOf(*m);
+  for (size_t i = 0; i < loads.size(); ++i) {
+    const RopeLoad& r = loads[i];
     const glm::vec2 screen(cam->WorldToScreenPoint({r.at.x, r.at.y, 0.0f}));
     const glm::vec2 d = engine::Screen::ToDevicePixel(screen, height);
-    // Above the rope's middle, clear of the rope itself.
-    const ImVec2 lo(d.x - 36.0f, d.y - 34.0f), hi(d.x + 36.0f, d.y - 26.0f);
+    // Below the rope's middle: what loads a rope (the ball, the walker) comes from above.
+    const ImVec2 lo(d.x - 36.0f, d.y + 16.0f), hi(d.x + 36.0f, d.y + 24.0f);
     const float f = RopeLoadFraction(r);
     const ImU32 fill = r.torn ? IM_COL32(120, 120, 120, 230)
                        : f < 0.6f ? IM_COL32(67, 160, 71, 235)
@@ -156,9 +164,10 @@ void StagePlaySession::DrawRopeLoads() {
     if (r.torn)
       std::snprintf(label, sizeof label, "%s", torn.c_str());
     else
-      std::snprintf(label, sizeof label, "%.0f / %.0f", r.load, r.threshold);
+      std::snprintf(label, sizeof label, "%.0f / %.0f  (%.0f)", r.load, r.threshold,
+                    i < peaks_.size() ? std::max(peaks_[i], r.load) : r.load);
     const ImVec2 size = ImGui::CalcTextSize(label);
-    const ImVec2 at(d.x - size.x * 0.5f, lo.y - size.y - 2.0f);
+    const ImVec2 at(d.x - size.x * 0.5f, hi.y + 2.0f);
     dl->AddRectFilled(ImVec2(at.x - 3.0f, at.y), ImVec2(at.x + size.x + 3.0f, at.y + size.y), IM_COL32(255, 255, 255, 190),
                       3.0f);
     dl->AddText(at, IM_COL32(40, 55, 71, 255), label);

@@ -21,7 +21,7 @@ class StageManager;
 /// won on a success, and takes the result screen's buttons over: next, skip and retry save no
 /// progress and end the play, back to the editor (which offers a won run's ropes). F5 or P goes
 /// back too. Draws a small GUI bar, and at each rope a bar of its load against the tension that
-/// tears it (RopeLoadsOf). Main thread only.
+/// tears it (RopeLoadsOf) with the highest load of the run in brackets. Main thread only.
 class StagePlaySession final : public engine::Component {
  public:
   std::string TypeName() const override { return "Vorn.StagePlaySession"; }
@@ -44,6 +44,7 @@ class StagePlaySession final : public engine::Component {
   engine::rx::Disposable pass_;
   bool decided_ = false;
   engine::Ref<MainGameScene> takenOver_;
+  std::vector<float> peaks_;  // per rope of RopeLoadsOf: the highest load of this run
 };
 
 }  // namespace Vorn

@@ -273,13 +273,15 @@ TEST_F(GuiHostTest, KeysTappedWithinOneFrameAndTypedTextReachAFocusedField) {
   };
   const Case cases[] = {
       {{{"end", true}, {"end", false}, {"backspace", true}, {"backspace", false}}, "abc", 0},
-      {{{"left ctrl", true}, {"a", true}, {"a", false}, {"left ctrl", false}}, "abc", 0},  // selects all
+      {{{"a", true}, {"a", false}}, "abc", 0},  // a letter's key alone types nothing
+      {{{"backspace", true}, {"backspace", false}, {"backspace", true}, {"backspace", false}}, "a", 0},  // twice
+      {{{"left ctrl", true}, {"a", true}, {"a", false}, {"left ctrl", false}}, "a", 0},  // selects all
       {{{"delete", true}, {"delete", false}}, "", 0},
       {{{"return", true}, {"return", false}}, "", 1},
   };
   for (const Case& c : cases) {
     feed.frames = {c.frame};
-    h.Step(3);  // the tap, its release, a frame after
+    h.Step(5);  // the taps, their releases, a frame after
     EXPECT_EQ(field.text, c.text) << c.frame.front().key;
     EXPECT_EQ(field.submits, c.submits) << c.frame.front().key;
   }

@@ -33,7 +33,7 @@ const Entry kEntries[] = {
     {GameTextType::NoVideo, "NoVideo", "No video yet"},
     {GameTextType::Skip, "Skip", "\xE2\x96\xB6 Skip"},
     {GameTextType::EditorRopeLoadLegend, "EditorRopeLoadLegend",
-     "Bars at the ropes: pull against the pull that tears the rope"},
+     "Bars at the ropes: pull / the pull that tears the rope (highest so far)"},
     {GameTextType::EditorRopeTorn, "EditorRopeTorn", "torn"},
     {GameTextType::EditorOpenTitle, "EditorOpenTitle", "Open a stage"},
     {GameTextType::EditorOpenNotListed, "EditorOpenNotListed", "not in the stage master"},

@@ -1,0 +1,71 @@
+// Resources from a folder of the built-in resource folder.
+#pragma once
+
+#include <exception>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "engine/core/errors.h"
+#include "engine/core/log.h"
+#include "engine/core/resources.h"
+#include "engine/rx/timers.h"
+#include "framework/assetbundle/asset_loader_from_resources.h"
+#include "framework/resources/detail/gather_resources.h"
+#include "framework/resources/detail/resource_names.h"
+#include "framework/resources/disposable_resource.h"
+#include "framework/resources/i_resource_loader.h"
+
+namespace KQ::AssetBundle {
+
+/// Loads `<rootDir>/<name>` as T (templates, ordered JSON, text: what the built-in folder reads).
+/// A name that would leave rootDir gives null and a warning. Main thread only.
+template <class T>
+class ResourcesDirLoader final : public IResourceLoader<T> {
+ public:
+  /// A null rootDir is an engine::ArgumentNullError naming "rootDir"; "" is the folder itself.
+  explicit ResourcesDirLoader(std::optional<std::string> rootDir) {
+    if (!rootDir) throw engine::ArgumentNullError("rootDir");
+    rootDir_ = std::move(*rootDir);
+  }
+
+  /// Completes on a later frame. Subscribers of one returned stream share its one result.
+  engine::rx::Observable<ResourcePtr<T>> LoadAsync(const std::string& name) override {
+    auto path = detail::JoinBelow(rootDir_, name, "ResourcesDirLoader");
+    if (!path) return engine::rx::Return(ResourcePtr<T>());
+    auto load = engine::rx::TimerFrame(1).Select([p = *path](std::int64_t) { return ReadAsResource(p); });
+    return detail::ShareLast(std::move(load));
+  }
+  ResourcePtr<T> Load(const std::string& name) override {
+    auto path = detail::JoinBelow(rootDir_, name, "ResourcesDirLoader");
+    return path ? ReadAsResource(*path) : nullptr;
+  }
+
+  /// Null for a null asset; otherwise a resource whose disposal drops the asset from the built-in
+  /// folder's cache if it still exists.
+  static ResourcePtr<T> CreateDiposableAsset(std::shared_ptr<T> resource) {
+    if (!resource) return nullptr;
+    std::weak_ptr<T> weak = resource;
+    return DisposableResource::Create<T>(engine::rx::Disposable::Create([weak] {
+                                           if (auto alive = weak.lock()) engine::Resources::UnloadAsset(alive.get());
+                                         }),
+                                         std::move(resource));
+  }
+
+  const std::string& RootDir() const { return rootDir_; }
+
+ private:
+  static ResourcePtr<T> ReadAsResource(const std::string& path) {
+    try {
+      return CreateDiposableAsset(std::static_pointer_cast<T>(ReadResourceAsset(path, typeid(T))));
+    } catch (const std::exception& e) {
+      engine::Log::Warning("ResourcesDirLoader: " + std::string(e.what()));
+      throw;
+    }
+  }
+
+  std::string rootDir_;
+};
+
+}  // namespace KQ::AssetBundle

@@ -30,13 +30,27 @@ class ResourcesDirLoader final : public IResourceLoader<T> {
     rootDir_ = std::move(*rootDir);
   }
 
-  /// Completes on a later frame. Subscribers of one returned stream share its one result.
+  /// Completes on a later frame. Subscribers of one returned stream share its one result. A read
+  /// that throws is a warning and the stream's error.
   engine::rx::Observable<ResourcePtr<T>> LoadAsync(const std::string& name) override {
     auto path = detail::JoinBelow(rootDir_, name, "ResourcesDirLoader");
     if (!path) return engine::rx::Return(ResourcePtr<T>());
-    auto load = engine::rx::TimerFrame(1).Select([p = *path](std::int64_t) { return ReadAsResource(p); });
+    auto load = engine::rx::Create<ResourcePtr<T>>([p = *path](engine::rx::ObserverPtr<ResourcePtr<T>> down) {
+      return engine::rx::TimerFrame(1).Subscribe([p, down] {
+        ResourcePtr<T> resource;
+        try {
+          resource = ReadAsResource(p);
+        } catch (const std::exception&) {
+          down->OnError(std::current_exception());
+          return;
+        }
+        down->OnNext(resource);
+        down->OnCompleted();
+      });
+    });
     return detail::ShareLast(std::move(load));
   }
+  /// As LoadAsync, at once; a read that throws is a warning and is thrown on.
   ResourcePtr<T> Load(const std::string& name) override {
     auto path = detail::JoinBelow(rootDir_, name, "ResourcesDirLoader");
     return path ? ReadAsResource(*path) : nullptr;

@@ -63,7 +63,7 @@ class CachedResourceLoader final : public ICachedResourceLoader<T> {
     }
 
     static ResourcePtr<T> CacheAndCreateDisposableResouce(const std::shared_ptr<State>& s, ResourcePtr<T> resource,
-                                                           const std::string& name) {
+                                                          const std::string& name) {
       if (name.empty()) throw engine::ArgumentNullError("name");
       if (!resource) return nullptr;
       std::lock_guard lock(s->mutex);

@@ -40,7 +40,7 @@ class DisposableResource {
   /// For a scene object or component: null when it is null or destroyed; otherwise a resource
   /// whose disposal destroys it (at the end of the frame) if it still exists.
   template <class T>
-    requires std::derived_from<T, engine::Component> || std::same_as<T, engine::GameObject>
+  requires std::derived_from<T, engine::Component> || std::same_as<T, engine::GameObject>
   static ResourcePtr<T> CreateDestructionUponDisposal(engine::Ref<T> resource) {
     if (!resource) return nullptr;
     return Create<T>(engine::rx::Disposable::Create([resource] {

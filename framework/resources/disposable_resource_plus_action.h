@@ -14,7 +14,8 @@ template <class T>
 class DisposableResourcePlusAction final : public BaseDisposable, public IDisposableResource<T> {
  public:
   using ValueType = ResourceValue<T>;
-  DisposableResourcePlusAction(ResourcePtr<T> src, std::function<void()> act) : src_(std::move(src)), act_(std::move(act)) {}
+  DisposableResourcePlusAction(ResourcePtr<T> src, std::function<void()> act)
+      : src_(std::move(src)), act_(std::move(act)) {}
 
   void Dispose() override { BaseDisposable::Dispose(); }
   ValueType Value() const override { return src_ ? src_->Value() : ValueType{}; }

@@ -19,7 +19,7 @@ struct ResourceValueOf {
   using Type = std::shared_ptr<T>;
 };
 template <class T>
-  requires std::derived_from<T, engine::Component> || std::same_as<T, engine::GameObject>
+requires std::derived_from<T, engine::Component> || std::same_as<T, engine::GameObject>
 struct ResourceValueOf<T> {
   using Type = engine::Ref<T>;
 };

@@ -43,7 +43,9 @@ class IfThenElseLoader final : public IOptimizedResourceLoader<T> {
   engine::rx::Observable<ResourcePtr<T>> LoadAsync(const std::string& name) override {
     return pred_(name) ? ifTrue_->LoadAsync(name) : ifFalse_->LoadAsync(name);
   }
-  ResourcePtr<T> Load(const std::string& name) override { return pred_(name) ? ifTrue_->Load(name) : ifFalse_->Load(name); }
+  ResourcePtr<T> Load(const std::string& name) override {
+    return pred_(name) ? ifTrue_->Load(name) : ifFalse_->Load(name);
+  }
 
  private:
   std::function<bool(const std::string&)> pred_;

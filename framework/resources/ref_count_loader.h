@@ -86,7 +86,8 @@ class RefCountLoader final : public ICachedResourceLoader<T>, public IOptimizedR
                           .Select([s, uncached](const std::vector<ResourcePtr<T>>& arrived) {
                             std::vector<ResourcePtr<T>> handles(arrived.size());
                             for (std::size_t k = 0; k < arrived.size(); ++k)
-                              handles[k] = k < uncached.size() ? State::OnEndLoading(s, uncached[k], arrived[k]) : arrived[k];
+                              handles[k] =
+                                  k < uncached.size() ? State::OnEndLoading(s, uncached[k], arrived[k]) : arrived[k];
                             return handles;
                           });
           return detail::Gather<T>({std::move(part)}, names.size(), std::move(held)).Subscribe(std::move(down));

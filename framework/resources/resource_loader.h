@@ -24,7 +24,7 @@ class ResourceLoader {
 
   template <class T>
   static std::shared_ptr<IResourceLoader<T>> Create(typename AnonymousResourceLoader<T>::AsyncFn loadAsync,
-                                                   typename AnonymousResourceLoader<T>::SyncFn loadSync) {
+                                                    typename AnonymousResourceLoader<T>::SyncFn loadSync) {
     return std::make_shared<AnonymousResourceLoader<T>>(std::move(loadAsync), std::move(loadSync));
   }
   /// The asynchronous form calls loadSync when LoadAsync is called and delivers that result.

@@ -19,7 +19,8 @@ using BundleResource = ResourcePtr<engine::AssetBundle>;
 engine::rx::Observable<BundleResource> Fetch(std::string url) {
   return engine::rx::Create<BundleResource>([url](engine::rx::ObserverPtr<BundleResource> down) {
     // One key per URL and cache version, as the older download facility kept them.
-    auto request = engine::BundleRequest::Get(url, engine::Hash128::OfText(std::to_string(ResourceLoaderAssetBundle::kCacheVersion)));
+    auto request = engine::BundleRequest::Get(
+        url, engine::Hash128::OfText(std::to_string(ResourceLoaderAssetBundle::kCacheVersion)));
     auto poll = std::make_shared<engine::rx::SerialDisposable>();
     poll->Set(engine::rx::EveryUpdate().Subscribe([request, down, poll, url] {
       if (!request->IsDone()) return;

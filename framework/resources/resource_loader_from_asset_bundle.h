@@ -17,7 +17,8 @@ namespace KQ::AssetBundle {
 template <class T>
 class ResourceLoaderFromAssetBundle final : public IResourceLoader<T> {
  public:
-  explicit ResourceLoaderFromAssetBundle(engine::AssetBundleHandle assetBundle) : assetBundle_(std::move(assetBundle)) {}
+  explicit ResourceLoaderFromAssetBundle(engine::AssetBundleHandle assetBundle)
+      : assetBundle_(std::move(assetBundle)) {}
 
   /// Completes on a later frame.
   engine::rx::Observable<ResourcePtr<T>> LoadAsync(const std::string& name) override {

@@ -35,69 +35,69 @@ template <class T>
 engine::rx::Observable<std::vector<ResourcePtr<T>>> Gather(std::vector<GatherPart<T>> parts, std::size_t size,
                                                            std::vector<ResourcePtr<T>> held = {}) {
   using Array = std::vector<ResourcePtr<T>>;
-  return engine::rx::Observable<Array>([parts = std::move(parts), size, held = std::move(held)](
-                                           engine::rx::ObserverPtr<Array> down) mutable {
-    struct State {
-      Array result;
-      std::size_t pending = 0;
-      bool ended = false;  // delivered, failed or unsubscribed: later arrivals are given back
-      bool failed = false;
-      engine::rx::CompositeDisposable subscriptions;
-    };
-    auto s = std::make_shared<State>();
-    s->result = held.empty() ? Array(size) : held;
-    s->result.resize(size);
-    held.clear();
-    s->pending = parts.size();
-    if (s->pending == 0) {
-      s->ended = true;
-      down->OnNext(s->result);
-      down->OnCompleted();
-      return engine::rx::Disposable();
-    }
-    for (auto& part : parts) {
-      auto got = std::make_shared<bool>(false);
-      auto positions = part.positions;
-      s->subscriptions.Add(part.load.Subscribe(
-          [s, got, positions](const Array& arrived) {
-            if (s->ended || *got) {
-              DisposeAll(arrived);
-              return;
-            }
-            *got = true;
-            for (std::size_t k = 0; k < arrived.size(); ++k) {
-              if (k < positions.size())
-                s->result[positions[k]] = arrived[k];
-              else if (arrived[k])
-                arrived[k]->Dispose();
-            }
-          },
-          [s, down](std::exception_ptr e) {
-            if (s->ended) return;
-            s->ended = s->failed = true;
-            Array gathered = std::move(s->result);
-            s->result.clear();
-            DisposeAll(gathered);
-            down->OnError(e);
-          },
-          [s, down] {
-            if (s->ended || --s->pending > 0) return;
-            s->ended = true;
-            Array done = std::move(s->result);
-            s->result.clear();
-            down->OnNext(done);
-            down->OnCompleted();
-          }));
-    }
-    return engine::rx::Disposable::Create([s] {
-      if (s->failed) return;  // the parts still running give back what they deliver
-      s->subscriptions.Dispose();
-      if (s->ended) return;
-      s->ended = true;
-      DisposeAll(s->result);
-      s->result.clear();
-    });
-  });
+  return engine::rx::Observable<Array>(
+      [parts = std::move(parts), size, held = std::move(held)](engine::rx::ObserverPtr<Array> down) mutable {
+        struct State {
+          Array result;
+          std::size_t pending = 0;
+          bool ended = false;  // delivered, failed or unsubscribed: later arrivals are given back
+          bool failed = false;
+          engine::rx::CompositeDisposable subscriptions;
+        };
+        auto s = std::make_shared<State>();
+        s->result = held.empty() ? Array(size) : held;
+        s->result.resize(size);
+        held.clear();
+        s->pending = parts.size();
+        if (s->pending == 0) {
+          s->ended = true;
+          down->OnNext(s->result);
+          down->OnCompleted();
+          return engine::rx::Disposable();
+        }
+        for (auto& part : parts) {
+          auto got = std::make_shared<bool>(false);
+          auto positions = part.positions;
+          s->subscriptions.Add(part.load.Subscribe(
+              [s, got, positions](const Array& arrived) {
+                if (s->ended || *got) {
+                  DisposeAll(arrived);
+                  return;
+                }
+                *got = true;
+                for (std::size_t k = 0; k < arrived.size(); ++k) {
+                  if (k < positions.size())
+                    s->result[positions[k]] = arrived[k];
+                  else if (arrived[k])
+                    arrived[k]->Dispose();
+                }
+              },
+              [s, down](std::exception_ptr e) {
+                if (s->ended) return;
+                s->ended = s->failed = true;
+                Array gathered = std::move(s->result);
+                s->result.clear();
+                DisposeAll(gathered);
+                down->OnError(e);
+              },
+              [s, down] {
+                if (s->ended || --s->pending > 0) return;
+                s->ended = true;
+                Array done = std::move(s->result);
+                s->result.clear();
+                down->OnNext(done);
+                down->OnCompleted();
+              }));
+        }
+        return engine::rx::Disposable::Create([s] {
+          if (s->failed) return;  // the parts still running give back what they deliver
+          s->subscriptions.Dispose();
+          if (s->ended) return;
+          s->ended = true;
+          DisposeAll(s->result);
+          s->result.clear();
+        });
+      });
 }
 
 /// A single-resource load as a one-element array load.

@@ -79,7 +79,7 @@ TEST(DisposableResourceTest, AResourceFromFunctionsDroppedUndisposedRunsItsActio
 TEST(DisposableResourceTest, HandlesGiveTheSourceBackWithTheLastOneOrAtAForce) {
   struct Case {
     const char* what;
-    bool force;  // DisposeForce once both handles are out
+    bool force;                         // DisposeForce once both handles are out
     std::vector<std::string> journals;  // after: primary, handle 1 (twice), handle 2, a late handle
   };
   const Case cases[] = {

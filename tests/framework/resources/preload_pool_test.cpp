@@ -68,7 +68,7 @@ TEST_F(PreloadPoolTest, FreeCopiesGoOutFirstThenNewOnesNamedAfterTheClass) {
 TEST_F(PreloadPoolTest, ACopyDestroyedElsewhereIsDroppedAndAnotherUsed) {
   struct Case {
     const char* what;
-    int loaded;  // free copies made first
+    int loaded;        // free copies made first
     const char* name;  // of the copy GetInstance gives after the first free one was destroyed
   };
   const Case cases[] = {

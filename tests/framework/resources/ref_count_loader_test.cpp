@@ -10,8 +10,8 @@
 
 namespace {
 
-using KQ::AssetBundle::ResourceLoader;
 using KQ::AssetBundle::RefCountLoader;
+using KQ::AssetBundle::ResourceLoader;
 using testing_support::FakeLoader;
 using testing_support::TextResource;
 using testing_support::Watch;

@@ -169,7 +169,8 @@ TEST(ResourceLoaderTest, TheCachingLoadersAsyncLoadIsSharedAndLaterLoadsGetTheVi
 TEST(ResourceLoaderTest, AnonymousLoadersCallTheirFunctions) {
   auto source = std::make_shared<FakeLoader>();
   int syncCalls = 0;
-  auto fromSync = ResourceLoader::Create<std::string>([&](const std::string& n) { return ++syncCalls, source->Make(n); });
+  auto fromSync =
+      ResourceLoader::Create<std::string>([&](const std::string& n) { return ++syncCalls, source->Make(n); });
   auto load = fromSync->LoadAsync("x");  // called at once, before any subscription
   EXPECT_EQ(syncCalls, 1);
   auto got = Watch(load);

@@ -119,7 +119,8 @@ TEST_F(ResourceSourcesTest, AMultiNameLoadHoldsOneReferenceWhateverElseHoldsTheB
 
 TEST_F(ResourceSourcesTest, ACountingLoaderOverTheFacadeSharesAndUnloadsEverything) {
   Publish({{"stage", {"x", "y"}}});
-  auto shared = ResourceLoader::ToRefCountLoader<std::string>(ResourceLoader::CreateFromAssetLoader<std::string>("stage", true));
+  auto shared =
+      ResourceLoader::ToRefCountLoader<std::string>(ResourceLoader::CreateFromAssetLoader<std::string>("stage", true));
   auto a = Watch(shared->LoadAsync("x"));
   ASSERT_TRUE(Arrive(a));
   auto b = Watch(shared->LoadAsync(std::vector<std::string>{"x", "y"}));
@@ -182,7 +183,8 @@ TEST_F(ResourceSourcesTest, SyncFormsOfTheFacadeLoadersAreNullWithTheirErrorLine
   EXPECT_TRUE(h.log().Contains("not support assetbundle sync load", engine::LogLevel::Error));
   h.log().Clear();
   EXPECT_EQ(ResourceLoader::CreateFromAssetLoader<std::string>(false)->Load("stage"), nullptr);
-  EXPECT_TRUE(h.log().Contains("ResourceLoaderFromSingleAsset: not support assetbundle sync load", engine::LogLevel::Error));
+  EXPECT_TRUE(
+      h.log().Contains("ResourceLoaderFromSingleAsset: not support assetbundle sync load", engine::LogLevel::Error));
   EXPECT_EQ(References("stage"), 0);
   EXPECT_THROW(KQ::AssetBundle::ResourceLoaderAssetBundle().Load("x"), engine::NotSupportedError);
 }

@@ -9,9 +9,8 @@
 
 #include "engine/core/errors.h"
 #include "engine/core/log.h"
-#include "engine/core/resources.h"
 #include "engine/rx/timers.h"
-#include "framework/assetbundle/asset_loader_from_resources.h"
+#include "framework/resources/detail/built_in_assets.h"
 #include "framework/resources/detail/gather_resources.h"
 #include "framework/resources/detail/resource_names.h"
 #include "framework/resources/disposable_resource.h"
@@ -62,7 +61,7 @@ class ResourcesDirLoader final : public IResourceLoader<T> {
     if (!resource) return nullptr;
     std::weak_ptr<T> weak = resource;
     return DisposableResource::Create<T>(engine::rx::Disposable::Create([weak] {
-                                           if (auto alive = weak.lock()) engine::Resources::UnloadAsset(alive.get());
+                                           if (auto alive = weak.lock()) detail::UnloadBuiltInAsset(alive.get());
                                          }),
                                          std::move(resource));
   }
@@ -72,7 +71,7 @@ class ResourcesDirLoader final : public IResourceLoader<T> {
  private:
   static ResourcePtr<T> ReadAsResource(const std::string& path) {
     try {
-      return CreateDiposableAsset(std::static_pointer_cast<T>(ReadResourceAsset(path, typeid(T))));
+      return CreateDiposableAsset(std::static_pointer_cast<T>(detail::ReadBuiltInAsset(path, typeid(T))));
     } catch (const std::exception& e) {
       engine::Log::Warning("ResourcesDirLoader: " + std::string(e.what()));
       throw;

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "engine/bundle/bundle_writer.h"
+#include "engine/core/resources.h"
 #include "engine/core/template.h"
 #include "framework/assetbundle/asset_loader.h"
 #include "framework/assetbundle/custom_asset_bundle_manifest.h"

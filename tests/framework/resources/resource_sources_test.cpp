@@ -49,10 +49,14 @@ class ResourceSourcesTest : public ::testing::Test {
 
   // Publishes bundles to the raw-file folder and initialises the raw-file back-end.
   void Publish(const std::map<std::string, std::vector<std::string>>& bundles) {
+    std::map<std::string, engine::Bytes> bytes;
+    for (const auto& [name, assets] : bundles) bytes[name] = BundleBytes(name, assets);
+    PublishBytes(bytes);
+  }
+  void PublishBytes(const std::map<std::string, engine::Bytes>& bundles) {
     KQ::AssetBundle::CustomAssetBundleManifest manifest;
     const auto folder = content.root() / "streaming/ab/1.0/Linux";
-    for (const auto& [name, assets] : bundles) {
-      engine::Bytes b = BundleBytes(name, assets);
+    for (const auto& [name, b] : bundles) {
       WriteFile(folder / name, b);
       manifest.Add(name, {}, engine::Hash128::OfBytes(b), static_cast<std::int64_t>(b.size()), false);
     }
@@ -98,6 +102,29 @@ TEST_F(ResourceSourcesTest, EachResourceOfTheFacadeLoaderGivesBackOneReference) 
   EXPECT_TRUE(IsOpen("stage"));
   (*y->value)->Dispose();
   EXPECT_FALSE(IsOpen("stage"));
+}
+
+TEST_F(ResourceSourcesTest, TheUnloadFlagTakesTheBundlesObjectsWithTheLastReference) {
+  for (bool unloadFlag : {true, false}) {
+    SCOPED_TRACE(unloadFlag ? "with the flag" : "without the flag");
+    const std::string name = unloadFlag ? "shapes" : "kept";
+    const std::string json = R"({"name": "Box"})";
+    engine::BundleWriter w(name);
+    w.AddAsset("Box.json", engine::Bytes(json.begin(), json.end()));
+    AssetLoader::Release();
+    PublishBytes({{name, w.Finish().Value()}});
+    auto loader = ResourceLoader::CreateFromAssetLoader<engine::Template>(name, unloadFlag);
+    auto got = Watch(loader->LoadAsync("Box"));
+    ASSERT_TRUE(Arrive(got));
+    ASSERT_TRUE(*got->value);
+    engine::GameObject* copy = engine::Instantiate(*(*got->value)->Value());
+    ASSERT_TRUE(copy);
+    engine::Ref<engine::GameObject> ref = copy->ref();
+    (*got->value)->Dispose();
+    h.Step();
+    EXPECT_FALSE(IsOpen(name));
+    EXPECT_EQ(static_cast<bool>(ref), !unloadFlag);
+  }
 }
 
 TEST_F(ResourceSourcesTest, AMultiNameLoadHoldsOneReferenceWhateverElseHoldsTheBundle) {

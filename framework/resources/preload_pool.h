@@ -21,7 +21,8 @@ namespace KQ {
 /// CRTP base of a pooled component: `class Bullet : public PreloadPool<Bullet>`. The pool is the
 /// T on a template object, which copies the engine::Template it was given (SetTemplate, or
 /// FromTemplate); each copy's T knows its template's T as origin. Copies are held through
-/// engine handles, so one destroyed elsewhere is dropped, never reached. Main thread only.
+/// engine handles, so one destroyed elsewhere is dropped, never reached. A T that overrides
+/// Release() adds `using PreloadPool<T>::Release;` to keep Release(T*) visible. Main thread only.
 template <class T>
 class PreloadPool : public engine::Component {
  public:

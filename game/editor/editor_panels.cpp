@@ -211,6 +211,7 @@ void EditorPanels::Toolbar() {
       session.Catalogue().Refresh(session.contentDir());
       ImGui::OpenPopup("##open");
     }
+    fields.Mark("Open");
     OpenList();
     ImGui::SameLine();
     if (ImGui::Button("Save")) session.Save();
@@ -313,6 +314,7 @@ void EditorPanels::OpenList() {
         RequestOpen(e.name);
         ImGui::CloseCurrentPopup();
       }
+      fields.Mark("open " + e.name);
       ImDrawList* dl = ImGui::GetWindowDrawList();
       const ImVec2 lo(top.x + 4.0f, top.y + 4.0f), hi(lo.x + kThumbW, lo.y + kThumbH);
       if (e.thumbnail)

@@ -50,7 +50,8 @@ class StageEditorScene final : public engine::Component {
   glm::vec2 StageToScreen(glm::vec2 stage) const;
   engine::Camera* camera() const { return camera_.Get(); }
   /// Where the panel field with this label, and its label, were drawn last frame (screen
-  /// points), for touch scripts; nullopt for a field not drawn yet.
+  /// points), for touch scripts; nullopt for a field not drawn then. Also the toolbar's "Open"
+  /// and the Open list's rows ("open Stage004").
   std::optional<glm::vec2> FieldPoint(const std::string& label) const;
   std::optional<glm::vec2> FieldLabelPoint(const std::string& label) const;
 

@@ -70,6 +70,7 @@ glm::vec2 EditorFields::Field(const char* id, const std::string& value, size_t c
 void EditorFields::Text(const char* label, const std::string& value, size_t capacity, float width, TextCommit commit) {
   ImGui::PushID(label);
   places_[label].field = Field("##text", value, capacity, width, false, std::move(commit));
+  places_[label].frame = frame_;
   ImGui::PopID();
   ImGui::SameLine(0.0f, ImGui::GetStyle().ItemInnerSpacing.x);
   ImGui::TextUnformatted(label, ImGui::FindRenderedTextEnd(label));
@@ -112,7 +113,7 @@ void EditorFields::Number(const char* label, float value, const NumberSpec& spec
     if (auto v = ParseNumberField(text, s); v && commit) commit(*v);
   });
   ImGui::PopID();
-  places_[label] = FieldPlace{fieldPoint, labelPoint};
+  places_[label] = FieldPlace{fieldPoint, labelPoint, frame_};
 }
 
 void EditorFields::CommitPending() {
@@ -122,16 +123,22 @@ void EditorFields::CommitPending() {
   if (p.text != p.shown && p.commit) p.commit(p.text);
 }
 
+void EditorFields::Mark(const std::string& label) {
+  const glm::vec2 p = ScreenPoint(ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
+  places_[label] = FieldPlace{p, p, frame_};
+}
+
 void EditorFields::EndFrame() {
   if (pending_ && !pending_->seen) CommitPending();
   if (pending_) pending_->seen = false;
+  ++frame_;
 }
 
 void EditorFields::Flush() { CommitPending(); }
 
 std::optional<FieldPlace> EditorFields::Place(const std::string& label) const {
   auto it = places_.find(label);
-  if (it == places_.end()) return std::nullopt;
+  if (it == places_.end() || it->second.frame != frame_ - 1) return std::nullopt;
   return it->second;
 }
 

@@ -23,6 +23,7 @@ struct NumberSpec {
 struct FieldPlace {
   glm::vec2 field{0.0f};
   glm::vec2 label{0.0f};
+  long frame = -1;  // the EditorFields frame it was drawn in
 };
 
 /// The fields of the editor's panels, kept from frame to frame. Only one field has the keyboard
@@ -42,6 +43,8 @@ class EditorFields {
   /// a text field's is when it parses and lies in range (its text is selected on that click, so
   /// typing replaces it). A drag on the field only selects text.
   void Number(const char* label, float value, const NumberSpec& spec, float width, NumberCommit commit);
+  /// Remembers where the last item drawn (a button, a list row) lies, under `label`, for Place.
+  void Mark(const std::string& label);
   /// Commits a field that lost the keyboard without being drawn; call once after the panels.
   void EndFrame();
   /// Commits whatever is being typed now (the panels are going away).
@@ -51,7 +54,8 @@ class EditorFields {
     groupBegin_ = std::move(begin);
     groupEnd_ = std::move(end);
   }
-  /// Where the field with this label (as passed, ID suffixes included) was drawn last frame.
+  /// Where the field (or marked item) with this label, ID suffixes included, was drawn in the
+  /// last frame; nullopt when it was not drawn then (a list row scrolled away, a closed popup).
   std::optional<FieldPlace> Place(const std::string& label) const;
 
  private:
@@ -70,6 +74,7 @@ class EditorFields {
 
   std::optional<Pending> pending_;
   std::map<std::string, FieldPlace> places_;
+  long frame_ = 0;
   std::function<void()> groupBegin_, groupEnd_;
   // What the label drag under way has moved, from the value it started at.
   struct Scrub {

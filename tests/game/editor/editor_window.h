@@ -24,6 +24,7 @@ class EditorWindow {
           for (const engine::KeyEvent& k : keys_) k.down ? engine::Input::KeyDown(k.key) : engine::Input::KeyUp(k.key);
           keys_.clear();
           if (!text_.empty()) engine::Input::FeedText(std::exchange(text_, {}));
+          if (scroll_ != 0.0f) engine::Input::FeedScroll(scrollAt_, std::exchange(scroll_, 0.0f));
         },
         engine::FramePriority::kScriptedTouches);
   }
@@ -52,6 +53,12 @@ class EditorWindow {
     text_ = text;
     h_.Step();
   }
+  /// Wheel steps at a screen point (negative: towards the user, showing what lies below).
+  void Scroll(glm::vec2 at, float steps) {
+    scrollAt_ = at;
+    scroll_ = steps;
+    h_.Step(2);
+  }
   void Tap(glm::vec2 screen) {
     h_.TouchDown(0, screen);
     h_.Step();
@@ -73,6 +80,8 @@ class EditorWindow {
   testing_support::EngineHarness& h_;
   std::vector<engine::KeyEvent> keys_;
   std::string text_;
+  glm::vec2 scrollAt_{0.0f};
+  float scroll_ = 0.0f;
   int hook_ = 0;
 };
 

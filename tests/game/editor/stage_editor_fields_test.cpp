@@ -1,5 +1,5 @@
-// The panels' fields driven as a window is: typed text is kept however the field loses the
-// keyboard, a number types after one click, and only a drag on its label changes it.
+// The panels driven as a window is: typed text is kept however the field loses the keyboard, a
+// number types after one click and only a drag on its label changes it, the Open list scrolls.
 #include <gtest/gtest.h>
 
 #include "engine/gui/gui.h"
@@ -127,6 +127,26 @@ TEST_F(EditorFieldsTest, ANumberTypesAfterOneClickAndOnlyItsLabelScrubs) {
   ASSERT_TRUE(S().editor().Undo());
   EXPECT_FLOAT_EQ(S().document().Numbers().maxRopeLength, budget);
   EXPECT_FALSE(S().editor().CanUndo());
+}
+
+// The Open list used to run off the window: it scrolls to its last stage, and a row opens it.
+TEST_F(EditorFieldsTest, TheOpenListScrollsToItsLastStageAndARowOpensIt) {
+  w->Tap(Field("Open"));
+  h->Step();
+  const auto first = scene->FieldPoint("open Stage001");
+  ASSERT_TRUE(first.has_value()) << "the list did not open";
+  const std::string last = S().Catalogue().Entries().back().name;
+  ASSERT_NE(last, "Stage004");
+  EXPECT_FALSE(scene->FieldPoint("open " + last).has_value()) << "every row fits: nothing to scroll";
+  for (int i = 0; i < 60 && !scene->FieldPoint("open " + last); ++i) w->Scroll(*first, -2.0f);
+  w->Scroll(*first, -4.0f);  // the last row well inside the list
+  const auto row = scene->FieldPoint("open " + last);
+  ASSERT_TRUE(row.has_value()) << "the list does not scroll to " << last;
+  EXPECT_FALSE(scene->FieldPoint("open Stage001").has_value());
+  w->Tap(*row);
+  h->Step(2);
+  EXPECT_EQ(S().document().Master().ResourceName(), last);
+  EXPECT_FALSE(scene->FieldPoint("open " + last).has_value()) << "the list stays open";
 }
 
 TEST(EditorNumberField, TypedTextParsesWithinItsRange) {

@@ -317,8 +317,9 @@ void EditorPanels::OpenList() {
       fields.Mark("open " + e.name);
       ImDrawList* dl = ImGui::GetWindowDrawList();
       const ImVec2 lo(top.x + 4.0f, top.y + 4.0f), hi(lo.x + kThumbW, lo.y + kThumbH);
-      if (e.thumbnail)
-        DrawThumbnail(dl, *e.thumbnail, lo, hi);
+      // Made here, for the rows shown only: the first sight of a long list reads a screenful.
+      if (const auto& thumbnail = session.Catalogue().Thumbnail(static_cast<size_t>(i)))
+        DrawThumbnail(dl, *thumbnail, lo, hi);
       else
         dl->AddRect(lo, hi, IM_COL32(231, 76, 60, 200), 3.0f);
       const float textX = hi.x + 12.0f;

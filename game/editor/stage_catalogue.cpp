@@ -33,47 +33,54 @@ StageThumbnail ThumbnailOf(const StageDocument& d) {
 void StageCatalogue::Refresh(const std::filesystem::path& contentDir) {
   if (contentDir != contentDir_) cache_.clear();
   contentDir_ = contentDir;
-  filesRead_ = 0;
-  entries_.clear();
   std::map<std::string, StageMaster::Param> master;
   for (const StageMaster::Param& p : StageDocument::ReadMaster(contentDir)) master.emplace(p.ResourceName(), p);
-  std::map<std::string, Cached> kept;
+  std::vector<std::pair<StageListEntry, FileStamp>> listed;
   std::error_code ec;
-  const std::filesystem::path folder = contentDir / "addressables" / "Stage";
-  for (const auto& e : std::filesystem::directory_iterator(folder, ec)) {
+  for (const auto& e : std::filesystem::directory_iterator(contentDir / "addressables" / "Stage", ec)) {
     const std::string name = e.path().stem().string();
-    if (e.path().extension() != ".json" || !IsPlainStageName(name)) continue;
     std::error_code sec;
-    if (!e.is_regular_file(sec)) continue;
-    Cached c;
-    c.size = e.file_size(sec);
-    c.modified = e.last_write_time(sec);
+    if (e.path().extension() != ".json" || !IsPlainStageName(name) || !e.is_regular_file(sec)) continue;
     StageListEntry entry;
     entry.name = name;
-    auto m = master.find(name);
-    if (m != master.end()) {
+    if (auto m = master.find(name); m != master.end()) {
       entry.stageNo = m->second.StageNo();
       entry.comment = m->second.Comment();
     }
-    auto old = cache_.find(name);
-    if (old != cache_.end() && old->second.size == c.size && old->second.modified == c.modified) {
-      c.thumbnail = old->second.thumbnail;
-    } else {
-      ++filesRead_;
-      std::string error;
-      if (auto d = StageDocument::Load(contentDir, StageMaster::Param(0, name, "", false), &error))
-        c.thumbnail = ThumbnailOf(*d);
-    }
-    entry.thumbnail = c.thumbnail;
-    kept.emplace(name, std::move(c));
-    entries_.push_back(std::move(entry));
+    listed.push_back({std::move(entry), FileStamp{e.file_size(sec), e.last_write_time(sec)}});
   }
-  cache_ = std::move(kept);
-  std::sort(entries_.begin(), entries_.end(), [](const StageListEntry& a, const StageListEntry& b) {
+  std::sort(listed.begin(), listed.end(), [](const auto& x, const auto& y) {
+    const StageListEntry &a = x.first, &b = y.first;
     if (a.stageNo.has_value() != b.stageNo.has_value()) return a.stageNo.has_value();
     if (a.stageNo && *a.stageNo != *b.stageNo) return *a.stageNo < *b.stageNo;
     return a.name < b.name;
   });
+  entries_.clear();
+  stamps_.clear();
+  for (auto& [entry, stamp] : listed) {
+    entries_.push_back(std::move(entry));
+    stamps_.push_back(stamp);
+  }
+  // Files that are gone take their thumbnails with them.
+  std::erase_if(cache_, [&](const auto& kv) {
+    return std::none_of(entries_.begin(), entries_.end(), [&](const StageListEntry& e) { return e.name == kv.first; });
+  });
+}
+
+const std::optional<StageThumbnail>& StageCatalogue::Thumbnail(size_t index) {
+  static const std::optional<StageThumbnail> kNone;
+  if (index >= entries_.size()) return kNone;
+  const std::string& name = entries_[index].name;
+  Cached& c = cache_[name];
+  if (c.made && c.stamp == stamps_[index]) return c.thumbnail;
+  ++filesRead_;
+  c.made = true;
+  c.stamp = stamps_[index];
+  c.thumbnail.reset();
+  std::string error;
+  if (auto d = StageDocument::Load(contentDir_, StageMaster::Param(0, name, "", false), &error))
+    c.thumbnail = ThumbnailOf(*d);
+  return c.thumbnail;
 }
 
 }  // namespace Vorn

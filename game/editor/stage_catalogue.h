@@ -34,31 +34,40 @@ struct StageThumbnail {
 
 /// One line of the Open list.
 struct StageListEntry {
-  std::string name;              ///< the resource name (the file's stem)
+  std::string name;                ///< the resource name (the file's stem)
   std::optional<int32_t> stageNo;  ///< from the master; nullopt when it does not list the stage
   std::string comment;
-  /// Nullopt when the file could not be read as a stage (the list still offers it).
-  std::optional<StageThumbnail> thumbnail;
 };
 
 /// The content folder's stage files, listed by stage number (stages the master does not list come
-/// last, by name). Main thread only.
+/// last, by name), and their thumbnails, made when first asked for (the list asks for the rows it
+/// shows) and kept while the file's size and modification time stay as they were, so opening
+/// the list, even of many stages, reads only what it shows and what changed. Main thread only.
 class StageCatalogue {
  public:
-  /// Reads the stage folder and the master again. A file whose size and modification time are as
-  /// at the last refresh keeps its thumbnail without being read, so opening the list again is cheap.
+  /// Lists the stage folder and reads the master again; reads no stage file.
   void Refresh(const std::filesystem::path& contentDir);
   const std::vector<StageListEntry>& Entries() const { return entries_; }
-  /// How many stage files the last Refresh read (the others came from the cache).
-  int FilesReadLastRefresh() const { return filesRead_; }
+  /// The thumbnail of Entries()[index], read from its file now unless it is cached for the file
+  /// as it is; nullopt when the file cannot be read as a stage (the list still offers it) or the
+  /// index is out of range.
+  const std::optional<StageThumbnail>& Thumbnail(size_t index);
+  /// How many stage files were read for thumbnails since this catalogue was made.
+  int FilesRead() const { return filesRead_; }
 
  private:
-  struct Cached {
+  struct FileStamp {
     std::uintmax_t size = 0;
     std::filesystem::file_time_type modified;
+    bool operator==(const FileStamp&) const = default;
+  };
+  struct Cached {
+    FileStamp stamp;
+    bool made = false;
     std::optional<StageThumbnail> thumbnail;
   };
   std::vector<StageListEntry> entries_;
+  std::vector<FileStamp> stamps_;  // per entry, as listed by the last Refresh
   std::map<std::string, Cached> cache_;
   std::filesystem::path contentDir_;
   int filesRead_ = 0;

@@ -1,5 +1,5 @@
 // The Open list's stages: ordered by number with the master's comments, thumbnails of their
-// layouts, and only changed files read again when the list opens once more.
+// layouts read when first shown, and only changed files read again.
 #include "game/editor/stage_catalogue.h"
 
 #include <gtest/gtest.h>
@@ -9,10 +9,10 @@
 namespace Vorn::editor_test {
 namespace {
 
-const StageListEntry* Find(const StageCatalogue& c, const std::string& name) {
-  for (const StageListEntry& e : c.Entries())
-    if (e.name == name) return &e;
-  return nullptr;
+size_t IndexOf(const StageCatalogue& c, const std::string& name) {
+  for (size_t i = 0; i < c.Entries().size(); ++i)
+    if (c.Entries()[i].name == name) return i;
+  return c.Entries().size();
 }
 
 TEST(StageCatalogue, ListsByNumberWithCommentsThumbnailsAndRereadsOnlyChangedFiles) {
@@ -29,32 +29,38 @@ TEST(StageCatalogue, ListsByNumberWithCommentsThumbnailsAndRereadsOnlyChangedFil
     EXPECT_LT(*entries[i - 1].stageNo, *entries[i].stageNo);
   }
   // The unlisted ones come last, by name; a file that is no stage is still offered.
+  EXPECT_EQ(c.FilesRead(), 0) << "listing reads no stage file";
   EXPECT_EQ(entries[entries.size() - 2].name, "Broken");
-  EXPECT_FALSE(entries[entries.size() - 2].thumbnail.has_value());
+  EXPECT_FALSE(c.Thumbnail(entries.size() - 2).has_value());
   EXPECT_EQ(entries.back().name, "Extra");
   EXPECT_FALSE(entries.back().stageNo.has_value());
 
   std::string error;
   const auto doc = StageDocument::Load(env.root(), "Stage004", &error);
   ASSERT_TRUE(doc) << error;
-  const StageListEntry* e4 = Find(c, "Stage004");
-  ASSERT_NE(e4, nullptr);
-  EXPECT_EQ(e4->stageNo, doc->Master().StageNo());
-  EXPECT_EQ(e4->comment, doc->Master().Comment());
-  ASSERT_TRUE(e4->thumbnail.has_value());
-  EXPECT_EQ(e4->thumbnail->pins.size(), doc->ItemsOf(StageItemKind::Pin).size());
-  EXPECT_EQ(e4->thumbnail->start, doc->Item({StageItemKind::StartPoint, "PlayerStartPoint"})->position);
+  const size_t i4 = IndexOf(c, "Stage004");
+  ASSERT_LT(i4, entries.size());
+  EXPECT_EQ(entries[i4].stageNo, doc->Master().StageNo());
+  EXPECT_EQ(entries[i4].comment, doc->Master().Comment());
+  const int read = c.FilesRead();
+  const auto thumbnail = c.Thumbnail(i4);
+  ASSERT_TRUE(thumbnail.has_value());
+  EXPECT_EQ(thumbnail->pins.size(), doc->ItemsOf(StageItemKind::Pin).size());
+  EXPECT_EQ(thumbnail->start, doc->Item({StageItemKind::StartPoint, "PlayerStartPoint"})->position);
+  EXPECT_EQ(c.FilesRead(), read + 1);
 
+  // Unchanged, it is not read again, neither now nor after the list is opened once more.
+  c.Thumbnail(i4);
   c.Refresh(env.root());
-  EXPECT_EQ(c.FilesReadLastRefresh(), 0);
-  ASSERT_TRUE(Find(c, "Stage004")->thumbnail.has_value());
+  ASSERT_TRUE(c.Thumbnail(IndexOf(c, "Stage004")).has_value());
+  EXPECT_EQ(c.FilesRead(), read + 1);
   // An edited file is read again and its thumbnail follows it.
   StageDocument moved = *doc;
   ASSERT_TRUE(moved.Move({StageItemKind::Pin, "Pin1"}, {-3.25f, 1.5f}));
   env.Write("addressables/Stage/Stage004.json", moved.TemplateText());
   c.Refresh(env.root());
-  EXPECT_EQ(c.FilesReadLastRefresh(), 1);
-  const auto& pins = Find(c, "Stage004")->thumbnail->pins;
+  const auto& pins = c.Thumbnail(IndexOf(c, "Stage004"))->pins;
+  EXPECT_EQ(c.FilesRead(), read + 2);
   EXPECT_NE(std::find(pins.begin(), pins.end(), glm::vec2(-3.25f, 1.5f)), pins.end());
 }
 

@@ -31,8 +31,8 @@ std::vector<RopeLoad> RopeLoadsOf(const StageManager& manager) {
     if (runStarted || !stage)
       l.threshold = r->TearThreshold();
     else
-      l.threshold =
-          r->settings().tearResistance * rc->Length() * stage->GetRopeStrengthAsset().GetStrengthFromLength(rc->Length());
+      l.threshold = r->settings().tearResistance * rc->Length() *
+                    stage->GetRopeStrengthAsset().GetStrengthFromLength(rc->Length());
     out.push_back(l);
   }
   return out;

@@ -41,8 +41,8 @@ std::optional<float> ParseNumberField(const std::string& text, const NumberSpec&
   return v;
 }
 
-glm::vec2 EditorFields::Field(const char* id, const std::string& value, size_t capacity, float width,
-                              bool selectAll, TextCommit commit) {
+glm::vec2 EditorFields::Field(const char* id, const std::string& value, size_t capacity, float width, bool selectAll,
+                              TextCommit commit) {
   const ImGuiID gid = ImGui::GetID(id);
   const bool editing = pending_ && pending_->id == gid;
   std::vector<char> buf(std::max<size_t>(capacity, 2), '\0');
@@ -89,8 +89,9 @@ void EditorFields::Number(const char* label, float value, const NumberSpec& spec
   if (ImGui::IsItemHovered() || active) ImGui::SetMouseCursor(ImGuiMouseCursor_ResizeEW);
   const ImU32 textColor = ImGui::GetColorU32(active ? ImGuiCol_ButtonActive : ImGuiCol_Text);
   ImGui::GetWindowDrawList()->AddText(ImVec2(at.x, at.y + (frameH - textSize.y) * 0.5f), textColor, label, labelEnd);
-  // A dotted underline says the label can be dragged.
-  ImGui::GetWindowDrawList()->AddLine(ImVec2(at.x, at.y + frameH - 3.0f), ImVec2(at.x + textSize.x, at.y + frameH - 3.0f),
+  // The underline says the label can be dragged.
+  ImGui::GetWindowDrawList()->AddLine(ImVec2(at.x, at.y + frameH - 3.0f),
+                                      ImVec2(at.x + textSize.x, at.y + frameH - 3.0f),
                                       ImGui::GetColorU32(ImGuiCol_TextDisabled), 1.0f);
   const glm::vec2 labelPoint = ScreenPoint(ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
   if (ImGui::IsItemActivated()) {
@@ -109,9 +110,10 @@ void EditorFields::Number(const char* label, float value, const NumberSpec& spec
   }
   ImGui::SameLine(0.0f, ImGui::GetStyle().ItemInnerSpacing.x);
   const NumberSpec s = spec;
-  const glm::vec2 fieldPoint = Field("##number", Formatted(value, spec), 48, width, true, [s, commit](const std::string& text) {
-    if (auto v = ParseNumberField(text, s); v && commit) commit(*v);
-  });
+  const glm::vec2 fieldPoint =
+      Field("##number", Formatted(value, spec), 48, width, true, [s, commit](const std::string& text) {
+        if (auto v = ParseNumberField(text, s); v && commit) commit(*v);
+      });
   ImGui::PopID();
   places_[label] = FieldPlace{fieldPoint, labelPoint, frame_};
 }

@@ -66,7 +66,11 @@ TEST_F(EditorFieldsTest, TypedTextIsKeptHoweverTheFieldLosesTheKeyboard) {
   const Case cases[] = {
       {"enter", [&] { w->Key("return"); }, true, false},
       {"tab", [&] { w->Key("tab"); }, true, true},
-      {"a click on the plane", [&] { w->Tap({700.0f, 600.0f}); }, true, false},
+      {"a click on the plane",
+       [&] {
+         w->Tap({700.0f, 600.0f});
+       },
+       true, false},
       {"a click on another field", [&] { w->Tap(Field("Resource")); }, true, true},
       {"escape", [&] { w->Key("escape"); }, false, false},
   };
@@ -158,8 +162,8 @@ TEST(EditorNumberField, TypedTextParsesWithinItsRange) {
     std::optional<float> want;
   };
   const Case cases[] = {
-      {"12.5", spec, 12.5f}, {" 9.0m", spec, 9.0f}, {"0.2", spec, std::nullopt}, {"12x", spec, std::nullopt},
-      {"", spec, std::nullopt}, {"nan", spec, std::nullopt}, {"3.6", whole, 4.0f}, {"0.4", whole, std::nullopt},
+      {"12.5", spec, 12.5f},    {" 9.0m", spec, 9.0f},       {"0.2", spec, std::nullopt}, {"12x", spec, std::nullopt},
+      {"", spec, std::nullopt}, {"nan", spec, std::nullopt}, {"3.6", whole, 4.0f},        {"0.4", whole, std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(detail::ParseNumberField(c.text, c.spec), c.want) << c.text;
 }

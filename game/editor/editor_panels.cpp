@@ -11,14 +11,14 @@
 #include "engine/core/enum_text.h"
 #include "engine/render/screen.h"
 #include "engine/runtime/application.h"
+#include "framework/text/text_manager.h"
 #include "game/editor/detail/editor_fields.h"
 #include "game/editor/stage_editor_scene.h"
 #include "game/editor/stage_editor_session.h"
 #include "game/editor/stage_picking.h"
 #include "game/editor/stage_saver.h"
-#include "game/ui/game_text.h"
-#include "framework/text/text_manager.h"
 #include "game/editor/stage_warnings.h"
+#include "game/ui/game_text.h"
 
 namespace Vorn {
 
@@ -188,8 +188,8 @@ void EditorPanels::Overlay() {
     dl->AddText({at.x + 14.0f, at.y + 10.0f}, kSelect, item->ref.name.c_str());
   }
   // Where a pin snaps to, while one is being placed or is selected.
-  const bool pinInHand = scene.tool() == EditorTool::Pin ||
-                         (session.selection() && session.selection()->kind == StageItemKind::Pin);
+  const bool pinInHand =
+      scene.tool() == EditorTool::Pin || (session.selection() && session.selection()->kind == StageItemKind::Pin);
   if (pinInHand && grid.snap)
     for (glm::vec2 a : PinAnchorPoints(session.document())) dl->AddCircle(Device(scene, a), 4.0f, kAnchor, 12, 1.5f);
 }
@@ -231,8 +231,7 @@ void EditorPanels::Toolbar() {
     ImGui::Checkbox("Snap (G)", &session.grid().snap);
     ImGui::SameLine();
     EditorGrid* grid = &session.grid();
-    fields.Number("step##grid", grid->step, {0.01f, 0.05f, 10.0f, "%.2f"}, 60.0f,
-                  [grid](float v) { grid->step = v; });
+    fields.Number("step##grid", grid->step, {0.01f, 0.05f, 10.0f, "%.2f"}, 60.0f, [grid](float v) { grid->step = v; });
     ImGui::SameLine();
     ImGui::TextDisabled("|  Place:");
     for (EditorTool t : {EditorTool::Pin, EditorTool::IronBall, EditorTool::Ledge, EditorTool::Wall, EditorTool::Slope,
@@ -268,7 +267,7 @@ void DrawThumbnail(ImDrawList* dl, const StageThumbnail& t, ImVec2 lo, ImVec2 hi
   };
   dl->PushClipRect(lo, hi, true);
   for (const StageThumbnail::Box& b : t.boxes) {
-    const ImU32 c = b.shape == SceneryShape::Ground  ? IM_COL32(120, 170, 90, 255)
+    const ImU32 c = b.shape == SceneryShape::Ground ? IM_COL32(120, 170, 90, 255)
                     : b.shape == SceneryShape::Wall ? IM_COL32(140, 150, 160, 255)
                                                     : IM_COL32(170, 130, 90, 255);
     dl->AddRectFilled(at({b.min.x, b.max.y}), at({b.max.x, b.min.y}), c);
@@ -324,7 +323,8 @@ void EditorPanels::OpenList() {
         dl->AddRect(lo, hi, IM_COL32(231, 76, 60, 200), 3.0f);
       const float textX = hi.x + 12.0f;
       const std::string number = e.stageNo ? std::to_string(*e.stageNo) : "-";
-      dl->AddText(ImGui::GetFont(), 26.0f, ImVec2(textX, top.y + 6.0f), ImGui::GetColorU32(ImGuiCol_Text), number.c_str());
+      dl->AddText(ImGui::GetFont(), 26.0f, ImVec2(textX, top.y + 6.0f), ImGui::GetColorU32(ImGuiCol_Text),
+                  number.c_str());
       const float nameX = textX + 52.0f;
       dl->AddText(ImVec2(nameX, top.y + 6.0f), ImGui::GetColorU32(ImGuiCol_Text), e.name.c_str());
       const std::string& note = e.stageNo ? e.comment : notListed;
@@ -392,8 +392,9 @@ void EditorPanels::StagePanel() {
       change(p);
       ses->editor().Edit([&](StageDocument& doc) { return doc.SetMaster(p); });
     };
-    fields.Number("Stage number", static_cast<float>(m.StageNo()), {0.05f, 1.0f, 9999.0f, "%.0f", true}, 80.0f,
-                  [setMaster](float v) { setMaster([v](StageMaster::Param& p) { p.SetStageNo(static_cast<int>(v)); }); });
+    fields.Number(
+        "Stage number", static_cast<float>(m.StageNo()), {0.05f, 1.0f, 9999.0f, "%.0f", true}, 80.0f,
+        [setMaster](float v) { setMaster([v](StageMaster::Param& p) { p.SetStageNo(static_cast<int>(v)); }); });
     fields.Text("Resource", m.ResourceName(), 65, 150.0f, [setMaster, ses](const std::string& name) {
       if (!IsPlainStageName(name)) {
         ses->SetStatus("A resource name is 1 to 64 letters, digits, _ or -");
@@ -502,9 +503,8 @@ void EditorPanels::SelectionPanel() {
         ImGui::TextUnformatted("Size");
       }
       if (ref.kind == StageItemKind::IronBall)
-        fields.Number("Mass", item->mass, {0.05f, 0.1f, 1000.0f, "%.1f"}, 70.0f, [ses, ref](float m) {
-          ses->editor().Edit([&](StageDocument& d) { return d.SetMass(ref, m); });
-        });
+        fields.Number("Mass", item->mass, {0.05f, 0.1f, 1000.0f, "%.1f"}, 70.0f,
+                      [ses, ref](float m) { ses->editor().Edit([&](StageDocument& d) { return d.SetMass(ref, m); }); });
       if (ref.kind == StageItemKind::StartPoint) {
         int facing = item->facingRight ? 1 : 0;
         ImGui::TextUnformatted("Walks");

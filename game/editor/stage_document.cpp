@@ -101,8 +101,8 @@ std::vector<StageMaster::Param> StageDocument::ReadMaster(const std::filesystem:
   if (!params.is_array()) return out;
   for (const Json& p : params)
     if (p.is_object())
-      out.emplace_back(static_cast<int32_t>(IntAt(p, "stageNo", 0)), StringAt(p, "resourceName"), StringAt(p, "comment"),
-                       BoolAt(p, "isRandom", false));
+      out.emplace_back(static_cast<int32_t>(IntAt(p, "stageNo", 0)), StringAt(p, "resourceName"),
+                       StringAt(p, "comment"), BoolAt(p, "isRandom", false));
   return out;
 }
 

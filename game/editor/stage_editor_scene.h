@@ -99,7 +99,7 @@ class StageEditorScene final : public engine::Component {
   glm::vec2 dragStartItem_{0.0f};
   glm::vec2 lastScreen_{0.0f};
   size_t dragPoint_ = 0;
-  StageItem dragBox_;      // the box as it was when a resize began
+  StageItem dragBox_;  // the box as it was when a resize began
   BoxHandle dragHandle_;
 
   engine::rx::Disposable update_;

@@ -10,20 +10,20 @@
 #include "engine/core/game_object.h"
 #include "engine/gui/gui.h"
 #include "engine/input/input.h"
-#include "engine/rx/object_streams.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
+#include "engine/rx/object_streams.h"
 #include "framework/text/text_manager.h"
 #include "game/editor/rope_load_readout.h"
 #include "game/editor/stage_editor_session.h"
-#include "game/ui/game_text.h"
-#include "game/model/main_game_model.h"
 #include "game/flow/main_game_scene.h"
 #include "game/flow/main_game_ui_scene.h"
-#include "game/ui/result_ui.h"
+#include "game/model/main_game_model.h"
 #include "game/stage/pin_controller.h"
 #include "game/stage/stage_controller.h"
 #include "game/stage/stage_manager.h"
+#include "game/ui/game_text.h"
+#include "game/ui/result_ui.h"
 
 namespace Vorn {
 
@@ -153,7 +153,7 @@ void StagePlaySession::DrawRopeLoads() {
     // Below the rope's middle: what loads a rope (the ball, the walker) comes from above.
     const ImVec2 lo(d.x - 36.0f, d.y + 16.0f), hi(d.x + 36.0f, d.y + 24.0f);
     const float f = RopeLoadFraction(r);
-    const ImU32 fill = r.torn ? IM_COL32(120, 120, 120, 230)
+    const ImU32 fill = r.torn     ? IM_COL32(120, 120, 120, 230)
                        : f < 0.6f ? IM_COL32(67, 160, 71, 235)
                        : f < 0.9f ? IM_COL32(251, 140, 0, 235)
                                   : IM_COL32(229, 57, 53, 240);
@@ -168,8 +168,8 @@ void StagePlaySession::DrawRopeLoads() {
                     i < peaks_.size() ? std::max(peaks_[i], r.load) : r.load);
     const ImVec2 size = ImGui::CalcTextSize(label);
     const ImVec2 at(d.x - size.x * 0.5f, hi.y + 2.0f);
-    dl->AddRectFilled(ImVec2(at.x - 3.0f, at.y), ImVec2(at.x + size.x + 3.0f, at.y + size.y), IM_COL32(255, 255, 255, 190),
-                      3.0f);
+    dl->AddRectFilled(ImVec2(at.x - 3.0f, at.y), ImVec2(at.x + size.x + 3.0f, at.y + size.y),
+                      IM_COL32(255, 255, 255, 190), 3.0f);
     dl->AddText(at, IM_COL32(40, 55, 71, 255), label);
   }
 }

@@ -275,7 +275,7 @@ TEST_F(GuiHostTest, KeysTappedWithinOneFrameAndTypedTextReachAFocusedField) {
       {{{"end", true}, {"end", false}, {"backspace", true}, {"backspace", false}}, "abc", 0},
       {{{"a", true}, {"a", false}}, "abc", 0},  // a letter's key alone types nothing
       {{{"backspace", true}, {"backspace", false}, {"backspace", true}, {"backspace", false}}, "a", 0},  // twice
-      {{{"left ctrl", true}, {"a", true}, {"a", false}, {"left ctrl", false}}, "a", 0},  // selects all
+      {{{"left ctrl", true}, {"a", true}, {"a", false}, {"left ctrl", false}}, "a", 0},                  // selects all
       {{{"delete", true}, {"delete", false}}, "", 0},
       {{{"return", true}, {"return", false}}, "", 1},
   };

@@ -64,10 +64,10 @@ TEST(StagePicking, PinsSnapToTheAuthoringPlacesBesideBoxCorners) {
     std::optional<glm::vec2> want;
   };
   const Case cases[] = {
-      {{-8.2f, -3.3f}, glm::vec2(-8.45f, -3.08f)},   // near pin, inside the right edge
-      {{-8.2f, -2.5f}, glm::vec2(-8.3f, -2.6f)},     // far pin, above it
-      {{-29.3f, -3.2f}, glm::vec2(-29.55f, -3.08f)}, // the left edge's inside is to its right
-      {{-15.0f, -3.0f}, std::nullopt},               // the middle of the top: no corner near
+      {{-8.2f, -3.3f}, glm::vec2(-8.45f, -3.08f)},    // near pin, inside the right edge
+      {{-8.2f, -2.5f}, glm::vec2(-8.3f, -2.6f)},      // far pin, above it
+      {{-29.3f, -3.2f}, glm::vec2(-29.55f, -3.08f)},  // the left edge's inside is to its right
+      {{-15.0f, -3.0f}, std::nullopt},                // the middle of the top: no corner near
       {{0.0f, 10.0f}, std::nullopt},
   };
   for (const Case& c : cases) {
@@ -105,9 +105,9 @@ TEST(StagePicking, BoxHandlesResizeFromTheOppositeSide) {
     BoxShape want;
   };
   const Case cases[] = {
-      {{1, 1}, {3, 2}, {{0.5f, 0.5f}, {5, 3}}},         // the bottom-left corner stays
-      {{-1, 0}, {-4, 9}, {{-1, 0}, {6, 2}}},            // an edge handle leaves the height
-      {{0, -1}, {0, 5}, {{0, 0.875f}, {4, 0.25f}}},     // dragged past the top: stops at the least size
+      {{1, 1}, {3, 2}, {{0.5f, 0.5f}, {5, 3}}},      // the bottom-left corner stays
+      {{-1, 0}, {-4, 9}, {{-1, 0}, {6, 2}}},         // an edge handle leaves the height
+      {{0, -1}, {0, 5}, {{0, 0.875f}, {4, 0.25f}}},  // dragged past the top: stops at the least size
   };
   for (const Case& c : cases) EXPECT_EQ(ResizeBox(box, c.handle, c.to), c.want) << c.handle.x << c.handle.y;
   const auto slope = d.AddScenery(SceneryShape::Slope, {10, 0});

@@ -71,6 +71,9 @@ constexpr auto kToolNames = engine::MakeEnumText<EditorTool>({
     {EditorTool::Goal, "Goal"},
 });
 
+// A screen text of the text table in use.
+std::string Txt(GameTextType t) { return KQ::Text::TextManager::Get(t); }
+
 // The texts are literals, so each view ends in a NUL.
 const char* ToolName(EditorTool t) { return kToolNames.Text(t).data(); }
 
@@ -231,7 +234,8 @@ void EditorPanels::Toolbar() {
     ImGui::Checkbox("Snap (G)", &session.grid().snap);
     ImGui::SameLine();
     EditorGrid* grid = &session.grid();
-    fields.Number("step##grid", grid->step, {0.01f, 0.05f, 10.0f, "%.2f"}, 60.0f, [grid](float v) { grid->step = v; });
+    fields.Number((Txt(GameTextType::EditorGridStep) + "##grid").c_str(), grid->step, {0.01f, 0.05f, 10.0f, "%.2f"},
+                  44.0f, [grid](float v) { grid->step = v; });
     ImGui::SameLine();
     ImGui::TextDisabled("|  Place:");
     for (EditorTool t : {EditorTool::Pin, EditorTool::IronBall, EditorTool::Ledge, EditorTool::Wall, EditorTool::Slope,
@@ -294,9 +298,9 @@ void EditorPanels::OpenList() {
   ImGui::SetNextWindowPos({kMargin + 60.0f, kToolbarHeight - 20.0f});
   ImGui::SetNextWindowBgAlpha(0.98f);
   if (!ImGui::BeginPopup("##open")) return;
-  ImGui::TextUnformatted(KQ::Text::TextManager::Get(GameTextType::EditorOpenTitle).c_str());
+  ImGui::TextUnformatted(Txt(GameTextType::EditorOpenTitle).c_str());
   ImGui::Separator();
-  const std::string notListed = KQ::Text::TextManager::Get(GameTextType::EditorOpenNotListed);
+  const std::string notListed = Txt(GameTextType::EditorOpenNotListed);
   // The list scrolls inside the popup (wheel or drag on its scroll bar); the popup stays on screen.
   ImGui::BeginChild("##stages", ImVec2(0.0f, 0.0f), false);
   const float rowH = kThumbH + 8.0f;
@@ -358,13 +362,13 @@ void EditorPanels::StagePanel() {
     std::optional<size_t> removeRow;
     for (size_t i = 0; i < n.ropeStrength.size(); ++i) {
       ImGui::PushID(static_cast<int>(i));
-      fields.Number("from##len", n.ropeStrength[i].lengthThreshold, {0.05f, 0.0f, 100.0f, "%.1fm"}, 60.0f,
-                    SetNumber([i](StageNumbers& m, float v) {
+      fields.Number((Txt(GameTextType::EditorLengthFrom) + "##len").c_str(), n.ropeStrength[i].lengthThreshold,
+                    {0.05f, 0.0f, 100.0f, "%.1fm"}, 60.0f, SetNumber([i](StageNumbers& m, float v) {
                       if (i < m.ropeStrength.size()) m.ropeStrength[i].lengthThreshold = v;
                     }));
       ImGui::SameLine();
-      fields.Number("strength##str", n.ropeStrength[i].strength, {2.0f, 0.0f, 100000.0f, "%.0f"}, 60.0f,
-                    SetNumber([i](StageNumbers& m, float v) {
+      fields.Number((Txt(GameTextType::EditorStrength) + "##str").c_str(), n.ropeStrength[i].strength,
+                    {2.0f, 0.0f, 100000.0f, "%.0f"}, 60.0f, SetNumber([i](StageNumbers& m, float v) {
                       if (i < m.ropeStrength.size()) m.ropeStrength[i].strength = v;
                     }));
       ImGui::SameLine();
@@ -397,7 +401,7 @@ void EditorPanels::StagePanel() {
         [setMaster](float v) { setMaster([v](StageMaster::Param& p) { p.SetStageNo(static_cast<int>(v)); }); });
     fields.Text("Resource", m.ResourceName(), 65, 150.0f, [setMaster, ses](const std::string& name) {
       if (!IsPlainStageName(name)) {
-        ses->SetStatus("A resource name is 1 to 64 letters, digits, _ or -");
+        ses->SetStatus(Txt(GameTextType::EditorResourceNameRule));
         return;
       }
       setMaster([&](StageMaster::Param& p) { p.SetResourceName(name); });

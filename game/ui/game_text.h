@@ -26,6 +26,10 @@ enum class GameTextType {
   EditorRopeTorn = 14,
   EditorOpenTitle = 15,
   EditorOpenNotListed = 16,
+  EditorLengthFrom = 17,
+  EditorStrength = 18,
+  EditorGridStep = 19,
+  EditorResourceNameRule = 20,
 };
 
 /// The language of the game's screens. Main thread.

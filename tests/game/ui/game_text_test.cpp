@@ -37,6 +37,10 @@ const Entry kEntries[] = {
     {GameTextType::EditorRopeTorn, "EditorRopeTorn", "torn"},
     {GameTextType::EditorOpenTitle, "EditorOpenTitle", "Open a stage"},
     {GameTextType::EditorOpenNotListed, "EditorOpenNotListed", "not in the stage master"},
+    {GameTextType::EditorLengthFrom, "EditorLengthFrom", "from"},
+    {GameTextType::EditorStrength, "EditorStrength", "strength"},
+    {GameTextType::EditorGridStep, "EditorGridStep", "step"},
+    {GameTextType::EditorResourceNameRule, "EditorResourceNameRule", "A resource name is 1 to 64 letters, digits, _ or -"},
 };
 
 TEST(GameTextTest, EveryLanguageNamesEachTextAtItsNumber) {

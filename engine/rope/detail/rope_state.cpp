@@ -3,7 +3,14 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <limits>
+#include <utility>
+
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
 
 namespace engine::detail {
 
@@ -194,10 +201,11 @@ void Predict(RopeState& s, glm::vec2 gravity, float h) {
 void PrepareStretch(RopeState& s, const RopeSettings& settings, float h) {
   const int m = s.segments();
   const float alphaPerLength = settings.stretchCompliance / (h * h);
-  s.invDenominator.resize(m);
+  s.stretchPack.resize(m);
   for (int j = 0; j < m; ++j) {
     float den = s.w[j] + s.w[j + 1];
-    s.invDenominator[j] = s.broken[j] || den == 0.0f ? 0.0f : 1.0f / (den + alphaPerLength * s.rest[j]);
+    float invDen = s.broken[j] || den == 0.0f ? 0.0f : 1.0f / (den + alphaPerLength * s.rest[j]);
+    s.stretchPack[j] = {s.w[j], s.w[j + 1], s.rest[j], invDen};
   }
 }
 
@@ -206,9 +214,7 @@ namespace {
 // One rope's arrays as the inner loop reads them.
 struct StretchView {
   glm::vec2* x;
-  const float* w;
-  const float* rest;
-  const float* invDenominator;
+  const glm::vec4* pack;  // w[j], w[j + 1], rest, inverse denominator
   float* lambda;
   float alphaPerLength;
   bool compliant;
@@ -217,15 +223,15 @@ struct StretchView {
 
 StretchView ViewOf(RopeState& s, float stretchCompliance, float h) {
   const float alphaPerLength = stretchCompliance / (h * h);
-  return {s.x.data(), s.w.data(), s.rest.data(), s.invDenominator.data(), s.lambda.data(),
-          alphaPerLength, alphaPerLength > 0.0f, s.segments()};
+  return {s.x.data(), s.stretchPack.data(), s.lambda.data(), alphaPerLength, alphaPerLength > 0.0f, s.segments()};
 }
 
 inline void ProjectSegment(const StretchView& s, int j) {
-  const float invDen = s.invDenominator[j];
+  const glm::vec4 seg = s.pack[j];
+  const float invDen = seg.w;
   const glm::vec2 d = s.x[j + 1] - s.x[j];
   const float len2 = glm::dot(d, d);
-  const float rest = s.rest[j];
+  const float rest = seg.z;
   // A rope pulls but never pushes: slack segments are left alone. Broken or fixed segments have
   // no denominator.
   if (invDen == 0.0f || len2 <= rest * rest) return;
@@ -234,44 +240,225 @@ inline void ProjectSegment(const StretchView& s, int j) {
   const float dl = s.compliant ? (-c - s.alphaPerLength * rest * s.lambda[j]) * invDen : -c * invDen;
   s.lambda[j] += dl;
   const glm::vec2 n = d * (dl * invLen);
-  s.x[j] -= n * s.w[j];
-  s.x[j + 1] += n * s.w[j + 1];
+  s.x[j] -= n * seg.x;
+  s.x[j + 1] += n * seg.y;
 }
 
 // Gauss-Seidel along the rope, as two sweeps at once: from both ends to the middle, or from the
-// middle to both ends. A correction travels half the rope in one pass, neither end is favoured,
-// and the two independent chains keep the processor busy while each waits on its square root.
-// Step k of rope r touches only rope r, so ropes may take their steps interleaved.
-inline void SweepStep(const StretchView& s, int k, bool outward) {
-  const int half = s.m / 2;
+// middle to both ends. A correction travels half the rope in one pass and neither end is
+// favoured. Step k solves segment A, then segment B (-1: none); it touches only its own rope, so
+// ropes may take their steps interleaved.
+inline void SweepSegments(int m, int k, bool outward, int& a, int& b) {
+  const int half = m / 2;
+  a = b = -1;
   if (k < half) {
-    ProjectSegment(s, outward ? half - 1 - k : k);
-    ProjectSegment(s, outward ? half + (s.m & 1) + k : s.m - 1 - k);
-  } else if (k == half && (s.m & 1)) {
-    ProjectSegment(s, half);
+    a = outward ? half - 1 - k : k;
+    b = outward ? half + (m & 1) + k : m - 1 - k;
+  } else if (k == half && (m & 1)) {
+    a = half;
   }
 }
+
+inline void SweepStep(const StretchView& s, int k, bool outward) {
+  int a, b;
+  SweepSegments(s.m, k, outward, a, b);
+  if (a >= 0) ProjectSegment(s, a);
+  if (b >= 0) ProjectSegment(s, b);
+}
+
+#if defined(__SSE2__)
+constexpr int kLanes = 4;
+
+// Where a lane without a rope reads and writes: a segment that never moves.
+struct IdleSegment {
+  alignas(16) float x[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+  alignas(16) float pack[4] = {0.0f, 0.0f, 0.0f, 0.0f};  // no denominator
+  float lambda = 0.0f;
+};
+
+// One particle of each lane, by component.
+struct LaneParticles {
+  __m128 x, y;
+};
+
+[[gnu::always_inline]] inline LaneParticles LoadParticles(float* const p[kLanes], int offset) {
+  __m128 lo = _mm_loadh_pi(_mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(p[0] + offset)),
+                           reinterpret_cast<const __m64*>(p[1] + offset));
+  __m128 hi = _mm_loadh_pi(_mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(p[2] + offset)),
+                           reinterpret_cast<const __m64*>(p[3] + offset));
+  return {_mm_shuffle_ps(lo, hi, _MM_SHUFFLE(2, 0, 2, 0)), _mm_shuffle_ps(lo, hi, _MM_SHUFFLE(3, 1, 3, 1))};
+}
+
+[[gnu::always_inline]] inline void StoreParticles(float* const p[kLanes], int offset, LaneParticles v) {
+  const __m128 lo = _mm_unpacklo_ps(v.x, v.y), hi = _mm_unpackhi_ps(v.x, v.y);
+  _mm_storel_pi(reinterpret_cast<__m64*>(p[0] + offset), lo);
+  _mm_storeh_pi(reinterpret_cast<__m64*>(p[1] + offset), lo);
+  _mm_storel_pi(reinterpret_cast<__m64*>(p[2] + offset), hi);
+  _mm_storeh_pi(reinterpret_cast<__m64*>(p[3] + offset), hi);
+}
+
+// One sweep of four ropes, a lane each, at its current segment. The particle the sweep moves on
+// to stays in registers from one step to the next (up: segment j's second particle is segment
+// j + 1's first), so a step waits on its own arithmetic, not on a store and a reload.
+struct LaneSweep {
+  float* x[kLanes];            // the segment's first particle, as floats
+  const float* pack[kLanes];   // its stretch pack
+  float* lambda[kLanes];
+  int stride[kLanes];          // segments per step: +1 up, -1 down, 0 for a lane without a rope
+  bool up = true;
+  LaneParticles carried{};
+
+  void Advance() {
+    for (int r = 0; r < kLanes; ++r) {
+      x[r] += 2 * stride[r];
+      pack[r] += 4 * stride[r];
+      lambda[r] += stride[r];
+    }
+  }
+};
+
+// One step of a sweep, loaded.
+struct LaneStep {
+  LaneParticles a, b;
+  __m128 w0, w1, rest, invDen;
+};
+
+[[gnu::always_inline]] inline LaneStep LoadStep(const LaneSweep& s, bool first) {
+  LaneStep t;
+  if (first) {
+    t.a = LoadParticles(s.x, 0);
+    t.b = LoadParticles(s.x, 2);
+  } else if (s.up) {
+    t.a = s.carried;
+    t.b = LoadParticles(s.x, 2);
+  } else {
+    t.a = LoadParticles(s.x, 0);
+    t.b = s.carried;
+  }
+  t.w0 = _mm_loadu_ps(s.pack[0]);
+  t.w1 = _mm_loadu_ps(s.pack[1]);
+  t.rest = _mm_loadu_ps(s.pack[2]);
+  t.invDen = _mm_loadu_ps(s.pack[3]);
+  _MM_TRANSPOSE4_PS(t.w0, t.w1, t.rest, t.invDen);  // rows were lanes
+  return t;
+}
+
+// ProjectSegment on each lane's segment, with the same operations in the same order lane by
+// lane, so each rope's bits are those of the scalar step; then the sweep moves on.
+[[gnu::always_inline]] inline void SolveStep(LaneSweep& s, const LaneStep& t, __m128 alpha, __m128 compliant) {
+  const __m128 dx = _mm_sub_ps(t.b.x, t.a.x), dy = _mm_sub_ps(t.b.y, t.a.y);
+  const __m128 len2 = _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy));
+  // The scalar test's complement, not numbers included: a denominator and longer than rest.
+  const __m128 pull =
+      _mm_and_ps(_mm_cmpneq_ps(t.invDen, _mm_setzero_ps()), _mm_cmpnle_ps(len2, _mm_mul_ps(t.rest, t.rest)));
+  if (_mm_movemask_ps(pull) == 0) {
+    s.carried = s.up ? t.b : t.a;
+    s.Advance();
+    return;
+  }
+  const __m128 lam = _mm_setr_ps(*s.lambda[0], *s.lambda[1], *s.lambda[2], *s.lambda[3]);
+  const __m128 invLen = _mm_div_ps(_mm_set1_ps(1.0f), _mm_sqrt_ps(len2));
+  const __m128 c = _mm_sub_ps(_mm_mul_ps(len2, invLen), t.rest);
+  const __m128 negC = _mm_xor_ps(c, _mm_set1_ps(-0.0f));
+  const __m128 dlCompliant = _mm_mul_ps(_mm_sub_ps(negC, _mm_mul_ps(_mm_mul_ps(alpha, t.rest), lam)), t.invDen);
+  const __m128 dlRigid = _mm_mul_ps(negC, t.invDen);
+  const __m128 dl = _mm_or_ps(_mm_and_ps(compliant, dlCompliant), _mm_andnot_ps(compliant, dlRigid));
+  auto pick = [pull](__m128 changed, __m128 kept) {
+    return _mm_or_ps(_mm_and_ps(pull, changed), _mm_andnot_ps(pull, kept));
+  };
+  alignas(16) float lamOut[kLanes];
+  _mm_store_ps(lamOut, pick(_mm_add_ps(lam, dl), lam));
+  const __m128 scale = _mm_mul_ps(dl, invLen);
+  const __m128 nx = _mm_mul_ps(dx, scale), ny = _mm_mul_ps(dy, scale);
+  const LaneParticles na{pick(_mm_sub_ps(t.a.x, _mm_mul_ps(nx, t.w0)), t.a.x),
+                         pick(_mm_sub_ps(t.a.y, _mm_mul_ps(ny, t.w0)), t.a.y)};
+  const LaneParticles nb{pick(_mm_add_ps(t.b.x, _mm_mul_ps(nx, t.w1)), t.b.x),
+                         pick(_mm_add_ps(t.b.y, _mm_mul_ps(ny, t.w1)), t.b.y)};
+  StoreParticles(s.x, 0, na);
+  StoreParticles(s.x, 2, nb);
+  for (int r = 0; r < kLanes; ++r) *s.lambda[r] = lamOut[r];
+  s.carried = s.up ? nb : na;
+  s.Advance();
+}
+
+// One group of up to four ropes, one lane each. The steps every rope of the group takes with
+// two segments go in the lanes; each rope's steps after those (the middle segment of an odd
+// count, the rest of a longer rope) follow one rope at a time, still in the rope's own order.
+void SolveLanes(const StretchView* views, int count, bool outward) {
+  IdleSegment idle;
+  int common = std::numeric_limits<int>::max();
+  alignas(16) float alpha[kLanes] = {}, compliant[kLanes] = {};
+  for (int r = 0; r < count; ++r) {
+    common = std::min(common, views[r].m / 2);
+    alpha[r] = views[r].alphaPerLength;
+    compliant[r] = views[r].compliant ? std::bit_cast<float>(~0u) : 0.0f;
+  }
+  const __m128 alphaV = _mm_load_ps(alpha), compliantV = _mm_load_ps(compliant);
+  // Inwards: A climbs from the first segment, B comes down from the last. Outwards the other way.
+  LaneSweep sa, sb;
+  sa.up = !outward;
+  sb.up = outward;
+  for (int r = 0; r < kLanes; ++r) {
+    int a = 0, b = 0;
+    if (r < count) SweepSegments(views[r].m, 0, outward, a, b);
+    for (auto [s, j] : {std::pair<LaneSweep*, int>{&sa, a}, {&sb, b}}) {
+      if (r < count && common > 0) {
+        s->x[r] = reinterpret_cast<float*>(views[r].x + j);
+        s->pack[r] = &views[r].pack[j].x;
+        s->lambda[r] = views[r].lambda + j;
+        s->stride[r] = s->up ? 1 : -1;
+      } else {
+        s->x[r] = idle.x;
+        s->pack[r] = idle.pack;
+        s->lambda[r] = &idle.lambda;
+        s->stride[r] = 0;
+      }
+    }
+  }
+  // The sweeps meet where one's first step starts (outwards) or its last step ends (inwards,
+  // an even count) at the other's particle: those steps go one sweep after the other. In between
+  // the two sweeps are independent and go together.
+  for (int k = 0; k < common; ++k) {
+    const bool first = k == 0;
+    if ((outward && first) || (!outward && k == common - 1)) {
+      LaneStep ta = LoadStep(sa, first);
+      SolveStep(sa, ta, alphaV, compliantV);
+      LaneStep tb = LoadStep(sb, first);
+      SolveStep(sb, tb, alphaV, compliantV);
+    } else {
+      LaneStep ta = LoadStep(sa, first), tb = LoadStep(sb, first);
+      SolveStep(sa, ta, alphaV, compliantV);
+      SolveStep(sb, tb, alphaV, compliantV);
+    }
+  }
+  for (int r = 0; r < count; ++r)
+    for (int k = common; k < views[r].m / 2 + 1; ++k) SweepStep(views[r], k, outward);
+}
+#endif
 
 }  // namespace
 
 void SolveStretch(RopeState& s, const RopeSettings& settings, float h, bool outward) {
-  const StretchJob job{&s, settings.stretchCompliance};
-  SolveStretch(std::span<const StretchJob>(&job, 1), h, outward);
+  const StretchView view = ViewOf(s, settings.stretchCompliance, h);
+  const int steps = view.m / 2 + 1;
+  for (int k = 0; k < steps; ++k) SweepStep(view, k, outward);
 }
 
 void SolveStretch(std::span<const StretchJob> ropes, float h, bool outward) {
-  constexpr size_t kSideBySide = 4;
-  for (size_t first = 0; first < ropes.size(); first += kSideBySide) {
-    const size_t count = std::min(kSideBySide, ropes.size() - first);
-    StretchView views[kSideBySide];
-    int steps = 0;
-    for (size_t r = 0; r < count; ++r) {
+#if defined(__SSE2__)
+  for (size_t first = 0; first < ropes.size(); first += kLanes) {
+    const int count = static_cast<int>(std::min<size_t>(kLanes, ropes.size() - first));
+    StretchView views[kLanes];
+    for (int r = 0; r < count; ++r)
       views[r] = ViewOf(*ropes[first + r].state, ropes[first + r].stretchCompliance, h);
-      steps = std::max(steps, views[r].m / 2 + 1);
-    }
-    for (int k = 0; k < steps; ++k)
-      for (size_t r = 0; r < count; ++r) SweepStep(views[r], k, outward);
+    SolveLanes(views, count, outward);
   }
+#else
+  for (const StretchJob& job : ropes) {
+    const StretchView view = ViewOf(*job.state, job.stretchCompliance, h);
+    for (int k = 0; k < view.m / 2 + 1; ++k) SweepStep(view, k, outward);
+  }
+#endif
 }
 
 void UpdateReach(RopeState& s) {
@@ -290,29 +477,63 @@ void UpdateReach(RopeState& s) {
   }
 }
 
+namespace {
+
+// Pulls each particle first..last back within reach of the anchor, adding the correction to its
+// multiplier. Every particle is pulled on its own, so they may go four at a time; the vector
+// steps are the scalar ones lane by lane, so the bits are the same either way.
+void Tether(RopeState& s, int first, int last, glm::vec2 anchor, const float* reach, float* lambda) {
+  glm::vec2* x = s.x.data();
+  const float* w = s.w.data();
+  int i = first;
+#if defined(__SSE2__)
+  const __m128 ax = _mm_set1_ps(anchor.x), ay = _mm_set1_ps(anchor.y), zero = _mm_setzero_ps();
+  float* const xy = reinterpret_cast<float*>(x);  // x0, y0, x1, y1, ...
+  for (; i + 3 <= last; i += 4) {
+    float* p = xy + 2 * i;
+    const __m128 p01 = _mm_loadu_ps(p), p23 = _mm_loadu_ps(p + 4);
+    const __m128 px = _mm_shuffle_ps(p01, p23, _MM_SHUFFLE(2, 0, 2, 0));
+    const __m128 py = _mm_shuffle_ps(p01, p23, _MM_SHUFFLE(3, 1, 3, 1));
+    const __m128 wi = _mm_loadu_ps(w + i), r = _mm_loadu_ps(reach + i);
+    const __m128 dx = _mm_sub_ps(px, ax), dy = _mm_sub_ps(py, ay);
+    const __m128 len2 = _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy));
+    // Fixed particles and those within reach (or not numbers, as the scalar test lets through).
+    const __m128 pull = _mm_and_ps(_mm_cmpneq_ps(wi, zero), _mm_cmpnle_ps(len2, _mm_mul_ps(r, r)));
+    const int mask = _mm_movemask_ps(pull);
+    if (mask == 0) continue;
+    const __m128 len = _mm_sqrt_ps(len2);
+    const __m128 c = _mm_sub_ps(len, r);
+    const __m128 k = _mm_div_ps(c, len);
+    const __m128 nx = _mm_sub_ps(px, _mm_mul_ps(dx, k)), ny = _mm_sub_ps(py, _mm_mul_ps(dy, k));
+    const __m128 qx = _mm_or_ps(_mm_and_ps(pull, nx), _mm_andnot_ps(pull, px));
+    const __m128 qy = _mm_or_ps(_mm_and_ps(pull, ny), _mm_andnot_ps(pull, py));
+    _mm_storeu_ps(p, _mm_unpacklo_ps(qx, qy));
+    _mm_storeu_ps(p + 4, _mm_unpackhi_ps(qx, qy));
+    const __m128 l = _mm_loadu_ps(lambda + i);
+    const __m128 dl = _mm_add_ps(l, _mm_div_ps(c, wi));
+    _mm_storeu_ps(lambda + i, _mm_or_ps(_mm_and_ps(pull, dl), _mm_andnot_ps(pull, l)));
+  }
+#endif
+  for (; i <= last; ++i) {
+    if (w[i] == 0.0f) continue;
+    glm::vec2 d = x[i] - anchor;
+    float len2 = glm::dot(d, d);
+    if (len2 <= reach[i] * reach[i]) continue;
+    float len = std::sqrt(len2);
+    float c = len - reach[i];
+    x[i] -= d * (c / len);
+    lambda[i] += c / w[i];
+  }
+}
+
+}  // namespace
+
 void SolveLongRange(RopeState& s) {
   // Long-range attachments (Kim, Chentanez and Müller 2012): a heavy load cannot pull the
   // particles farther from an attached end than the rope between them, whatever the iterations.
   const int n = s.count();
-  // Pulls particle i back within reach of the anchor, adding the correction to its multiplier.
-  auto tether = [&s](int i, glm::vec2 anchor, float reach, float& lambda) {
-    if (s.w[i] == 0.0f) return;
-    glm::vec2 d = s.x[i] - anchor;
-    float len2 = glm::dot(d, d);
-    if (len2 <= reach * reach) return;
-    float len = std::sqrt(len2);
-    float c = len - reach;
-    s.x[i] -= d * (c / len);
-    lambda += c / s.w[i];
-  };
-  if (s.startAttached) {
-    glm::vec2 a = s.x[0];
-    for (int i = 1; i <= s.startPieceEnd; ++i) tether(i, a, s.reachStart[i], s.lraStart[i]);
-  }
-  if (s.endAttached) {
-    glm::vec2 b = s.x[n - 1];
-    for (int i = n - 2; i >= s.endPieceBegin; --i) tether(i, b, s.reachEnd[i], s.lraEnd[i]);
-  }
+  if (s.startAttached) Tether(s, 1, s.startPieceEnd, s.x[0], s.reachStart.data(), s.lraStart.data());
+  if (s.endAttached) Tether(s, s.endPieceBegin, n - 2, s.x[n - 1], s.reachEnd.data(), s.lraEnd.data());
 }
 
 void FinishSubstep(RopeState& s, const RopeSettings& settings, float h) {

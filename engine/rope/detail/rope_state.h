@@ -31,7 +31,9 @@ struct RopeState {
   std::vector<float> windowTension, windowBearing;
   int windowHead = 0;                     // column the next step goes to
   std::vector<float> scratchA, scratchB;  // reused by FinishSubstep
-  std::vector<float> invDenominator;      // per segment, this substep (0: nothing to move)
+  // Per segment, this substep, as the stretch passes read it: w[j], w[j + 1], rest and the inverse
+  // denominator (0: nothing to move).
+  std::vector<glm::vec4> stretchPack;
   float particleInverseMass = 1.0f;
   bool built = false;
   bool torn = false;
@@ -67,9 +69,8 @@ struct StretchJob {
   RopeState* state = nullptr;
   float stretchCompliance = 0.0f;
 };
-/// SolveStretch on each rope, a few ropes side by side: each rope's segments are solved in the
-/// same order as alone (so the result is the same bits), but the chains of different ropes
-/// overlap in the processor instead of each waiting on its own square roots.
+/// SolveStretch on each rope, four ropes at once in vector lanes: each rope's segments are solved
+/// in the same order and with the same operations as alone, so the result is the same bits.
 void SolveStretch(std::span<const StretchJob> ropes, float h, bool outward);
 /// Rest length from each particle to each attached end (Predict calls it).
 void UpdateReach(RopeState& s);

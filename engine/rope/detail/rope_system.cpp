@@ -375,10 +375,21 @@ void RopeSystem::FindPairs(RopeStep& rs) {
   if (segs < 1 || shapes_.empty()) return;
   // Pairs are searched once per substep; the margin covers what moves during its passes.
   const float margin = r + std::max(r, 0.05f);
+  // Bounds of each run of kRun segments, then of the whole rope: a shape is tested against the
+  // segments of the runs it overlaps only.
+  const int runs = (segs + kRun - 1) / kRun;
+  runBounds_.resize(static_cast<size_t>(runs));
   glm::vec2 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
-  for (auto& p : st.x) {
-    lo = glm::min(lo, p);
-    hi = glm::max(hi, p);
+  for (int k = 0; k < runs; ++k) {
+    glm::vec2 rlo = st.x[k * kRun], rhi = rlo;
+    const int last = std::min((k + 1) * kRun, segs);
+    for (int i = k * kRun + 1; i <= last; ++i) {
+      rlo = glm::min(rlo, st.x[i]);
+      rhi = glm::max(rhi, st.x[i]);
+    }
+    runBounds_[k] = {rlo, rhi};
+    lo = glm::min(lo, rlo);
+    hi = glm::max(hi, rhi);
   }
   // Only shapes in the grid cells the rope's bounds cover can pass the test below; they are met
   // in the same (ascending) order as a scan of all shapes would meet them.
@@ -390,13 +401,18 @@ void RopeSystem::FindPairs(RopeStep& rs) {
     glm::vec2 slo = sh.lo - margin, shi = sh.hi + margin;
     if (hi.x < slo.x || lo.x > shi.x || hi.y < slo.y || lo.y > shi.y) continue;
     const int prims = static_cast<int>(sh.collider->BodyShapes().size());
-    for (int j = 0; j < segs; ++j) {
-      if (st.broken[j]) continue;
-      glm::vec2 a = st.x[j], b = st.x[j + 1];
-      if (std::max(a.x, b.x) < slo.x || std::min(a.x, b.x) > shi.x || std::max(a.y, b.y) < slo.y ||
-          std::min(a.y, b.y) > shi.y)
-        continue;
-      for (int k = 0; k < prims; ++k) rs.pairs.push_back({static_cast<int>(i), k, j});
+    for (int k = 0; k < runs; ++k) {
+      const auto& [rlo, rhi] = runBounds_[k];
+      if (rhi.x < slo.x || rlo.x > shi.x || rhi.y < slo.y || rlo.y > shi.y) continue;
+      const int end = std::min((k + 1) * kRun, segs);
+      for (int j = k * kRun; j < end; ++j) {
+        if (st.broken[j]) continue;
+        glm::vec2 a = st.x[j], b = st.x[j + 1];
+        if (std::max(a.x, b.x) < slo.x || std::min(a.x, b.x) > shi.x || std::max(a.y, b.y) < slo.y ||
+            std::min(a.y, b.y) > shi.y)
+          continue;
+        for (int p = 0; p < prims; ++p) rs.pairs.push_back({static_cast<int>(i), p, j});
+      }
     }
   }
 }

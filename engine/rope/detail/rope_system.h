@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/physics/collider_shape.h"
@@ -141,6 +142,8 @@ class RopeSystem final : public PhysicsStepListener {
   std::vector<glm::ivec4> shapeCells_;  // per shape: x0, y0, x1, y1; x1 < x0 when not in the grid
   std::vector<int> wideShapes_;
   std::vector<int> nearby_;  // scratch of FindPairs
+  static constexpr int kRun = 8;  // segments per run of FindPairs' bounds
+  std::vector<std::pair<glm::vec2, glm::vec2>> runBounds_;  // scratch of FindPairs
   std::vector<StretchJob> stretchJobs_;  // this substep's ropes, for the side-by-side stretch passes
   int substepIndex_ = 0;
   bool inStep_ = false;

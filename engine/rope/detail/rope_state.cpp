@@ -5,6 +5,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -201,6 +202,16 @@ void Predict(RopeState& s, glm::vec2 gravity, float h) {
 void PrepareStretch(RopeState& s, const RopeSettings& settings, float h) {
   const int m = s.segments();
   const float alphaPerLength = settings.stretchCompliance / (h * h);
+  // The pack follows from the layout UpdateReach saw (rest lengths, breaks, fixed ends), the
+  // particles' mass and the compliance: usually as last substep.
+  const uint32_t alphaBits = std::bit_cast<uint32_t>(alphaPerLength);
+  const uint32_t massBits = std::bit_cast<uint32_t>(s.particleInverseMass);
+  if (s.packLayout == s.layoutSerial && s.packAlpha == alphaBits && s.packMass == massBits &&
+      s.stretchPack.size() == static_cast<size_t>(m))
+    return;
+  s.packLayout = s.layoutSerial;
+  s.packAlpha = alphaBits;
+  s.packMass = massBits;
   s.stretchPack.resize(m);
   for (int j = 0; j < m; ++j) {
     float den = s.w[j] + s.w[j + 1];
@@ -462,6 +473,14 @@ void SolveStretch(std::span<const StretchJob> ropes, float h, bool outward) {
 }
 
 void UpdateReach(RopeState& s) {
+  // The reach follows from the rest lengths, the breaks and which ends hang: most substeps those
+  // are as they were, and so are the sums.
+  auto sameBits = [](const auto& a, const auto& b) {
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(a[0])) == 0);
+  };
+  if (s.reachKnown && s.reachStartAttached == s.startAttached && s.reachEndAttached == s.endAttached &&
+      sameBits(s.reachRest, s.rest) && sameBits(s.reachBroken, s.broken))
+    return;
   const int n = s.count();
   s.startPieceEnd = s.StartPieceEnd();
   s.endPieceBegin = s.EndPieceBegin();
@@ -475,6 +494,15 @@ void UpdateReach(RopeState& s) {
     int begin = s.endPieceBegin;
     for (int i = n - 2; i >= begin; --i) s.reachEnd[i] = s.reachEnd[i + 1] + s.rest[i];
   }
+  s.alongStart.resize(n);
+  const float total = n > 0 && s.reachStart[n - 1] > 0.0f ? s.reachStart[n - 1] : 1.0f;
+  for (int i = 0; i < n; ++i) s.alongStart[i] = s.reachStart[i] / total;
+  s.reachKnown = true;
+  ++s.layoutSerial;
+  s.reachStartAttached = s.startAttached;
+  s.reachEndAttached = s.endAttached;
+  s.reachRest = s.rest;
+  s.reachBroken = s.broken;
 }
 
 namespace {
@@ -544,9 +572,8 @@ void FinishSubstep(RopeState& s, const RopeSettings& settings, float h) {
     // Damp only what the moving ends do not explain: a dragged rope keeps up with its handle,
     // a laid one stops swinging.
     const float settle = std::max(0.0f, 1.0f - settings.settleDamping * h);
-    const float total = s.reachStart[n - 1] > 0.0f ? s.reachStart[n - 1] : 1.0f;
     for (int i = 1; i < n - 1; ++i) {
-      glm::vec2 carried = s.startVelocity + (s.endVelocity - s.startVelocity) * (s.reachStart[i] / total);
+      glm::vec2 carried = s.startVelocity + (s.endVelocity - s.startVelocity) * s.alongStart[i];
       s.v[i] = carried + (s.v[i] - carried) * settle;
     }
   }
@@ -554,17 +581,32 @@ void FinishSubstep(RopeState& s, const RopeSettings& settings, float h) {
   // A segment carries its own pull plus the long-range pulls of the particles beyond it.
   const int m = s.segments();
   const float toForce = 1.0f / (h * h);
-  auto& startBeyond = s.scratchA;
-  auto& endBefore = s.scratchB;
-  startBeyond.assign(n + 1, 0.0f);
-  endBefore.assign(n + 1, 0.0f);
-  for (int i = n - 1; i >= 0; --i) startBeyond[i] = startBeyond[i + 1] + s.lraStart[i];
-  for (int i = 0; i < n; ++i) endBefore[i + 1] = endBefore[i] + s.lraEnd[i];
+  s.scratchA.resize(n + 1);
+  s.scratchB.resize(n + 1);
+  float* startBeyond = s.scratchA.data();
+  float* endBefore = s.scratchB.data();
+  const float* lraStart = s.lraStart.data();
+  const float* lraEnd = s.lraEnd.data();
+  startBeyond[n] = 0.0f;
+  endBefore[0] = 0.0f;
+  // Both running sums in one loop, each in its own order, held in registers.
+  float beyond = 0.0f, before = 0.0f;
+  for (int i = 0; i < n; ++i) {
+    beyond = beyond + lraStart[n - 1 - i];
+    startBeyond[n - 1 - i] = beyond;
+    before = before + lraEnd[i];
+    endBefore[i + 1] = before;
+  }
+  const uint8_t* broken = s.broken.data();
+  const float* lambda = s.lambda.data();
+  const float* bearing = s.bearing.data();
+  float* tensionSum = s.tensionSum.data();
+  float* bearingSum = s.bearingSum.data();
   for (int j = 0; j < m; ++j) {
-    if (s.broken[j]) continue;
-    float pull = -s.lambda[j] + startBeyond[j + 1] + endBefore[j + 1];
-    s.tensionSum[j] += pull * toForce;
-    s.bearingSum[j] += s.bearing[j] * toForce;
+    if (broken[j]) continue;
+    float pull = -lambda[j] + startBeyond[j + 1] + endBefore[j + 1];
+    tensionSum[j] += pull * toForce;
+    bearingSum[j] += bearing[j] * toForce;
   }
 }
 

@@ -21,7 +21,12 @@ struct RopeState {
   std::vector<float> lambda;                 // per segment, this substep (negative = pulling)
   std::vector<float> lraStart, lraEnd;       // per particle, this substep (>= 0)
   std::vector<float> reachStart, reachEnd;   // rest length to each attached end; 0 when none
+  std::vector<float> alongStart;             // reachStart over the whole reach (1 when none)
   int startPieceEnd = 0, endPieceBegin = 0;  // cached by UpdateReach
+  // What UpdateReach last worked from; it works again only when one of them changed.
+  bool reachKnown = false, reachStartAttached = false, reachEndAttached = false;
+  std::vector<float> reachRest;
+  std::vector<uint8_t> reachBroken;
   std::vector<float> tensionSum;             // per segment, over the substeps of this step
   std::vector<float> bearing;                // per segment, this substep: contact pushes on it (>= 0)
   std::vector<float> bearingSum;             // per segment, over the substeps of this step (force units)
@@ -34,6 +39,9 @@ struct RopeState {
   // Per segment, this substep, as the stretch passes read it: w[j], w[j + 1], rest and the inverse
   // denominator (0: nothing to move).
   std::vector<glm::vec4> stretchPack;
+  uint64_t layoutSerial = 0;  // counts UpdateReach's new layouts
+  uint64_t packLayout = ~uint64_t{0};
+  uint32_t packAlpha = 0, packMass = 0;  // bits of what the pack was made with
   float particleInverseMass = 1.0f;
   bool built = false;
   bool torn = false;

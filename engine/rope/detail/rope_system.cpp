@@ -216,10 +216,14 @@ void RopeSystem::AfterSubstep(float h) {
   if (!inStep_) return;
   RefreshProxies();
   for (auto& s : shapes_) {
-    // Bounds at the substep's start; pairs are searched with a margin around them.
-    auto [lo, hi] = s.collider->WorldBounds();
-    s.lo = lo;
-    s.hi = hi;
+    // Bounds at the substep's start; pairs are searched with a margin around them. A shape that
+    // does not move within the step keeps the bounds it had at the step's start.
+    if (s.proxy >= 0) {
+      auto [lo, hi] = s.collider->WorldBounds();
+      s.lo = lo;
+      s.hi = hi;
+    }
+    s.primitives = s.collider->BodyShapes().data();
   }
   const int total = std::max(PhysicsWorld::Substeps(), 1);
   const float alpha = static_cast<float>(substepIndex_ + 1) / static_cast<float>(total);
@@ -483,7 +487,7 @@ void RopeSystem::Collide(RopeStep& rs, bool last) {
   const bool lra = set.stretchCompliance == 0.0f;
   for (const Pair& pr : rs.pairs) {
     const Shape& sh = shapes_[pr.shape];
-    const ShapePrimitive& prim = sh.collider->BodyShapes()[pr.primitive];
+    const ShapePrimitive& prim = sh.primitives[pr.primitive];
     BodyProxy* bp = sh.proxy >= 0 ? &proxies_[sh.proxy] : nullptr;
     const Frame2D pose = ShapeFrame(sh);
     const int j = pr.segment;

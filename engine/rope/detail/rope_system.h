@@ -76,6 +76,7 @@ class RopeSystem final : public PhysicsStepListener {
     Frame2D fixedFrame;
     float friction = 0.0f;
     glm::vec2 lo{0.0f}, hi{0.0f};  // world bounds at the substep's start
+    const ShapePrimitive* primitives = nullptr;  // the collider's BodyShapes(), this substep
   };
   struct Pair {
     int shape;

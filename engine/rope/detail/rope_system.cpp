@@ -114,7 +114,7 @@ const Frame2D& RopeSystem::ShapeFrame(const Shape& s) const {
   return s.proxy >= 0 ? proxies_[s.proxy].frame : s.fixedFrame;
 }
 
-void RopeSystem::Correct(BodyProxy& p, glm::vec2 dCenter, float dAngle) {
+inline void RopeSystem::Correct(BodyProxy& p, glm::vec2 dCenter, float dAngle) {
   p.dCenter += dCenter;
   p.dAngle += dAngle;
   if (dAngle != 0.0f) {
@@ -268,6 +268,9 @@ void RopeSystem::AfterSubstep(float h) {
     FindPairs(rs);
     stretchJobs_.push_back({&rs.rope->state(), rs.rope->settings_.stretchCompliance});
   }
+  // Ropes of alike length side by side: a group's lanes go together as far as its shortest rope.
+  std::stable_sort(stretchJobs_.begin(), stretchJobs_.end(),
+                   [](const StretchJob& a, const StretchJob& b) { return a.state->segments() > b.state->segments(); });
   for (int it = 0; it < iterations; ++it) {
     bool outward = ((substepIndex_ + it) & 1) != 0;
     SolveStretch(stretchJobs_, h, outward);
@@ -421,7 +424,7 @@ void RopeSystem::FindPairs(RopeStep& rs) {
   }
 }
 
-RopeSystem::Taut RopeSystem::TautOf(const RopeState& st, int i) {
+inline RopeSystem::Taut RopeSystem::TautOf(const RopeState& st, int i) {
   // A particle pulled taut against an attached end cannot move farther from it: the push of a
   // contact is turned along what is left free, and the part that is blocked is carried by the
   // rope to that end. Without this a heavy body resting on light particles converges only over
@@ -442,7 +445,7 @@ RopeSystem::Taut RopeSystem::TautOf(const RopeState& st, int i) {
   return t;
 }
 
-RopeSystem::Freedom RopeSystem::Free(const Taut& t, glm::vec2 n) {
+inline RopeSystem::Freedom RopeSystem::Free(const Taut& t, glm::vec2 n) {
   Freedom f;
   f.direction = n;
   f.us = t.us;
@@ -463,7 +466,7 @@ RopeSystem::Freedom RopeSystem::Free(const Taut& t, glm::vec2 n) {
   return f;
 }
 
-void RopeSystem::CarryBlocked(RopeState& st, int i, const Freedom& f, glm::vec2 force) {
+inline void RopeSystem::CarryBlocked(RopeState& st, int i, const Freedom& f, glm::vec2 force) {
   // force: what the contact put on the particle and the ends took; split it onto their lines.
   if (f.startBlocked && f.endBlocked) {
     float det = f.us.x * f.ue.y - f.us.y * f.ue.x;
@@ -485,6 +488,9 @@ void RopeSystem::Collide(RopeStep& rs, bool last) {
   const RopeSettings& set = rs.rope->settings_;
   const float r = set.thickness * 0.5f;
   const bool lra = set.stretchCompliance == 0.0f;
+  // Pairs come shape by shape: the friction of the pair is worked out once per shape.
+  int muShape = -1;
+  float mu = 0.0f;
   for (const Pair& pr : rs.pairs) {
     const Shape& sh = shapes_[pr.shape];
     const ShapePrimitive& prim = sh.primitives[pr.primitive];
@@ -526,7 +532,10 @@ void RopeSystem::Collide(RopeStep& rs, bool last) {
     }
 
     // Static friction at the position level, no more than mu times the normal push.
-    const float mu = std::sqrt(set.friction * sh.friction);
+    if (pr.shape != muShape) {
+      muShape = pr.shape;
+      mu = std::sqrt(set.friction * sh.friction);
+    }
     if (mu <= 0.0f) continue;
     glm::vec2 pNow = st.x[j] * (1 - t) + st.x[j + 1] * t;
     glm::vec2 pPrev = st.prev[j] * (1 - t) + st.prev[j + 1] * t;

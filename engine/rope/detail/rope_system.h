@@ -115,13 +115,13 @@ class RopeSystem final : public PhysicsStepListener {
     bool start = false, end = false;  // at full reach from that attached end
     glm::vec2 us{0.0f}, ue{0.0f};
   };
-  static Taut TautOf(const RopeState& st, int i);
-  static Freedom Free(const Taut& t, glm::vec2 n);
-  static void CarryBlocked(RopeState& st, int i, const Freedom& f, glm::vec2 force);
+  [[gnu::always_inline]] static Taut TautOf(const RopeState& st, int i);
+  [[gnu::always_inline]] static Freedom Free(const Taut& t, glm::vec2 n);
+  [[gnu::always_inline]] static void CarryBlocked(RopeState& st, int i, const Freedom& f, glm::vec2 force);
   void FindPairs(RopeStep& rs);
   void Collide(RopeStep& rs, bool last);
   void RemoveSeparation(RopeStep& rs, float h);
-  void Correct(BodyProxy& p, glm::vec2 dCenter, float dAngle);
+  [[gnu::always_inline]] void Correct(BodyProxy& p, glm::vec2 dCenter, float dAngle);
   const Frame2D& ShapeFrame(const Shape& s) const;
 
   bool installed_ = false;

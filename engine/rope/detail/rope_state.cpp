@@ -280,13 +280,6 @@ inline void SweepStep(const StretchView& s, int k, bool outward) {
 #if defined(__SSE2__)
 constexpr int kLanes = 4;
 
-// Where a lane without a rope reads and writes: a segment that never moves.
-struct IdleSegment {
-  alignas(16) float x[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-  alignas(16) float pack[4] = {0.0f, 0.0f, 0.0f, 0.0f};  // no denominator
-  float lambda = 0.0f;
-};
-
 // One particle of each lane, by component.
 struct LaneParticles {
   __m128 x, y;
@@ -308,24 +301,20 @@ struct LaneParticles {
   _mm_storeh_pi(reinterpret_cast<__m64*>(p[3] + offset), hi);
 }
 
-// One sweep of four ropes, a lane each, at its current segment. The particle the sweep moves on
-// to stays in registers from one step to the next (up: segment j's second particle is segment
-// j + 1's first), so a step waits on its own arithmetic, not on a store and a reload.
+// One sweep of four ropes, a lane each. The particle the sweep moves on to stays in registers
+// from one step to the next (up: segment j's second particle is segment j + 1's first), so a step
+// waits on its own arithmetic, not on a store and a reload. All lanes move by one segment a step,
+// so one offset serves them all.
 struct LaneSweep {
-  float* x[kLanes];            // the segment's first particle, as floats
-  const float* pack[kLanes];   // its stretch pack
-  float* lambda[kLanes];
-  int stride[kLanes];          // segments per step: +1 up, -1 down, 0 for a lane without a rope
+  float* x[kLanes] = {};           // the first segment's first particle, as floats
+  const float* pack[kLanes] = {};  // its stretch pack
+  float* lambda[kLanes] = {};
+  int at = 0;                  // segments from the first segment
   bool up = true;
   LaneParticles carried{};
 
-  void Advance() {
-    for (int r = 0; r < kLanes; ++r) {
-      x[r] += 2 * stride[r];
-      pack[r] += 4 * stride[r];
-      lambda[r] += stride[r];
-    }
-  }
+  void Advance() { at += up ? 1 : -1; }
+  float* X(int r) const { return x[r] + 2 * at; }
 };
 
 // One step of a sweep, loaded.
@@ -336,20 +325,21 @@ struct LaneStep {
 
 [[gnu::always_inline]] inline LaneStep LoadStep(const LaneSweep& s, bool first) {
   LaneStep t;
+  float* const x[kLanes] = {s.X(0), s.X(1), s.X(2), s.X(3)};
   if (first) {
-    t.a = LoadParticles(s.x, 0);
-    t.b = LoadParticles(s.x, 2);
+    t.a = LoadParticles(x, 0);
+    t.b = LoadParticles(x, 2);
   } else if (s.up) {
     t.a = s.carried;
-    t.b = LoadParticles(s.x, 2);
+    t.b = LoadParticles(x, 2);
   } else {
-    t.a = LoadParticles(s.x, 0);
+    t.a = LoadParticles(x, 0);
     t.b = s.carried;
   }
-  t.w0 = _mm_loadu_ps(s.pack[0]);
-  t.w1 = _mm_loadu_ps(s.pack[1]);
-  t.rest = _mm_loadu_ps(s.pack[2]);
-  t.invDen = _mm_loadu_ps(s.pack[3]);
+  t.w0 = _mm_loadu_ps(s.pack[0] + 4 * s.at);
+  t.w1 = _mm_loadu_ps(s.pack[1] + 4 * s.at);
+  t.rest = _mm_loadu_ps(s.pack[2] + 4 * s.at);
+  t.invDen = _mm_loadu_ps(s.pack[3] + 4 * s.at);
   _MM_TRANSPOSE4_PS(t.w0, t.w1, t.rest, t.invDen);  // rows were lanes
   return t;
 }
@@ -367,7 +357,8 @@ struct LaneStep {
     s.Advance();
     return;
   }
-  const __m128 lam = _mm_setr_ps(*s.lambda[0], *s.lambda[1], *s.lambda[2], *s.lambda[3]);
+  float* const lambda[kLanes] = {s.lambda[0] + s.at, s.lambda[1] + s.at, s.lambda[2] + s.at, s.lambda[3] + s.at};
+  const __m128 lam = _mm_setr_ps(*lambda[0], *lambda[1], *lambda[2], *lambda[3]);
   const __m128 invLen = _mm_div_ps(_mm_set1_ps(1.0f), _mm_sqrt_ps(len2));
   const __m128 c = _mm_sub_ps(_mm_mul_ps(len2, invLen), t.rest);
   const __m128 negC = _mm_xor_ps(c, _mm_set1_ps(-0.0f));
@@ -385,21 +376,21 @@ struct LaneStep {
                          pick(_mm_sub_ps(t.a.y, _mm_mul_ps(ny, t.w0)), t.a.y)};
   const LaneParticles nb{pick(_mm_add_ps(t.b.x, _mm_mul_ps(nx, t.w1)), t.b.x),
                          pick(_mm_add_ps(t.b.y, _mm_mul_ps(ny, t.w1)), t.b.y)};
-  StoreParticles(s.x, 0, na);
-  StoreParticles(s.x, 2, nb);
-  for (int r = 0; r < kLanes; ++r) *s.lambda[r] = lamOut[r];
+  float* const x[kLanes] = {s.X(0), s.X(1), s.X(2), s.X(3)};
+  StoreParticles(x, 0, na);
+  StoreParticles(x, 2, nb);
+  for (int r = 0; r < kLanes; ++r) *lambda[r] = lamOut[r];
   s.carried = s.up ? nb : na;
   s.Advance();
 }
 
-// One group of up to four ropes, one lane each. The steps every rope of the group takes with
-// two segments go in the lanes; each rope's steps after those (the middle segment of an odd
-// count, the rest of a longer rope) follow one rope at a time, still in the rope's own order.
-void SolveLanes(const StretchView* views, int count, bool outward) {
-  IdleSegment idle;
+// One group of four ropes, one lane each. The steps every rope of the group takes with two
+// segments go in the lanes; each rope's steps after those (the middle segment of an odd count,
+// the rest of a longer rope) follow one rope at a time, still in the rope's own order.
+void SolveLanes(const StretchView* views, bool outward) {
   int common = std::numeric_limits<int>::max();
   alignas(16) float alpha[kLanes] = {}, compliant[kLanes] = {};
-  for (int r = 0; r < count; ++r) {
+  for (int r = 0; r < kLanes; ++r) {
     common = std::min(common, views[r].m / 2);
     alpha[r] = views[r].alphaPerLength;
     compliant[r] = views[r].compliant ? std::bit_cast<float>(~0u) : 0.0f;
@@ -409,21 +400,13 @@ void SolveLanes(const StretchView* views, int count, bool outward) {
   LaneSweep sa, sb;
   sa.up = !outward;
   sb.up = outward;
-  for (int r = 0; r < kLanes; ++r) {
+  for (int r = 0; r < kLanes && common > 0; ++r) {
     int a = 0, b = 0;
-    if (r < count) SweepSegments(views[r].m, 0, outward, a, b);
+    SweepSegments(views[r].m, 0, outward, a, b);
     for (auto [s, j] : {std::pair<LaneSweep*, int>{&sa, a}, {&sb, b}}) {
-      if (r < count && common > 0) {
-        s->x[r] = reinterpret_cast<float*>(views[r].x + j);
-        s->pack[r] = &views[r].pack[j].x;
-        s->lambda[r] = views[r].lambda + j;
-        s->stride[r] = s->up ? 1 : -1;
-      } else {
-        s->x[r] = idle.x;
-        s->pack[r] = idle.pack;
-        s->lambda[r] = &idle.lambda;
-        s->stride[r] = 0;
-      }
+      s->x[r] = reinterpret_cast<float*>(views[r].x + j);
+      s->pack[r] = &views[r].pack[j].x;
+      s->lambda[r] = views[r].lambda + j;
     }
   }
   // The sweeps meet where one's first step starts (outwards) or its last step ends (inwards,
@@ -442,7 +425,7 @@ void SolveLanes(const StretchView* views, int count, bool outward) {
       SolveStep(sb, tb, alphaV, compliantV);
     }
   }
-  for (int r = 0; r < count; ++r)
+  for (int r = 0; r < kLanes; ++r)
     for (int k = common; k < views[r].m / 2 + 1; ++k) SweepStep(views[r], k, outward);
 }
 #endif
@@ -456,20 +439,28 @@ void SolveStretch(RopeState& s, const RopeSettings& settings, float h, bool outw
 }
 
 void SolveStretch(std::span<const StretchJob> ropes, float h, bool outward) {
+  size_t first = 0;
 #if defined(__SSE2__)
-  for (size_t first = 0; first < ropes.size(); first += kLanes) {
-    const int count = static_cast<int>(std::min<size_t>(kLanes, ropes.size() - first));
+  for (; first + kLanes <= ropes.size(); first += kLanes) {
     StretchView views[kLanes];
-    for (int r = 0; r < count; ++r)
-      views[r] = ViewOf(*ropes[first + r].state, ropes[first + r].stretchCompliance, h);
-    SolveLanes(views, count, outward);
-  }
-#else
-  for (const StretchJob& job : ropes) {
-    const StretchView view = ViewOf(*job.state, job.stretchCompliance, h);
-    for (int k = 0; k < view.m / 2 + 1; ++k) SweepStep(view, k, outward);
+    for (int r = 0; r < kLanes; ++r) views[r] = ViewOf(*ropes[first + r].state, ropes[first + r].stretchCompliance, h);
+    SolveLanes(views, outward);
   }
 #endif
+  // The ropes left over from full groups, side by side: each rope's steps keep their order, and
+  // the ropes' chains overlap in the processor.
+  constexpr size_t kSideBySide = 4;
+  for (; first < ropes.size(); first += kSideBySide) {
+    const size_t count = std::min(kSideBySide, ropes.size() - first);
+    StretchView views[kSideBySide];
+    int steps = 0;
+    for (size_t r = 0; r < count; ++r) {
+      views[r] = ViewOf(*ropes[first + r].state, ropes[first + r].stretchCompliance, h);
+      steps = std::max(steps, views[r].m / 2 + 1);
+    }
+    for (int k = 0; k < steps; ++k)
+      for (size_t r = 0; r < count; ++r) SweepStep(views[r], k, outward);
+  }
 }
 
 void UpdateReach(RopeState& s) {

@@ -309,7 +309,7 @@ struct LaneSweep {
   float* x[kLanes] = {};           // the first segment's first particle, as floats
   const float* pack[kLanes] = {};  // its stretch pack
   float* lambda[kLanes] = {};
-  int at = 0;                  // segments from the first segment
+  int at = 0;  // segments from the first segment
   bool up = true;
   LaneParticles carried{};
 

@@ -27,9 +27,9 @@ struct RopeState {
   bool reachKnown = false, reachStartAttached = false, reachEndAttached = false;
   std::vector<float> reachRest;
   std::vector<uint8_t> reachBroken;
-  std::vector<float> tensionSum;             // per segment, over the substeps of this step
-  std::vector<float> bearing;                // per segment, this substep: contact pushes on it (>= 0)
-  std::vector<float> bearingSum;             // per segment, over the substeps of this step (force units)
+  std::vector<float> tensionSum;  // per segment, over the substeps of this step
+  std::vector<float> bearing;     // per segment, this substep: contact pushes on it (>= 0)
+  std::vector<float> bearingSum;  // per segment, over the substeps of this step (force units)
   // The tear window: per segment, the last kTearWindowSteps step averages of its tension and of
   // its bearing, segment-major (segment j's from j * kTearWindowSteps). Steps before the rope was
   // laid out or last tore count as zero.

@@ -363,8 +363,10 @@ void RopeSystem::NearbyShapes(glm::vec2 lo, glm::vec2 hi, std::vector<int>& out)
     return;
   }
   out.assign(wideShapes_.begin(), wideShapes_.end());
-  const int x0 = std::max(CellOf(lo.x, kCellSize), gridX0_), x1 = std::min(CellOf(hi.x, kCellSize), gridX0_ + gridW_ - 1);
-  const int y0 = std::max(CellOf(lo.y, kCellSize), gridY0_), y1 = std::min(CellOf(hi.y, kCellSize), gridY0_ + gridH_ - 1);
+  const int x0 = std::max(CellOf(lo.x, kCellSize), gridX0_),
+            x1 = std::min(CellOf(hi.x, kCellSize), gridX0_ + gridW_ - 1);
+  const int y0 = std::max(CellOf(lo.y, kCellSize), gridY0_),
+            y1 = std::min(CellOf(hi.y, kCellSize), gridY0_ + gridH_ - 1);
   for (int cy = y0; cy <= y1; ++cy)
     for (int cx = x0; cx <= x1; ++cx) {
       const int cell = (cy - gridY0_) * gridW_ + (cx - gridX0_);

@@ -75,7 +75,7 @@ class RopeSystem final : public PhysicsStepListener {
     int proxy = -1;  // -1: does not move within the step
     Frame2D fixedFrame;
     float friction = 0.0f;
-    glm::vec2 lo{0.0f}, hi{0.0f};  // world bounds at the substep's start
+    glm::vec2 lo{0.0f}, hi{0.0f};                // world bounds at the substep's start
     const ShapePrimitive* primitives = nullptr;  // the collider's BodyShapes(), this substep
   };
   struct Pair {
@@ -142,10 +142,10 @@ class RopeSystem final : public PhysicsStepListener {
   std::vector<int> cellShapes_;
   std::vector<glm::ivec4> shapeCells_;  // per shape: x0, y0, x1, y1; x1 < x0 when not in the grid
   std::vector<int> wideShapes_;
-  std::vector<int> nearby_;  // scratch of FindPairs
-  static constexpr int kRun = 8;  // segments per run of FindPairs' bounds
+  std::vector<int> nearby_;                                 // scratch of FindPairs
+  static constexpr int kRun = 8;                            // segments per run of FindPairs' bounds
   std::vector<std::pair<glm::vec2, glm::vec2>> runBounds_;  // scratch of FindPairs
-  std::vector<StretchJob> stretchJobs_;  // this substep's ropes, for the side-by-side stretch passes
+  std::vector<StretchJob> stretchJobs_;                     // this substep's ropes, for the side-by-side stretch passes
   int substepIndex_ = 0;
   bool inStep_ = false;
 };

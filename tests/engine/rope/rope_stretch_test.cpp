@@ -58,10 +58,10 @@ TEST(RopeStretch, ManyRopesAtOnceMoveEachRopeAsAlone) {
     float compliance;
     int brokenAt;
   };
-  const Spec specs[] = {{9.0f, true, true, 0.0f, -1},  {4.0f, true, true, 1e-4f, -1}, {1.8f, true, false, 0.0f, -1},
-                        {1.6f, false, false, 0.0f, -1}, {4.2f, true, true, 0.0f, 7},    {3.2f, false, true, 0.0f, -1},
-                        {3.4f, true, true, 0.0f, -1},  {2.4f, true, true, 0.0f, -1},   {0.6f, true, true, 0.0f, -1},
-                        {0.4f, true, false, 0.0f, -1}, {0.2f, true, true, 0.0f, -1}};
+  const Spec specs[] = {{9.0f, true, true, 0.0f, -1},   {4.0f, true, true, 1e-4f, -1}, {1.8f, true, false, 0.0f, -1},
+                        {1.6f, false, false, 0.0f, -1}, {4.2f, true, true, 0.0f, 7},   {3.2f, false, true, 0.0f, -1},
+                        {3.4f, true, true, 0.0f, -1},   {2.4f, true, true, 0.0f, -1},  {0.6f, true, true, 0.0f, -1},
+                        {0.4f, true, false, 0.0f, -1},  {0.2f, true, true, 0.0f, -1}};
   std::vector<Made> together, alone;
   for (int i = 0; i < static_cast<int>(std::size(specs)); ++i) {
     const Spec& sp = specs[i];

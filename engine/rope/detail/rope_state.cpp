@@ -95,6 +95,7 @@ void BuildRope(RopeState& s, const RopeSettings& settings, const std::vector<glm
   ResizeArrays(s, segs + 1);
   for (int j = 0; j < full; ++j) s.rest[j] = sp;
   s.rest[segs - 1] = remainder;
+  s.othersCount = -1;
   std::fill(s.broken.begin(), s.broken.end(), 0);
   BeginStepSums(s);
   ClearWindow(s);
@@ -120,9 +121,16 @@ void ResizeRope(RopeState& s, const RopeSettings& settings, float desired) {
   if (!s.built || s.torn || s.segments() < 1) return;
   const float sp = settings.spacing;
   int last = s.segments() - 1;
-  float others = 0.0f;
-  for (int j = 0; j < last; ++j) others += s.rest[j];
-  s.rest[last] = desired - others;
+  // Only growing, shrinking and BuildRope change the segments before the cursor, and the first
+  // two change how many there are: their sum stands while the count and the spacing do.
+  if (last != s.othersCount || std::bit_cast<uint32_t>(sp) != s.othersSpacing) {
+    float others = 0.0f;
+    for (int j = 0; j < last; ++j) others += s.rest[j];
+    s.othersSum = others;
+    s.othersCount = last;
+    s.othersSpacing = std::bit_cast<uint32_t>(sp);
+  }
+  s.rest[last] = desired - s.othersSum;
 
   // Grow: split the cursor where one spacing of it ends.
   while (s.rest.back() > 1.5f * sp) {

@@ -36,6 +36,10 @@ struct RopeState {
   std::vector<float> windowTension, windowBearing;
   int windowHead = 0;                     // column the next step goes to
   std::vector<float> scratchA, scratchB;  // reused by FinishSubstep
+  // ResizeRope's sum of the rest lengths before the cursor, for that many segments of that spacing.
+  float othersSum = 0.0f;
+  int othersCount = -1;
+  uint32_t othersSpacing = 0;
   // Per segment, this substep, as the stretch passes read it: w[j], w[j + 1], rest and the inverse
   // denominator (0: nothing to move).
   std::vector<glm::vec4> stretchPack;

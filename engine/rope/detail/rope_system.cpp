@@ -2,6 +2,7 @@
 #include "engine/rope/detail/rope_system.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -96,6 +97,7 @@ void RopeSystem::RefreshProxies() {
   for (auto& p : proxies_) {
     p.start = p.body->BodyPose();
     p.frame = Frame2D(p.start);
+    p.frameAngle = p.start.angle;
     p.center = p.body->worldCenterOfMass();
     p.localCenter = p.start.ApplyInverse(p.center);
     p.invMass = p.body->inverseMass();
@@ -118,9 +120,14 @@ inline void RopeSystem::Correct(BodyProxy& p, glm::vec2 dCenter, float dAngle) {
   p.dCenter += dCenter;
   p.dAngle += dAngle;
   if (dAngle != 0.0f) {
+    // A push through the centre turns the body by next to nothing: often the angle rounds to the
+    // one the frame already has, and so would its cosine and sine.
     float a = p.start.angle + p.dAngle;
-    p.frame.c = std::cos(a);
-    p.frame.s = std::sin(a);
+    if (std::bit_cast<uint32_t>(a) != std::bit_cast<uint32_t>(p.frameAngle)) {
+      p.frame.c = std::cos(a);
+      p.frame.s = std::sin(a);
+      p.frameAngle = a;
+    }
   }
   p.frame.p = p.center + p.dCenter - p.frame.Rotate(p.localCenter);
 }

@@ -56,9 +56,10 @@ class RopeSystem final : public PhysicsStepListener {
  private:
   struct BodyProxy {
     Body* body = nullptr;
-    Pose2D start;    // pose after Box2D's substep, before our corrections
-    Frame2D before;  // pose before Box2D's substep (friction sees the body's own motion)
-    Frame2D frame;   // current, with corrections
+    Pose2D start;             // pose after Box2D's substep, before our corrections
+    Frame2D before;           // pose before Box2D's substep (friction sees the body's own motion)
+    Frame2D frame;            // current, with corrections
+    float frameAngle = 0.0f;  // the angle frame's cosine and sine are of
     glm::vec2 localCenter{0.0f};
     glm::vec2 center{0.0f};
     float invMass = 0.0f, invInertia = 0.0f;

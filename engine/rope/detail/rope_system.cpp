@@ -136,7 +136,8 @@ void RopeSystem::BeginStep(float) {
   inStep_ = true;
   substepIndex_ = 0;
   GatherShapes();
-  steps_.clear();
+  // Last step's entries are taken again, with the room their lists have grown.
+  size_t used = 0;
   for (Rope* rope : ropes_) {
     if (!rope->IsActiveAndEnabled()) continue;
     RopeState& st = rope->state();
@@ -182,8 +183,12 @@ void RopeSystem::BeginStep(float) {
       rope->relayout_ = false;
     }
 
-    RopeStep rs;
+    if (used == steps_.size()) steps_.emplace_back();
+    RopeStep& rs = steps_[used++];
     rs.rope = rope;
+    rs.startFrom = rs.startTo = rs.endFrom = rs.endTo = glm::vec2(0.0f);
+    rs.pairs.clear();
+    rs.touches.clear();
     rs.hasStart = start.has_value();
     rs.hasEnd = end.has_value();
     if (start) {
@@ -211,8 +216,8 @@ void RopeSystem::BeginStep(float) {
                        (end && near(sh, *end) && sh.collider->OverlapPoint(*end));
     }
     BeginStepSums(st);
-    steps_.push_back(std::move(rs));
   }
+  steps_.resize(used);
 }
 
 void RopeSystem::BeforeSubstep(float) {
@@ -624,7 +629,7 @@ void RopeSystem::EndStep(float) {
       tears.push_back({rope->ref<Rope>(), RopeTear{load.weakest, load.tension, threshold}});
     }
   }
-  steps_.clear();
+  for (auto& rs : steps_) rs.rope = nullptr;
   for (auto& [rope, tear] : tears)
     if (Rope* r = rope.Get()) r->EmitTear(tear);
 }

@@ -136,6 +136,13 @@ void RopeSystem::BeginStep(float) {
   inStep_ = true;
   substepIndex_ = 0;
   GatherShapes();
+  // The pins are looked up in the grid, the shapes' bounds grown by more than the slack of the
+  // test below can come to near them (that slack grows with the distance from the origin).
+  float farthest = 0.0f;
+  for (const Shape& sh : shapes_)
+    if (Finite(sh.lo) && Finite(sh.hi))
+      farthest = std::max({farthest, std::abs(sh.lo.x), std::abs(sh.lo.y), std::abs(sh.hi.x), std::abs(sh.hi.y)});
+  BuildShapeGrid(2e-3f + 2e-5f * farthest);
   // Last step's entries are taken again, with the room their lists have grown.
   size_t used = 0;
   for (Rope* rope : ropes_) {
@@ -210,10 +217,13 @@ void RopeSystem::BeginStep(float) {
       return p.x >= sh.lo.x - slack.x && p.x <= sh.hi.x + slack.x && p.y >= sh.lo.y - slack.y &&
              p.y <= sh.hi.y + slack.y;
     };
-    for (size_t i = 0; i < shapes_.size(); ++i) {
-      const Shape& sh = shapes_[i];
-      rs.excluded[i] = (start && near(sh, *start) && sh.collider->OverlapPoint(*start)) ||
-                       (end && near(sh, *end) && sh.collider->OverlapPoint(*end));
+    for (const std::optional<glm::vec2>& pin : {start, end}) {
+      if (!pin) continue;
+      NearbyShapes(*pin, *pin, nearby_);
+      for (int i : nearby_) {
+        const Shape& sh = shapes_[static_cast<size_t>(i)];
+        if (!rs.excluded[i] && near(sh, *pin) && sh.collider->OverlapPoint(*pin)) rs.excluded[i] = 1;
+      }
     }
     BeginStepSums(st);
   }

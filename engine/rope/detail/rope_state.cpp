@@ -566,14 +566,20 @@ void SolveLongRange(RopeState& s) {
 void FinishSubstep(RopeState& s, const RopeSettings& settings, float h) {
   const int n = s.count();
   const float keep = std::max(0.0f, 1.0f - settings.damping * h);
-  for (int i = 0; i < n; ++i) s.v[i] = (s.x[i] - s.prev[i]) * (keep / h);
+  glm::vec2* const v = s.v.data();
+  const glm::vec2* const x = s.x.data();
+  const glm::vec2* const prev = s.prev.data();
+  const float perTime = keep / h;
+  for (int i = 0; i < n; ++i) v[i] = (x[i] - prev[i]) * perTime;
   if (s.startAttached && s.endAttached && !s.torn && settings.settleDamping > 0.0f && n > 2) {
     // Damp only what the moving ends do not explain: a dragged rope keeps up with its handle,
     // a laid one stops swinging.
     const float settle = std::max(0.0f, 1.0f - settings.settleDamping * h);
+    const float* const along = s.alongStart.data();
+    const glm::vec2 from = s.startVelocity, change = s.endVelocity - s.startVelocity;
     for (int i = 1; i < n - 1; ++i) {
-      glm::vec2 carried = s.startVelocity + (s.endVelocity - s.startVelocity) * s.alongStart[i];
-      s.v[i] = carried + (s.v[i] - carried) * settle;
+      glm::vec2 carried = from + change * along[i];
+      v[i] = carried + (v[i] - carried) * settle;
     }
   }
 

@@ -16,7 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "tests/app/served_content.h"
 #include "tests/game/check/check_content.h"
+#include "tests/support/nginx_server.h"
 #include "tests/support/program_run.h"
 #include "tests/support/temp_dir.h"
 
@@ -62,7 +64,17 @@ INSTANTIATE_TEST_SUITE_P(Args, VornStageUsageTest,
                                            // Regression: these read until memory ran out.
                                            UsageCase{"a stage file that is a device", {"check", "--stage-file", "/dev/zero"}, 2},
                                            UsageCase{"a picture of a device", {"shot", "--stage-file", "/dev/zero", "x.png"}, 2},
-                                           UsageCase{"a stage file that is a folder", {"check", "--stage-file", "/tmp"}, 2}));
+                                           UsageCase{"a stage file that is a folder", {"check", "--stage-file", "/tmp"}, 2},
+                                           UsageCase{"asset server not http", {"check", "--asset-server", "ftp://x/"}, 2},
+                                           UsageCase{"asset version alone", {"check", "--asset-version", "1.0"}, 2},
+                                           UsageCase{"asset version climbing out",
+                                                     {"check", "--asset-server", "http://127.0.0.1:9/", "--asset-version", ".."},
+                                                     2},
+                                           UsageCase{"asset server for format", {"format", "--asset-server", "http://127.0.0.1:9/"}, 2},
+                                           // Checking the built-in stages instead would pass what nobody serves.
+                                           UsageCase{"asset server unreachable",
+                                                     {"check", "--asset-server", "http://127.0.0.1:9/", "Stage001"},
+                                                     2}));
 
 // Regression: a FIFO as the stage file blocked for ever.
 TEST(VornStageTest, AStageFileThatIsAFifoIsRefusedWithItsReason) {
@@ -100,6 +112,32 @@ TEST(VornStageTest, ABrokenMasterAndItsMissingTemplateFailEachWithItsReasonAsJso
   ASSERT_EQ(lines[2]["reasons"].size(), 1u);
   EXPECT_NE(lines[2]["reasons"][0].get<std::string>().find("Gone.json is missing"), std::string::npos);
   EXPECT_TRUE(lines[2]["runs"].empty());
+}
+
+// The stages as served: one only the server has passes, a broken served one fails by name; the
+// content's own master knows neither.
+TEST(VornStageTest, ServedStagesAreCheckedFromTheServersBundles) {
+  const testing_support::ServedContent served(
+      {{"StageServed", 1, {}},
+       {"StageBroken", 2, [](nlohmann::ordered_json& s) { testing_support::ServedContent::RemoveChild(s, "Goal"); }}});
+  ASSERT_TRUE(served.Built()) << served.BuildOutput();
+  testing_support::NginxServer nginx(served.Root());
+  const ToolRun run = Tool({"check", "--json", "--jobs", "2", "--asset-server", nginx.Url("/"), "StageServed", "StageBroken"});
+  EXPECT_EQ(run.exitCode, 1);
+  const std::vector<json> lines = JsonLines(run.out);
+  ASSERT_EQ(lines.size(), 2u) << run.out;
+  EXPECT_EQ(lines[0]["stage"], "StageServed");
+  EXPECT_EQ(lines[0]["pass"], true) << lines[0].dump();
+  ASSERT_EQ(lines[0]["runs"].size(), 2u) << lines[0].dump();
+  EXPECT_EQ(lines[0]["runs"][0]["result"], "won");
+  EXPECT_EQ(lines[1]["stage"], "StageBroken");
+  EXPECT_EQ(lines[1]["pass"], false);
+  ASSERT_FALSE(lines[1]["reasons"].empty()) << lines[1].dump();
+  EXPECT_EQ(lines[1]["reasons"][0], "the stage has no goal");
+
+  const ToolRun local = Tool({"check", "--json", "StageServed"});
+  EXPECT_EQ(local.exitCode, 1);
+  EXPECT_NE(local.out.find("the stage master has no entry for 'StageServed'"), std::string::npos) << local.out;
 }
 
 // Each run in a child of its own, put back together in plan order: the spare rope high above

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/bundle/asset_bundle.h"
 #include "engine/core/content_paths.h"
 #include "engine/core/file_io.h"
 #include "engine/core/log.h"
@@ -22,7 +23,6 @@
 #include "game/check/temp_folder.h"
 #include "game/editor/stage_document.h"
 #include "game/editor/stage_saver.h"
-#include "engine/bundle/asset_bundle.h"
 #include "game/stage/master_data_manager.h"
 #include "game/stage/served_stages.h"
 #include "game/stage/stage_name.h"

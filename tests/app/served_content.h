@@ -18,12 +18,13 @@ namespace testing_support {
 
 class ServedContent {
  public:
-  /// A stage the server alone has: Stage001's template under `name` (changed by `edit`), listed
-  /// by the served master as stage `stageNo` in place of the built-in one.
+  /// A stage as the server has it: the built-in template `from` under `name` (changed by
+  /// `edit`), listed by the served master as stage `stageNo` in place of the built-in one.
   struct Stage {
     std::string name;
     int stageNo = 1;
     std::function<void(nlohmann::ordered_json&)> edit;
+    std::string from = "Stage001";
   };
 
   /// Builds the tree: bundles "shared/stage-parts", "master" and "stages/served" (the new
@@ -37,7 +38,7 @@ class ServedContent {
     ordered_json master = Read(content / "resources/MasterDataManager.json");
     ordered_json assets = ordered_json::array();
     for (const Stage& s : stages) {
-      ordered_json stage = Read(source / "addressables/Stage/Stage001.json");
+      ordered_json stage = Read(source / "addressables/Stage" / (s.from + ".json"));
       stage["name"] = s.name;
       if (s.edit) s.edit(stage);
       Write(content / "addressables/Stage" / (s.name + ".json"), stage);

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -114,26 +115,30 @@ TEST(VornStageTest, ABrokenMasterAndItsMissingTemplateFailEachWithItsReasonAsJso
   EXPECT_TRUE(lines[2]["runs"].empty());
 }
 
-// The stages as served: one only the server has passes, a broken served one fails by name; the
-// content's own master knows neither.
+// The stages as served: one only the server has passes, a broken served one fails by name, and
+// a served stage that differs from the built-in one of its name is played by its own plan (four
+// runs, where the built-in Stage001 has two); the content's own master knows none of the new ones.
 TEST(VornStageTest, ServedStagesAreCheckedFromTheServersBundles) {
   const testing_support::ServedContent served(
-      {{"StageServed", 1, {}},
-       {"StageBroken", 2, [](nlohmann::ordered_json& s) { testing_support::ServedContent::RemoveChild(s, "Goal"); }}});
+      {{"StageServed", 2, {}},
+       {"StageBroken", 3, [](nlohmann::ordered_json& s) { testing_support::ServedContent::RemoveChild(s, "Goal"); }},
+       {"Stage001", 1, {}, "Stage003"}});
   ASSERT_TRUE(served.Built()) << served.BuildOutput();
   testing_support::NginxServer nginx(served.Root());
-  const ToolRun run = Tool({"check", "--json", "--jobs", "2", "--asset-server", nginx.Url("/"), "StageServed", "StageBroken"});
+  const ToolRun run = Tool({"check", "--json", "--jobs", "4", "--asset-server", nginx.Url("/"), "StageServed",
+                            "StageBroken", "Stage001"});
   EXPECT_EQ(run.exitCode, 1);
-  const std::vector<json> lines = JsonLines(run.out);
-  ASSERT_EQ(lines.size(), 2u) << run.out;
-  EXPECT_EQ(lines[0]["stage"], "StageServed");
-  EXPECT_EQ(lines[0]["pass"], true) << lines[0].dump();
-  ASSERT_EQ(lines[0]["runs"].size(), 2u) << lines[0].dump();
-  EXPECT_EQ(lines[0]["runs"][0]["result"], "won");
-  EXPECT_EQ(lines[1]["stage"], "StageBroken");
-  EXPECT_EQ(lines[1]["pass"], false);
-  ASSERT_FALSE(lines[1]["reasons"].empty()) << lines[1].dump();
-  EXPECT_EQ(lines[1]["reasons"][0], "the stage has no goal");
+  std::map<std::string, json> by;
+  for (const json& line : JsonLines(run.out)) by[line["stage"].get<std::string>()] = line;
+  ASSERT_EQ(by.size(), 3u) << run.out;
+  EXPECT_EQ(by["StageServed"]["pass"], true) << by["StageServed"].dump();
+  ASSERT_EQ(by["StageServed"]["runs"].size(), 2u) << by["StageServed"].dump();
+  EXPECT_EQ(by["StageServed"]["runs"][0]["result"], "won");
+  EXPECT_EQ(by["StageBroken"]["pass"], false);
+  ASSERT_FALSE(by["StageBroken"]["reasons"].empty()) << by["StageBroken"].dump();
+  EXPECT_EQ(by["StageBroken"]["reasons"][0], "the stage has no goal");
+  EXPECT_EQ(by["Stage001"]["pass"], true) << by["Stage001"].dump();
+  EXPECT_EQ(by["Stage001"]["runs"].size(), 4u) << by["Stage001"].dump();
 
   const ToolRun local = Tool({"check", "--json", "StageServed"});
   EXPECT_EQ(local.exitCode, 1);

@@ -55,27 +55,26 @@ TEST_P(VornStageUsageTest, ExitCode) {
   EXPECT_EQ(run.exitCode, GetParam().exitCode) << run.out;
 }
 
-INSTANTIATE_TEST_SUITE_P(Args, VornStageUsageTest,
-                         ::testing::Values(UsageCase{"no command", {}, 2}, UsageCase{"help", {"--help"}, 0},
-                                           UsageCase{"unknown command", {"play"}, 2},
-                                           UsageCase{"unknown option", {"check", "--fast"}, 2},
-                                           UsageCase{"a name climbing out", {"check", "../Stage001"}, 2},
-                                           UsageCase{"jobs not a number", {"check", "--jobs", "two"}, 2},
-                                           UsageCase{"shot without a file", {"shot", "Stage001"}, 2},
-                                           // Regression: these read until memory ran out.
-                                           UsageCase{"a stage file that is a device", {"check", "--stage-file", "/dev/zero"}, 2},
-                                           UsageCase{"a picture of a device", {"shot", "--stage-file", "/dev/zero", "x.png"}, 2},
-                                           UsageCase{"a stage file that is a folder", {"check", "--stage-file", "/tmp"}, 2},
-                                           UsageCase{"asset server not http", {"check", "--asset-server", "ftp://x/"}, 2},
-                                           UsageCase{"asset version alone", {"check", "--asset-version", "1.0"}, 2},
-                                           UsageCase{"asset version climbing out",
-                                                     {"check", "--asset-server", "http://127.0.0.1:9/", "--asset-version", ".."},
-                                                     2},
-                                           UsageCase{"asset server for format", {"format", "--asset-server", "http://127.0.0.1:9/"}, 2},
-                                           // Checking the built-in stages instead would pass what nobody serves.
-                                           UsageCase{"asset server unreachable",
-                                                     {"check", "--asset-server", "http://127.0.0.1:9/", "Stage001"},
-                                                     2}));
+INSTANTIATE_TEST_SUITE_P(
+    Args, VornStageUsageTest,
+    ::testing::Values(
+        UsageCase{"no command", {}, 2}, UsageCase{"help", {"--help"}, 0}, UsageCase{"unknown command", {"play"}, 2},
+        UsageCase{"unknown option", {"check", "--fast"}, 2},
+        UsageCase{"a name climbing out", {"check", "../Stage001"}, 2},
+        UsageCase{"jobs not a number", {"check", "--jobs", "two"}, 2},
+        UsageCase{"shot without a file", {"shot", "Stage001"}, 2},
+        // Regression: these read until memory ran out.
+        UsageCase{"a stage file that is a device", {"check", "--stage-file", "/dev/zero"}, 2},
+        UsageCase{"a picture of a device", {"shot", "--stage-file", "/dev/zero", "x.png"}, 2},
+        UsageCase{"a stage file that is a folder", {"check", "--stage-file", "/tmp"}, 2},
+        UsageCase{"asset server not http", {"check", "--asset-server", "ftp://x/"}, 2},
+        UsageCase{"asset version alone", {"check", "--asset-version", "1.0"}, 2},
+        UsageCase{"asset version climbing out",
+                  {"check", "--asset-server", "http://127.0.0.1:9/", "--asset-version", ".."},
+                  2},
+        UsageCase{"asset server for format", {"format", "--asset-server", "http://127.0.0.1:9/"}, 2},
+        // Checking the built-in stages instead would pass what nobody serves.
+        UsageCase{"asset server unreachable", {"check", "--asset-server", "http://127.0.0.1:9/", "Stage001"}, 2}));
 
 // Regression: a FIFO as the stage file blocked for ever.
 TEST(VornStageTest, AStageFileThatIsAFifoIsRefusedWithItsReason) {
@@ -125,8 +124,8 @@ TEST(VornStageTest, ServedStagesAreCheckedFromTheServersBundles) {
        {"Stage001", 1, {}, "Stage003"}});
   ASSERT_TRUE(served.Built()) << served.BuildOutput();
   testing_support::NginxServer nginx(served.Root());
-  const ToolRun run = Tool({"check", "--json", "--jobs", "4", "--asset-server", nginx.Url("/"), "StageServed",
-                            "StageBroken", "Stage001"});
+  const ToolRun run = Tool(
+      {"check", "--json", "--jobs", "4", "--asset-server", nginx.Url("/"), "StageServed", "StageBroken", "Stage001"});
   EXPECT_EQ(run.exitCode, 1);
   std::map<std::string, json> by;
   for (const json& line : JsonLines(run.out)) by[line["stage"].get<std::string>()] = line;

@@ -51,7 +51,7 @@ TEST_F(AssetLoaderTest, ManyAssetsOfOneBundleComeInTheAskedOrder) {
     std::string bundle;
     std::vector<std::string> names;
     bool autoUnload;
-    Texts texts;                    // empty: the stream fails
+    Texts texts;  // empty: the stream fails
     std::optional<ErrorType> error;
   };
   ServeOnNginx({kSet, {"gone", {}}});
@@ -59,8 +59,12 @@ TEST_F(AssetLoaderTest, ManyAssetsOfOneBundleComeInTheAskedOrder) {
   ASSERT_TRUE(Initialize());
   for (const Case& c : {
            Case{"asked order, not the bundle's", "set", {"c.txt", "a.txt", "b.txt"}, true, {"C", "A", "B"}, {}},
-           Case{"one name missing: its slot is empty", "set", {"a.txt", "nope.txt", "c.txt"}, true,
-                {"A", std::nullopt, "C"}, {}},
+           Case{"one name missing: its slot is empty",
+                "set",
+                {"a.txt", "nope.txt", "c.txt"},
+                true,
+                {"A", std::nullopt, "C"},
+                {}},
            Case{"no name found", "set", {"nope.txt", "none.txt"}, true, {}, ErrorType::Null},
            Case{"held until given back", "set", {"b.txt"}, false, {"B"}, {}},
            Case{"the bundle is missing on the server", "gone", {"x.txt"}, true, {}, ErrorType::Null},
@@ -102,8 +106,8 @@ TEST_F(AssetLoaderTest, ManyResourcesGatherInTheAskedOrder) {
     std::vector<std::string> names;
     Texts texts;  // empty: the stream fails
   };
-  for (const Case& c : {Case{"the later arrival first", {"a", "b"}, {"A", "B"}},
-                        Case{"one name missing", {"b", "nope"}, {}}}) {
+  for (const Case& c :
+       {Case{"the later arrival first", {"a", "b"}, {"A", "B"}}, Case{"one name missing", {"b", "nope"}, {}}}) {
     SCOPED_TRACE(c.what);
     auto o = LoadMany("set", c.names, false);
     ASSERT_TRUE(Wait([&] { return o->Ended(); }));
@@ -143,7 +147,8 @@ TEST_F(AssetLoaderTest, ASubscriberThatThrowsOnTheArrayGetsItsErrorAndTheQueueGo
 }
 
 TEST_F(AssetLoaderTest, ASceneBundleOpensItsSceneUntilUnloaded) {
-  ServeOnNginx({{"scenes/title", {}, false, {}, {{"title", R"({"objects": [{"name": "FromBundle"}]})"}}}, {"gone", {}}});
+  ServeOnNginx(
+      {{"scenes/title", {}, false, {}, {{"title", R"({"objects": [{"name": "FromBundle"}]})"}}}, {"gone", {}}});
   std::filesystem::remove(tree.path() / "ab/1.0/Linux/gone");
   ASSERT_TRUE(Initialize());
   int values = 0;
@@ -198,10 +203,12 @@ TEST_F(AssetLoaderTest, AManyOrSceneLoadReleasedDuringItsTransferEndsSilently) {
     auto count = [&heard](const auto&...) { ++heard; };
     if (kind == Kind::Many)
       AssetLoader::LoadAsObservable<std::string>("slow", std::vector<std::string>{"a.txt"}, false)
-          .Subscribe(count, [&](std::exception_ptr) { ++heard; }, [&] { ++heard; });
+          .Subscribe(
+              count, [&](std::exception_ptr) { ++heard; }, [&] { ++heard; });
     else
       AssetLoader::LoadSceneAsObservable("slow", engine::LoadSceneMode::Additive)
-          .Subscribe(count, [&](std::exception_ptr) { ++heard; }, [&] { ++heard; });
+          .Subscribe(
+              count, [&](std::exception_ptr) { ++heard; }, [&] { ++heard; });
     ASSERT_TRUE(Wait([&] {
       const auto* list = AssetLoader::CachedAssetList();
       return list && list->size() == 1 && list->front()->IsStartLoading();
@@ -209,7 +216,8 @@ TEST_F(AssetLoaderTest, AManyOrSceneLoadReleasedDuringItsTransferEndsSilently) {
     AssetLoader::UnloadAsset("slow", false, false);
     // The transfer has ended once its bytes are in the download cache (stored before they open).
     ASSERT_TRUE(Wait([&] {
-      return engine::DownloadCache::Default().IsCached(fault.Url("/ab/1.0/Linux/slow"), engine::Hash128::OfBytes(body)) &&
+      return engine::DownloadCache::Default().IsCached(fault.Url("/ab/1.0/Linux/slow"),
+                                                       engine::Hash128::OfBytes(body)) &&
              !AssetLoader::IsLoading();
     }));
     h.Step(60);

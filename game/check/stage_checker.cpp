@@ -13,6 +13,8 @@ CheckSession::Options SessionOptions(const StageCheckOptions& options, int width
   o.contentRoot = options.contentRoot;
   o.renderWidth = width;
   o.renderHeight = height;
+  o.assetServer = options.assetServer;
+  o.assetVersion = options.assetVersion;
   return o;
 }
 

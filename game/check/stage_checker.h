@@ -18,6 +18,9 @@ struct StageCheckOptions {
   /// the runs of one stage can be spread over processes; -1 plays them all. An index past the
   /// plan plays nothing.
   int onlyRun = -1;
+  /// The stages as this asset server serves them (see CheckSession::Options); "" for the content's.
+  std::string assetServer;
+  std::string assetVersion;
 };
 
 /// Loads the stage through the real main game scene, checks its layout (start point, goal, pins,

@@ -22,7 +22,7 @@
 
 namespace Vorn {
 
-using detail::NumberSpec;
+using detail::NumberSetup;
 
 namespace {
 
@@ -470,7 +470,7 @@ void EditorPanels::SelectionPanel() {
           ses->SetStatus("That name is taken or not a plain name");
         }
       });
-      const NumberSpec place{0.02f, -500.0f, 500.0f, "%.2f"};
+      const NumberSetup place{0.02f, -500.0f, 500.0f, "%.2f"};
       auto moveAxis = [ses, ref, current](int axis) {
         return [ses, ref, current, axis](float v) {
           auto it = current();
@@ -499,7 +499,7 @@ void EditorPanels::SelectionPanel() {
             ses->editor().Edit([&](StageDocument& d) { return d.SetSize(ref, sz); });
           };
         };
-        const NumberSpec extent{0.02f, 0.05f, 200.0f, "%.2f"};
+        const NumberSetup extent{0.02f, 0.05f, 200.0f, "%.2f"};
         fields.Number("w##size", item->size.x, extent, 70.0f, sizeAxis(0));
         ImGui::SameLine();
         fields.Number("h##size", item->size.y, extent, 70.0f, sizeAxis(1));
@@ -542,7 +542,7 @@ void EditorPanels::SelectionPanel() {
                 ses->editor().Edit([&](StageDocument& d) { return d.MovePoint(ref, i, p); });
               };
             };
-            const NumberSpec rel{0.02f, -100.0f, 100.0f, "%.2f"};
+            const NumberSetup rel{0.02f, -100.0f, 100.0f, "%.2f"};
             fields.Number("x##p", item->points[i].x, rel, 60.0f, pointAxis(0));
             ImGui::SameLine();
             fields.Number("y##p", item->points[i].y, rel, 60.0f, pointAxis(1));

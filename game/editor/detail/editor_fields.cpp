@@ -19,15 +19,15 @@ glm::vec2 ScreenPoint(ImVec2 min, ImVec2 max) {
   return {(min.x + max.x) * 0.5f, h - (min.y + max.y) * 0.5f};
 }
 
-std::string Formatted(float value, const NumberSpec& spec) {
+std::string Formatted(float value, const NumberSetup& setup) {
   char buf[48];
-  std::snprintf(buf, sizeof buf, spec.format, spec.whole ? std::round(value) : value);
+  std::snprintf(buf, sizeof buf, setup.format, setup.whole ? std::round(value) : value);
   return buf;
 }
 
 }  // namespace
 
-std::optional<float> ParseNumberField(const std::string& text, const NumberSpec& spec) {
+std::optional<float> ParseNumberField(const std::string& text, const NumberSetup& setup) {
   const char* begin = text.c_str();
   while (*begin == ' ') ++begin;
   char* end = nullptr;
@@ -36,8 +36,8 @@ std::optional<float> ParseNumberField(const std::string& text, const NumberSpec&
   // A unit typed after the number, as the field shows it ("9.0m"), is fine; anything else is not.
   while (*end == ' ' || *end == 'm') ++end;
   if (*end != '\0' || !std::isfinite(v)) return std::nullopt;
-  if (spec.whole) v = std::round(v);
-  if (v < spec.min || v > spec.max) return std::nullopt;
+  if (setup.whole) v = std::round(v);
+  if (v < setup.min || v > setup.max) return std::nullopt;
   return v;
 }
 
@@ -77,7 +77,7 @@ void EditorFields::Text(const char* label, const std::string& value, size_t capa
   places_[label].label = ScreenPoint(ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
 }
 
-void EditorFields::Number(const char* label, float value, const NumberSpec& spec, float width, NumberCommit commit) {
+void EditorFields::Number(const char* label, float value, const NumberSetup& setup, float width, NumberCommit commit) {
   ImGui::PushID(label);
   const char* labelEnd = ImGui::FindRenderedTextEnd(label);
   const ImVec2 textSize = ImGui::CalcTextSize(label, labelEnd);
@@ -100,8 +100,8 @@ void EditorFields::Number(const char* label, float value, const NumberSpec& spec
   }
   if (active && scrub_.id == scrubId) {
     scrub_.pixels += ImGui::GetIO().MouseDelta.x;
-    float v = std::clamp(scrub_.start + scrub_.pixels * spec.speed, spec.min, spec.max);
-    if (spec.whole) v = std::round(v);
+    float v = std::clamp(scrub_.start + scrub_.pixels * setup.speed, setup.min, setup.max);
+    if (setup.whole) v = std::round(v);
     if (v != value && commit) commit(v);
   }
   if (ImGui::IsItemDeactivated()) {
@@ -109,9 +109,9 @@ void EditorFields::Number(const char* label, float value, const NumberSpec& spec
     if (groupEnd_) groupEnd_();
   }
   ImGui::SameLine(0.0f, ImGui::GetStyle().ItemInnerSpacing.x);
-  const NumberSpec s = spec;
+  const NumberSetup s = setup;
   const glm::vec2 fieldPoint =
-      Field("##number", Formatted(value, spec), 48, width, true, [s, commit](const std::string& text) {
+      Field("##number", Formatted(value, setup), 48, width, true, [s, commit](const std::string& text) {
         if (auto v = ParseNumberField(text, s); v && commit) commit(*v);
       });
   ImGui::PopID();

@@ -11,7 +11,7 @@
 namespace Vorn::detail {
 
 /// How a number field reads, scrubs and bounds its value.
-struct NumberSpec {
+struct NumberSetup {
   float speed = 0.1f;  ///< value change per pixel the label is dragged
   float min = 0.0f;
   float max = 1.0f;
@@ -42,7 +42,7 @@ class EditorFields {
   /// between the undo group's begin and end); one click on the field types a value, committed as
   /// a text field's is when it parses and lies in range (its text is selected on that click, so
   /// typing replaces it). A drag on the field only selects text.
-  void Number(const char* label, float value, const NumberSpec& spec, float width, NumberCommit commit);
+  void Number(const char* label, float value, const NumberSetup& setup, float width, NumberCommit commit);
   /// Remembers where the last item drawn (a button, a list row) lies, under `label`, for Place.
   void Mark(const std::string& label);
   /// Commits a field that lost the keyboard without being drawn; call once after the panels.
@@ -85,6 +85,6 @@ class EditorFields {
 };
 
 /// The number `text` reads as, when it is one and lies within [min, max] (rounded when whole).
-std::optional<float> ParseNumberField(const std::string& text, const NumberSpec& spec);
+std::optional<float> ParseNumberField(const std::string& text, const NumberSetup& setup);
 
 }  // namespace Vorn::detail

@@ -154,18 +154,18 @@ TEST_F(EditorFieldsTest, TheOpenListScrollsToItsLastStageAndARowOpensIt) {
 }
 
 TEST(EditorNumberField, TypedTextParsesWithinItsRange) {
-  const detail::NumberSpec spec{0.1f, 0.5f, 100.0f, "%.1fm"};
-  const detail::NumberSpec whole{0.1f, 1.0f, 99.0f, "%.0f", true};
+  const detail::NumberSetup setup{0.1f, 0.5f, 100.0f, "%.1fm"};
+  const detail::NumberSetup whole{0.1f, 1.0f, 99.0f, "%.0f", true};
   struct Case {
     const char* text;
-    const detail::NumberSpec& spec;
+    const detail::NumberSetup& setup;
     std::optional<float> want;
   };
   const Case cases[] = {
-      {"12.5", spec, 12.5f},    {" 9.0m", spec, 9.0f},       {"0.2", spec, std::nullopt}, {"12x", spec, std::nullopt},
-      {"", spec, std::nullopt}, {"nan", spec, std::nullopt}, {"3.6", whole, 4.0f},        {"0.4", whole, std::nullopt},
+      {"12.5", setup, 12.5f},    {" 9.0m", setup, 9.0f},       {"0.2", setup, std::nullopt}, {"12x", setup, std::nullopt},
+      {"", setup, std::nullopt}, {"nan", setup, std::nullopt}, {"3.6", whole, 4.0f},        {"0.4", whole, std::nullopt},
   };
-  for (const Case& c : cases) EXPECT_EQ(detail::ParseNumberField(c.text, c.spec), c.want) << c.text;
+  for (const Case& c : cases) EXPECT_EQ(detail::ParseNumberField(c.text, c.setup), c.want) << c.text;
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "game/stage/camera_manager.h"
 #include "game/stage/result_message_broker_data.h"
 #include "game/stage/stage_manager.h"
+#include "game/stage/stage_views.h"
 #include "game/ui/in_game_ui.h"
 #include "game/ui/result_ui.h"
 #include "game/ui/title_ui.h"
@@ -137,7 +138,7 @@ void MainGameScene::OnResult(const ResultMessageBrokerData& result) {
   StageManager* stage = stageManager_.Get();
   if (isSuccess) {
     if (CameraManager* cm = cameraManager_.Get(); cm && stage && stage->GoalTr())
-      cm->SetCameraFocus(stage->GoalTr()->position(), 10.0f);
+      cm->SetCameraFocus(stage->GoalTr()->position(), StageViews::kGoalZoom);
     ProgressAnalyticsManager::SendEvent(ProgressAnalyticsEventData::StageClear(), stageNo);
   } else {
     if (stage) stage->PlayFailedAnimation();

@@ -56,6 +56,30 @@ std::string StageScenery::SlopeProblem(std::vector<glm::vec2>& pts) {
   return {};
 }
 
+std::vector<WorldBox> StageScenery::DrawnBoxes(const std::vector<Piece>& pieces) {
+  std::vector<WorldBox> out;
+  out.reserve(pieces.size());
+  int leftmost = -1, rightmost = -1;
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    const Piece& p = pieces[i];
+    WorldBox b = WorldBox::Empty();
+    if (p.kind == Kind::Slope) {
+      for (glm::vec2 q : p.points) b = b.Union({p.position + q, p.position + q});
+    } else {
+      b = {p.position - 0.5f * p.size, p.position + 0.5f * p.size};
+    }
+    out.push_back(b);
+    if (p.kind != Kind::Ground) continue;
+    if (leftmost < 0 || b.min.x < out[leftmost].min.x) leftmost = static_cast<int>(i);
+    if (rightmost < 0 || b.max.x > out[rightmost].max.x) rightmost = static_cast<int>(i);
+  }
+  for (size_t i = 0; i < pieces.size(); ++i)
+    if (pieces[i].kind == Kind::Ground) out[i].min.y -= kDrawnApron;
+  if (leftmost >= 0) out[leftmost].min.x -= kDrawnApron;
+  if (rightmost >= 0) out[rightmost].max.x += kDrawnApron;
+  return out;
+}
+
 void StageScenery::ReadFields(engine::FieldReader& reader) {
   // Each piece keeps its own errors: a bad piece is left out, the stage still loads.
   auto pieces = reader.SeparateChildren("pieces");
@@ -138,7 +162,9 @@ void BuildSlope(engine::GameObject& go, const StageScenery::Piece& p, const Look
 void StageScenery::Awake() {
   if (pieces_.empty()) return;
   engine::GameObject* root = engine::GameObject::Create("Scenery", &transform());
-  for (const Piece& p : pieces_) {
+  const std::vector<WorldBox> drawn = DrawnBoxes(pieces_);
+  for (size_t i = 0; i < pieces_.size(); ++i) {
+    const Piece& p = pieces_[i];
     const Look look = LookOf(p.kind);
     engine::GameObject* go = engine::GameObject::Create(p.name, &root->transform());
     go->transform().SetLocalPosition({p.position, 0.0f});
@@ -146,20 +172,27 @@ void StageScenery::Awake() {
       BuildSlope(*go, p, look);
       continue;
     }
-    auto* shape = go->AddComponent<engine::ShapeRenderer>();
+    // The drawing may reach past the collider (grounds): it hangs from the piece as a child.
+    const glm::vec2 size = drawn[i].size();
+    engine::GameObject* fill = go;
+    if (size != p.size) {
+      fill = engine::GameObject::Create("Drawn", &go->transform());
+      fill->transform().SetLocalPosition({drawn[i].center() - p.position, 0.0f});
+    }
+    auto* shape = fill->AddComponent<engine::ShapeRenderer>();
     shape->SetKind(engine::ShapeKind::RoundedRect);
-    shape->SetSize(p.size);
-    shape->SetCornerRadius(std::min(0.25f, 0.5f * std::min(p.size.x, p.size.y)));
+    shape->SetSize(size);
+    shape->SetCornerRadius(std::min(0.25f, 0.5f * std::min(size.x, size.y)));
     shape->SetColor(look.fill);
     shape->SetOutline(look.outline, 0.08f);
     shape->SetSortingOrder(2);
     // A lighter band along the top, where the character walks.
     if (p.size.y > 0.6f) {
-      engine::GameObject* top = engine::GameObject::Create("Top", &go->transform());
-      top->transform().SetLocalPosition({0.0f, 0.5f * p.size.y - 0.2f, 0.0f});
+      engine::GameObject* top = engine::GameObject::Create("Top", &fill->transform());
+      top->transform().SetLocalPosition({0.0f, 0.5f * size.y - 0.2f, 0.0f});
       auto* band = top->AddComponent<engine::ShapeRenderer>();
       band->SetKind(engine::ShapeKind::RoundedRect);
-      band->SetSize({std::max(0.1f, p.size.x - 0.16f), 0.28f});
+      band->SetSize({std::max(0.1f, size.x - 0.16f), 0.28f});
       band->SetCornerRadius(0.12f);
       band->SetColor(look.top);
       band->SetSortingOrder(3);

@@ -42,7 +42,7 @@ class StageScenery final : public engine::Component {
   /// How far grounds are drawn past their collider: down from every ground's bottom, and out
   /// from the outer side of the leftmost and the rightmost ground. Only the drawing: the
   /// character, the ropes and the balls meet the authored boxes.
-  static constexpr float kDrawnApron = 60.0f;
+  static constexpr float kDrawnApron = 100.0f;
   /// Each piece's drawn box, in the pieces' frame, in their order (slopes: their points' box).
   /// Any thread.
   static std::vector<WorldBox> DrawnBoxes(const std::vector<Piece>& pieces);

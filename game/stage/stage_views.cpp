@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/render/shape_renderer.h"
 #include "game/stage/camera_manager.h"
 
 namespace Vorn {
@@ -16,7 +19,49 @@ std::string Number(float v) {
   return buf;
 }
 
+// A shape's extent in its object's units, outline included.
+WorldBox LocalBox(const engine::ShapeRenderer& shape) {
+  const float edge = 0.5f * shape.outlineWidth();
+  switch (shape.kind()) {
+    case engine::ShapeKind::Circle:
+      return WorldBox{glm::vec2(-shape.radius()), glm::vec2(shape.radius())}.Grown(edge);
+    case engine::ShapeKind::Rect:
+    case engine::ShapeKind::RoundedRect:
+      return WorldBox{-0.5f * shape.size(), 0.5f * shape.size()}.Grown(edge);
+    case engine::ShapeKind::Polygon:
+    case engine::ShapeKind::Polyline: {
+      WorldBox b = WorldBox::Empty();
+      for (glm::vec2 p : shape.points()) b = b.Union({p, p});
+      if (b.IsEmpty()) return b;
+      return b.Grown(edge + (shape.kind() == engine::ShapeKind::Polyline ? 0.5f * shape.thickness() : 0.0f));
+    }
+  }
+  return WorldBox::Empty();
+}
+
+void AddShapes(const engine::GameObject& go, WorldBox& box) {
+  if (!go.activeInHierarchy() || go.name() == "Scenery") return;
+  for (const engine::ShapeRenderer* shape : go.GetComponents<engine::ShapeRenderer>()) {
+    if (!shape->enabled() || shape->fillScreen()) continue;
+    const WorldBox local = LocalBox(*shape);
+    if (local.IsEmpty()) continue;
+    const glm::mat4 m = go.transform().localToWorldMatrix();
+    for (glm::vec2 corner : {local.min, local.max, glm::vec2(local.min.x, local.max.y), glm::vec2(local.max.x, local.min.y)}) {
+      const glm::vec2 w(m * glm::vec4(corner, 0.0f, 1.0f));
+      box = box.Union({w, w});
+    }
+  }
+  for (const engine::Transform* child : go.transform().children()) AddShapes(child->gameObject(), box);
+}
+
 }  // namespace
+
+WorldBox StageContentBounds(const engine::GameObject& stage, const engine::GameObject* player) {
+  WorldBox box = WorldBox::Empty();
+  AddShapes(stage, box);
+  if (player) AddShapes(*player, box);
+  return box;
+}
 
 WorldBox WorldBox::Union(const WorldBox& o) const {
   if (o.IsEmpty()) return *this;

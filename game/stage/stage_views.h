@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+class GameObject;
+}
+
 namespace Vorn {
 
 /// An axis-aligned box on the stage plane, world units; min is the bottom-left. Plain data.
@@ -48,6 +52,11 @@ struct StageViews {
 /// scenery is drawn to x 30.0"); empty when the scenery covers every view. `drawn` are the
 /// scenery's drawn boxes (StageScenery::DrawnBoxes); no scenery at all is one line. Any thread.
 std::vector<std::string> SceneryViewProblems(const std::vector<WorldBox>& drawn, std::optional<glm::vec2> goal);
+
+/// The world box of what a player must see of a stage: every active shape drawn under `stage`
+/// (pins, the goal and its partner, the balloon, iron balls), except its scenery, and under
+/// `player` when given. Main thread only.
+WorldBox StageContentBounds(const engine::GameObject& stage, const engine::GameObject* player);
 
 /// Where the title screen puts the camera so that `content` (world) shows inside `freeRect`
 /// (screen pixels, bottom-left origin) of a screen of `screen` pixels, starting from the stage's

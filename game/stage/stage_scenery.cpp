@@ -80,6 +80,46 @@ std::vector<WorldBox> StageScenery::DrawnBoxes(const std::vector<Piece>& pieces)
   return out;
 }
 
+float StageScenery::LongestRunInside(const std::vector<Piece>& pieces, glm::vec2 a, glm::vec2 b, float clearance) {
+  const glm::vec2 d = b - a;
+  const float length = glm::length(d);
+  if (length <= 2.0f * clearance) return 0.0f;
+  // The part of the line that counts, as parameters along a->b.
+  const float from = clearance / length, to = 1.0f - clearance / length;
+  float longest = 0.0f;
+  for (const Piece& p : pieces) {
+    // Clip the line against the piece's edges (Cyrus-Beck): a box is a polygon of four.
+    std::vector<glm::vec2> poly;
+    if (p.kind == Kind::Slope) {
+      for (glm::vec2 q : p.points) poly.push_back(p.position + q);
+    } else {
+      const glm::vec2 h = 0.5f * p.size;
+      poly = {p.position + glm::vec2(-h.x, -h.y), p.position + glm::vec2(h.x, -h.y), p.position + glm::vec2(h.x, h.y),
+              p.position + glm::vec2(-h.x, h.y)};
+    }
+    if (poly.size() < 3) continue;
+    float enter = from, leave = to;
+    for (size_t i = 0; i < poly.size() && enter < leave; ++i) {
+      const glm::vec2 e0 = poly[i], e1 = poly[(i + 1) % poly.size()];
+      // Counter-clockwise: the inside is on the left of every edge.
+      const glm::vec2 inward(-(e1.y - e0.y), e1.x - e0.x);
+      const float denom = glm::dot(inward, d);
+      const float dist = glm::dot(inward, a - e0);
+      if (std::abs(denom) < 1e-9f) {
+        if (dist < 0.0f) enter = leave;  // parallel and outside
+        continue;
+      }
+      const float t = -dist / denom;
+      if (denom > 0.0f)
+        enter = std::max(enter, t);
+      else
+        leave = std::min(leave, t);
+    }
+    if (leave > enter) longest = std::max(longest, (leave - enter) * length);
+  }
+  return longest;
+}
+
 void StageScenery::ReadFields(engine::FieldReader& reader) {
   // Each piece keeps its own errors: a bad piece is left out, the stage still loads.
   auto pieces = reader.SeparateChildren("pieces");

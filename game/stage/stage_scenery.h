@@ -47,6 +47,11 @@ class StageScenery final : public engine::Component {
   /// Any thread.
   static std::vector<WorldBox> DrawnBoxes(const std::vector<Piece>& pieces);
 
+  /// The longest stretch of the straight line a-b that lies inside one solid piece (pieces'
+  /// frame), counting only what is farther than `clearance` from both ends, so a pin set into a
+  /// ledge's edge does not count; 0 when the line passes clear. Any thread.
+  static float LongestRunInside(const std::vector<Piece>& pieces, glm::vec2 a, glm::vec2 b, float clearance);
+
   std::string TypeName() const override { return "Vorn.StageScenery"; }
   void ReadFields(engine::FieldReader& reader) override;
   const std::vector<Piece>& pieces() const { return pieces_; }

@@ -91,5 +91,34 @@ TEST(SceneryViewsTest, ReachCoversTheTallestAndTheWidestScreen) {
   }
 }
 
+TEST(SceneryRunInsideTest, MeasuresTheStretchOfAStraightRopeInsideSolidScenery) {
+  using K = StageScenery::Kind;
+  // Stage014's wall between two grounds, and a slope.
+  StageScenery::Piece slope;
+  slope.kind = K::Slope;
+  slope.position = {10, 0};
+  slope.points = {{0, 0}, {4, 0}, {0, 4}};
+  const std::vector<StageScenery::Piece> pieces{Box(K::Ground, {-19, -8.5f}, {22, 9}), Box(K::Wall, {0, -6.75f}, {2, 12.5f}),
+                                                Box(K::Ground, {19, -8.5f}, {22, 9}), slope};
+  struct Case {
+    const char* what;
+    glm::vec2 a, b;
+    float lo, hi;
+  };
+  const Case cases[] = {
+      {"over the wall's top", {-8.45f, -4.08f}, {-0.7f, -0.1f}, 0.0f, 0.0f},
+      {"down through the wall", {-0.7f, -0.1f}, {1.6f, -5.0f}, 2.0f, 4.0f},
+      {"out of a pin set into the wall's top edge", {0.55f, -0.58f}, {8.3f, -3.6f}, 0.0f, 0.0f},
+      // Inside from x 10 to 13, the last 0.6 near the end pin not counted.
+      {"through the slope", {9, 1}, {13, 1}, 2.4f - 1e-3f, 2.4f + 1e-3f},
+      {"beside the slope", {9, 5}, {13, 5}, 0.0f, 0.0f},
+  };
+  for (const Case& c : cases) {
+    const float run = StageScenery::LongestRunInside(pieces, c.a, c.b, 0.6f);
+    EXPECT_GE(run, c.lo) << c.what;
+    EXPECT_LE(run, c.hi) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace Vorn

@@ -326,8 +326,8 @@ bool StageManager::RunsThroughScenery(glm::vec3 a, glm::vec3 b) const {
   const StageScenery* scenery = sc ? sc->gameObject().GetComponentInChildren<StageScenery>() : nullptr;
   if (!scenery) return false;
   const glm::vec2 origin(scenery->transform().position());
-  return StageScenery::LongestRunInside(scenery->pieces(), glm::vec2(a) - origin, glm::vec2(b) - origin,
-                                        kSceneryClearance) > kMaxRunInsideScenery;
+  return StageScenery::DeepestInside(scenery->pieces(), glm::vec2(a) - origin, glm::vec2(b) - origin,
+                                     kSceneryClearance) > kMaxDepthInsideScenery;
 }
 
 void StageManager::StartPlayer() {

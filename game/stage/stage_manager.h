@@ -80,11 +80,12 @@ class StageManager final : public engine::Component {
   PlayerController* playerController() const { return playerController_.Get(); }
   RopeController* expandingRope() const { return expandingRope_.Get(); }
   /// A pin's own reach into the scenery it is set in: the way between two pins may run inside
-  /// solid scenery this far from either pin (pins sit just inside a ledge's edge) ...
+  /// solid scenery this near either pin (pins sit just inside a ledge's edge) ...
   static constexpr float kSceneryClearance = 0.6f;
-  /// ... and no more than this anywhere else; a longer stretch inside is a rope through a wall,
-  /// which is not tied (it would rest inside the wall).
-  static constexpr float kMaxRunInsideScenery = 0.25f;
+  /// ... and elsewhere no deeper than this under its outline (a rope along a ground's top, its
+  /// pins 0.08 below it); deeper is a rope through a wall, which is not tied: pulled taut, it
+  /// would rest inside the wall.
+  static constexpr float kMaxDepthInsideScenery = 0.25f;
   /// True while the rope being laid hangs because it was let go over a pin it would reach only
   /// through scenery (the rope and its label show the warning colour until it is dragged on).
   bool IsRopeBlockedByScenery() const { return ropeBlocked_; }

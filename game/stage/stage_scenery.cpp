@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -80,16 +81,17 @@ std::vector<WorldBox> StageScenery::DrawnBoxes(const std::vector<Piece>& pieces)
   return out;
 }
 
-float StageScenery::LongestRunInside(const std::vector<Piece>& pieces, glm::vec2 a, glm::vec2 b, float clearance) {
+float StageScenery::DeepestInside(const std::vector<Piece>& pieces, glm::vec2 a, glm::vec2 b, float clearance) {
   const glm::vec2 d = b - a;
   const float length = glm::length(d);
   if (length <= 2.0f * clearance) return 0.0f;
   // The part of the line that counts, as parameters along a->b.
   const float from = clearance / length, to = 1.0f - clearance / length;
-  float longest = 0.0f;
+  float deepest = 0.0f;
+  std::vector<glm::vec2> poly;
   for (const Piece& p : pieces) {
-    // Clip the line against the piece's edges (Cyrus-Beck): a box is a polygon of four.
-    std::vector<glm::vec2> poly;
+    // A box is a polygon of four; both are counter-clockwise, the inside left of every edge.
+    poly.clear();
     if (p.kind == Kind::Slope) {
       for (glm::vec2 q : p.points) poly.push_back(p.position + q);
     } else {
@@ -98,26 +100,23 @@ float StageScenery::LongestRunInside(const std::vector<Piece>& pieces, glm::vec2
               p.position + glm::vec2(-h.x, h.y)};
     }
     if (poly.size() < 3) continue;
-    float enter = from, leave = to;
-    for (size_t i = 0; i < poly.size() && enter < leave; ++i) {
-      const glm::vec2 e0 = poly[i], e1 = poly[(i + 1) % poly.size()];
-      // Counter-clockwise: the inside is on the left of every edge.
-      const glm::vec2 inward(-(e1.y - e0.y), e1.x - e0.x);
-      const float denom = glm::dot(inward, d);
-      const float dist = glm::dot(inward, a - e0);
-      if (std::abs(denom) < 1e-9f) {
-        if (dist < 0.0f) enter = leave;  // parallel and outside
-        continue;
+    // Inside a convex outline, the depth is the least distance to its edges' lines: concave along
+    // the line, so a fine sampling finds its top.
+    constexpr int kSamples = 64;
+    for (int k = 0; k <= kSamples; ++k) {
+      const glm::vec2 q = a + d * (from + (to - from) * static_cast<float>(k) / kSamples);
+      float depth = std::numeric_limits<float>::max();
+      for (size_t i = 0; i < poly.size() && depth > 0.0f; ++i) {
+        const glm::vec2 e0 = poly[i], e1 = poly[(i + 1) % poly.size()];
+        const glm::vec2 edge = e1 - e0;
+        const float len = glm::length(edge);
+        if (len <= 0.0f) continue;
+        depth = std::min(depth, (edge.x * (q.y - e0.y) - edge.y * (q.x - e0.x)) / len);
       }
-      const float t = -dist / denom;
-      if (denom > 0.0f)
-        enter = std::max(enter, t);
-      else
-        leave = std::min(leave, t);
+      if (depth < std::numeric_limits<float>::max()) deepest = std::max(deepest, depth);
     }
-    if (leave > enter) longest = std::max(longest, (leave - enter) * length);
   }
-  return longest;
+  return deepest;
 }
 
 void StageScenery::ReadFields(engine::FieldReader& reader) {

@@ -47,10 +47,11 @@ class StageScenery final : public engine::Component {
   /// Any thread.
   static std::vector<WorldBox> DrawnBoxes(const std::vector<Piece>& pieces);
 
-  /// The longest stretch of the straight line a-b that lies inside one solid piece (pieces'
-  /// frame), counting only what is farther than `clearance` from both ends, so a pin set into a
-  /// ledge's edge does not count; 0 when the line passes clear. Any thread.
-  static float LongestRunInside(const std::vector<Piece>& pieces, glm::vec2 a, glm::vec2 b, float clearance);
+  /// How deep the straight line a-b goes into solid scenery (pieces' frame): the greatest
+  /// distance from a point of the line inside a piece to that piece's outline, counting only
+  /// points farther than `clearance` from both ends (a pin set into a ledge's edge); 0 when the
+  /// line passes clear. Any thread.
+  static float DeepestInside(const std::vector<Piece>& pieces, glm::vec2 a, glm::vec2 b, float clearance);
 
   std::string TypeName() const override { return "Vorn.StageScenery"; }
   void ReadFields(engine::FieldReader& reader) override;

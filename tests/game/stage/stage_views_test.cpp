@@ -91,7 +91,7 @@ TEST(SceneryViewsTest, ReachCoversTheTallestAndTheWidestScreen) {
   }
 }
 
-TEST(SceneryRunInsideTest, MeasuresTheStretchOfAStraightRopeInsideSolidScenery) {
+TEST(SceneryDepthTest, MeasuresHowDeepAStraightRopeGoesIntoSolidScenery) {
   using K = StageScenery::Kind;
   // Stage014's wall between two grounds, and a slope.
   StageScenery::Piece slope;
@@ -107,14 +107,15 @@ TEST(SceneryRunInsideTest, MeasuresTheStretchOfAStraightRopeInsideSolidScenery) 
   };
   const Case cases[] = {
       {"over the wall's top", {-8.45f, -4.08f}, {-0.7f, -0.1f}, 0.0f, 0.0f},
-      {"down through the wall", {-0.7f, -0.1f}, {1.6f, -5.0f}, 2.0f, 4.0f},
+      {"down through the wall", {-0.7f, -0.1f}, {1.6f, -5.0f}, 0.6f, 1.0f},
       {"out of a pin set into the wall's top edge", {0.55f, -0.58f}, {8.3f, -3.6f}, 0.0f, 0.0f},
-      // Inside from x 10 to 13, the last 0.6 near the end pin not counted.
-      {"through the slope", {9, 1}, {13, 1}, 2.4f - 1e-3f, 2.4f + 1e-3f},
+      {"along the ground's top from a pin 0.08 below it", {-20, -4.08f}, {-12, -3.6f}, 0.0f, 0.081f},
+      // 1 above the slope's base, between its slanted and its upright side.
+      {"through the slope", {9, 1}, {13, 1}, 1.0f - 1e-3f, 1.0f + 1e-3f},
       {"beside the slope", {9, 5}, {13, 5}, 0.0f, 0.0f},
   };
   for (const Case& c : cases) {
-    const float run = StageScenery::LongestRunInside(pieces, c.a, c.b, 0.6f);
+    const float run = StageScenery::DeepestInside(pieces, c.a, c.b, 0.6f);
     EXPECT_GE(run, c.lo) << c.what;
     EXPECT_LE(run, c.hi) << c.what;
   }

@@ -437,3 +437,21 @@ TEST_F(AssetLoaderTest, ResourcesTryVariantsInOrder) {
 }
 
 }  // namespace
+
+// A callback that force-releases the bundle it was just given, on a bundle already loaded: the
+// completion runs inside the request and takes the entry out of the list under it.
+TEST_F(AssetLoaderTest, ACallbackThatForceReleasesALoadedBundleLeavesNothingBehind) {
+  ServeOnNginx({{"a", {}}});
+  ASSERT_TRUE(Initialize());
+  auto first = Load("a");
+  ASSERT_TRUE(Wait([&] { return first->Done(); }));
+  std::optional<std::string> seen;
+  AssetLoader::LoadAsObservable<std::string>("a", "x.txt", false)
+      .Subscribe([&](const std::shared_ptr<std::string>& t) {
+        seen = *t;
+        AssetLoader::UnloadAsset("a", true, false);
+      }, [](std::exception_ptr) {}, [] {});
+  ASSERT_TRUE(Wait([&] { return seen.has_value(); }));
+  EXPECT_EQ(seen, "a");
+  ExpectAllReleased();
+}

@@ -38,21 +38,24 @@ constexpr int kExitUsage = 2;
 const char* const kUsage =
     "usage: vorn-stage check [--json] [--jobs N] [--content-dir DIR] [--stage-file FILE]\n"
     "                        [--asset-server URL [--asset-version V]] [NAME...]\n"
-    "       vorn-stage shot NAME|--stage-file FILE out.png [--solved] [--content-dir DIR] [--asset-server URL ...]\n"
+    "       vorn-stage shot NAME|--stage-file FILE out.png [--solved [--after N] | --title] [--size WxH]\n"
+    "                       [--content-dir DIR] [--asset-server URL ...]\n"
     "       vorn-stage format [--check] [--content-dir DIR] [NAME...]\n"
     "\n"
     "check   plays each stage of the master (or the named ones) headless in the main game: its\n"
     "        recorded solution must win; no rope, and the solution with any one rope left out,\n"
     "        must lose. Also refuses a master not numbered 1..N, a missing template, a stage\n"
     "        without start point, goal or pins, an empty rope-strength table or a strength\n"
-    "        below 1, and a solution naming pins that do not exist.\n"
+    "        below 1, a solution naming pins that do not exist, and a first view or goal zoom\n"
+    "        that would show past the drawn scenery on some screen shape.\n"
     "        --json prints one object per stage per line; --jobs runs that many stages at once\n"
     "        (default: the processors this process may use); --stage-file checks one template\n"
     "        file on its own, outside the master; --asset-server checks the stages as that\n"
     "        server serves them (its master and stage bundles, as `vorn --asset-server` plays\n"
     "        them), every session fetching them afresh.\n"
-    "shot    writes a picture of the stage on the in-game screen; --solved at the moment the\n"
-    "        solution's run is decided.\n"
+    "shot    writes a picture of the stage on the in-game screen before any rope is laid\n"
+    "        (--title: on the title screen); --solved at the moment the solution's run is\n"
+    "        decided, --after N frames later; --size: the picture's size (default 1334x750).\n"
     "format  rewrites the stages of the master (or the named ones) and their master entries\n"
     "        through the editor's saving code and prints the files that changed; --check writes\n"
     "        nothing and fails when any file would change.\n"
@@ -70,6 +73,9 @@ struct Args {
   std::string command;
   bool json = false;
   bool solved = false;
+  bool title = false;
+  int framesAfter = 0;
+  int width = 1334, height = 750;
   bool checkOnly = false;
   int jobs = 0;
   std::string contentDir;
@@ -97,6 +103,29 @@ std::optional<Args> Parse(int argc, char** argv, int* exitCode) {
       a.json = true;
     } else if (arg == "--solved") {
       a.solved = true;
+    } else if (arg == "--title") {
+      a.title = true;
+    } else if (arg == "--after") {
+      auto v = value("--after");
+      if (!v) return std::nullopt;
+      char* end = nullptr;
+      const long n = std::strtol(v->c_str(), &end, 10);
+      if (v->empty() || *end != '\0' || n < 0 || n > 36000) {
+        *exitCode = Usage("--after takes a number of frames from 0 to 36000");
+        return std::nullopt;
+      }
+      a.framesAfter = static_cast<int>(n);
+    } else if (arg == "--size") {
+      auto v = value("--size");
+      if (!v) return std::nullopt;
+      int w = 0, h = 0;
+      char tail = 0;
+      if (std::sscanf(v->c_str(), "%dx%d%c", &w, &h, &tail) != 2 || w < 16 || h < 16 || w > 4096 || h > 4096) {
+        *exitCode = Usage("--size takes WxH, each from 16 to 4096");
+        return std::nullopt;
+      }
+      a.width = w;
+      a.height = h;
     } else if (arg == "--check") {
       a.checkOnly = true;
     } else if (arg == "--jobs") {
@@ -392,7 +421,14 @@ int Shot(const Args& a) {
       a.stageFile.empty() ? Vorn::StageSource::Named(a.positional[0]) : Vorn::StageSource::File(a.stageFile);
   const std::filesystem::path out = a.positional.back();
   std::string error;
-  if (!Vorn::ShootStage(source, out, a.solved, CheckOptions(a), &error)) {
+  if (a.solved && a.title) return Usage("shot takes --solved or --title, not both");
+  Vorn::StageShot shot;
+  shot.solved = a.solved;
+  shot.title = a.title;
+  shot.framesAfter = a.framesAfter;
+  shot.width = a.width;
+  shot.height = a.height;
+  if (!Vorn::ShootStage(source, out, shot, CheckOptions(a), &error)) {
     std::fprintf(stderr, "vorn-stage: %s\n", error.c_str());
     return kExitFailed;
   }

@@ -124,7 +124,7 @@ TEST(VornStageTest, ServedStagesAreCheckedFromTheServersBundles) {
        {"Stage001", 1, {}, "Stage003"}});
   ASSERT_TRUE(served.Built()) << served.BuildOutput();
   testing_support::NginxServer nginx(served.Root());
-  const ToolRun run = Tool(
+  const ToolRun run = StageTool(
       {"check", "--json", "--jobs", "4", "--asset-server", nginx.Url("/"), "StageServed", "StageBroken", "Stage001"});
   EXPECT_EQ(run.exitCode, 1);
   std::map<std::string, json> by;
@@ -139,7 +139,7 @@ TEST(VornStageTest, ServedStagesAreCheckedFromTheServersBundles) {
   EXPECT_EQ(by["Stage001"]["pass"], true) << by["Stage001"].dump();
   EXPECT_EQ(by["Stage001"]["runs"].size(), 4u) << by["Stage001"].dump();
 
-  const ToolRun local = Tool({"check", "--json", "StageServed"});
+  const ToolRun local = StageTool({"check", "--json", "StageServed"});
   EXPECT_EQ(local.exitCode, 1);
   EXPECT_NE(local.out.find("the stage master has no entry for 'StageServed'"), std::string::npos) << local.out;
 }

@@ -15,6 +15,9 @@
 
 namespace Vorn::editor_test {
 
+/// The editor session the tests drive.
+inline StageEditorSession& S() { return StageEditorSession::Instance(); }
+
 class EditorWindow {
  public:
   explicit EditorWindow(testing_support::EngineHarness& h) : h_(h) {

@@ -12,8 +12,6 @@
 namespace Vorn::editor_test {
 namespace {
 
-StageEditorSession& S() { return StageEditorSession::Instance(); }
-
 using Keys = std::vector<engine::KeyEvent>;
 const Keys kSelectAll = {{"left ctrl", true}, {"a", true}, {"a", false}, {"left ctrl", false}};
 

@@ -21,8 +21,6 @@
 namespace Vorn::editor_test {
 namespace {
 
-StageEditorSession& S() { return StageEditorSession::Instance(); }
-
 TEST(StageEditorKeysTest, DeleteUndoDuplicateAndGridKeysEditTheSelection) {
   EditorEnv env;
   CopyWholeContent(env);

@@ -147,9 +147,10 @@ int main(int argc, char** argv) {
   const std::string usage =
       engine::CommandLine::Usage("vorn") + "Game options:\n" + kEditorUsage + Vorn::AutoplayCommandLine::Usage();
   // The game's own options first; the engine reads what is left.
-  auto autoplay = error.empty() ? Vorn::AutoplayCommandLine::Parse(args, &error) : std::nullopt;
-  engine::Result<engine::CommandLine> options = engine::Error{error};
-  if (autoplay) options = engine::CommandLine::Parse(autoplay->rest);
+  engine::Result<Vorn::AutoplayCommandLine> autoplay = engine::Error{error};
+  if (error.empty()) autoplay = Vorn::AutoplayCommandLine::Parse(args);
+  engine::Result<engine::CommandLine> options =
+      autoplay ? engine::CommandLine::Parse(autoplay->rest) : engine::Result<engine::CommandLine>(autoplay.GetError());
   if (!options) {
     error = options.ErrorText();
     std::fprintf(stderr, "vorn: %s\n%s", error.c_str(), usage.c_str());

@@ -23,13 +23,13 @@ Result<std::shared_ptr<AudioClip>> ReadClip(const std::string& path) {
   return clip;
 }
 
-std::shared_ptr<void> ReadBundledClip(ByteView bytes, const std::string& source,
-                                      const std::shared_ptr<TemplateInstances>&, std::string* error) {
-  if (!AudioDevice::Open()) {
-    *error = "no audio device to decode '" + source + "' with";
-    return nullptr;
-  }
-  return detail::MixerDecodeBytes(bytes.data(), bytes.size(), source, error);
+Result<std::shared_ptr<AudioClip>> ReadBundledClip(ByteView bytes, const std::string& source,
+                                                   const std::shared_ptr<TemplateInstances>&) {
+  if (!AudioDevice::Open()) return Error{"no audio device to decode '" + source + "' with"};
+  std::string error;
+  std::shared_ptr<AudioClip> clip = detail::MixerDecodeBytes(bytes.data(), bytes.size(), source, &error);
+  if (!clip) return Error{error.empty() ? source + ": cannot be decoded" : error};
+  return clip;
 }
 
 }  // namespace

@@ -48,12 +48,9 @@ State& S() {
 [[maybe_unused]] const bool kResetRegistered =
     (EngineReset::Register("engine.bundles", [] { AssetBundle::Reset(); }), true);
 
-std::optional<nlohmann::ordered_json> ParseJson(ByteView bytes, const std::string& source, std::string* error) {
+Result<nlohmann::ordered_json> ParseJson(ByteView bytes, const std::string& source) {
   auto j = nlohmann::ordered_json::parse(bytes.begin(), bytes.end(), nullptr, false);
-  if (j.is_discarded()) {
-    *error = source + ": not valid JSON";
-    return std::nullopt;
-  }
+  if (j.is_discarded()) return Error{source + ": not valid JSON"};
   return j;
 }
 
@@ -63,32 +60,33 @@ void RegisterDefaultReaders() {
   s.defaultsRegistered = true;
   AssetBundle::RegisterReader<Template>(
       ".json",
-      [](ByteView bytes, const std::string& source, const std::shared_ptr<TemplateInstances>& instances,
-         std::string* error) -> std::shared_ptr<void> {
+      [](ByteView bytes, const std::string& source,
+         const std::shared_ptr<TemplateInstances>& instances) -> Result<std::shared_ptr<Template>> {
         // Templates keep the plain object model, as those read from the content folder do.
         auto j = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
-        if (j.is_discarded() || !j.is_object()) {
-          *error = source + (j.is_discarded() ? ": not valid JSON" : ": a template must be one JSON object");
-          return nullptr;
-        }
+        if (j.is_discarded()) return Error{source + ": not valid JSON"};
+        if (!j.is_object()) return Error{source + ": a template must be one JSON object"};
         return std::const_pointer_cast<Template>(Template::FromJson(std::move(j), source, instances));
       });
   AssetBundle::RegisterReader<nlohmann::ordered_json>(
       ".json",
-      [](ByteView bytes, const std::string& source, const std::shared_ptr<TemplateInstances>&,
-         std::string* error) -> std::shared_ptr<void> {
-        auto j = ParseJson(bytes, source, error);
-        if (!j) return nullptr;
+      [](ByteView bytes, const std::string& source,
+         const std::shared_ptr<TemplateInstances>&) -> Result<std::shared_ptr<nlohmann::ordered_json>> {
+        auto j = ParseJson(bytes, source);
+        if (!j) return j.GetError();
         return std::make_shared<nlohmann::ordered_json>(std::move(*j));
       });
   AssetBundle::RegisterReader<std::string>(
-      "", [](ByteView bytes, const std::string&, const std::shared_ptr<TemplateInstances>&, std::string*) {
-        return std::static_pointer_cast<void>(std::make_shared<std::string>(bytes.begin(), bytes.end()));
+      "",
+      [](ByteView bytes, const std::string&,
+         const std::shared_ptr<TemplateInstances>&) -> Result<std::shared_ptr<std::string>> {
+        return std::make_shared<std::string>(bytes.begin(), bytes.end());
       });
-  AssetBundle::RegisterReader<Bytes>(
-      "", [](ByteView bytes, const std::string&, const std::shared_ptr<TemplateInstances>&, std::string*) {
-        return std::static_pointer_cast<void>(std::make_shared<Bytes>(bytes.begin(), bytes.end()));
-      });
+  AssetBundle::RegisterReader<Bytes>("",
+                                     [](ByteView bytes, const std::string&,
+                                        const std::shared_ptr<TemplateInstances>&) -> Result<std::shared_ptr<Bytes>> {
+                                       return std::make_shared<Bytes>(bytes.begin(), bytes.end());
+                                     });
 }
 
 struct AssetEntry {
@@ -317,11 +315,12 @@ Result<std::shared_ptr<void>> AssetBundle::LoadErased(const std::string& name, s
         if (auto it = impl.loaded.find(key); it != impl.loaded.end()) return it->second;
         auto bytes = impl.parsed.zip->Read(a.index);
         if (!bytes) return Error{"Bundle '" + name_ + "': " + bytes.ErrorText()};
-        std::string error;
         const std::string source = "bundle '" + name_ + "': " + std::string(kBundleAssetFolder) + a.path;
-        auto asset = r.reader(*bytes, source, impl.instances, &error);
-        if (!asset) return Error{error.empty() ? source + ": cannot be read" : error};
-        impl.loaded[key] = asset;
+        auto asset = r.reader(*bytes, source, impl.instances);
+        if (!asset) return asset.GetError();
+        // A reader that gives nothing has failed, whatever it says.
+        if (!*asset) return Error{source + ": cannot be read"};
+        impl.loaded[key] = *asset;
         return asset;
       }
     }

@@ -63,10 +63,12 @@ class AssetBundleHandle {
 /// handles. While open, its scenes load by name through SceneManager. Main thread only.
 class AssetBundle {
  public:
-  /// Reads an asset of one type from an entry's bytes; null with *error set when it cannot.
-  using Reader =
-      std::function<std::shared_ptr<void>(ByteView bytes, const std::string& source,
-                                          const std::shared_ptr<TemplateInstances>& instances, std::string* error)>;
+  /// Reads an asset of one type from an entry's bytes (source names the entry for messages;
+  /// instances are the bundle's, for templates): the asset, or an error naming the entry.
+  template <class T>
+  using TypedReader = std::function<Result<std::shared_ptr<T>>(ByteView bytes, const std::string& source,
+                                                               const std::shared_ptr<TemplateInstances>& instances)>;
+  using Reader = TypedReader<void>;
 
   /// Opens a bundle from its bytes (kept by the bundle). Fails when the bytes are no bundle of a
   /// readable format version, break a limit, hold an entry name that is no content name, or when
@@ -84,10 +86,18 @@ class AssetBundle {
   static void UnloadAllAssetBundles(bool unloadAllObjects);
 
   /// Registers how entries with extension ext (".json", ".txt", or "" for any extension) read as
-  /// type T. A type may have several; a load takes them in registration order.
+  /// type T. A type may have several; a load takes them in registration order. Registering an
+  /// extension again replaces its reader. A reader's error becomes the load's failure.
   template <class T>
-  static void RegisterReader(const std::string& ext, Reader reader) {
-    RegisterReaderErased(typeid(T), ext, std::move(reader));
+  static void RegisterReader(const std::string& ext, TypedReader<T> read) {
+    RegisterReaderErased(
+        typeid(T), ext,
+        [read = std::move(read)](ByteView bytes, const std::string& source,
+                                 const std::shared_ptr<TemplateInstances>& instances) -> Result<std::shared_ptr<void>> {
+          Result<std::shared_ptr<T>> r = read(bytes, source, instances);
+          if (!r) return r.GetError();
+          return std::static_pointer_cast<void>(*r);
+        });
   }
 
   const std::string& name() const { return name_; }

@@ -23,17 +23,13 @@ namespace {
 // Pictures in bundles decode from the entry's bytes, as a downloaded picture does.
 void RegisterBundleImageReaders() {
   for (const char* ext : {".png", ".jpg", ".jpeg"})
-    AssetBundle::RegisterReader<Image>(
-        ext,
-        [](ByteView bytes, const std::string& source, const std::shared_ptr<TemplateInstances>&,
-           std::string* error) -> std::shared_ptr<void> {
-          auto image = DecodeImageBytes(bytes, source);
-          if (!image) {
-            *error = source + ": " + image.ErrorText();
-            return nullptr;
-          }
-          return std::const_pointer_cast<Image>(image.Value());
-        });
+    AssetBundle::RegisterReader<Image>(ext,
+                                       [](ByteView bytes, const std::string& source,
+                                          const std::shared_ptr<TemplateInstances>&) -> Result<std::shared_ptr<Image>> {
+                                         auto image = DecodeImageBytes(bytes, source);
+                                         if (!image) return Error{source + ": " + image.ErrorText()};
+                                         return std::const_pointer_cast<Image>(image.Value());
+                                       });
 }
 
 bool gBooted = false;

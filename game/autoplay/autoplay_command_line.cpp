@@ -7,15 +7,11 @@
 
 namespace Vorn {
 
-std::optional<AutoplayCommandLine> AutoplayCommandLine::Parse(const std::vector<std::string>& args,
-                                                              std::string* error) {
+engine::Result<AutoplayCommandLine> AutoplayCommandLine::Parse(const std::vector<std::string>& args) {
   AutoplayCommandLine c;
   std::string report;
   bool hasReport = false;
-  auto fail = [&](const std::string& m) -> std::optional<AutoplayCommandLine> {
-    if (error) *error = m;
-    return std::nullopt;
-  };
+  auto fail = [](const std::string& m) -> engine::Result<AutoplayCommandLine> { return engine::Error{m}; };
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     const bool hasValue = i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/result.h"
 #include "game/autoplay/autoplay.h"
 
 namespace Vorn {
@@ -18,9 +19,9 @@ struct AutoplayCommandLine {
 
   static constexpr int kMaxStages = 100000;
 
-  /// Takes the autoplay options out of args; nullopt with *error naming the bad one (a report
-  /// file without --autoplay is one).
-  static std::optional<AutoplayCommandLine> Parse(const std::vector<std::string>& args, std::string* error);
+  /// Takes the autoplay options out of args; an error naming the bad one (a report file without
+  /// --autoplay is one).
+  static engine::Result<AutoplayCommandLine> Parse(const std::vector<std::string>& args);
   /// The lines --help adds for them.
   static std::string Usage();
 };

@@ -76,6 +76,48 @@ TEST_F(AssetBundleTest, AssetsLoadByPathFileNameAndTypeAndStayTheSame) {
   EXPECT_EQ(b->GetAllScenePaths(), std::vector<std::string>{"BundledScene"});
 }
 
+struct Note {
+  std::string text;
+};
+
+// A reader's error is the load's failure, word for word; a reader that gives nothing fails too.
+TEST_F(AssetBundleTest, AReadersErrorBecomesTheLoadsFailure) {
+  AssetBundle::RegisterReader<Note>(
+      ".note",
+      [](engine::ByteView bytes, const std::string& source,
+         const std::shared_ptr<engine::TemplateInstances>&) -> engine::Result<std::shared_ptr<Note>> {
+        std::string text(bytes.begin(), bytes.end());
+        if (text == "bad") return engine::Error{source + ": a bad note"};
+        if (text == "none") return std::shared_ptr<Note>();
+        return std::make_shared<Note>(Note{text});
+      });
+  BundleWriter w("notes");
+  w.AddAsset("Good.note", Text("fine"));
+  w.AddAsset("Bad.note", Text("bad"));
+  w.AddAsset("None.note", Text("none"));
+  w.AddAsset("List.json", Text("[1, 2]"));
+  w.AddAsset("Broken.json", Text("{"));
+  auto opened = AssetBundle::LoadFromMemory(w.Finish().Value());
+  ASSERT_TRUE(opened) << opened.ErrorText();
+  AssetBundle* b = opened->Get();
+  auto good = b->LoadAsset<Note>("Good");
+  ASSERT_TRUE(good) << good.ErrorText();
+  EXPECT_EQ((*good)->text, "fine");
+  struct Failure {
+    const char* asset;
+    bool asTemplate;
+    const char* says;
+  };
+  for (const Failure& f : {Failure{"Bad", false, "assets/Bad.note: a bad note"},
+                           Failure{"None", false, "assets/None.note: cannot be read"},
+                           Failure{"List", true, "assets/List.json: a template must be one JSON object"},
+                           Failure{"Broken", true, "assets/Broken.json: not valid JSON"}}) {
+    const std::string error =
+        f.asTemplate ? b->LoadAsset<engine::Template>(f.asset).ErrorText() : b->LoadAsset<Note>(f.asset).ErrorText();
+    EXPECT_NE(error.find(f.says), std::string::npos) << f.asset << ": " << error;
+  }
+}
+
 TEST_F(AssetBundleTest, OpensFromAFileAndRefusesASecondBundleOfTheSameNameOrScene) {
   testing_support::TempDir dir;
   const Bytes bytes = SampleBundle();

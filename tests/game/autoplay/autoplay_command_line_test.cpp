@@ -26,11 +26,10 @@ class AutoplayCommandLineTest : public ::testing::TestWithParam<Case> {};
 
 TEST_P(AutoplayCommandLineTest, Parses) {
   const Case& c = GetParam();
-  std::string error;
-  auto parsed = AutoplayCommandLine::Parse(c.args, &error);
-  ASSERT_EQ(parsed.has_value(), c.ok) << error;
+  auto parsed = AutoplayCommandLine::Parse(c.args);
+  ASSERT_EQ(parsed.IsOk(), c.ok) << parsed.ErrorText();
   if (!c.ok) {
-    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(parsed.ErrorText().empty());
     return;
   }
   EXPECT_EQ(parsed->options.has_value(), c.stages > 0);

@@ -15,12 +15,12 @@ phase_done() {
 }
 bash scripts/install-deps.sh
 cmake --preset dev >/dev/null
-# Budget: the build.
+# Budget: the build, 860 s (the sanitizer build from nothing; most of the run).
 cmake --build --preset dev
 phase_done "build"
 # Headless runs need no display or sound device.
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
-# Budget: every test in a process of its own, one per core (extra arguments go to CTest).
+# Budget: every test in a process of its own, one per core (extra arguments go to CTest), 195 s.
 ctest --preset dev --parallel "$(nproc)" "$@"
 phase_done "ctest"
 export VORN_CONTENT_DIR="$PWD/content"
@@ -53,21 +53,21 @@ shards_of() {
   esac
 }
 failed=0
-# Budget: the whole and shuffled runs.
+# Budget: the whole and shuffled runs, 175 s.
 for exe in $(find build/dev/tests -maxdepth 1 -name 'test_*' -type f -perm -u+x | sort); do
   n=$(shards_of "$exe")
   for ((i = 0; i < n; i++)); do echo "$n $exe $i"; done
 done | sort -s -k1,1nr | xargs -r -P "$(nproc)" -L1 bash -c 'whole_run "$2" "$3" "$1" "$0"' "$logs" || failed=1
 phase_done "whole and shuffled runs"
 # Every stage of the content: won by its recorded solution, lost without any one of its ropes.
-# Budget: the stage check (one child process per stage, one per core).
+# Budget: the stage check (one child process per stage, one per core), 60 s.
 if ! build/dev/app/vorn-stage check; then
   echo "FAILED vorn-stage check"
   failed=1
 fi
 phase_done "vorn-stage check"
 # Two classes under one name link into one set of members and crash at run time.
-# Budget: check-odr and the format check together.
+# Budget: check-odr and the format check together, 25 s.
 if ! bash scripts/check-odr.sh build/dev; then
   echo "FAILED scripts/check-odr.sh"
   failed=1

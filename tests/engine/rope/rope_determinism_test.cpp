@@ -78,7 +78,10 @@ TEST_F(RopeDeterminism, AnotherProcessOfTheSameBinaryGetsTheSameBits) {
   std::string file = (std::filesystem::temp_directory_path() / ("vorn-rope-det-" + std::to_string(getpid()))).string();
   // Resolved here: inside the shell /proc/self/exe would be the shell.
   std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-  std::string cmd = "VORN_ROPE_DETERMINISM_OUT=" + file + " '" + self +
+  // The child runs this one test whatever shard of a sharded run the parent is: inherited, gtest's
+  // sharding would hand the child's single test to shard 0 and an other shard's child would run none.
+  std::string cmd = "unset GTEST_SHARD_INDEX GTEST_TOTAL_SHARDS GTEST_SHARD_STATUS_FILE; "
+                    "VORN_ROPE_DETERMINISM_OUT=" + file + " '" + self +
                     "' --gtest_filter=RopeDeterminism.AnotherProcessOfTheSameBinaryGetsTheSameBits > /dev/null 2>&1";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
   Outcome mine = Run();

@@ -596,25 +596,28 @@ void JudgeStoredVerdicts(const Args& a, const std::string& self, std::vector<Sta
   std::filesystem::path root;
   if (!ReadSolveInputs(solveArgs, &inputs, &failures, &root)) return;
   std::vector<Vorn::SolveStage> again;
+  // A stage the master lists twice gets its verdict's reasons at each of its entries.
+  auto addTo = [&](const std::string& name, const std::string& problem) {
+    for (StageVerdict& v : *verdicts)
+      if (v.stageNo > 0 && v.name == name) v.problems.push_back(problem);
+  };
   for (const Vorn::SolveStage& s : inputs) {
-    auto v = std::find_if(verdicts->begin(), verdicts->end(), [&](const StageVerdict& x) { return x.name == s.name; });
     std::optional<Vorn::StageSearchVerdict> stored;
     if (std::optional<std::string> problem = StoredVerdictProblem(root, s, &stored)) {
-      v->problems.push_back(*problem);
+      addTo(s.name, *problem);
       again.push_back(s);
       continue;
     }
-    for (const std::string& reason : Vorn::SearchVerdictReasons(*stored, a.margin)) v->problems.push_back(reason);
+    for (const std::string& reason : Vorn::SearchVerdictReasons(*stored, a.margin)) addTo(s.name, reason);
   }
   if (again.empty()) return;
   Args fresh = a;
   fresh.replays = true;
   for (const Vorn::SolveResult& r :
        Vorn::SolveStages(platform::SystemProcesses(), again, SolveOptionsFor(fresh, self, !a.json))) {
-    auto v = std::find_if(verdicts->begin(), verdicts->end(), [&](const StageVerdict& x) { return x.name == r.verdict.stage; });
-    for (const std::string& p : r.problems) v->problems.push_back("search: " + p);
+    for (const std::string& p : r.problems) addTo(r.verdict.stage, "search: " + p);
     for (const std::string& reason : Vorn::SearchVerdictReasons(r.verdict, a.margin))
-      v->problems.push_back("search again: " + reason);
+      addTo(r.verdict.stage, "searched again: " + reason);
   }
 }
 

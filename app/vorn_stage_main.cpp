@@ -545,11 +545,12 @@ int Solve(const Args& a, const std::string& self) {
   std::vector<std::string> failures;
   std::filesystem::path root;
   if (!ReadSolveInputs(a, &inputs, &failures, &root)) return kExitUsage;
-  const std::vector<Vorn::SolveResult> results =
-      Vorn::SolveStages(platform::SystemProcesses(), inputs, SolveOptionsFor(a, self, true));
   bool passed = failures.empty();
   for (const std::string& f : failures) std::printf("%s\n", f.c_str());
-  for (const Vorn::SolveResult& r : results) {
+  // Each stage is reported, and stored, as soon as it is done: a long run stopped half way keeps
+  // the stages it finished.
+  Vorn::SolveOptions options = SolveOptionsFor(a, self, true);
+  options.stageDone = [&](const Vorn::SolveResult& r) {
     const Vorn::StageSearchVerdict& v = r.verdict;
     std::vector<std::string> reasons = r.problems;
     for (const std::string& reason : Vorn::SearchVerdictReasons(v, a.margin)) reasons.push_back(reason);
@@ -579,7 +580,9 @@ int Solve(const Args& a, const std::string& self) {
     } else if (a.store) {
       std::printf("  not stored: %s\n", a.replays ? "the search had problems" : "--no-replays leaves the verdict incomplete");
     }
-  }
+    std::fflush(stdout);
+  };
+  Vorn::SolveStages(platform::SystemProcesses(), inputs, options);
   return passed ? 0 : kExitFailed;
 }
 

@@ -36,6 +36,7 @@ struct StageState {
   size_t pendingReplays = 0;
   std::vector<RopeSetIndices> winners;
   bool searchDone = false;
+  bool reported = false;
   SolveResult result;
 };
 
@@ -63,10 +64,14 @@ class Solver {
 
   std::vector<SolveResult> Run() {
     if (scratch_.path().empty()) {
-      for (size_t i = 0; i < stages_.size(); ++i) Fail(i, "cannot make a scratch folder");
+      for (size_t i = 0; i < stages_.size(); ++i) {
+        Fail(i, "cannot make a scratch folder");
+        states_[i].searchDone = true;
+      }
       return Results();
     }
     for (size_t i = 0; i < stages_.size(); ++i) Begin(i);
+    ReportDone();  // stages with nothing to play
     const int jobs = std::max(1, options_.jobs);
     while (!queue_.empty() || !running_.empty()) {
       while (!queue_.empty() && static_cast<int>(running_.size()) < jobs) StartNext();
@@ -219,6 +224,7 @@ class Solver {
       }
     }
     Report();
+    ReportDone();
   }
 
   void Fail(size_t i, const std::string& problem) {
@@ -233,17 +239,33 @@ class Solver {
     for (const Batch& b : queue_) p.waiting += static_cast<long>(b.sets.size() + b.replays.size());
     for (const RunningChild& c : running_) p.waiting += static_cast<long>(c.batch.sets.size() + c.batch.replays.size());
     p.stages = stages_.size();
-    for (const StageState& st : states_) p.stagesDone += st.searchDone && st.pendingReplays == 0 ? 1 : 0;
+    for (const StageState& st : states_) p.stagesDone += IsDone(st) ? 1 : 0;
     options_.progress(p);
   }
 
+  static bool IsDone(const StageState& st) { return st.searchDone && st.pendingReplays == 0 && st.pendingSets == 0; }
+
+  static void SortWins(StageState& st) {
+    auto& wins = st.result.verdict.wins;
+    std::stable_sort(wins.begin(), wins.end(), [](const FoundRopeSet& a, const FoundRopeSet& b) {
+      return a.cost < b.cost || (a.cost == b.cost && a.ropes < b.ropes);
+    });
+  }
+
+  void ReportDone() {
+    for (StageState& st : states_) {
+      if (st.reported || !IsDone(st)) continue;
+      st.reported = true;
+      SortWins(st);
+      if (options_.stageDone) options_.stageDone(st.result);
+    }
+  }
+
   std::vector<SolveResult> Results() {
+    ReportDone();
     std::vector<SolveResult> out;
     for (StageState& st : states_) {
-      auto& wins = st.result.verdict.wins;
-      std::stable_sort(wins.begin(), wins.end(), [](const FoundRopeSet& a, const FoundRopeSet& b) {
-        return a.cost < b.cost || (a.cost == b.cost && a.ropes < b.ropes);
-      });
+      SortWins(st);
       out.push_back(std::move(st.result));
     }
     return out;

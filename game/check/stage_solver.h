@@ -38,6 +38,12 @@ struct SolveProgress {
   size_t stages = 0;
 };
 
+/// A stage's search: its verdict (complete only when problems is empty) and what went wrong.
+struct SolveResult {
+  StageSearchVerdict verdict;
+  std::vector<std::string> problems;
+};
+
 struct SolveOptions {
   /// The child's command up to the stage's words: {program, "solve-one", maybe "--content-dir", dir}.
   std::vector<std::string> childCommand;
@@ -52,12 +58,9 @@ struct SolveOptions {
   /// Sets one child plays (each in a fork of one opened stage).
   int setsPerChild = 10;
   std::function<void(const SolveProgress&)> progress;
-};
-
-/// A stage's search: its verdict (complete only when problems is empty) and what went wrong.
-struct SolveResult {
-  StageSearchVerdict verdict;
-  std::vector<std::string> problems;
+  /// Called once per stage, as soon as its search and replays are all back (so a long run that is
+  /// stopped keeps what it finished); its winning sets are in cost order by then.
+  std::function<void(const SolveResult&)> stageDone;
 };
 
 /// Plays every set of RopeSetsOfSize, size by size from one (each size's winners prune the next),

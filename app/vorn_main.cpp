@@ -76,23 +76,6 @@ bool TakeValueSwitch(std::vector<std::string>& args, const std::string& name, st
   return true;
 }
 
-// Served stages come over HTTP(S) only; a version is one folder name.
-bool CheckAssetServer(const std::string& url, const std::string& version, std::string* error) {
-  if (!url.empty() && url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0) {
-    *error = "--asset-server takes an http:// or https:// URL";
-    return false;
-  }
-  if (version.find_first_of("/\\") != std::string::npos || version == "." || version == "..") {
-    *error = "--asset-version takes one folder name";
-    return false;
-  }
-  if (!version.empty() && url.empty()) {
-    *error = "--asset-version needs --asset-server";
-    return false;
-  }
-  return true;
-}
-
 // The game's own switch, taken out before the engine reads the rest: `--editor [NAME]`.
 bool TakeEditorSwitch(std::vector<std::string>& args, std::string* stageName, std::string* error) {
   bool found = false;
@@ -159,7 +142,8 @@ int main(int argc, char** argv) {
   std::string assetServer, assetVersion;
   if (error.empty() && TakeValueSwitch(args, "--asset-server", &assetServer, &error) &&
       TakeValueSwitch(args, "--asset-version", &assetVersion, &error))
-    CheckAssetServer(assetServer, assetVersion, &error);
+    if (engine::Result<void> served = Vorn::ServedStages::CheckOptions(assetServer, assetVersion); !served)
+      error = served.ErrorText();
   const std::string usage =
       engine::CommandLine::Usage("vorn") + "Game options:\n" + kEditorUsage + Vorn::AutoplayCommandLine::Usage();
   // The game's own options first; the engine reads what is left.

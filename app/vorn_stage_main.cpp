@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/bundle/asset_bundle.h"
 #include "engine/core/content_paths.h"
 #include "engine/core/file_io.h"
 #include "engine/core/log.h"
@@ -29,6 +30,7 @@
 #include "game/editor/stage_document.h"
 #include "game/editor/stage_saver.h"
 #include "game/stage/master_data_manager.h"
+#include "game/stage/served_stages.h"
 #include "game/stage/stage_name.h"
 #include "platform/process/processes.h"
 
@@ -40,17 +42,20 @@ constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 
 const char* const kUsage =
-    "usage: vorn-stage check [--json] [--jobs N] [--margin M] [--content-dir DIR] [--stage-file FILE] [NAME...]\n"
+    "usage: vorn-stage check [--json] [--jobs N] [--margin M] [--content-dir DIR] [--stage-file FILE]\n"
+    "                        [--asset-server URL [--asset-version V]] [NAME...]\n"
     "       vorn-stage solve [--store] [--both-ways] [--no-replays] [--jobs N] [--margin M] [--content-dir DIR]\n"
     "                        [--stage-file FILE] [NAME...]\n"
-    "       vorn-stage shot NAME|--stage-file FILE out.png [--solved] [--content-dir DIR]\n"
+    "       vorn-stage shot NAME|--stage-file FILE out.png [--solved [--after N] | --title] [--size WxH]\n"
+    "                       [--content-dir DIR] [--asset-server URL ...]\n"
     "       vorn-stage format [--check] [--content-dir DIR] [NAME...]\n"
     "\n"
     "check   plays each stage of the master (or the named ones) headless in the main game: its\n"
     "        recorded solution must win; no rope, and the solution with any one rope left out,\n"
     "        must lose. Also refuses a master not numbered 1..N, a missing template, a stage\n"
     "        without start point, goal or pins, an empty rope-strength table or a strength\n"
-    "        below 1, and a solution naming pins that do not exist.\n"
+    "        below 1, a solution naming pins that do not exist, and a first view or goal zoom\n"
+    "        that would show past the drawn scenery on some screen shape.\n"
     "        A master stage also needs its stored search verdict (content/verdicts/NAME.json) made\n"
     "        for its file as it is and for this simulation version: it fails when a set of fewer\n"
     "        ropes, or one more than --margin (default 1.0) cheaper than the solution, wins, or a\n"
@@ -58,7 +63,9 @@ const char* const kUsage =
     "        (the stage is searched again to say what a new one would hold).\n"
     "        --json prints one object per stage per line; --jobs runs that many stages at once\n"
     "        (default: the processors this process may use); --stage-file checks one template\n"
-    "        file on its own, outside the master (no stored verdict is asked for).\n"
+    "        file on its own, outside the master; --asset-server checks the stages as that\n"
+    "        server serves them (its master and stage bundles, as `vorn --asset-server` plays\n"
+    "        them), every session fetching them afresh. Neither asks for a stored verdict.\n"
     "solve   searches the rope sets of each stage of the master (or the named ones): every set of\n"
     "        pins within the single-rope limit and the budget, one size after another, a set\n"
     "        holding a smaller winning set left out; each rope laid from the pin nearer the\n"
@@ -66,8 +73,9 @@ const char* const kUsage =
     "        its cost, replays the solution under a hand's and a window's differences\n"
     "        (--no-replays: not), and fails a stage as check does. --store writes each stage's\n"
     "        verdict to content/verdicts/ (stages whose search had problems are not written).\n"
-    "shot    writes a picture of the stage on the in-game screen; --solved at the moment the\n"
-    "        solution's run is decided.\n"
+    "shot    writes a picture of the stage on the in-game screen before any rope is laid\n"
+    "        (--title: on the title screen); --solved at the moment the solution's run is\n"
+    "        decided, --after N frames later; --size: the picture's size (default 1334x750).\n"
     "format  rewrites the stages of the master (or the named ones) and their master entries\n"
     "        through the editor's saving code and prints the files that changed; --check writes\n"
     "        nothing and fails when any file would change.\n"
@@ -85,10 +93,15 @@ struct Args {
   std::string command;
   bool json = false;
   bool solved = false;
+  bool title = false;
+  int framesAfter = 0;
+  int width = 1334, height = 750;
   bool checkOnly = false;
   int jobs = 0;
   std::string contentDir;
   std::string stageFile;
+  std::string assetServer;
+  std::string assetVersion;
   int run = -1;
   bool store = false;
   bool bothWays = false;
@@ -116,6 +129,29 @@ std::optional<Args> Parse(int argc, char** argv, int* exitCode) {
       a.json = true;
     } else if (arg == "--solved") {
       a.solved = true;
+    } else if (arg == "--title") {
+      a.title = true;
+    } else if (arg == "--after") {
+      auto v = value("--after");
+      if (!v) return std::nullopt;
+      char* end = nullptr;
+      const long n = std::strtol(v->c_str(), &end, 10);
+      if (v->empty() || *end != '\0' || n < 0 || n > 36000) {
+        *exitCode = Usage("--after takes a number of frames from 0 to 36000");
+        return std::nullopt;
+      }
+      a.framesAfter = static_cast<int>(n);
+    } else if (arg == "--size") {
+      auto v = value("--size");
+      if (!v) return std::nullopt;
+      int w = 0, h = 0;
+      char tail = 0;
+      if (std::sscanf(v->c_str(), "%dx%d%c", &w, &h, &tail) != 2 || w < 16 || h < 16 || w > 4096 || h > 4096) {
+        *exitCode = Usage("--size takes WxH, each from 16 to 4096");
+        return std::nullopt;
+      }
+      a.width = w;
+      a.height = h;
     } else if (arg == "--check") {
       a.checkOnly = true;
     } else if (arg == "--jobs") {
@@ -165,6 +201,15 @@ std::optional<Args> Parse(int argc, char** argv, int* exitCode) {
         return std::nullopt;
       }
       a.replayIndices.push_back(k);
+    } else if (arg == "--asset-server" || arg == "--asset-version") {
+      auto v = value(arg.c_str());
+      if (!v) return std::nullopt;
+      std::string& slot = arg == "--asset-server" ? a.assetServer : a.assetVersion;
+      if (!slot.empty() || v->empty()) {
+        *exitCode = Usage(arg + " takes one value, once");
+        return std::nullopt;
+      }
+      slot = *v;
     } else if (arg == "--run") {  // for the tool's own children
       auto v = value("--run");
       if (!v) return std::nullopt;
@@ -188,6 +233,8 @@ Vorn::StageCheckOptions CheckOptions(const Args& a) {
   Vorn::StageCheckOptions o;
   o.contentRoot = a.contentDir;
   o.onlyRun = a.run;
+  o.assetServer = a.assetServer;
+  o.assetVersion = a.assetVersion;
   return o;
 }
 
@@ -203,22 +250,43 @@ int CheckOne(const Args& a) {
   return v.Passed() ? 0 : kExitFailed;
 }
 
-// The master and its check, read in a session of their own.
+// The served text of a stage template, from the first open bundle that holds it.
+std::optional<std::string> ServedTemplateText(const std::string& name) {
+  for (const engine::AssetBundleHandle& b : Vorn::ServedStages::OpenBundles()) {
+    engine::AssetBundle* bundle = b.Get();
+    if (!bundle || !bundle->Contains("Stage/" + name)) continue;
+    if (auto text = bundle->LoadAsset<std::string>("Stage/" + name)) return **text;
+  }
+  return std::nullopt;
+}
+
+// The master and its check, read in a session of their own. With an asset server, the master is
+// the served one, a template counts as there when a served bundle holds it, and *served gets the
+// served templates' texts (the plans are read from those, not from the content's files).
 bool ReadMaster(const Args& a, Vorn::StageMasterCheck* check, std::string* error,
-                std::filesystem::path* contentRoot = nullptr) {
+                std::filesystem::path* contentRoot = nullptr, std::map<std::string, std::string>* served = nullptr) {
   engine::Log::SetStderrEnabled(false);
   Vorn::CheckSession::Options o;
   o.contentRoot = a.contentDir;
+  o.assetServer = a.assetServer;
+  o.assetVersion = a.assetVersion;
   Vorn::CheckSession session(o);
   engine::Log::SetStderrEnabled(true);
   Vorn::MasterDataManager* master = session.IsBooted() ? Vorn::MasterDataManager::Instance() : nullptr;
   if (!master) {
-    *error = "the stage master could not be read";
+    *error = a.assetServer.empty() ? "the stage master could not be read"
+                                   : "the stages served by " + a.assetServer + " could not be read";
     for (const std::string& e : session.errorLines()) *error += "\n  " + e;
     return false;
   }
-  *check = Vorn::CheckStageMaster(master->GetStageMaster(), engine::ContentPaths::Addressables() / "Stage");
+  std::map<std::string, std::string> texts;
+  if (!a.assetServer.empty())
+    for (const Vorn::StageMaster::Param& p : master->GetStageMaster())
+      if (auto text = ServedTemplateText(p.ResourceName())) texts[p.ResourceName()] = std::move(*text);
+  *check = Vorn::CheckStageMaster(master->GetStageMaster(), engine::ContentPaths::Addressables() / "Stage",
+                                  [&texts](const std::string& name) { return texts.count(name) > 0; });
   if (contentRoot) *contentRoot = engine::ContentPaths::Root();
+  if (served) *served = std::move(texts);
   return true;
 }
 
@@ -270,6 +338,7 @@ int Check(const Args& a, const std::string& self) {
   std::vector<std::string> masterProblems;
   std::vector<StageJob> stages;
   std::filesystem::path root;
+  std::map<std::string, std::string> servedTexts;
   if (!a.stageFile.empty()) {
     StageJob j;
     j.verdict.name = Vorn::StageSource::File(a.stageFile).DisplayName();
@@ -282,7 +351,7 @@ int Check(const Args& a, const std::string& self) {
   } else {
     Vorn::StageMasterCheck master;
     std::string error;
-    if (!ReadMaster(a, &master, &error, &root)) {
+    if (!ReadMaster(a, &master, &error, &root, &servedTexts)) {
       std::fprintf(stderr, "vorn-stage: %s\n", error.c_str());
       return kExitUsage;
     }
@@ -329,8 +398,12 @@ int Check(const Args& a, const std::string& self) {
     // Few stages: read each one's plan, with the entry the master gave (the master is parsed once,
     // however long it is). A long master needs no plans at all.
     std::string error;
-    for (StageJob& j : stages)
-      if (j.entry) j.runs = PlannedRuns(Vorn::StageDocument::Load(root, *j.entry, &error));
+    for (StageJob& j : stages) {
+      if (!j.entry) continue;
+      auto text = servedTexts.find(j.entry->ResourceName());
+      j.runs = PlannedRuns(text == servedTexts.end() ? Vorn::StageDocument::Load(root, *j.entry, &error)
+                                                     : Vorn::StageDocument::FromText(text->second, *j.entry, &error));
+    }
   }
   std::vector<std::vector<std::string>> commands;
   std::vector<std::pair<size_t, int>> owners;
@@ -342,6 +415,8 @@ int Check(const Args& a, const std::string& self) {
       if (j.stageArgs.empty() || (j.runs == 0 && run > 0) || (j.runs > 0 && run >= j.runs)) continue;
       std::vector<std::string> argv{self, "check-one"};
       if (!a.contentDir.empty()) argv.insert(argv.end(), {"--content-dir", a.contentDir});
+      if (!a.assetServer.empty()) argv.insert(argv.end(), {"--asset-server", a.assetServer});
+      if (!a.assetVersion.empty()) argv.insert(argv.end(), {"--asset-version", a.assetVersion});
       argv.insert(argv.end(), {"--run", std::to_string(j.runs == 0 ? -1 : run)});
       argv.insert(argv.end(), j.stageArgs.begin(), j.stageArgs.end());
       commands.push_back(std::move(argv));
@@ -382,7 +457,8 @@ int Check(const Args& a, const std::string& self) {
     verdicts.push_back(std::move(v));
   }
 
-  if (a.stageFile.empty()) JudgeStoredVerdicts(a, self, &verdicts);
+  // Verdicts are stored beside the built-in content: a served stage or a lone file has none.
+  if (a.stageFile.empty() && a.assetServer.empty()) JudgeStoredVerdicts(a, self, &verdicts);
 
   bool passed = masterProblems.empty();
   for (const StageVerdict& v : verdicts) passed = passed && v.Passed();
@@ -633,7 +709,14 @@ int Shot(const Args& a) {
       a.stageFile.empty() ? Vorn::StageSource::Named(a.positional[0]) : Vorn::StageSource::File(a.stageFile);
   const std::filesystem::path out = a.positional.back();
   std::string error;
-  if (!Vorn::ShootStage(source, out, a.solved, CheckOptions(a), &error)) {
+  if (a.solved && a.title) return Usage("shot takes --solved or --title, not both");
+  Vorn::StageShot shot;
+  shot.solved = a.solved;
+  shot.title = a.title;
+  shot.framesAfter = a.framesAfter;
+  shot.width = a.width;
+  shot.height = a.height;
+  if (!Vorn::ShootStage(source, out, shot, CheckOptions(a), &error)) {
     std::fprintf(stderr, "vorn-stage: %s\n", error.c_str());
     return kExitFailed;
   }
@@ -740,6 +823,11 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "vorn-stage: %s\n", text.ErrorText().c_str());
       return kExitUsage;
     }
+  if (engine::Result<void> served = Vorn::ServedStages::CheckOptions(args->assetServer, args->assetVersion); !served)
+    return Usage(served.ErrorText());
+  // The other commands read or rewrite the content's own files.
+  if (!args->assetServer.empty() && command != "check" && command != "check-one" && command != "shot")
+    return Usage("--asset-server is for check and shot");
   if (command == "check-one") {
     if (args->stageFile.empty() == args->positional.empty() || args->positional.size() > 1)
       return Usage("check-one takes one stage name or --stage-file");

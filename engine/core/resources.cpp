@@ -82,6 +82,11 @@ std::optional<std::string> Resources::LoadText(const std::string& name) {
   return ReadAll(*path);
 }
 
+void Resources::UnloadAsset(const void* asset) {
+  if (!asset) return;
+  std::erase_if(TemplateCache(), [asset](const auto& entry) { return entry.second.get() == asset; });
+}
+
 void Resources::ClearCache() { TemplateCache().clear(); }
 
 }  // namespace engine

@@ -25,6 +25,9 @@ class Resources {
   static std::optional<std::string> LoadText(const std::string& name);
   /// Full path of `<name><ext>` when it exists and the name is well-formed.
   static std::optional<std::filesystem::path> Find(const std::string& name, const std::string& ext);
+  /// Drops a cached asset (a template LoadTemplate handed out) from the cache, so that it is
+  /// freed once its last holder lets go; an asset the cache does not hold is ignored.
+  static void UnloadAsset(const void* asset);
   static void ClearCache();
 };
 

@@ -1,9 +1,7 @@
 // Gui: pass registration and the public view of the host's input state.
 #include "engine/gui/gui.h"
 
-#include <SDL.h>
 #include <imgui.h>
-#include <imgui_impl_sdl.h>
 
 #include <algorithm>
 
@@ -77,23 +75,6 @@ rx::Disposable Gui::AddPass(const Component& owner, std::function<void()> draw, 
 int Gui::passCount() {
   return static_cast<int>(std::count_if(detail::GuiPasses().begin(), detail::GuiPasses().end(),
                                         [](const detail::GuiPassEntry& e) { return *e.alive; }));
-}
-
-void Gui::FeedNativeEvent(const void* sdlEvent) {
-  if (!detail::GuiInput().hosted || !detail::GuiInput().windowed || !sdlEvent) return;
-  const auto* e = static_cast<const SDL_Event*>(sdlEvent);
-  // Pointer events reach the GUI through the engine's touches (so scripted touches work too);
-  // the SDL back-end only gets what touches cannot carry.
-  switch (e->type) {
-    case SDL_KEYDOWN:
-    case SDL_KEYUP:
-    case SDL_TEXTINPUT:
-    case SDL_MOUSEWHEEL:
-      ImGui_ImplSDL2_ProcessEvent(e);
-      break;
-    default:
-      break;
-  }
 }
 
 }  // namespace engine

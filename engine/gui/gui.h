@@ -31,10 +31,6 @@ class Gui {
   static rx::Disposable AddPass(const Component& owner, std::function<void()> draw, int order = 0);
   /// Passes registered and not disposed.
   static int passCount();
-
-  /// Window events (keys, text, wheel) for the GUI, an SDL_Event* from the desktop input loop.
-  /// Ignored without a windowed host.
-  static void FeedNativeEvent(const void* sdlEvent);
 };
 
 }  // namespace engine

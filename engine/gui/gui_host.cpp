@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <iterator>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/frame_hooks.h"
@@ -40,6 +42,7 @@ struct GuiHostState {
   bool frameOpen = false;
   int pointerFinger = -1;  // the finger that drives the GUI's pointer, -1 when none
   bool textInput = false;
+  std::vector<KeyEvent> queuedKeys;  // key events the GUI has not been shown yet, in order
 };
 
 }  // namespace detail
@@ -83,6 +86,86 @@ void LoadFonts() {
   } else {
     Log::Warning("GUI: IPAGothic not found, Japanese text shows as boxes");
   }
+}
+
+// The keys the GUI knows, by the engine's key names; a key's number in io.KeysDown is its place
+// here. ImGuiKey_COUNT marks keys ImGui has no name for (the modifiers, read as flags).
+struct GuiKey {
+  const char* name;
+  ImGuiKey_ key;
+};
+constexpr GuiKey kGuiKeys[] = {
+    {"tab", ImGuiKey_Tab},
+    {"left", ImGuiKey_LeftArrow},
+    {"right", ImGuiKey_RightArrow},
+    {"up", ImGuiKey_UpArrow},
+    {"down", ImGuiKey_DownArrow},
+    {"pageup", ImGuiKey_PageUp},
+    {"pagedown", ImGuiKey_PageDown},
+    {"home", ImGuiKey_Home},
+    {"end", ImGuiKey_End},
+    {"insert", ImGuiKey_Insert},
+    {"delete", ImGuiKey_Delete},
+    {"backspace", ImGuiKey_Backspace},
+    {"space", ImGuiKey_Space},
+    {"return", ImGuiKey_Enter},
+    {"escape", ImGuiKey_Escape},
+    {"keypad enter", ImGuiKey_KeyPadEnter},
+    {"a", ImGuiKey_A},
+    {"c", ImGuiKey_C},
+    {"v", ImGuiKey_V},
+    {"x", ImGuiKey_X},
+    {"y", ImGuiKey_Y},
+    {"z", ImGuiKey_Z},
+    {"left ctrl", ImGuiKey_COUNT},
+    {"right ctrl", ImGuiKey_COUNT},
+    {"left shift", ImGuiKey_COUNT},
+    {"right shift", ImGuiKey_COUNT},
+    {"left alt", ImGuiKey_COUNT},
+    {"right alt", ImGuiKey_COUNT},
+    {"left gui", ImGuiKey_COUNT},
+    {"right gui", ImGuiKey_COUNT},
+};
+constexpr int kGuiKeyCount = static_cast<int>(std::size(kGuiKeys));
+
+int GuiKeyIndex(std::string_view name) {
+  for (int i = 0; i < kGuiKeyCount; ++i)
+    if (name == kGuiKeys[i].name) return i;
+  return -1;
+}
+
+bool HeldEither(const ImGuiIO& io, const char* left, const char* right) {
+  return io.KeysDown[GuiKeyIndex(left)] || io.KeysDown[GuiKeyIndex(right)];
+}
+
+// Keys, text and the wheel come from the engine's input, as the pointer does, so scripted input
+// reaches the GUI headless too. ImGui 1.86 reads keys as held or not at NewFrame, and a field
+// takes one editing key a frame: so a key pressed and released between two frames is held for
+// this frame, and its release and every later event wait for the next one, or the tap (and a
+// second key tapped with it, or the same key tapped twice) would never be seen.
+void FeedKeys(detail::GuiHostState& s) {
+  ImGuiIO& io = ImGui::GetIO();
+  const std::vector<KeyEvent>& fresh = Input::KeyEvents();
+  s.queuedKeys.insert(s.queuedKeys.end(), fresh.begin(), fresh.end());
+  // A key changes at most once a frame: a second change (the release of a tap, or the press
+  // after a release) waits for the next frame, or the GUI would see the key as held throughout.
+  std::vector<int> changed;
+  size_t used = 0;
+  for (; used < s.queuedKeys.size(); ++used) {
+    const KeyEvent& e = s.queuedKeys[used];
+    const int k = GuiKeyIndex(e.key);
+    if (k < 0) continue;
+    if (std::find(changed.begin(), changed.end(), k) != changed.end()) break;
+    io.KeysDown[k] = e.down;
+    changed.push_back(k);
+  }
+  s.queuedKeys.erase(s.queuedKeys.begin(), s.queuedKeys.begin() + static_cast<std::ptrdiff_t>(used));
+  io.KeyCtrl = HeldEither(io, "left ctrl", "right ctrl");
+  io.KeyShift = HeldEither(io, "left shift", "right shift");
+  io.KeyAlt = HeldEither(io, "left alt", "right alt");
+  io.KeySuper = HeldEither(io, "left gui", "right gui");
+  if (!Input::inputText().empty()) io.AddInputCharactersUTF8(Input::inputText().c_str());
+  io.MouseWheel += Input::scrollDelta();
 }
 
 }  // namespace
@@ -161,11 +244,16 @@ void BeginGuiFrame(detail::GuiHostState& s) {
     io.MousePos = ToGuiPoint(pointer->position, height);
     io.MouseDown[0] = pointer->phase != TouchPhase::Ended && pointer->phase != TouchPhase::Canceled;
     newPress = pointer->phase == TouchPhase::Began;
+  } else if (Input::scrollDelta() != 0.0f) {
+    // The wheel scrolls what lies under the mouse, which is not held down.
+    io.MousePos = ToGuiPoint(Input::scrollPosition(), height);
+    io.MouseDown[0] = false;
   } else {
     // A lifted finger leaves nothing hovering, as on a touch screen.
     io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
     io.MouseDown[0] = false;
   }
+  FeedKeys(s);
 
   ImGui::NewFrame();
   s.frameOpen = true;
@@ -246,6 +334,10 @@ GuiHost::GuiHost(RenderDevice& device) : s_(std::make_unique<detail::GuiHostStat
   if (auto* window = static_cast<SDL_Window*>(device.nativeWindow())) {
     s_->platformBackend = ImGui_ImplSDL2_InitForSDLRenderer(window);
   }
+  // After the back-end, which maps keys to SDL's scancodes: ours are fed by name (FeedKeys).
+  for (int& k : io.KeyMap) k = -1;
+  for (int i = 0; i < kGuiKeyCount; ++i)
+    if (kGuiKeys[i].key != ImGuiKey_COUNT) io.KeyMap[kGuiKeys[i].key] = i;
   BindRenderer(*s_);
   auto& state = detail::GuiInput();
   state = {};

@@ -19,6 +19,7 @@ struct Finger {
 std::vector<Finger> gFingers;
 std::vector<Touch> gView;
 std::vector<std::string> gKeysDown;  // this frame's
+std::vector<KeyEvent> gKeyEvents;    // this frame's, in order
 std::vector<Touch> gDeviceView;
 std::vector<Touch> gUnclaimedView;
 bool gCaptureAll = false;
@@ -160,11 +161,19 @@ bool Input::GetKeyDown(std::string_view key) {
   return std::find(gKeysDown.begin(), gKeysDown.end(), key) != gKeysDown.end();
 }
 
-void Input::KeyDown(std::string key) { gKeysDown.push_back(std::move(key)); }
+void Input::KeyDown(std::string key) {
+  gKeyEvents.push_back({key, true});
+  gKeysDown.push_back(std::move(key));
+}
+
+void Input::KeyUp(std::string key) { gKeyEvents.push_back({std::move(key), false}); }
+
+const std::vector<KeyEvent>& Input::KeyEvents() { return gKeyEvents; }
 
 void Input::BeginFrame() {
   ClearFrameKeys();
   gKeysDown.clear();
+  gKeyEvents.clear();
   std::erase_if(gFingers, [](const Finger& f) {
     return f.touch.phase == TouchPhase::Ended || f.touch.phase == TouchPhase::Canceled;
   });
@@ -186,6 +195,7 @@ void Input::BeginFrame() {
 void Input::Reset() {
   ClearFrameKeys();
   gKeysDown.clear();
+  gKeyEvents.clear();
   gFingers.clear();
   gView.clear();
   gDeviceView.clear();

@@ -9,6 +9,13 @@
 
 namespace engine {
 
+/// A key going down or up, by its lower-case SDL key name ("tab", "left ctrl", "a").
+struct KeyEvent {
+  std::string key;
+  bool down = true;
+  bool operator==(const KeyEvent&) const = default;
+};
+
 /// Process-wide input state for the current frame. Main thread only.
 /// A lifted finger stays in the list for the frame it was lifted in, with phase Ended.
 class Input {
@@ -52,6 +59,11 @@ class Input {
   static bool GetKeyDown(std::string_view key);
   /// Event feed: a key went down (auto-repeats are not fed). Cleared at the next BeginFrame.
   static void KeyDown(std::string key);
+  /// Event feed: a key went up.
+  static void KeyUp(std::string key);
+  /// This frame's key presses and releases in the order they came: a key tapped within one
+  /// frame is a press and a release here, which a state of keys held would miss.
+  static const std::vector<KeyEvent>& KeyEvents();
   /// Called once at the start of each frame, before the events of that frame are fed: drops
   /// fingers that ended last frame, turns Began/Moved into Stationary, forgets last frame's wheel,
   /// text and keys.

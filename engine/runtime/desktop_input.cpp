@@ -3,13 +3,23 @@
 
 #include <SDL.h>
 
-#include "engine/gui/gui.h"
 #include <cctype>
 #include <string>
 
+#include "engine/gui/gui.h"
 #include "engine/input/input.h"
 
 namespace engine {
+
+namespace {
+
+std::string KeyName(SDL_Keycode key) {
+  std::string name = SDL_GetKeyName(key);
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return name;
+}
+
+}  // namespace
 
 DesktopInput::DesktopInput() {
   // Touch screens report fingers themselves; synthesised mouse events would double them.
@@ -33,7 +43,6 @@ bool DesktopInput::Poll(int outputWidth, int outputHeight) {
   };
   auto finger = [&](float nx, float ny) { return glm::vec2(nx * outputWidth, (1.0f - ny) * outputHeight); };
   while (SDL_PollEvent(&e)) {
-    Gui::FeedNativeEvent(&e);
     switch (e.type) {
       case SDL_QUIT:
         keepRunning = false;
@@ -43,11 +52,10 @@ bool DesktopInput::Poll(int outputWidth, int outputHeight) {
         if (e.key.keysym.sym == SDLK_ESCAPE && !Gui::WantsKeyboard()) keepRunning = false;
         if (e.key.keysym.sym == SDLK_BACKSPACE) Input::FeedBackspace();
         if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) Input::FeedSubmit();
-        if (!e.key.repeat) {
-          std::string name = SDL_GetKeyName(e.key.keysym.sym);
-          for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-          Input::KeyDown(std::move(name));
-        }
+        if (!e.key.repeat) Input::KeyDown(KeyName(e.key.keysym.sym));
+        break;
+      case SDL_KEYUP:
+        Input::KeyUp(KeyName(e.key.keysym.sym));
         break;
       case SDL_TEXTINPUT:
         Input::FeedText(e.text.text);

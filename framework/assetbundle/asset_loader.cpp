@@ -145,7 +145,13 @@ engine::rx::Observable<std::vector<std::shared_ptr<void>>> LoadManyAsObservable(
       optimized->LoadAnyMany(
           assetBundleName, assetNames, isAutoUnload, type,
           [o](Many all) {
-            o->OnNext(all);
+            // A subscriber that throws on the array fails its own stream (the loader never sees it).
+            try {
+              o->OnNext(all);
+            } catch (...) {
+              o->OnError(std::current_exception());
+              return;
+            }
             o->OnCompleted();
           },
           [o](const AssetBundleException& ex) { o->OnError(Failure(ex)); }, retry);

@@ -215,8 +215,11 @@ std::shared_ptr<CachedAssetBundleData> AssetLoaderBase::Request(const std::strin
                                                                 RetryHandlingDelegate retryHandlingEvent) {
   for (const auto& e : cachedAssetList_) {
     if (!SameName(e->AssetBundleName(), assetBundleName)) continue;
-    e->Register(std::move(completedEvent), errorEvent);
-    return e;
+    // A copy: on a loaded bundle the completion runs inside Register and may release the entry,
+    // which takes it (and the list node `e` refers to) out of the list.
+    std::shared_ptr<CachedAssetBundleData> entry = e;
+    entry->Register(std::move(completedEvent), errorEvent);
+    return entry;
   }
   std::vector<std::shared_ptr<CachedAssetBundleData>> dependencies;
   if (assetBundleManifest_) {

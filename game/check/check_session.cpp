@@ -1,7 +1,9 @@
 // CheckSession: boot, frames and the picture over the engine runtime.
 #include "game/check/check_session.h"
 
+#include <chrono>
 #include <mutex>
+#include <thread>
 #include <utility>
 
 #include "engine/core/log.h"
@@ -12,9 +14,14 @@
 #include "game/flow/game_manager.h"
 #include "game/game_components.h"
 #include "game/services/game_services.h"
+#include "game/stage/served_stages.h"
 
 namespace Vorn {
 namespace {
+
+// Frames while the served bundles arrive; each at least a millisecond of wall time, so that the
+// loader's stall time-out (frame time) means the loopback transfer really stopped.
+constexpr int kServedFrames = 20000;
 
 // Registrations stay for the process; the game's component types must be there at every boot.
 void RegisterOnce() {
@@ -51,11 +58,26 @@ CheckSession::CheckSession(Options options) : impl_(std::make_unique<Impl>()) {
     if (!impl_->device) return;
   }
   GameManager::Instance();
+  if (!options.assetServer.empty()) {
+    ServedStages::Use(options.assetServer, options.assetVersion);
+    engine::task::Task<> prepared = ServedStages::Prepare();
+    for (int i = 0; i < kServedFrames && !prepared.IsCompleted(); ++i) {
+      Step();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    // Checking the built-in stages instead would pass stages nobody is served.
+    if (ServedStages::OpenBundles().empty()) {
+      engine::Log::Error("CheckSession: the asset server " + options.assetServer + " gave no stage bundles");
+      return;
+    }
+  }
   booted_ = true;
 }
 
 CheckSession::~CheckSession() {
   engine::Runtime::Shutdown();
+  // The next session in this process checks the built-in stages unless told otherwise.
+  ServedStages::Use("", "");
   impl_->device.reset();
   engine::Log::RemoveSink(impl_->sink);
 }

@@ -26,6 +26,11 @@ class CheckSession {
     /// the engine's 1334 x 750 reference size).
     int renderWidth = 0;
     int renderHeight = 0;
+    /// Stages as an asset server serves them (`vorn --asset-server`): the root `vorn-bundle
+    /// build` wrote, and the version folder ("" keeps the configuration's). The session opens
+    /// the served bundles before it counts as booted; a server that gives none fails the boot.
+    std::string assetServer;
+    std::string assetVersion;
   };
 
   explicit CheckSession(Options options);

@@ -13,6 +13,8 @@ CheckSession::Options SessionOptions(const StageCheckOptions& options, int width
   o.contentRoot = options.contentRoot;
   o.renderWidth = width;
   o.renderHeight = height;
+  o.assetServer = options.assetServer;
+  o.assetVersion = options.assetVersion;
   return o;
 }
 
@@ -72,16 +74,18 @@ StageVerdict CheckStage(const StageSource& source, const StageCheckOptions& opti
   return verdict;
 }
 
-bool ShootStage(const StageSource& source, const std::filesystem::path& png, bool solved,
-                const StageCheckOptions& options, std::string* error, int width, int height) {
-  CheckSession session(SessionOptions(options, width, height));
+bool ShootStage(const StageSource& source, const std::filesystem::path& png, const StageShot& shot,
+                const StageCheckOptions& options, std::string* error) {
+  CheckSession session(SessionOptions(options, shot.width, shot.height));
   MainGameStageRun game(session);
   if (!session.IsBooted()) {
     *error = "the engine did not boot";
     return false;
   }
   if (!game.Open(source, error)) return false;
-  if (!solved) {
+  if (shot.title) {
+    session.Step(30);
+  } else if (!shot.solved) {
     if (!game.EnterInGame(error)) return false;
     session.Step(30);  // the in-game screen's own opening
   } else {
@@ -95,6 +99,7 @@ bool ShootStage(const StageSource& source, const std::filesystem::path& png, boo
       *error = "the solution's run was not decided";
       return false;
     }
+    if (shot.framesAfter > 0) session.Step(shot.framesAfter);
   }
   if (!session.Screenshot(png)) {
     *error = "the picture could not be written to " + png.string();

@@ -18,6 +18,9 @@ struct StageCheckOptions {
   /// the runs of one stage can be spread over processes; -1 plays them all. An index past the
   /// plan plays nothing.
   int onlyRun = -1;
+  /// The stages as this asset server serves them (see CheckSession::Options); "" for the content's.
+  std::string assetServer;
+  std::string assetVersion;
 };
 
 /// Loads the stage through the real main game scene, checks its layout (start point, goal, pins,
@@ -28,11 +31,20 @@ struct StageCheckOptions {
 /// with no engine booted. Main thread only.
 StageVerdict CheckStage(const StageSource& source, const StageCheckOptions& options);
 
-/// Writes a width x height picture of the stage in the main game: with solved false, on the
-/// in-game screen before any rope is laid; with solved true, at the frame its recorded
-/// solution's run is decided. False with the reason in *error. Main thread only, no engine
-/// booted.
-bool ShootStage(const StageSource& source, const std::filesystem::path& png, bool solved,
-                const StageCheckOptions& options, std::string* error, int width = 1334, int height = 750);
+/// What ShootStage pictures: the in-game screen before any rope is laid; with `title`, the
+/// title screen instead; with `solved`, the frame the recorded solution's run is decided, and
+/// `framesAfter` frames later (the result screen, the goal zoom).
+struct StageShot {
+  bool solved = false;
+  bool title = false;
+  int framesAfter = 0;
+  int width = 1334;
+  int height = 750;
+};
+
+/// Writes a picture of the stage in the main game as `shot` asks. False with the reason in
+/// *error. Main thread only, no engine booted.
+bool ShootStage(const StageSource& source, const std::filesystem::path& png, const StageShot& shot,
+                const StageCheckOptions& options, std::string* error);
 
 }  // namespace Vorn

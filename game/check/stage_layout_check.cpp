@@ -3,10 +3,13 @@
 
 #include <cstdio>
 #include <map>
+#include <optional>
 
 #include "engine/core/game_object.h"
 #include "game/stage/pin_controller.h"
 #include "game/stage/stage_controller.h"
+#include "game/stage/stage_scenery.h"
+#include "game/stage/stage_views.h"
 #include "game/stage/stage_solution.h"
 
 namespace Vorn {
@@ -44,6 +47,15 @@ std::vector<std::string> CheckStageLayout(const StageController& stage) {
     if (strengths[i].Strength < 1.0f)
       problems.push_back("rope-strength row " + std::to_string(i + 1) + " has strength " +
                          Short(strengths[i].Strength) + ", below 1");
+  // Bare sky where the ground ends, at the first view or the goal zoom, on any screen shape.
+  std::vector<WorldBox> drawn;
+  if (const auto* scenery = stage.gameObject().GetComponentInChildren<StageScenery>()) {
+    const glm::vec2 origin(scenery->transform().position());
+    for (WorldBox b : StageScenery::DrawnBoxes(scenery->pieces())) drawn.push_back({b.min + origin, b.max + origin});
+  }
+  std::optional<glm::vec2> goal;
+  if (const engine::Transform* g = stage.GoalTr()) goal = glm::vec2(g->position());
+  for (std::string& line : SceneryViewProblems(drawn, goal)) problems.push_back(std::move(line));
 
   if (!stage.gameObject().GetComponent<StageSolution>()) {
     problems.push_back("the stage has no recorded solution (Vorn.StageSolution)");

@@ -12,7 +12,8 @@ class StageController;
 
 /// The problems of a stage the stage manager has placed and initialised: no start point, no
 /// goal, no pins, two pins of one name (a solution names pins), an empty rope-strength table or
-/// a strength below 1, no recorded solution, or a solution rope naming a pin the stage does not
+/// a strength below 1, a first view or goal zoom that would show past the drawn scenery on some
+/// screen shape (SceneryViewProblems), no recorded solution, or a solution rope naming a pin the stage does not
 /// have or joining a pin to itself. Main thread.
 std::vector<std::string> CheckStageLayout(const StageController& stage);
 

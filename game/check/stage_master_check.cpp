@@ -10,7 +10,8 @@
 namespace Vorn {
 
 StageMasterCheck CheckStageMaster(const std::vector<StageMaster::Param>& entries,
-                                  const std::filesystem::path& stageFolder) {
+                                  const std::filesystem::path& stageFolder,
+                                  const std::function<bool(const std::string& name)>& served) {
   StageMasterCheck check;
   if (entries.empty()) check.problems.push_back("the stage master has no entries");
   const int n = static_cast<int>(entries.size());
@@ -30,7 +31,7 @@ StageMasterCheck CheckStageMaster(const std::vector<StageMaster::Param>& entries
     const std::string& name = p.ResourceName();
     if (auto checked = engine::ContentPaths::CheckName(name); !checked) {
       entry.problems.push_back("the template name '" + engine::Clipped(name) + "' is refused: " + checked.ErrorText());
-    } else {
+    } else if (!served || !served(name)) {
       std::error_code ec;
       const std::filesystem::path file = stageFolder / (name + ".json");
       if (!std::filesystem::is_regular_file(file, ec))

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,9 +25,10 @@ struct StageMasterCheck {
 };
 
 /// Checks that the entries are numbered exactly 1..N (N = the number of entries, in any order)
-/// and that each entry's template name is a content name with a file `<stageFolder>/<name>.json`.
-/// Reads the file system only. Any thread.
+/// and that each entry's template name is a content name with a file `<stageFolder>/<name>.json`,
+/// or one `served` says an asset server delivers. Reads the file system only. Any thread.
 StageMasterCheck CheckStageMaster(const std::vector<StageMaster::Param>& entries,
-                                  const std::filesystem::path& stageFolder);
+                                  const std::filesystem::path& stageFolder,
+                                  const std::function<bool(const std::string& name)>& served = {});
 
 }  // namespace Vorn

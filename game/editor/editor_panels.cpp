@@ -11,12 +11,18 @@
 #include "engine/core/enum_text.h"
 #include "engine/render/screen.h"
 #include "engine/runtime/application.h"
+#include "framework/text/text_manager.h"
+#include "game/editor/detail/editor_fields.h"
 #include "game/editor/stage_editor_scene.h"
 #include "game/editor/stage_editor_session.h"
+#include "game/editor/stage_picking.h"
 #include "game/editor/stage_saver.h"
 #include "game/editor/stage_warnings.h"
+#include "game/ui/game_text.h"
 
 namespace Vorn {
+
+using detail::NumberSetup;
 
 namespace {
 
@@ -33,6 +39,7 @@ const ImU32 kTickText = IM_COL32(40, 55, 71, 220);
 const ImU32 kViewFrame = IM_COL32(231, 76, 60, 150);
 const ImU32 kSelect = IM_COL32(255, 152, 0, 255);
 const ImU32 kHandle = IM_COL32(255, 255, 255, 255);
+const ImU32 kAnchor = IM_COL32(0, 150, 136, 200);
 
 ImVec2 Device(const StageEditorScene& scene, glm::vec2 stage) {
   const glm::vec2 screen = scene.StageToScreen(stage);
@@ -64,25 +71,27 @@ constexpr auto kToolNames = engine::MakeEnumText<EditorTool>({
     {EditorTool::Goal, "Goal"},
 });
 
+// A screen text of the text table in use.
+std::string Txt(GameTextType t) { return KQ::Text::TextManager::Get(t); }
+
 // The texts are literals, so each view ends in a NUL.
 const char* ToolName(EditorTool t) { return kToolNames.Text(t).data(); }
 
 }  // namespace
 
-void EditorPanels::GroupWidget() {
-  StageEditor& e = session.editor();
-  if (ImGui::IsItemActivated() && !scene.widgetGroupOpen_) {
-    e.BeginGroup();
-    scene.widgetGroupOpen_ = true;
-  }
-  if (ImGui::IsItemDeactivated() && scene.widgetGroupOpen_) {
-    e.EndGroup();
-    scene.widgetGroupOpen_ = false;
-  }
-}
-
 void EditorPanels::Draw() {
   if (!session.HasDocument() || session.IsPlaying()) return;
+  fields.SetUndoGroup(
+      [this] {
+        if (scene.widgetGroupOpen_) return;
+        session.editor().BeginGroup();
+        scene.widgetGroupOpen_ = true;
+      },
+      [this] {
+        if (!scene.widgetGroupOpen_) return;
+        session.editor().EndGroup();
+        scene.widgetGroupOpen_ = false;
+      });
   Overlay();
   Toolbar();
   StagePanel();
@@ -90,6 +99,16 @@ void EditorPanels::Draw() {
   ReportPanel();
   OfferPopup();
   DiscardPopup();
+  fields.EndFrame();
+}
+
+detail::EditorFields::NumberCommit EditorPanels::SetNumber(std::function<void(StageNumbers&, float)> change) {
+  StageEditorSession* s = &session;
+  return [s, change](float v) {
+    StageNumbers n = s->document().Numbers();
+    change(n, v);
+    s->editor().Edit([&](StageDocument& d) { return d.SetNumbers(n); });
+  };
 }
 
 void EditorPanels::Overlay() {
@@ -163,9 +182,19 @@ void EditorPanels::Overlay() {
         dl->AddCircleFilled(Device(scene, p), 6.0f, kHandle);
         dl->AddCircle(Device(scene, p), 6.0f, kSelect, 16, 2.0f);
       }
+    for (const auto& [h, p] : BoxHandlePoints(*item)) {
+      const ImVec2 c = Device(scene, p);
+      dl->AddRectFilled({c.x - 5.0f, c.y - 5.0f}, {c.x + 5.0f, c.y + 5.0f}, kHandle);
+      dl->AddRect({c.x - 5.0f, c.y - 5.0f}, {c.x + 5.0f, c.y + 5.0f}, kSelect, 0.0f, 0, 2.0f);
+    }
     const ImVec2 at = Device(scene, item->position);
     dl->AddText({at.x + 14.0f, at.y + 10.0f}, kSelect, item->ref.name.c_str());
   }
+  // Where a pin snaps to, while one is being placed or is selected.
+  const bool pinInHand =
+      scene.tool() == EditorTool::Pin || (session.selection() && session.selection()->kind == StageItemKind::Pin);
+  if (pinInHand && grid.snap)
+    for (glm::vec2 a : PinAnchorPoints(session.document())) dl->AddCircle(Device(scene, a), 4.0f, kAnchor, 12, 1.5f);
 }
 
 void EditorPanels::Toolbar() {
@@ -181,12 +210,12 @@ void EditorPanels::Toolbar() {
     ImGui::TextDisabled("  %s", session.status().c_str());
     if (ImGui::Button("New")) RequestOpen("");
     ImGui::SameLine();
-    if (ImGui::Button("Open")) ImGui::OpenPopup("##open");
-    if (ImGui::BeginPopup("##open")) {
-      for (const std::string& name : session.StageNames())
-        if (ImGui::Selectable(name.c_str(), name == d.Master().ResourceName())) RequestOpen(name);
-      ImGui::EndPopup();
+    if (ImGui::Button("Open")) {
+      session.Catalogue().Refresh(session.contentDir());
+      ImGui::OpenPopup("##open");
     }
+    fields.Mark("Open");
+    OpenList();
     ImGui::SameLine();
     if (ImGui::Button("Save")) session.Save();
     ImGui::SameLine();
@@ -204,10 +233,9 @@ void EditorPanels::Toolbar() {
     ImGui::SameLine();
     ImGui::Checkbox("Snap (G)", &session.grid().snap);
     ImGui::SameLine();
-    ImGui::SetNextItemWidth(70.0f);
-    float step = session.grid().step;
-    if (ImGui::InputFloat("##step", &step, 0.0f, 0.0f, "%.2f") && step >= 0.05f && step <= 10.0f)
-      session.grid().step = step;
+    EditorGrid* grid = &session.grid();
+    fields.Number((Txt(GameTextType::EditorGridStep) + "##grid").c_str(), grid->step, {0.01f, 0.05f, 10.0f, "%.2f"},
+                  44.0f, [grid](float v) { grid->step = v; });
     ImGui::SameLine();
     ImGui::TextDisabled("|  Place:");
     for (EditorTool t : {EditorTool::Pin, EditorTool::IronBall, EditorTool::Ledge, EditorTool::Wall, EditorTool::Slope,
@@ -228,6 +256,92 @@ void EditorPanels::Toolbar() {
   ImGui::End();
 }
 
+namespace {
+
+constexpr float kThumbW = 112.0f;
+constexpr float kThumbH = kThumbW * 750.0f / 1334.0f;
+
+// A stage's layout in a small frame: the game's first view mapped onto [lo, hi].
+void DrawThumbnail(ImDrawList* dl, const StageThumbnail& t, ImVec2 lo, ImVec2 hi) {
+  dl->AddRectFilled(lo, hi, IM_COL32(214, 234, 248, 255), 3.0f);
+  const glm::vec2 span = t.viewMax - t.viewMin;
+  auto at = [&](glm::vec2 p) {
+    const glm::vec2 f = (p - t.viewMin) / span;
+    return ImVec2(lo.x + f.x * (hi.x - lo.x), hi.y - f.y * (hi.y - lo.y));
+  };
+  dl->PushClipRect(lo, hi, true);
+  for (const StageThumbnail::Box& b : t.boxes) {
+    const ImU32 c = b.shape == SceneryShape::Ground ? IM_COL32(120, 170, 90, 255)
+                    : b.shape == SceneryShape::Wall ? IM_COL32(140, 150, 160, 255)
+                                                    : IM_COL32(170, 130, 90, 255);
+    dl->AddRectFilled(at({b.min.x, b.max.y}), at({b.max.x, b.min.y}), c);
+  }
+  for (const auto& slope : t.slopes) {
+    std::vector<ImVec2> pts;
+    for (glm::vec2 p : slope) pts.push_back(at(p));
+    if (pts.size() >= 3) dl->AddConvexPolyFilled(pts.data(), static_cast<int>(pts.size()), IM_COL32(170, 130, 90, 255));
+  }
+  for (glm::vec2 p : t.pins) dl->AddCircleFilled(at(p), 2.0f, IM_COL32(40, 55, 71, 255));
+  for (glm::vec2 p : t.ironBalls) dl->AddCircleFilled(at(p), 3.5f, IM_COL32(70, 70, 80, 255));
+  if (t.start) dl->AddCircleFilled(at(*t.start), 3.0f, IM_COL32(33, 150, 243, 255));
+  if (t.goal) dl->AddCircleFilled(at(*t.goal), 3.0f, IM_COL32(233, 30, 99, 255));
+  dl->PopClipRect();
+  dl->AddRect(lo, hi, IM_COL32(52, 73, 94, 160), 3.0f);
+}
+
+}  // namespace
+
+void EditorPanels::OpenList() {
+  const ImGuiIO& io = ImGui::GetIO();
+  const ImVec2 size(560.0f, std::min(560.0f, io.DisplaySize.y - kToolbarHeight - 40.0f));
+  ImGui::SetNextWindowSize(size);
+  ImGui::SetNextWindowPos({kMargin + 60.0f, kToolbarHeight - 20.0f});
+  ImGui::SetNextWindowBgAlpha(0.98f);
+  if (!ImGui::BeginPopup("##open")) return;
+  ImGui::TextUnformatted(Txt(GameTextType::EditorOpenTitle).c_str());
+  ImGui::Separator();
+  const std::string notListed = Txt(GameTextType::EditorOpenNotListed);
+  // The list scrolls inside the popup (wheel or drag on its scroll bar); the popup stays on screen.
+  ImGui::BeginChild("##stages", ImVec2(0.0f, 0.0f), false);
+  const float rowH = kThumbH + 8.0f;
+  ImGuiListClipper clipper;
+  const auto& entries = session.Catalogue().Entries();
+  clipper.Begin(static_cast<int>(entries.size()), rowH + ImGui::GetStyle().ItemSpacing.y);
+  while (clipper.Step())
+    for (int i = clipper.DisplayStart; i < clipper.DisplayEnd; ++i) {
+      const StageListEntry& e = entries[static_cast<size_t>(i)];
+      ImGui::PushID(e.name.c_str());
+      const ImVec2 top = ImGui::GetCursorScreenPos();
+      const bool current = e.name == session.document().Master().ResourceName();
+      if (ImGui::Selectable("##row", current, 0, ImVec2(0.0f, rowH))) {
+        RequestOpen(e.name);
+        ImGui::CloseCurrentPopup();
+      }
+      fields.Mark("open " + e.name);
+      ImDrawList* dl = ImGui::GetWindowDrawList();
+      const ImVec2 lo(top.x + 4.0f, top.y + 4.0f), hi(lo.x + kThumbW, lo.y + kThumbH);
+      // Made here, for the rows shown only: the first sight of a long list reads a screenful.
+      if (const auto& thumbnail = session.Catalogue().Thumbnail(static_cast<size_t>(i)))
+        DrawThumbnail(dl, *thumbnail, lo, hi);
+      else
+        dl->AddRect(lo, hi, IM_COL32(231, 76, 60, 200), 3.0f);
+      const float textX = hi.x + 12.0f;
+      const std::string number = e.stageNo ? std::to_string(*e.stageNo) : "-";
+      dl->AddText(ImGui::GetFont(), 26.0f, ImVec2(textX, top.y + 6.0f), ImGui::GetColorU32(ImGuiCol_Text),
+                  number.c_str());
+      const float nameX = textX + 52.0f;
+      dl->AddText(ImVec2(nameX, top.y + 6.0f), ImGui::GetColorU32(ImGuiCol_Text), e.name.c_str());
+      const std::string& note = e.stageNo ? e.comment : notListed;
+      const float wrap = ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x - nameX;
+      dl->AddText(ImGui::GetFont(), ImGui::GetFontSize(), ImVec2(nameX, top.y + 28.0f),
+                  ImGui::GetColorU32(ImGuiCol_TextDisabled), note.c_str(), nullptr, wrap);
+      ImGui::PopID();
+    }
+  clipper.End();
+  ImGui::EndChild();
+  ImGui::EndPopup();
+}
+
 void EditorPanels::StagePanel() {
   const ImGuiIO& io = ImGui::GetIO();
   ImGui::SetNextWindowPos({kMargin, kToolbarHeight + kMargin});
@@ -237,73 +351,65 @@ void EditorPanels::StagePanel() {
   if (ImGui::Begin("Stage", nullptr, kPanelFlags)) {
     StageEditor& e = session.editor();
     const StageDocument& d = session.document();
-    StageNumbers n = d.Numbers();
-    bool changed = false;
-    ImGui::PushItemWidth(110.0f);
-    changed |= ImGui::DragFloat("Rope budget", &n.maxRopeLength, 0.1f, 0.5f, 200.0f, "%.1fm");
-    GroupWidget();
-    changed |= ImGui::DragFloat("Single-rope limit", &n.maxRopeLengthAtOnce, 0.1f, 0.5f, 100.0f, "%.1fm");
-    GroupWidget();
-    changed |= ImGui::DragFloat("Character mass", &n.charaMass, 0.01f, 0.05f, 50.0f, "%.2f");
-    GroupWidget();
-    ImGui::PopItemWidth();
+    const StageNumbers n = d.Numbers();
+    fields.Number("Rope budget", n.maxRopeLength, {0.05f, 0.5f, 200.0f, "%.1fm"}, 80.0f,
+                  SetNumber([](StageNumbers& m, float v) { m.maxRopeLength = v; }));
+    fields.Number("Single-rope limit", n.maxRopeLengthAtOnce, {0.05f, 0.5f, 100.0f, "%.1fm"}, 80.0f,
+                  SetNumber([](StageNumbers& m, float v) { m.maxRopeLengthAtOnce = v; }));
+    fields.Number("Character mass", n.charaMass, {0.005f, 0.05f, 50.0f, "%.2f"}, 80.0f,
+                  SetNumber([](StageNumbers& m, float v) { m.charaMass = v; }));
     ImGui::TextDisabled("Rope strength by length");
-    int removeRow = -1;
+    std::optional<size_t> removeRow;
     for (size_t i = 0; i < n.ropeStrength.size(); ++i) {
       ImGui::PushID(static_cast<int>(i));
-      ImGui::SetNextItemWidth(90.0f);
-      changed |= ImGui::DragFloat("##len", &n.ropeStrength[i].lengthThreshold, 0.1f, 0.0f, 100.0f, "%.1fm");
-      GroupWidget();
+      fields.Number((Txt(GameTextType::EditorLengthFrom) + "##len").c_str(), n.ropeStrength[i].lengthThreshold,
+                    {0.05f, 0.0f, 100.0f, "%.1fm"}, 60.0f, SetNumber([i](StageNumbers& m, float v) {
+                      if (i < m.ropeStrength.size()) m.ropeStrength[i].lengthThreshold = v;
+                    }));
       ImGui::SameLine();
-      ImGui::SetNextItemWidth(100.0f);
-      changed |= ImGui::DragFloat("##str", &n.ropeStrength[i].strength, 5.0f, 0.0f, 100000.0f, "%.0f");
-      GroupWidget();
+      fields.Number((Txt(GameTextType::EditorStrength) + "##str").c_str(), n.ropeStrength[i].strength,
+                    {2.0f, 0.0f, 100000.0f, "%.0f"}, 60.0f, SetNumber([i](StageNumbers& m, float v) {
+                      if (i < m.ropeStrength.size()) m.ropeStrength[i].strength = v;
+                    }));
       ImGui::SameLine();
-      if (ImGui::SmallButton("x")) removeRow = static_cast<int>(i);
+      if (ImGui::SmallButton("x")) removeRow = i;
       ImGui::PopID();
     }
-    if (removeRow >= 0) {
-      n.ropeStrength.erase(n.ropeStrength.begin() + removeRow);
-      changed = true;
+    if (removeRow) {
+      StageNumbers m = n;
+      m.ropeStrength.erase(m.ropeStrength.begin() + static_cast<std::ptrdiff_t>(*removeRow));
+      e.Edit([&](StageDocument& doc) { return doc.SetNumbers(m); });
     }
     if (ImGui::SmallButton("+ row")) {
-      n.ropeStrength.push_back({n.ropeStrength.empty() ? 0.0f : n.ropeStrength.back().lengthThreshold + 2.0f, 100.0f});
-      changed = true;
+      StageNumbers m = n;
+      m.ropeStrength.push_back({m.ropeStrength.empty() ? 0.0f : m.ropeStrength.back().lengthThreshold + 2.0f, 100.0f});
+      e.Edit([&](StageDocument& doc) { return doc.SetNumbers(m); });
     }
-    if (changed) e.Edit([&](StageDocument& doc) { return doc.SetNumbers(n); });
 
     ImGui::Separator();
     ImGui::TextDisabled("Stage master entry");
-    StageMaster::Param m = d.Master();
-    bool masterChanged = false;
-    ImGui::SetNextItemWidth(110.0f);
-    int stageNo = m.StageNo();
-    if (ImGui::InputInt("Stage number", &stageNo) && stageNo >= 1) {
-      m.SetStageNo(stageNo);
-      masterChanged = true;
-    }
-    GroupWidget();
-    char name[65];
-    std::snprintf(name, sizeof name, "%s", m.ResourceName().c_str());
-    ImGui::SetNextItemWidth(150.0f);
-    if (ImGui::InputText("Resource", name, sizeof name, ImGuiInputTextFlags_EnterReturnsTrue) &&
-        IsPlainStageName(name)) {
-      m.SetResourceName(name);
-      masterChanged = true;
-    }
+    const StageMaster::Param m = d.Master();
+    // Each change is made on the entry as it is when the field commits.
+    StageEditorSession* ses = &session;
+    auto setMaster = [ses](std::function<void(StageMaster::Param&)> change) {
+      StageMaster::Param p = ses->document().Master();
+      change(p);
+      ses->editor().Edit([&](StageDocument& doc) { return doc.SetMaster(p); });
+    };
+    fields.Number(
+        "Stage number", static_cast<float>(m.StageNo()), {0.05f, 1.0f, 9999.0f, "%.0f", true}, 80.0f,
+        [setMaster](float v) { setMaster([v](StageMaster::Param& p) { p.SetStageNo(static_cast<int>(v)); }); });
+    fields.Text("Resource", m.ResourceName(), 65, 150.0f, [setMaster, ses](const std::string& name) {
+      if (!IsPlainStageName(name)) {
+        ses->SetStatus(Txt(GameTextType::EditorResourceNameRule));
+        return;
+      }
+      setMaster([&](StageMaster::Param& p) { p.SetResourceName(name); });
+    });
     bool isRandom = m.IsRandom();
-    if (ImGui::Checkbox("Random", &isRandom)) {
-      m.SetIsRandom(isRandom);
-      masterChanged = true;
-    }
-    char comment[256];
-    std::snprintf(comment, sizeof comment, "%s", m.Comment().c_str());
-    ImGui::SetNextItemWidth(190.0f);
-    if (ImGui::InputText("Comment", comment, sizeof comment, ImGuiInputTextFlags_EnterReturnsTrue)) {
-      m.SetComment(comment);
-      masterChanged = true;
-    }
-    if (masterChanged) e.Edit([&](StageDocument& doc) { return doc.SetMaster(m); });
+    if (ImGui::Checkbox("Random", &isRandom)) setMaster([&](StageMaster::Param& p) { p.SetIsRandom(isRandom); });
+    fields.Text("Comment", m.Comment(), 256, 190.0f,
+                [setMaster](const std::string& c) { setMaster([&](StageMaster::Param& p) { p.SetComment(c); }); });
 
     ImGui::Separator();
     ImGui::TextDisabled("Recorded solution");
@@ -350,42 +456,59 @@ void EditorPanels::SelectionPanel() {
       StageEditor& e = session.editor();
       const StageItemRef ref = item->ref;
       ImGui::Text("%s  %s", StageItemKindName(ref.kind), ref.name.c_str());
-      char name[65];
-      std::snprintf(name, sizeof name, "%s", ref.name.c_str());
-      ImGui::SetNextItemWidth(150.0f);
-      if (ImGui::InputText("Name", name, sizeof name, ImGuiInputTextFlags_EnterReturnsTrue) &&
-          std::string(name) != ref.name) {
-        if (e.Edit([&](StageDocument& d) { return d.Rename(ref, name); }))
-          session.selection() = StageItemRef{ref.kind, name};
-        else
-          session.SetStatus("That name is taken or not a plain name");
-      }
-      ImGui::SetNextItemWidth(170.0f);
-      glm::vec2 pos = item->position;
-      if (ImGui::DragFloat2("Position", &pos.x, 0.05f, -500.0f, 500.0f, "%.2f"))
-        e.Edit([&](StageDocument& d) { return d.Move(ref, pos); });
-      GroupWidget();
-      if (ref.kind == StageItemKind::Pin && item->radius > 0.0f) {
-        float r = item->radius;
-        ImGui::SetNextItemWidth(110.0f);
-        if (ImGui::DragFloat("Collider radius", &r, 0.01f, 0.05f, 5.0f, "%.2f") && r > 0.0f)
-          e.Edit([&](StageDocument& d) { return d.SetPinRadius(ref, r); });
-        GroupWidget();
-      }
+      // Each item's fields are its own: a field typed into keeps its text for the item it was
+      // typed for when the selection moves on.
+      ImGui::PushID(static_cast<int>(ref.kind));
+      ImGui::PushID(ref.name.c_str());
+      StageEditorSession* ses = &session;
+      // The item's values as they are when a field commits (a label drag commits every frame).
+      auto current = [ses, ref]() { return ses->document().Item(ref); };
+      fields.Text("Name", ref.name, 65, 150.0f, [ses, ref](const std::string& name) {
+        if (ses->editor().Edit([&](StageDocument& d) { return d.Rename(ref, name); })) {
+          if (ses->selection() == std::optional<StageItemRef>(ref)) ses->selection() = StageItemRef{ref.kind, name};
+        } else {
+          ses->SetStatus("That name is taken or not a plain name");
+        }
+      });
+      const NumberSetup place{0.02f, -500.0f, 500.0f, "%.2f"};
+      auto moveAxis = [ses, ref, current](int axis) {
+        return [ses, ref, current, axis](float v) {
+          auto it = current();
+          if (!it) return;
+          glm::vec2 p = it->position;
+          p[axis] = v;
+          ses->editor().Edit([&](StageDocument& d) { return d.Move(ref, p); });
+        };
+      };
+      fields.Number("x##pos", item->position.x, place, 70.0f, moveAxis(0));
+      ImGui::SameLine();
+      fields.Number("y##pos", item->position.y, place, 70.0f, moveAxis(1));
+      ImGui::SameLine();
+      ImGui::TextUnformatted("Position");
+      if (ref.kind == StageItemKind::Pin && item->radius > 0.0f)
+        fields.Number("Collider radius", item->radius, {0.005f, 0.05f, 5.0f, "%.2f"}, 70.0f, [ses, ref](float r) {
+          ses->editor().Edit([&](StageDocument& d) { return d.SetPinRadius(ref, r); });
+        });
       if (item->size.x > 0.0f && ref.kind != StageItemKind::StartPoint && ref.kind != StageItemKind::Goal) {
-        glm::vec2 size = item->size;
-        ImGui::SetNextItemWidth(170.0f);
-        if (ImGui::DragFloat2("Size", &size.x, 0.05f, 0.05f, 200.0f, "%.2f") && size.x > 0.0f && size.y > 0.0f)
-          e.Edit([&](StageDocument& d) { return d.SetSize(ref, size); });
-        GroupWidget();
+        auto sizeAxis = [ses, ref, current](int axis) {
+          return [ses, ref, current, axis](float v) {
+            auto it = current();
+            if (!it) return;
+            glm::vec2 sz = it->size;
+            sz[axis] = v;
+            ses->editor().Edit([&](StageDocument& d) { return d.SetSize(ref, sz); });
+          };
+        };
+        const NumberSetup extent{0.02f, 0.05f, 200.0f, "%.2f"};
+        fields.Number("w##size", item->size.x, extent, 70.0f, sizeAxis(0));
+        ImGui::SameLine();
+        fields.Number("h##size", item->size.y, extent, 70.0f, sizeAxis(1));
+        ImGui::SameLine();
+        ImGui::TextUnformatted("Size");
       }
-      if (ref.kind == StageItemKind::IronBall) {
-        float mass = item->mass;
-        ImGui::SetNextItemWidth(110.0f);
-        if (ImGui::DragFloat("Mass", &mass, 0.1f, 0.1f, 1000.0f, "%.1f") && mass > 0.0f)
-          e.Edit([&](StageDocument& d) { return d.SetMass(ref, mass); });
-        GroupWidget();
-      }
+      if (ref.kind == StageItemKind::IronBall)
+        fields.Number("Mass", item->mass, {0.05f, 0.1f, 1000.0f, "%.1f"}, 70.0f,
+                      [ses, ref](float m) { ses->editor().Edit([&](StageDocument& d) { return d.SetMass(ref, m); }); });
       if (ref.kind == StageItemKind::StartPoint) {
         int facing = item->facingRight ? 1 : 0;
         ImGui::TextUnformatted("Walks");
@@ -410,11 +533,19 @@ void EditorPanels::SelectionPanel() {
           int remove = -1, add = -1;
           for (size_t i = 0; i < item->points.size(); ++i) {
             ImGui::PushID(static_cast<int>(i));
-            glm::vec2 p = item->points[i];
-            ImGui::SetNextItemWidth(150.0f);
-            if (ImGui::DragFloat2("##p", &p.x, 0.05f, -100.0f, 100.0f, "%.2f"))
-              e.Edit([&](StageDocument& d) { return d.MovePoint(ref, i, p); });
-            GroupWidget();
+            auto pointAxis = [ses, ref, current, i](int axis) {
+              return [ses, ref, current, i, axis](float v) {
+                auto it = current();
+                if (!it || i >= it->points.size()) return;
+                glm::vec2 p = it->points[i];
+                p[axis] = v;
+                ses->editor().Edit([&](StageDocument& d) { return d.MovePoint(ref, i, p); });
+              };
+            };
+            const NumberSetup rel{0.02f, -100.0f, 100.0f, "%.2f"};
+            fields.Number("x##p", item->points[i].x, rel, 60.0f, pointAxis(0));
+            ImGui::SameLine();
+            fields.Number("y##p", item->points[i].y, rel, 60.0f, pointAxis(1));
             ImGui::SameLine();
             if (ImGui::SmallButton("+")) add = static_cast<int>(i) + 1;
             ImGui::SameLine();
@@ -431,6 +562,8 @@ void EditorPanels::SelectionPanel() {
       if (ImGui::Button("Duplicate (D)")) scene.DuplicateSelection();
       ImGui::SameLine();
       if (ImGui::Button("Delete (Del)")) scene.DeleteSelection();
+      ImGui::PopID();
+      ImGui::PopID();
     }
   }
   ImGui::End();

@@ -88,25 +88,32 @@ std::optional<StageDocument> StageDocument::FromText(const std::string& template
   return d;
 }
 
+std::vector<StageMaster::Param> StageDocument::ReadMaster(const std::filesystem::path& contentDir) {
+  std::vector<StageMaster::Param> out;
+  std::string ignored;
+  std::optional<std::string> m = editor_detail::ReadText(contentDir / "resources" / "MasterDataManager.json", &ignored);
+  if (!m) return out;
+  std::optional<Json> mj = editor_detail::ParseJson(*m, &ignored);
+  if (!mj) return out;
+  const Json* mdm = ComponentOf(*mj, "Vorn.MasterDataManager");
+  if (!mdm || !mdm->contains("fields")) return out;
+  const Json& params = Member(Member(Member(*mdm, "fields"), "stageMaster"), "param");
+  if (!params.is_array()) return out;
+  for (const Json& p : params)
+    if (p.is_object())
+      out.emplace_back(static_cast<int32_t>(IntAt(p, "stageNo", 0)), StringAt(p, "resourceName"),
+                       StringAt(p, "comment"), BoolAt(p, "isRandom", false));
+  return out;
+}
+
 std::optional<StageDocument> StageDocument::Load(const std::filesystem::path& contentDir,
                                                  const std::string& resourceName, std::string* error) {
   StageMaster::Param entry(0, resourceName, "", false);
-  std::string ignored;
   if (IsPlainStageName(resourceName))
-    if (std::optional<std::string> m =
-            editor_detail::ReadText(contentDir / "resources" / "MasterDataManager.json", &ignored))
-      if (std::optional<Json> mj = editor_detail::ParseJson(*m, &ignored)) {
-        const Json* mdm = ComponentOf(*mj, "Vorn.MasterDataManager");
-        if (mdm && mdm->contains("fields")) {
-          const Json& params = Member(Member(Member(*mdm, "fields"), "stageMaster"), "param");
-          if (params.is_array())
-            for (const Json& p : params)
-              if (p.is_object() && StringAt(p, "resourceName") == resourceName) {
-                entry = StageMaster::Param(static_cast<int32_t>(IntAt(p, "stageNo", 0)), resourceName,
-                                           StringAt(p, "comment"), BoolAt(p, "isRandom", false));
-                break;
-              }
-        }
+    for (const StageMaster::Param& p : ReadMaster(contentDir))
+      if (p.ResourceName() == resourceName) {
+        entry = p;
+        break;
       }
   return Load(contentDir, entry, error);
 }

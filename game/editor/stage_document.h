@@ -41,6 +41,9 @@ class StageDocument {
   /// master is not read again, so loading the stages of an N-entry master costs N reads, not N².
   static std::optional<StageDocument> Load(const std::filesystem::path& contentDir, const StageMaster::Param& entry,
                                            std::string* error);
+  /// The entries of <contentDir>/resources/MasterDataManager.json in their order; none when it
+  /// cannot be read or has no stage master.
+  static std::vector<StageMaster::Param> ReadMaster(const std::filesystem::path& contentDir);
   /// A document from template text and a master entry (no loaded name); nullopt with *error when
   /// the text is not a JSON object.
   static std::optional<StageDocument> FromText(const std::string& templateText, const StageMaster::Param& entry,

@@ -43,6 +43,16 @@ bool PanKeyHeld() {
   return io.KeyShift || ImGui::IsKeyDown(ImGui::GetKeyIndex(ImGuiKey_Space));
 }
 
+// Where an item dragged or placed at p lands: pins on the authoring places beside a box's top
+// corner when one is near, everything else (and pins away from boxes) on the grid.
+glm::vec2 Snapped(StageItemKind kind, glm::vec2 p) {
+  const EditorGrid& g = S().grid();
+  if (!g.snap) return p;
+  if (kind == StageItemKind::Pin)
+    if (auto anchor = SnapPinToLedge(S().document(), p)) return *anchor;
+  return SnapToGrid(p, g.step);
+}
+
 // A duplicate lands one grid step or a unit to the right, so it is seen and stays on the grid.
 glm::vec2 DuplicateOffset() {
   const EditorGrid& g = S().grid();
@@ -50,6 +60,19 @@ glm::vec2 DuplicateOffset() {
 }
 
 }  // namespace
+
+StageEditorScene::StageEditorScene() : fields_(std::make_unique<detail::EditorFields>()) {}
+StageEditorScene::~StageEditorScene() = default;
+
+std::optional<glm::vec2> StageEditorScene::FieldPoint(const std::string& label) const {
+  auto p = fields_->Place(label);
+  return p ? std::optional<glm::vec2>(p->field) : std::nullopt;
+}
+
+std::optional<glm::vec2> StageEditorScene::FieldLabelPoint(const std::string& label) const {
+  auto p = fields_->Place(label);
+  return p ? std::optional<glm::vec2>(p->label) : std::nullopt;
+}
 
 void StageEditorScene::ReadFields(engine::FieldReader& reader) {
   camera_ = reader.Handle<engine::Camera>("mainCamera");
@@ -72,6 +95,8 @@ void StageEditorScene::Start() {
 }
 
 void StageEditorScene::OnDestroy() {
+  // Text typed into a field when the scene changes (Play) is kept, as any loss of focus keeps it.
+  if (S().HasDocument()) fields_->Flush();
   // A drag or a field edit cut off by the scene change must not leave the history grouped.
   if (S().HasDocument())
     while (S().editor().InGroup()) S().editor().EndGroup();
@@ -232,8 +257,8 @@ void StageEditorScene::HandleKeys() {
 
 void StageEditorScene::Place(glm::vec2 at) {
   StageEditorSession& s = S();
-  const glm::vec2 p = s.grid().snap ? SnapToGrid(at, s.grid().step) : at;
   const EditorTool tool = tool_;
+  const glm::vec2 p = Snapped(tool == EditorTool::Pin ? StageItemKind::Pin : StageItemKind::Scenery, at);
   auto ref = s.editor().Edit([&](StageDocument& d) -> std::optional<StageItemRef> {
     switch (tool) {
       case EditorTool::Pin:
@@ -289,9 +314,15 @@ void StageEditorScene::HandlePointer() {
       const float handle = 0.3f * view.halfHeight / 12.0f + 0.1f;
       std::optional<StageItem> sel = s.SelectedItem();
       std::optional<size_t> point = sel ? PickSlopePoint(*sel, w, handle) : std::nullopt;
+      std::optional<BoxHandle> corner = sel ? PickBoxHandle(*sel, w, handle) : std::nullopt;
       std::optional<StageItemRef> hit = PickItem(s.document(), w, kPickSlack);
       if (PanKeyHeld()) {
         drag_ = Drag::Pan;
+      } else if (corner) {
+        drag_ = Drag::Resize;
+        dragBox_ = *sel;
+        dragHandle_ = *corner;
+        s.editor().BeginGroup();
       } else if (point) {
         drag_ = Drag::Point;
         dragPoint_ = *point;
@@ -314,8 +345,17 @@ void StageEditorScene::HandlePointer() {
     if (t.phase == engine::TouchPhase::Moved || ended) {
       const glm::vec2 w = ScreenToStage(t.position);
       const glm::vec2 target = dragStartItem_ + (w - dragStartStage_);
-      const glm::vec2 snapped = s.grid().snap ? SnapToGrid(target, s.grid().step) : target;
-      if (drag_ == Drag::Move && s.selection()) {
+      const StageItemKind kind = s.selection() && drag_ == Drag::Move ? s.selection()->kind : StageItemKind::Scenery;
+      const glm::vec2 snapped = Snapped(kind, target);
+      if (drag_ == Drag::Resize && s.selection()) {
+        const StageItemRef ref = *s.selection();
+        const BoxShape shape = ResizeBox(dragBox_, dragHandle_, Snapped(StageItemKind::Scenery, w));
+        s.editor().Edit([&](StageDocument& d) {
+          const bool sized = d.SetSize(ref, shape.size);
+          const bool moved = d.Move(ref, shape.position);
+          return sized || moved;
+        });
+      } else if (drag_ == Drag::Move && s.selection()) {
         const StageItemRef ref = *s.selection();
         s.editor().Edit([&](StageDocument& d) { return d.Move(ref, snapped); });
       } else if (drag_ == Drag::Point && s.selection()) {
@@ -333,7 +373,7 @@ void StageEditorScene::HandlePointer() {
       lastScreen_ = t.position;
     }
     if (ended) {
-      if (drag_ == Drag::Move || drag_ == Drag::Point) s.editor().EndGroup();
+      if (drag_ == Drag::Move || drag_ == Drag::Point || drag_ == Drag::Resize) s.editor().EndGroup();
       drag_ = Drag::None;
       dragFinger_ = -1;
     }
@@ -341,7 +381,7 @@ void StageEditorScene::HandlePointer() {
 }
 
 void StageEditorScene::Draw() {
-  EditorPanels panels{*this, S()};
+  EditorPanels panels{*this, S(), *fields_};
   panels.Draw();
 }
 

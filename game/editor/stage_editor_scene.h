@@ -11,6 +11,7 @@
 #include "engine/core/ref.h"
 #include "engine/rx/disposable.h"
 #include "game/editor/stage_item.h"
+#include "game/editor/stage_picking.h"
 
 namespace engine {
 class Camera;
@@ -22,6 +23,9 @@ class Transform;
 namespace Vorn {
 
 class StageEditorSession;
+namespace detail {
+class EditorFields;
+}
 
 /// What a click on the empty plane places (the palette's current tool).
 enum class EditorTool { Select, Pin, IronBall, Ground, Ledge, Wall, Slope, StartPoint, Goal };
@@ -34,6 +38,8 @@ enum class EditorTool { Select, Pin, IronBall, Ground, Ledge, Wall, Slope, Start
 /// edits nothing. Main thread only.
 class StageEditorScene final : public engine::Component {
  public:
+  StageEditorScene();
+  ~StageEditorScene() override;
   std::string TypeName() const override { return "Vorn.StageEditorScene"; }
   void ReadFields(engine::FieldReader& reader) override;
 
@@ -43,6 +49,11 @@ class StageEditorScene final : public engine::Component {
   glm::vec2 ScreenToStage(glm::vec2 screen) const;
   glm::vec2 StageToScreen(glm::vec2 stage) const;
   engine::Camera* camera() const { return camera_.Get(); }
+  /// Where the panel field with this label, and its label, were drawn last frame (screen
+  /// points), for touch scripts; nullopt for a field not drawn then. Also the toolbar's "Open"
+  /// and the Open list's rows ("open Stage004").
+  std::optional<glm::vec2> FieldPoint(const std::string& label) const;
+  std::optional<glm::vec2> FieldLabelPoint(const std::string& label) const;
 
   EditorTool tool() const { return tool_; }
   void SetTool(EditorTool tool) { tool_ = tool; }
@@ -71,7 +82,7 @@ class StageEditorScene final : public engine::Component {
   void PlaceStage();
   void Draw();
 
-  enum class Drag { None, Move, Point, Pan };
+  enum class Drag { None, Move, Point, Resize, Pan };
 
   engine::Ref<engine::Camera> camera_;
   engine::Ref<engine::Transform> stageHolder_;
@@ -88,10 +99,13 @@ class StageEditorScene final : public engine::Component {
   glm::vec2 dragStartItem_{0.0f};
   glm::vec2 lastScreen_{0.0f};
   size_t dragPoint_ = 0;
+  StageItem dragBox_;  // the box as it was when a resize began
+  BoxHandle dragHandle_;
 
   engine::rx::Disposable update_;
   engine::rx::Disposable pass_;
   bool widgetGroupOpen_ = false;
+  std::unique_ptr<detail::EditorFields> fields_;
   // A stage to open ("" for a new one) waiting for the answer to "discard the unsaved edits?".
   std::optional<std::string> pendingOpen_;
   /// The window was asked to close with unsaved edits: the discard question is up.

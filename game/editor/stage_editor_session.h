@@ -11,6 +11,7 @@
 #include "engine/core/ref.h"
 #include "framework/core/singleton_class.h"
 #include "game/editor/editor_view.h"
+#include "game/editor/stage_catalogue.h"
 #include "game/editor/stage_check_runner.h"
 #include "game/editor/stage_editor.h"
 #include "game/editor/stage_warnings.h"
@@ -51,6 +52,9 @@ class StageEditorSession : public KQ::SingletonClass<StageEditorSession> {
   void NewStage();
   /// The stage templates of the content folder, by resource name, sorted.
   std::vector<std::string> StageNames() const;
+  /// The Open list's stages with their numbers, comments and thumbnails (StageCatalogue::Refresh
+  /// when the list opens).
+  StageCatalogue& Catalogue() { return catalogue_; }
 
   bool HasDocument() const { return editor_.has_value(); }
   /// Rises with every document opened or made (revisions start again with each).
@@ -136,6 +140,7 @@ class StageEditorSession : public KQ::SingletonClass<StageEditorSession> {
   std::optional<std::vector<SolutionRope>> offered_;
   engine::Ref<engine::GameObject> playObject_;
 
+  StageCatalogue catalogue_;
   std::unique_ptr<StageCheckRunner> checker_;
   uint64_t checkedRevision_ = 0;
 };

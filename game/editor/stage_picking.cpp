@@ -105,4 +105,77 @@ glm::vec2 SnapToGrid(glm::vec2 point, float grid) {
   return glm::round(point / grid) * grid;
 }
 
+std::vector<glm::vec2> PinAnchorPoints(const StageDocument& document) {
+  std::vector<glm::vec2> out;
+  for (const StageItem& piece : document.ItemsOf(StageItemKind::Scenery)) {
+    if (!IsResizableBox(piece)) continue;
+    // In doubles, rounded to 1e-5: the float nearest the decimal a stage file would say
+    // (-8.45, not -8.450001), so a snapped pin is written as an authored one.
+    auto decimal = [](double v) { return static_cast<float>(std::round(v * 1e5) / 1e5); };
+    const double top = double(piece.position.y) + 0.5 * double(piece.size.y);
+    for (double side : {-1.0, 1.0}) {
+      const double edge = double(piece.position.x) + side * 0.5 * double(piece.size.x);
+      // Inwards is towards the centre: right of the left edge, left of the right one.
+      for (glm::vec2 a : {PinAnchors::kNear, PinAnchors::kFar})
+        out.push_back({decimal(edge - side * double(a.x)), decimal(top + double(a.y))});
+    }
+  }
+  return out;
+}
+
+std::optional<glm::vec2> SnapPinToLedge(const StageDocument& document, glm::vec2 point, float reach) {
+  std::optional<glm::vec2> best;
+  float bestDistance = reach;
+  for (glm::vec2 a : PinAnchorPoints(document)) {
+    const float d = glm::distance(a, point);
+    if (d <= bestDistance) {
+      bestDistance = d;
+      best = a;
+    }
+  }
+  return best;
+}
+
+bool IsResizableBox(const StageItem& item) {
+  return item.ref.kind == StageItemKind::Scenery && item.shape != SceneryShape::Slope && item.size.x > 0.0f &&
+         item.size.y > 0.0f;
+}
+
+std::vector<std::pair<BoxHandle, glm::vec2>> BoxHandlePoints(const StageItem& box) {
+  std::vector<std::pair<BoxHandle, glm::vec2>> out;
+  if (!IsResizableBox(box)) return out;
+  const glm::vec2 half = 0.5f * box.size;
+  for (BoxHandle h : {BoxHandle{-1, -1}, BoxHandle{1, -1}, BoxHandle{1, 1}, BoxHandle{-1, 1}, BoxHandle{0, -1},
+                      BoxHandle{1, 0}, BoxHandle{0, 1}, BoxHandle{-1, 0}})
+    out.push_back({h, box.position + glm::vec2(static_cast<float>(h.x), static_cast<float>(h.y)) * half});
+  return out;
+}
+
+std::optional<BoxHandle> PickBoxHandle(const StageItem& box, glm::vec2 point, float tolerance) {
+  std::optional<BoxHandle> best;
+  float bestDistance = tolerance;
+  for (const auto& [h, at] : BoxHandlePoints(box)) {
+    const float d = glm::distance(at, point);
+    if (d <= bestDistance) {
+      bestDistance = d;
+      best = h;
+    }
+  }
+  return best;
+}
+
+BoxShape ResizeBox(const StageItem& box, BoxHandle handle, glm::vec2 to, float minSize) {
+  BoxShape out{box.position, box.size};
+  for (int axis = 0; axis < 2; ++axis) {
+    const int h = axis == 0 ? handle.x : handle.y;
+    if (h == 0) continue;
+    const float side = static_cast<float>(h);
+    const float fixed = box.position[axis] - side * 0.5f * box.size[axis];
+    const float size = std::max(minSize, (to[axis] - fixed) * side);
+    out.size[axis] = size;
+    out.position[axis] = fixed + side * 0.5f * size;
+  }
+  return out;
+}
+
 }  // namespace Vorn

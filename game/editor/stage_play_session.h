@@ -20,7 +20,8 @@ class StageManager;
 /// pin dragged from to the pin dropped on), stops reading when the run starts, marks the session
 /// won on a success, and takes the result screen's buttons over: next, skip and retry save no
 /// progress and end the play, back to the editor (which offers a won run's ropes). F5 or P goes
-/// back too. Draws a small GUI bar. Main thread only.
+/// back too. Draws a small GUI bar, and at each rope a bar of its load against the tension that
+/// tears it (RopeLoadsOf) with the highest load of the run in brackets. Main thread only.
 class StagePlaySession final : public engine::Component {
  public:
   std::string TypeName() const override { return "Vorn.StagePlaySession"; }
@@ -36,11 +37,14 @@ class StagePlaySession final : public engine::Component {
   void Tick();
   void TakeOverResultButtons(MainGameScene& scene);
   void Draw();
+  /// Each rope's load against the tension that tears it, as a bar and numbers at the rope.
+  void DrawRopeLoads();
 
   engine::rx::Disposable update_;
   engine::rx::Disposable pass_;
   bool decided_ = false;
   engine::Ref<MainGameScene> takenOver_;
+  std::vector<float> peaks_;  // per rope of RopeLoadsOf: the highest load of this run
 };
 
 }  // namespace Vorn

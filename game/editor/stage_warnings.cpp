@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "game/stage/stage_scenery.h"
+#include "game/stage/stage_views.h"
 
 namespace Vorn {
 
@@ -151,6 +152,25 @@ std::vector<StageWarning> StageWarnings(const StageDocument& document) {
                          " is below 1 (the stage check refuses it)"});
   if (IsJoinedWithoutRope(document))
     out.push_back({K::JoinedWithoutRope, std::nullopt, "start and goal are joined without a rope"});
+  // The same rule as the game's drawing and the stage check's.
+  std::vector<StageScenery::Piece> pieces;
+  for (const StageItem& item : document.ItemsOf(StageItemKind::Scenery)) {
+    StageScenery::Piece piece;
+    piece.name = item.ref.name;
+    piece.kind = item.shape == SceneryShape::Ground  ? StageScenery::Kind::Ground
+                 : item.shape == SceneryShape::Ledge ? StageScenery::Kind::Ledge
+                 : item.shape == SceneryShape::Wall  ? StageScenery::Kind::Wall
+                                                     : StageScenery::Kind::Slope;
+    piece.position = item.position;
+    piece.size = item.size;
+    piece.points = item.points;
+    pieces.push_back(std::move(piece));
+  }
+  std::optional<glm::vec2> goal;
+  if (const std::vector<StageItem> goals = document.ItemsOf(StageItemKind::Goal); !goals.empty())
+    goal = goals.front().position;
+  for (std::string& line : SceneryViewProblems(StageScenery::DrawnBoxes(pieces), goal))
+    out.push_back({K::ShowsPastScenery, std::nullopt, std::move(line)});
   return out;
 }
 

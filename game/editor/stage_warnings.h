@@ -32,6 +32,7 @@ struct StageWarning {
     LoadError,          ///< an error the game logs when it places the stage (the editor's scene adds these)
     DuplicatePinName,   ///< two pins of one name (the editor and a solution can tell them apart by name only)
     JoinedWithoutRope,  ///< the start's floor runs on, unbroken and unblocked, to the goal
+    ShowsPastScenery,   ///< the first view or the goal zoom would show where the drawn scenery ends
   };
   Kind kind;
   /// The item it is about (none for a missing start point, goal, pins, or the solution).
@@ -50,7 +51,7 @@ std::vector<std::string> DuplicatePinNames(const StageDocument& document);
 bool IsJoinedWithoutRope(const StageDocument& document);
 
 /// The warnings of a document, in a stable order (missing parts, pins, view, solution, slopes,
-/// rope strength, a start joined to the goal).
+/// rope strength, a start joined to the goal, views that show past the scenery).
 std::vector<StageWarning> StageWarnings(const StageDocument& document);
 
 }  // namespace Vorn

@@ -6,6 +6,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
+#include "engine/rx/object_streams.h"
 #include "engine/rx/message_broker.h"
 #include "game/ads/ad_network_manager.h"
 #include "game/ads/progress_analytics_event_data.h"
@@ -18,7 +19,10 @@
 #include "game/services/uni_vibration.h"
 #include "game/stage/camera_manager.h"
 #include "game/stage/result_message_broker_data.h"
+#include "game/stage/player_controller.h"
+#include "game/stage/stage_controller.h"
 #include "game/stage/stage_manager.h"
+#include "game/stage/stage_views.h"
 #include "game/ui/in_game_ui.h"
 #include "game/ui/result_ui.h"
 #include "game/ui/title_ui.h"
@@ -61,12 +65,25 @@ void MainGameScene::Subscribe() {
   engine::Ref<MainGameScene> self = ref<MainGameScene>();
   engine::GameObject& root = gameObject();
 
+  // While the title shows, the camera keeps the stage clear of the title's texts and button.
+  engine::rx::LateUpdateAsObservable(root)
+      .Subscribe([self] {
+        if (MainGameScene* scene = self.Get(); scene && MainGameModel::Instance().IsTitle()) scene->FrameForTitle();
+      })
+      .AddTo(root);
+
   if (TitleUi* title = ui->titleUi())
     title->OnStartButtonClickAsObservable()
-        .Subscribe([] {
+        .Subscribe([self] {
           MainGameModel& model = MainGameModel::Instance();
           if (!model.IsTitle()) return;
           model.SetGameState(GameState::InGame);
+          // Back on the stage's own view at once, before the first rope can be touched.
+          if (MainGameScene* scene = self.Get())
+            if (CameraManager* cm = scene->cameraManager_.Get()) {
+              cm->SetCameraFocus(cm->initialFocus(), cm->initialOrthoSize());
+              cm->SnapToTargets();
+            }
           if (MainGameUiScene* u = MainGameUiScene::Instance()) u->SwitchToInGame();
           ProgressAnalyticsManager::SendEvent(ProgressAnalyticsEventData::StageStart(), Save().StageNo());
         })
@@ -126,6 +143,30 @@ void MainGameScene::Subscribe() {
       .AddTo(root);
 }
 
+void MainGameScene::FrameForTitle() {
+  CameraManager* cm = cameraManager_.Get();
+  StageManager* stage = stageManager_.Get();
+  MainGameUiScene* ui = MainGameUiScene::Instance();
+  engine::Camera* camera = cm ? cm->mainCamera() : nullptr;
+  if (!cm || !camera || !stage || !stage->stageController() || !ui || !ui->titleUi()) return;
+  const engine::UiRect free = ui->titleUi()->FreeScreenRect();
+  if (free.IsEmpty()) return;
+  const float aspect = camera->aspect();
+  const PlayerController* player = stage->playerController();
+  const WorldBox content = StageContentBounds(stage->stageController()->gameObject(),
+                                              player ? &player->gameObject() : nullptr)
+                               .Grown(0.2f);
+  const glm::vec2 focus(cm->initialFocus());
+  const TitleFrame frame = TitleFraming(
+      content, {free.min, free.max}, {static_cast<float>(camera->pixelWidth()), static_cast<float>(camera->pixelHeight())},
+      focus, CameraManager::FittedOrthoSize(cm->initialOrthoSize(), aspect),
+      CameraManager::FittedOrthoSize(StageViews::kTitleMaxZoom, aspect));
+  // Zooms are given for the reference shape; the frame is in this screen's.
+  const float zoom = frame.halfHeight * cm->initialOrthoSize() / CameraManager::FittedOrthoSize(cm->initialOrthoSize(), aspect);
+  cm->SetCameraFocus({frame.focus, cm->initialFocus().z}, zoom);
+  cm->SnapToTargets();
+}
+
 void MainGameScene::OnResult(const ResultMessageBrokerData& result) {
   const bool isSuccess = result.IsSuccess;
   MainGameModel& model = MainGameModel::Instance();
@@ -137,7 +178,7 @@ void MainGameScene::OnResult(const ResultMessageBrokerData& result) {
   StageManager* stage = stageManager_.Get();
   if (isSuccess) {
     if (CameraManager* cm = cameraManager_.Get(); cm && stage && stage->GoalTr())
-      cm->SetCameraFocus(stage->GoalTr()->position(), 10.0f);
+      cm->SetCameraFocus(stage->GoalTr()->position(), StageViews::kGoalZoom);
     ProgressAnalyticsManager::SendEvent(ProgressAnalyticsEventData::StageClear(), stageNo);
   } else {
     if (stage) stage->PlayFailedAnimation();

@@ -52,6 +52,9 @@ class MainGameScene final : public SceneBase {
  private:
   void Subscribe();
   void OnResult(const ResultMessageBrokerData& result);
+  /// Puts the camera where the whole stage shows in the room the title leaves (every late frame
+  /// on the title; the start button puts it back on the stage's own view).
+  void FrameForTitle();
   void SkipByRewardVideo();
 
   engine::Ref<engine::Camera> mainCamera_;

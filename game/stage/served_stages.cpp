@@ -62,6 +62,16 @@ void ServedStages::Use(std::string serverUrl, std::string version) {
   S().version = std::move(version);
 }
 
+engine::Result<void> ServedStages::CheckOptions(const std::string& serverUrl, const std::string& version) {
+  if (!serverUrl.empty() && serverUrl.rfind("http://", 0) != 0 && serverUrl.rfind("https://", 0) != 0)
+    return engine::Error{"--asset-server takes an http:// or https:// URL"};
+  // The version becomes a folder of the URL path: one name, never a climb.
+  if (version.find_first_of("/\\") != std::string::npos || version == "." || version == "..")
+    return engine::Error{"--asset-version takes one folder name"};
+  if (!version.empty() && serverUrl.empty()) return engine::Error{"--asset-version needs --asset-server"};
+  return engine::Ok();
+}
+
 bool ServedStages::IsUsed() { return S().used; }
 
 bool ServedStages::IsStageBundle(const std::string& bundleName) {

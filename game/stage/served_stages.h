@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/bundle/asset_bundle.h"
+#include "engine/core/result.h"
 #include "engine/core/template.h"
 #include "engine/task/task.h"
 
@@ -24,6 +25,9 @@ class ServedStages {
   /// The server root that `vorn-bundle build` wrote (a final "/" is added when missing), and the
   /// version folder ("" keeps the configuration's).
   static void Use(std::string serverUrl, std::string version);
+  /// Checks the program's options before Use: the server must be an http:// or https:// URL,
+  /// the version one folder name, and a version needs a server. Any thread.
+  static engine::Result<void> CheckOptions(const std::string& serverUrl, const std::string& version);
   static bool IsUsed();
   /// Opens the served bundles; never fails (a failure leaves the built-in content in use).
   static engine::task::Task<> Prepare();

@@ -25,6 +25,7 @@
 #include "game/stage/rope_holder_controller.h"
 #include "game/stage/stage_controller.h"
 #include "game/stage/stage_layers.h"
+#include "game/stage/stage_scenery.h"
 #include "game/stage/stage_selection.h"
 #include "game/stage/stage_ui.h"
 
@@ -244,6 +245,7 @@ void StageManager::WaitToAttachRope() {
   engine::Transform* ropes = ropesTr_.Get();
   if (!pin || !ropes || !ropeHolderTemplate_ || !ropeTemplate_) return;
   touchedPos_ = {touch, 0.0f};
+  ropeBlocked_ = false;
   startPinTr_ = pin->transform().ref<engine::Transform>();
   startPinId_ = pin->Id();
 
@@ -271,6 +273,7 @@ void StageManager::AttachingRope() {
     const float t = glm::distance(glm::vec2(startPin->position()), glm::vec2(w));
     // Beyond reach the rope stops at the last point it could reach, and says so.
     const bool atLimit = t > Model().RopeExpandingMaxLength();
+    ropeBlocked_ = false;
     if (!atLimit) {
       if (auto* h = rope->HandleTr()) h->SetPosition(w);
       Model().SetTempRopeLength(t);
@@ -279,9 +282,10 @@ void StageManager::AttachingRope() {
   }
   if (!InputManager::IsEndSingleTap()) return;
   if (!TryFixRope(*rope, *startPin)) {
-    // Let go without a pin to tie to: the rope hangs from its start pin until dragged on.
-    ShowRopeAtLimit(*rope, false);
-    rope->SetLook(RopeLook::NotTied);
+    // Let go without a pin to tie to: the rope hangs from its start pin until dragged on. Over a
+    // pin behind a wall it says why, in the warning colour.
+    ShowRopeAtLimit(*rope, ropeBlocked_);
+    if (!ropeBlocked_) rope->SetLook(RopeLook::NotTied);
   }
 }
 
@@ -300,6 +304,11 @@ bool StageManager::TryFixRope(RopeController& rope, engine::Transform& startPin)
     if (laid.StartPinId == startPinId_ && laid.EndPinId == e) return false;
   const float r = glm::distance(glm::vec2(startPin.position()), glm::vec2(end->transform().position()));
   if (r > Model().RopeExpandingMaxLength()) return false;
+  // A rope tied through a wall would be pulled taut inside it, whatever the drag did.
+  if (RunsThroughScenery(startPin.position(), end->transform().position())) {
+    ropeBlocked_ = true;
+    return false;
+  }
 
   if (auto* h = rope.HandleTr()) h->SetPosition(end->transform().position());
   tightenedRopeList_.push_back({startPinId_, e});
@@ -310,6 +319,15 @@ bool StageManager::TryFixRope(RopeController& rope, engine::Transform& startPin)
   expandingRope_ = nullptr;
   startPinId_ = 0;
   return true;
+}
+
+bool StageManager::RunsThroughScenery(glm::vec3 a, glm::vec3 b) const {
+  const StageController* sc = stageController_.Get();
+  const StageScenery* scenery = sc ? sc->gameObject().GetComponentInChildren<StageScenery>() : nullptr;
+  if (!scenery) return false;
+  const glm::vec2 origin(scenery->transform().position());
+  return StageScenery::DeepestInside(scenery->pieces(), glm::vec2(a) - origin, glm::vec2(b) - origin,
+                                     kSceneryClearance) > kMaxDepthInsideScenery;
 }
 
 void StageManager::StartPlayer() {

@@ -79,6 +79,16 @@ class StageManager final : public engine::Component {
   StageController* stageController() const { return stageController_.Get(); }
   PlayerController* playerController() const { return playerController_.Get(); }
   RopeController* expandingRope() const { return expandingRope_.Get(); }
+  /// A pin's own reach into the scenery it is set in: the way between two pins may run inside
+  /// solid scenery this near either pin (pins sit just inside a ledge's edge) ...
+  static constexpr float kSceneryClearance = 0.6f;
+  /// ... and elsewhere no deeper than this under its outline (a rope along a ground's top, its
+  /// pins 0.08 below it); deeper is a rope through a wall, which is not tied: pulled taut, it
+  /// would rest inside the wall.
+  static constexpr float kMaxDepthInsideScenery = 0.25f;
+  /// True while the rope being laid hangs because it was let go over a pin it would reach only
+  /// through scenery (the rope and its label show the warning colour until it is dragged on).
+  bool IsRopeBlockedByScenery() const { return ropeBlocked_; }
   const std::vector<TightenedRopeInfo>& tightenedRopeList() const { return tightenedRopeList_; }
   engine::Transform* ropesTr() const { return ropesTr_.Get(); }
   engine::Camera* mainCamera() const { return mainCamera_.Get(); }
@@ -103,6 +113,8 @@ class StageManager final : public engine::Component {
   void ShowRopeAtLimit(RopeController& rope, bool atLimit);
   /// Ties the dragged rope to the pin under the last touch when the rules allow; false leaves it.
   bool TryFixRope(RopeController& rope, engine::Transform& startPin);
+  /// True when the straight way between two pins (world) runs through solid scenery.
+  bool RunsThroughScenery(glm::vec3 a, glm::vec3 b) const;
   void DebugFingerMarker();
 
   engine::Ref<engine::Camera> mainCamera_;
@@ -123,6 +135,7 @@ class StageManager final : public engine::Component {
   engine::Ref<RopeController> expandingRope_;
   engine::Ref<engine::Transform> startPinTr_;
   int32_t startPinId_ = 0;
+  bool ropeBlocked_ = false;
   bool labelAtLimit_ = false;
   glm::vec3 touchedPos_{0.0f};
   std::vector<TightenedRopeInfo> tightenedRopeList_;

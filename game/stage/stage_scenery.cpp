@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -54,6 +55,68 @@ std::string StageScenery::SlopeProblem(std::vector<glm::vec2>& pts) {
     if (Cross(b - a, c - b) < 0.0f) return "the polygon must be convex";
   }
   return {};
+}
+
+std::vector<WorldBox> StageScenery::DrawnBoxes(const std::vector<Piece>& pieces) {
+  std::vector<WorldBox> out;
+  out.reserve(pieces.size());
+  int leftmost = -1, rightmost = -1;
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    const Piece& p = pieces[i];
+    WorldBox b = WorldBox::Empty();
+    if (p.kind == Kind::Slope) {
+      for (glm::vec2 q : p.points) b = b.Union({p.position + q, p.position + q});
+    } else {
+      b = {p.position - 0.5f * p.size, p.position + 0.5f * p.size};
+    }
+    out.push_back(b);
+    if (p.kind != Kind::Ground) continue;
+    if (leftmost < 0 || b.min.x < out[leftmost].min.x) leftmost = static_cast<int>(i);
+    if (rightmost < 0 || b.max.x > out[rightmost].max.x) rightmost = static_cast<int>(i);
+  }
+  for (size_t i = 0; i < pieces.size(); ++i)
+    if (pieces[i].kind == Kind::Ground) out[i].min.y -= kDrawnApron;
+  if (leftmost >= 0) out[leftmost].min.x -= kDrawnApron;
+  if (rightmost >= 0) out[rightmost].max.x += kDrawnApron;
+  return out;
+}
+
+float StageScenery::DeepestInside(const std::vector<Piece>& pieces, glm::vec2 a, glm::vec2 b, float clearance) {
+  const glm::vec2 d = b - a;
+  const float length = glm::length(d);
+  if (length <= 2.0f * clearance) return 0.0f;
+  // The part of the line that counts, as parameters along a->b.
+  const float from = clearance / length, to = 1.0f - clearance / length;
+  float deepest = 0.0f;
+  std::vector<glm::vec2> poly;
+  for (const Piece& p : pieces) {
+    // A box is a polygon of four; both are counter-clockwise, the inside left of every edge.
+    poly.clear();
+    if (p.kind == Kind::Slope) {
+      for (glm::vec2 q : p.points) poly.push_back(p.position + q);
+    } else {
+      const glm::vec2 h = 0.5f * p.size;
+      poly = {p.position + glm::vec2(-h.x, -h.y), p.position + glm::vec2(h.x, -h.y), p.position + glm::vec2(h.x, h.y),
+              p.position + glm::vec2(-h.x, h.y)};
+    }
+    if (poly.size() < 3) continue;
+    // Inside a convex outline, the depth is the least distance to its edges' lines: concave along
+    // the line, so a fine sampling finds its top.
+    constexpr int kSamples = 64;
+    for (int k = 0; k <= kSamples; ++k) {
+      const glm::vec2 q = a + d * (from + (to - from) * static_cast<float>(k) / kSamples);
+      float depth = std::numeric_limits<float>::max();
+      for (size_t i = 0; i < poly.size() && depth > 0.0f; ++i) {
+        const glm::vec2 e0 = poly[i], e1 = poly[(i + 1) % poly.size()];
+        const glm::vec2 edge = e1 - e0;
+        const float len = glm::length(edge);
+        if (len <= 0.0f) continue;
+        depth = std::min(depth, (edge.x * (q.y - e0.y) - edge.y * (q.x - e0.x)) / len);
+      }
+      if (depth < std::numeric_limits<float>::max()) deepest = std::max(deepest, depth);
+    }
+  }
+  return deepest;
 }
 
 void StageScenery::ReadFields(engine::FieldReader& reader) {
@@ -138,7 +201,9 @@ void BuildSlope(engine::GameObject& go, const StageScenery::Piece& p, const Look
 void StageScenery::Awake() {
   if (pieces_.empty()) return;
   engine::GameObject* root = engine::GameObject::Create("Scenery", &transform());
-  for (const Piece& p : pieces_) {
+  const std::vector<WorldBox> drawn = DrawnBoxes(pieces_);
+  for (size_t i = 0; i < pieces_.size(); ++i) {
+    const Piece& p = pieces_[i];
     const Look look = LookOf(p.kind);
     engine::GameObject* go = engine::GameObject::Create(p.name, &root->transform());
     go->transform().SetLocalPosition({p.position, 0.0f});
@@ -146,20 +211,27 @@ void StageScenery::Awake() {
       BuildSlope(*go, p, look);
       continue;
     }
-    auto* shape = go->AddComponent<engine::ShapeRenderer>();
+    // The drawing may reach past the collider (grounds): it hangs from the piece as a child.
+    const glm::vec2 size = drawn[i].size();
+    engine::GameObject* fill = go;
+    if (size != p.size) {
+      fill = engine::GameObject::Create("Drawn", &go->transform());
+      fill->transform().SetLocalPosition({drawn[i].center() - p.position, 0.0f});
+    }
+    auto* shape = fill->AddComponent<engine::ShapeRenderer>();
     shape->SetKind(engine::ShapeKind::RoundedRect);
-    shape->SetSize(p.size);
-    shape->SetCornerRadius(std::min(0.25f, 0.5f * std::min(p.size.x, p.size.y)));
+    shape->SetSize(size);
+    shape->SetCornerRadius(std::min(0.25f, 0.5f * std::min(size.x, size.y)));
     shape->SetColor(look.fill);
     shape->SetOutline(look.outline, 0.08f);
     shape->SetSortingOrder(2);
     // A lighter band along the top, where the character walks.
     if (p.size.y > 0.6f) {
-      engine::GameObject* top = engine::GameObject::Create("Top", &go->transform());
-      top->transform().SetLocalPosition({0.0f, 0.5f * p.size.y - 0.2f, 0.0f});
+      engine::GameObject* top = engine::GameObject::Create("Top", &fill->transform());
+      top->transform().SetLocalPosition({0.0f, 0.5f * size.y - 0.2f, 0.0f});
       auto* band = top->AddComponent<engine::ShapeRenderer>();
       band->SetKind(engine::ShapeKind::RoundedRect);
-      band->SetSize({std::max(0.1f, p.size.x - 0.16f), 0.28f});
+      band->SetSize({std::max(0.1f, size.x - 0.16f), 0.28f});
       band->SetCornerRadius(0.12f);
       band->SetColor(look.top);
       band->SetSortingOrder(3);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "game/stage/stage_views.h"
 
 namespace Vorn {
 
@@ -18,8 +19,9 @@ inline constexpr int kMaxSceneryPieces = 200;
 /// pieces {"name", "kind": "slope", "position" [x, y] (optional, default [0, 0]), "points"
 /// [[x, y], ...] (3 to 8, relative to position, convex, either winding)}. On Awake each piece
 /// becomes a child object under "Scenery" with a solid collider (a box, or the slope's polygon
-/// turned counter-clockwise), a rope collider and its drawing in the kind's colours. A malformed
-/// piece is one error line naming the field, and is left out. Main thread only.
+/// turned counter-clockwise), a rope collider and its drawing in the kind's colours. Grounds are
+/// drawn farther than they collide, so that no view shows where the world ends (DrawnBoxes). A
+/// malformed piece is one error line naming the field, and is left out. Main thread only.
 class StageScenery final : public engine::Component {
  public:
   enum class Kind { Ground, Ledge, Wall, Slope };
@@ -36,6 +38,20 @@ class StageScenery final : public engine::Component {
   /// Why points cannot make a slope ("the polygon must be convex"), empty when they can; then
   /// turns them counter-clockwise. Any thread.
   static std::string SlopeProblem(std::vector<glm::vec2>& points);
+
+  /// How far grounds are drawn past their collider: down from every ground's bottom, and out
+  /// from the outer side of the leftmost and the rightmost ground. Only the drawing: the
+  /// character, the ropes and the balls meet the authored boxes.
+  static constexpr float kDrawnApron = 100.0f;
+  /// Each piece's drawn box, in the pieces' frame, in their order (slopes: their points' box).
+  /// Any thread.
+  static std::vector<WorldBox> DrawnBoxes(const std::vector<Piece>& pieces);
+
+  /// How deep the straight line a-b goes into solid scenery (pieces' frame): the greatest
+  /// distance from a point of the line inside a piece to that piece's outline, counting only
+  /// points farther than `clearance` from both ends (a pin set into a ledge's edge); 0 when the
+  /// line passes clear. Any thread.
+  static float DeepestInside(const std::vector<Piece>& pieces, glm::vec2 a, glm::vec2 b, float clearance);
 
   std::string TypeName() const override { return "Vorn.StageScenery"; }
   void ReadFields(engine::FieldReader& reader) override;

@@ -60,9 +60,13 @@ void BannerAreaCanvas::Awake() {
   }
   L().canvases.push_back(this);
   if (auto* scaler = gameObject().GetComponent<engine::CanvasScaler>()) {
+    // Measured against the scaler's own reference, so a landscape layout fits a squarer or portrait
+    // screen by its width (a portrait reference gives the rule for 750 x 1334 canvases).
     const glm::vec2 screen = platform::SafeAreaProvider::Current().ScreenSize();
-    const bool tallerThanReference = screen.x > 0.0f && screen.y / screen.x < ScreenHeight / ScreenWidth;
-    scaler->SetMatchWidthOrHeight(tallerThanReference ? 1.0f : 0.0f);
+    const glm::vec2 reference = scaler->referenceResolution();
+    const bool widerThanReference =
+        screen.x > 0.0f && reference.x > 0.0f && screen.y / screen.x < reference.y / reference.x;
+    scaler->SetMatchWidthOrHeight(widerThanReference ? 1.0f : 0.0f);
   }
 }
 

@@ -14,11 +14,13 @@ namespace Vorn {
 /// On a canvas. Fields: `normalHeight` (160, canvas units), `bannerAreaImageTr` (path to the
 /// strip's RectTransform). Acts once when created (Awake): the strip's height becomes
 /// normalHeight, plus the safe area's bottom inset (whole pixels) on a phone that needs it; the
-/// canvas's scaler, if any, matches height when screen height / width < 1334 / 750, else width.
+/// canvas's scaler, if any, matches height when the screen is wider than the scaler's reference
+/// (screen height / width < reference height / width), else width: the whole reference layout
+/// stays on screen whatever its shape, with the extra room above and below or at the sides.
 class BannerAreaCanvas final : public engine::Component {
  public:
   static constexpr std::string_view FullTypeName = "Vorn.BannerAreaCanvas";
-  /// The fixed reference size of a portrait canvas.
+  /// The fixed reference size of a portrait canvas (the scaler's reference decides the match).
   static constexpr float ScreenHeight = 1334.0f;
   static constexpr float ScreenWidth = 750.0f;
 

@@ -21,6 +21,15 @@ enum class GameTextType {
   FailedNoteNoVideo = 10,
   NoVideo = 11,
   Skip = 12,
+  // The stage editor's own (game/editor).
+  EditorRopeLoadLegend = 13,
+  EditorRopeTorn = 14,
+  EditorOpenTitle = 15,
+  EditorOpenNotListed = 16,
+  EditorLengthFrom = 17,
+  EditorStrength = 18,
+  EditorGridStep = 19,
+  EditorResourceNameRule = 20,
 };
 
 /// The language of the game's screens. Main thread.

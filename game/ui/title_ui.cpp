@@ -1,8 +1,12 @@
-// TitleUi: the level label and the start button.
+// TitleUi: the level label, the start button and the room they leave for the stage.
 #include "game/ui/title_ui.h"
 
+#include <algorithm>
+
 #include "engine/core/field_reader.h"
+#include "engine/core/game_object.h"
 #include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/model/progress_record.h"
 
@@ -17,6 +21,26 @@ void TitleUi::ReadFields(engine::FieldReader& reader) {
 
 void TitleUi::Initialize() {
   if (engine::Text* t = levelText_.Get()) t->SetText(LevelLabel(ProgressRecord::Live().StageNo()));
+}
+
+engine::UiRect TitleUi::FreeScreenRect(float margin) const {
+  const auto* own = gameObject().GetComponent<engine::RectTransform>();
+  if (!own || !gameObject().activeInHierarchy()) return {};
+  const engine::UiRect screen = own->screenRect();
+  if (screen.IsEmpty()) return {};
+  float top = screen.max.y, bottom = screen.min.y;
+  for (const engine::Transform* child : transform().children()) {
+    if (!child->gameObject().activeInHierarchy()) continue;
+    const auto* rect = child->gameObject().GetComponent<engine::RectTransform>();
+    if (!rect) continue;
+    const engine::UiRect r = rect->screenRect();
+    if (r.IsEmpty()) continue;
+    if (r.center().y > screen.center().y)
+      top = std::min(top, r.min.y);
+    else
+      bottom = std::max(bottom, r.max.y);
+  }
+  return {{screen.min.x + margin, bottom + margin}, {screen.max.x - margin, top - margin}};
 }
 
 }  // namespace Vorn

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "engine/ui/ui_rect.h"
+
 #include "engine/core/ref.h"
 #include "engine/rx/observable.h"
 #include "engine/rx/unit.h"
@@ -29,6 +31,11 @@ class TitleUi final : public UiGroupBase {
     return ThrottledClicks(startButton_);
   }
   engine::Button* startButton() const { return startButton_.Get(); }
+  /// The part of the screen (screen points) the title leaves clear: between the lowest edge of
+  /// its elements in the upper half and the highest edge of those in the lower half, the full
+  /// width, `margin` points inside. Empty before the canvas has laid the title out, or while the
+  /// title is hidden.
+  engine::UiRect FreeScreenRect(float margin = 8.0f) const;
   engine::Text* levelText() const { return levelText_.Get(); }
 
  private:

@@ -1,25 +1,19 @@
-// Stages from an asset server, end to end: `vorn-bundle build` over the content plus one stage
-// only the server has, nginx serving it, `vorn --asset-server` winning the served stages, then the
-// same run offline from the download cache, and with nothing cached the built-in stages.
+// Stages from an asset server, end to end: `vorn-bundle build` over a master and one stage only
+// the server has, nginx serving it, `vorn --asset-server` winning the served stage, then the same
+// run offline from the download cache, and with nothing cached the built-in stage.
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "tests/app/served_content.h"
 #include "tests/support/nginx_server.h"
 #include "tests/support/program_run.h"
-#include "tests/support/temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using nlohmann::ordered_json;
-
-ordered_json ReadJson(const fs::path& p) { return ordered_json::parse(std::ifstream(p)); }
-void WriteJson(const fs::path& p, const ordered_json& j) { std::ofstream(p) << j.dump(1); }
 
 std::vector<std::string> AutoplayLines(const std::string& out) {
   std::vector<std::string> lines;
@@ -34,69 +28,46 @@ std::vector<std::string> AutoplayLines(const std::string& out) {
   return lines;
 }
 
+// One stage per run, the shortest there is: what is proved is where stage 1 comes from.
 TEST(ServedStagesRunTest, AServedStagePlaysOnlineAndThenFromTheCache) {
-  testing_support::TempDir work;
-  const fs::path content = work.path() / "content";
-  fs::copy(fs::path(VORN_SOURCE_DIR) / "content", content, fs::copy_options::recursive);
-  // The new stage: a copy of stage 2 under a name the built-in content does not have, listed
-  // as stage 2 by the served master only.
+  const testing_support::ServedContent served({{"StageServed", 1, {}}});
+  ASSERT_TRUE(served.Built()) << served.BuildOutput();
   const fs::path built = fs::path(VORN_SOURCE_DIR) / "content";
-  fs::copy_file(built / "addressables/Stage/Stage002.json", content / "addressables/Stage/StageServed.json");
-  ordered_json master = ReadJson(content / "resources/MasterDataManager.json");
-  for (auto& p : master["components"][0]["fields"]["stageMaster"]["param"])
-    if (p["stageNo"] == 2) p["resourceName"] = "StageServed";
-  WriteJson(content / "resources/MasterDataManager.json", master);
-  ordered_json plan = ReadJson(content / "bundles.json");
-  plan["bundles"].push_back({{"name", "stages/served"},
-                             {"assets", {"addressables/Stage/StageServed.json"}},
-                             {"dependencies", {"shared/stage-parts"}}});
-  WriteJson(content / "bundles.json", plan);
-
-  const fs::path served = work.path() / "served";
-  auto build = testing_support::RunProgram(
-      VORN_BUNDLE_TOOL, {"build", content.string(), served.string(), "--version", "1.0", "--platform", "Linux"}, true);
-  ASSERT_EQ(build.exitCode, 0) << build.out;
-
-  const fs::path data = work.path() / "data";
-  auto play = [&](const std::string& server, const fs::path& dataDir, const char* stages = "3") {
+  auto play = [&](const std::string& server, const fs::path& dataDir) {
     return testing_support::RunProgram(VORN_PROGRAM,
-                                       {"--headless", "--autoplay", stages, "--asset-server", server, "--data-dir",
+                                       {"--headless", "--autoplay", "1", "--asset-server", server, "--data-dir",
                                         dataDir.string(), "--content-dir", built.string()},
                                        true);
   };
-  const std::vector<std::string> expected{"autoplay: stage 1 (Stage001) won", "autoplay: stage 2 (StageServed) won",
-                                          "autoplay: stage 3 (Stage003) won"};
-  auto check = [&](const testing_support::ProgramRun& run) {
+  auto wins = [](const testing_support::ProgramRun& run, const std::string& stage) {
     ASSERT_EQ(run.exitCode, 0) << run.out;
-    auto lines = AutoplayLines(run.out);
-    ASSERT_EQ(lines.size(), expected.size()) << run.out;
-    for (size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i].rfind(expected[i], 0), 0u) << lines[i];
+    const std::vector<std::string> lines = AutoplayLines(run.out);
+    ASSERT_EQ(lines.size(), 1u) << run.out;
+    EXPECT_EQ(lines[0].rfind("autoplay: stage 1 (" + stage + ") won", 0), 0u) << lines[0];
     EXPECT_EQ(run.out.find("[ERROR]"), std::string::npos) << run.out;
   };
+  const fs::path data = served.Scratch("data");
   std::string server;
   {
-    testing_support::NginxServer nginx(served);
+    testing_support::NginxServer nginx(served.Root());
     server = nginx.Url("/");
     auto online = play(server, data);
-    check(online);
-    EXPECT_NE(online.out.find("Served stages: 6 bundles"), std::string::npos) << online.out;
+    wins(online, "StageServed");
+    EXPECT_NE(online.out.find("Served stages: 2 bundles"), std::string::npos) << online.out;
   }
-  // nginx is gone: a fresh progress record over the same download cache plays the same stages.
-  const fs::path offline = work.path() / "offline";
+  // nginx is gone: a fresh progress record over the same download cache plays the same stage.
+  const fs::path offline = served.Scratch("offline");
   fs::create_directories(offline);
   fs::copy(data / "BundleCache", offline / "BundleCache", fs::copy_options::recursive);
   fs::copy(data / "BundleManifests", offline / "BundleManifests", fs::copy_options::recursive);
   auto cached = play(server, offline);
-  check(cached);
+  wins(cached, "StageServed");
   EXPECT_NE(cached.out.find("using the manifest kept"), std::string::npos) << cached.out;
 
-  // Nothing cached and no server: one line says so, and the built-in stage 2 plays.
-  auto bare = play(server, work.path() / "bare", "2");
-  ASSERT_EQ(bare.exitCode, 0) << bare.out;
+  // Nothing cached and no server: one line says so, and the built-in stage 1 plays.
+  auto bare = play(server, served.Scratch("bare"));
+  wins(bare, "Stage001");
   EXPECT_NE(bare.out.find("unreachable and nothing cached: playing the built-in stages"), std::string::npos) << bare.out;
-  auto lines = AutoplayLines(bare.out);
-  ASSERT_GE(lines.size(), 2u) << bare.out;
-  EXPECT_EQ(lines[1].rfind("autoplay: stage 2 (Stage002) won", 0), 0u) << lines[1];
 }
 
 TEST(ServedStagesRunTest, TheOptionsAreChecked) {

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -17,7 +18,9 @@
 #include <string>
 #include <vector>
 
+#include "tests/app/served_content.h"
 #include "tests/game/check/check_content.h"
+#include "tests/support/nginx_server.h"
 #include "tests/support/program_run.h"
 #include "tests/support/temp_dir.h"
 
@@ -53,17 +56,26 @@ TEST_P(VornStageUsageTest, ExitCode) {
   EXPECT_EQ(run.exitCode, GetParam().exitCode) << run.out;
 }
 
-INSTANTIATE_TEST_SUITE_P(Args, VornStageUsageTest,
-                         ::testing::Values(UsageCase{"no command", {}, 2}, UsageCase{"help", {"--help"}, 0},
-                                           UsageCase{"unknown command", {"play"}, 2},
-                                           UsageCase{"unknown option", {"check", "--fast"}, 2},
-                                           UsageCase{"a name climbing out", {"check", "../Stage001"}, 2},
-                                           UsageCase{"jobs not a number", {"check", "--jobs", "two"}, 2},
-                                           UsageCase{"shot without a file", {"shot", "Stage001"}, 2},
-                                           // Regression: these read until memory ran out.
-                                           UsageCase{"a stage file that is a device", {"check", "--stage-file", "/dev/zero"}, 2},
-                                           UsageCase{"a picture of a device", {"shot", "--stage-file", "/dev/zero", "x.png"}, 2},
-                                           UsageCase{"a stage file that is a folder", {"check", "--stage-file", "/tmp"}, 2}));
+INSTANTIATE_TEST_SUITE_P(
+    Args, VornStageUsageTest,
+    ::testing::Values(
+        UsageCase{"no command", {}, 2}, UsageCase{"help", {"--help"}, 0}, UsageCase{"unknown command", {"play"}, 2},
+        UsageCase{"unknown option", {"check", "--fast"}, 2},
+        UsageCase{"a name climbing out", {"check", "../Stage001"}, 2},
+        UsageCase{"jobs not a number", {"check", "--jobs", "two"}, 2},
+        UsageCase{"shot without a file", {"shot", "Stage001"}, 2},
+        // Regression: these read until memory ran out.
+        UsageCase{"a stage file that is a device", {"check", "--stage-file", "/dev/zero"}, 2},
+        UsageCase{"a picture of a device", {"shot", "--stage-file", "/dev/zero", "x.png"}, 2},
+        UsageCase{"a stage file that is a folder", {"check", "--stage-file", "/tmp"}, 2},
+        UsageCase{"asset server not http", {"check", "--asset-server", "ftp://x/"}, 2},
+        UsageCase{"asset version alone", {"check", "--asset-version", "1.0"}, 2},
+        UsageCase{"asset version climbing out",
+                  {"check", "--asset-server", "http://127.0.0.1:9/", "--asset-version", ".."},
+                  2},
+        UsageCase{"asset server for format", {"format", "--asset-server", "http://127.0.0.1:9/"}, 2},
+        // Checking the built-in stages instead would pass what nobody serves.
+        UsageCase{"asset server unreachable", {"check", "--asset-server", "http://127.0.0.1:9/", "Stage001"}, 2}));
 
 // Regression: a FIFO as the stage file blocked for ever.
 TEST(VornStageTest, AStageFileThatIsAFifoIsRefusedWithItsReason) {
@@ -101,6 +113,36 @@ TEST(VornStageTest, ABrokenMasterAndItsMissingTemplateFailEachWithItsReasonAsJso
   ASSERT_EQ(lines[2]["reasons"].size(), 1u);
   EXPECT_NE(lines[2]["reasons"][0].get<std::string>().find("Gone.json is missing"), std::string::npos);
   EXPECT_TRUE(lines[2]["runs"].empty());
+}
+
+// The stages as served: one only the server has passes, a broken served one fails by name, and
+// a served stage that differs from the built-in one of its name is played by its own plan (four
+// runs, where the built-in Stage001 has two); the content's own master knows none of the new ones.
+TEST(VornStageTest, ServedStagesAreCheckedFromTheServersBundles) {
+  const testing_support::ServedContent served(
+      {{"StageServed", 2, {}},
+       {"StageBroken", 3, [](nlohmann::ordered_json& s) { testing_support::ServedContent::RemoveChild(s, "Goal"); }},
+       {"Stage001", 1, {}, "Stage003"}});
+  ASSERT_TRUE(served.Built()) << served.BuildOutput();
+  testing_support::NginxServer nginx(served.Root());
+  const ToolRun run = Tool(
+      {"check", "--json", "--jobs", "4", "--asset-server", nginx.Url("/"), "StageServed", "StageBroken", "Stage001"});
+  EXPECT_EQ(run.exitCode, 1);
+  std::map<std::string, json> by;
+  for (const json& line : JsonLines(run.out)) by[line["stage"].get<std::string>()] = line;
+  ASSERT_EQ(by.size(), 3u) << run.out;
+  EXPECT_EQ(by["StageServed"]["pass"], true) << by["StageServed"].dump();
+  ASSERT_EQ(by["StageServed"]["runs"].size(), 2u) << by["StageServed"].dump();
+  EXPECT_EQ(by["StageServed"]["runs"][0]["result"], "won");
+  EXPECT_EQ(by["StageBroken"]["pass"], false);
+  ASSERT_FALSE(by["StageBroken"]["reasons"].empty()) << by["StageBroken"].dump();
+  EXPECT_EQ(by["StageBroken"]["reasons"][0], "the stage has no goal");
+  EXPECT_EQ(by["Stage001"]["pass"], true) << by["Stage001"].dump();
+  EXPECT_EQ(by["Stage001"]["runs"].size(), 4u) << by["Stage001"].dump();
+
+  const ToolRun local = Tool({"check", "--json", "StageServed"});
+  EXPECT_EQ(local.exitCode, 1);
+  EXPECT_NE(local.out.find("the stage master has no entry for 'StageServed'"), std::string::npos) << local.out;
 }
 
 // Each run in a child of its own, put back together in plan order: the spare rope high above

@@ -21,17 +21,31 @@ struct RopeState {
   std::vector<float> lambda;                 // per segment, this substep (negative = pulling)
   std::vector<float> lraStart, lraEnd;       // per particle, this substep (>= 0)
   std::vector<float> reachStart, reachEnd;   // rest length to each attached end; 0 when none
+  std::vector<float> alongStart;             // reachStart over the whole reach (1 when none)
   int startPieceEnd = 0, endPieceBegin = 0;  // cached by UpdateReach
-  std::vector<float> tensionSum;             // per segment, over the substeps of this step
-  std::vector<float> bearing;                // per segment, this substep: contact pushes on it (>= 0)
-  std::vector<float> bearingSum;             // per segment, over the substeps of this step (force units)
+  // What UpdateReach last worked from; it works again only when one of them changed.
+  bool reachKnown = false, reachStartAttached = false, reachEndAttached = false;
+  std::vector<float> reachRest;
+  std::vector<uint8_t> reachBroken;
+  std::vector<float> tensionSum;  // per segment, over the substeps of this step
+  std::vector<float> bearing;     // per segment, this substep: contact pushes on it (>= 0)
+  std::vector<float> bearingSum;  // per segment, over the substeps of this step (force units)
   // The tear window: per segment, the last kTearWindowSteps step averages of its tension and of
   // its bearing, segment-major (segment j's from j * kTearWindowSteps). Steps before the rope was
   // laid out or last tore count as zero.
   std::vector<float> windowTension, windowBearing;
   int windowHead = 0;                     // column the next step goes to
   std::vector<float> scratchA, scratchB;  // reused by FinishSubstep
-  std::vector<float> invDenominator;      // per segment, this substep (0: nothing to move)
+  // ResizeRope's sum of the rest lengths before the cursor, for that many segments of that spacing.
+  float othersSum = 0.0f;
+  int othersCount = -1;
+  uint32_t othersSpacing = 0;
+  // Per segment, this substep, as the stretch passes read it: w[j], w[j + 1], rest and the inverse
+  // denominator (0: nothing to move).
+  std::vector<glm::vec4> stretchPack;
+  uint64_t layoutSerial = 0;  // counts UpdateReach's new layouts
+  uint64_t packLayout = ~uint64_t{0};
+  uint32_t packAlpha = 0, packMass = 0;  // bits of what the pack was made with
   float particleInverseMass = 1.0f;
   bool built = false;
   bool torn = false;
@@ -67,9 +81,8 @@ struct StretchJob {
   RopeState* state = nullptr;
   float stretchCompliance = 0.0f;
 };
-/// SolveStretch on each rope, a few ropes side by side: each rope's segments are solved in the
-/// same order as alone (so the result is the same bits), but the chains of different ropes
-/// overlap in the processor instead of each waiting on its own square roots.
+/// SolveStretch on each rope, four ropes at once in vector lanes: each rope's segments are solved
+/// in the same order and with the same operations as alone, so the result is the same bits.
 void SolveStretch(std::span<const StretchJob> ropes, float h, bool outward);
 /// Rest length from each particle to each attached end (Predict calls it).
 void UpdateReach(RopeState& s);

@@ -2,6 +2,7 @@
 #include "engine/rope/detail/rope_system.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -96,6 +97,7 @@ void RopeSystem::RefreshProxies() {
   for (auto& p : proxies_) {
     p.start = p.body->BodyPose();
     p.frame = Frame2D(p.start);
+    p.frameAngle = p.start.angle;
     p.center = p.body->worldCenterOfMass();
     p.localCenter = p.start.ApplyInverse(p.center);
     p.invMass = p.body->inverseMass();
@@ -114,13 +116,18 @@ const Frame2D& RopeSystem::ShapeFrame(const Shape& s) const {
   return s.proxy >= 0 ? proxies_[s.proxy].frame : s.fixedFrame;
 }
 
-void RopeSystem::Correct(BodyProxy& p, glm::vec2 dCenter, float dAngle) {
+inline void RopeSystem::Correct(BodyProxy& p, glm::vec2 dCenter, float dAngle) {
   p.dCenter += dCenter;
   p.dAngle += dAngle;
   if (dAngle != 0.0f) {
+    // A push through the centre turns the body by next to nothing: often the angle rounds to the
+    // one the frame already has, and so would its cosine and sine.
     float a = p.start.angle + p.dAngle;
-    p.frame.c = std::cos(a);
-    p.frame.s = std::sin(a);
+    if (std::bit_cast<uint32_t>(a) != std::bit_cast<uint32_t>(p.frameAngle)) {
+      p.frame.c = std::cos(a);
+      p.frame.s = std::sin(a);
+      p.frameAngle = a;
+    }
   }
   p.frame.p = p.center + p.dCenter - p.frame.Rotate(p.localCenter);
 }
@@ -129,7 +136,15 @@ void RopeSystem::BeginStep(float) {
   inStep_ = true;
   substepIndex_ = 0;
   GatherShapes();
-  steps_.clear();
+  // The pins are looked up in the grid, the shapes' bounds grown by more than the slack of the
+  // test below can come to near them (that slack grows with the distance from the origin).
+  float farthest = 0.0f;
+  for (const Shape& sh : shapes_)
+    if (Finite(sh.lo) && Finite(sh.hi))
+      farthest = std::max({farthest, std::abs(sh.lo.x), std::abs(sh.lo.y), std::abs(sh.hi.x), std::abs(sh.hi.y)});
+  BuildShapeGrid(2e-3f + 2e-5f * farthest);
+  // Last step's entries are taken again, with the room their lists have grown.
+  size_t used = 0;
   for (Rope* rope : ropes_) {
     if (!rope->IsActiveAndEnabled()) continue;
     RopeState& st = rope->state();
@@ -175,8 +190,12 @@ void RopeSystem::BeginStep(float) {
       rope->relayout_ = false;
     }
 
-    RopeStep rs;
+    if (used == steps_.size()) steps_.emplace_back();
+    RopeStep& rs = steps_[used++];
     rs.rope = rope;
+    rs.startFrom = rs.startTo = rs.endFrom = rs.endTo = glm::vec2(0.0f);
+    rs.pairs.clear();
+    rs.touches.clear();
     rs.hasStart = start.has_value();
     rs.hasEnd = end.has_value();
     if (start) {
@@ -198,14 +217,17 @@ void RopeSystem::BeginStep(float) {
       return p.x >= sh.lo.x - slack.x && p.x <= sh.hi.x + slack.x && p.y >= sh.lo.y - slack.y &&
              p.y <= sh.hi.y + slack.y;
     };
-    for (size_t i = 0; i < shapes_.size(); ++i) {
-      const Shape& sh = shapes_[i];
-      rs.excluded[i] = (start && near(sh, *start) && sh.collider->OverlapPoint(*start)) ||
-                       (end && near(sh, *end) && sh.collider->OverlapPoint(*end));
+    for (const std::optional<glm::vec2>& pin : {start, end}) {
+      if (!pin) continue;
+      NearbyShapes(*pin, *pin, nearby_);
+      for (int i : nearby_) {
+        const Shape& sh = shapes_[static_cast<size_t>(i)];
+        if (!rs.excluded[i] && near(sh, *pin) && sh.collider->OverlapPoint(*pin)) rs.excluded[i] = 1;
+      }
     }
     BeginStepSums(st);
-    steps_.push_back(std::move(rs));
   }
+  steps_.resize(used);
 }
 
 void RopeSystem::BeforeSubstep(float) {
@@ -216,10 +238,14 @@ void RopeSystem::AfterSubstep(float h) {
   if (!inStep_) return;
   RefreshProxies();
   for (auto& s : shapes_) {
-    // Bounds at the substep's start; pairs are searched with a margin around them.
-    auto [lo, hi] = s.collider->WorldBounds();
-    s.lo = lo;
-    s.hi = hi;
+    // Bounds at the substep's start; pairs are searched with a margin around them. A shape that
+    // does not move within the step keeps the bounds it had at the step's start.
+    if (s.proxy >= 0) {
+      auto [lo, hi] = s.collider->WorldBounds();
+      s.lo = lo;
+      s.hi = hi;
+    }
+    s.primitives = s.collider->BodyShapes().data();
   }
   const int total = std::max(PhysicsWorld::Substeps(), 1);
   const float alpha = static_cast<float>(substepIndex_ + 1) / static_cast<float>(total);
@@ -264,6 +290,9 @@ void RopeSystem::AfterSubstep(float h) {
     FindPairs(rs);
     stretchJobs_.push_back({&rs.rope->state(), rs.rope->settings_.stretchCompliance});
   }
+  // Ropes of alike length side by side: a group's lanes go together as far as its shortest rope.
+  std::stable_sort(stretchJobs_.begin(), stretchJobs_.end(),
+                   [](const StretchJob& a, const StretchJob& b) { return a.state->segments() > b.state->segments(); });
   for (int it = 0; it < iterations; ++it) {
     bool outward = ((substepIndex_ + it) & 1) != 0;
     SolveStretch(stretchJobs_, h, outward);
@@ -356,8 +385,10 @@ void RopeSystem::NearbyShapes(glm::vec2 lo, glm::vec2 hi, std::vector<int>& out)
     return;
   }
   out.assign(wideShapes_.begin(), wideShapes_.end());
-  const int x0 = std::max(CellOf(lo.x, kCellSize), gridX0_), x1 = std::min(CellOf(hi.x, kCellSize), gridX0_ + gridW_ - 1);
-  const int y0 = std::max(CellOf(lo.y, kCellSize), gridY0_), y1 = std::min(CellOf(hi.y, kCellSize), gridY0_ + gridH_ - 1);
+  const int x0 = std::max(CellOf(lo.x, kCellSize), gridX0_),
+            x1 = std::min(CellOf(hi.x, kCellSize), gridX0_ + gridW_ - 1);
+  const int y0 = std::max(CellOf(lo.y, kCellSize), gridY0_),
+            y1 = std::min(CellOf(hi.y, kCellSize), gridY0_ + gridH_ - 1);
   for (int cy = y0; cy <= y1; ++cy)
     for (int cx = x0; cx <= x1; ++cx) {
       const int cell = (cy - gridY0_) * gridW_ + (cx - gridX0_);
@@ -375,10 +406,21 @@ void RopeSystem::FindPairs(RopeStep& rs) {
   if (segs < 1 || shapes_.empty()) return;
   // Pairs are searched once per substep; the margin covers what moves during its passes.
   const float margin = r + std::max(r, 0.05f);
+  // Bounds of each run of kRun segments, then of the whole rope: a shape is tested against the
+  // segments of the runs it overlaps only.
+  const int runs = (segs + kRun - 1) / kRun;
+  runBounds_.resize(static_cast<size_t>(runs));
   glm::vec2 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
-  for (auto& p : st.x) {
-    lo = glm::min(lo, p);
-    hi = glm::max(hi, p);
+  for (int k = 0; k < runs; ++k) {
+    glm::vec2 rlo = st.x[k * kRun], rhi = rlo;
+    const int last = std::min((k + 1) * kRun, segs);
+    for (int i = k * kRun + 1; i <= last; ++i) {
+      rlo = glm::min(rlo, st.x[i]);
+      rhi = glm::max(rhi, st.x[i]);
+    }
+    runBounds_[k] = {rlo, rhi};
+    lo = glm::min(lo, rlo);
+    hi = glm::max(hi, rhi);
   }
   // Only shapes in the grid cells the rope's bounds cover can pass the test below; they are met
   // in the same (ascending) order as a scan of all shapes would meet them.
@@ -390,18 +432,23 @@ void RopeSystem::FindPairs(RopeStep& rs) {
     glm::vec2 slo = sh.lo - margin, shi = sh.hi + margin;
     if (hi.x < slo.x || lo.x > shi.x || hi.y < slo.y || lo.y > shi.y) continue;
     const int prims = static_cast<int>(sh.collider->BodyShapes().size());
-    for (int j = 0; j < segs; ++j) {
-      if (st.broken[j]) continue;
-      glm::vec2 a = st.x[j], b = st.x[j + 1];
-      if (std::max(a.x, b.x) < slo.x || std::min(a.x, b.x) > shi.x || std::max(a.y, b.y) < slo.y ||
-          std::min(a.y, b.y) > shi.y)
-        continue;
-      for (int k = 0; k < prims; ++k) rs.pairs.push_back({static_cast<int>(i), k, j});
+    for (int k = 0; k < runs; ++k) {
+      const auto& [rlo, rhi] = runBounds_[k];
+      if (rhi.x < slo.x || rlo.x > shi.x || rhi.y < slo.y || rlo.y > shi.y) continue;
+      const int end = std::min((k + 1) * kRun, segs);
+      for (int j = k * kRun; j < end; ++j) {
+        if (st.broken[j]) continue;
+        glm::vec2 a = st.x[j], b = st.x[j + 1];
+        if (std::max(a.x, b.x) < slo.x || std::min(a.x, b.x) > shi.x || std::max(a.y, b.y) < slo.y ||
+            std::min(a.y, b.y) > shi.y)
+          continue;
+        for (int p = 0; p < prims; ++p) rs.pairs.push_back({static_cast<int>(i), p, j});
+      }
     }
   }
 }
 
-RopeSystem::Taut RopeSystem::TautOf(const RopeState& st, int i) {
+inline RopeSystem::Taut RopeSystem::TautOf(const RopeState& st, int i) {
   // A particle pulled taut against an attached end cannot move farther from it: the push of a
   // contact is turned along what is left free, and the part that is blocked is carried by the
   // rope to that end. Without this a heavy body resting on light particles converges only over
@@ -422,7 +469,7 @@ RopeSystem::Taut RopeSystem::TautOf(const RopeState& st, int i) {
   return t;
 }
 
-RopeSystem::Freedom RopeSystem::Free(const Taut& t, glm::vec2 n) {
+inline RopeSystem::Freedom RopeSystem::Free(const Taut& t, glm::vec2 n) {
   Freedom f;
   f.direction = n;
   f.us = t.us;
@@ -443,7 +490,7 @@ RopeSystem::Freedom RopeSystem::Free(const Taut& t, glm::vec2 n) {
   return f;
 }
 
-void RopeSystem::CarryBlocked(RopeState& st, int i, const Freedom& f, glm::vec2 force) {
+inline void RopeSystem::CarryBlocked(RopeState& st, int i, const Freedom& f, glm::vec2 force) {
   // force: what the contact put on the particle and the ends took; split it onto their lines.
   if (f.startBlocked && f.endBlocked) {
     float det = f.us.x * f.ue.y - f.us.y * f.ue.x;
@@ -465,9 +512,12 @@ void RopeSystem::Collide(RopeStep& rs, bool last) {
   const RopeSettings& set = rs.rope->settings_;
   const float r = set.thickness * 0.5f;
   const bool lra = set.stretchCompliance == 0.0f;
+  // Pairs come shape by shape: the friction of the pair is worked out once per shape.
+  int muShape = -1;
+  float mu = 0.0f;
   for (const Pair& pr : rs.pairs) {
     const Shape& sh = shapes_[pr.shape];
-    const ShapePrimitive& prim = sh.collider->BodyShapes()[pr.primitive];
+    const ShapePrimitive& prim = sh.primitives[pr.primitive];
     BodyProxy* bp = sh.proxy >= 0 ? &proxies_[sh.proxy] : nullptr;
     const Frame2D pose = ShapeFrame(sh);
     const int j = pr.segment;
@@ -506,7 +556,10 @@ void RopeSystem::Collide(RopeStep& rs, bool last) {
     }
 
     // Static friction at the position level, no more than mu times the normal push.
-    const float mu = std::sqrt(set.friction * sh.friction);
+    if (pr.shape != muShape) {
+      muShape = pr.shape;
+      mu = std::sqrt(set.friction * sh.friction);
+    }
     if (mu <= 0.0f) continue;
     glm::vec2 pNow = st.x[j] * (1 - t) + st.x[j + 1] * t;
     glm::vec2 pPrev = st.prev[j] * (1 - t) + st.prev[j + 1] * t;
@@ -586,7 +639,7 @@ void RopeSystem::EndStep(float) {
       tears.push_back({rope->ref<Rope>(), RopeTear{load.weakest, load.tension, threshold}});
     }
   }
-  steps_.clear();
+  for (auto& rs : steps_) rs.rope = nullptr;
   for (auto& [rope, tear] : tears)
     if (Rope* r = rope.Get()) r->EmitTear(tear);
 }

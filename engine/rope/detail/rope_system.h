@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/physics/collider_shape.h"
@@ -55,9 +56,10 @@ class RopeSystem final : public PhysicsStepListener {
  private:
   struct BodyProxy {
     Body* body = nullptr;
-    Pose2D start;    // pose after Box2D's substep, before our corrections
-    Frame2D before;  // pose before Box2D's substep (friction sees the body's own motion)
-    Frame2D frame;   // current, with corrections
+    Pose2D start;             // pose after Box2D's substep, before our corrections
+    Frame2D before;           // pose before Box2D's substep (friction sees the body's own motion)
+    Frame2D frame;            // current, with corrections
+    float frameAngle = 0.0f;  // the angle frame's cosine and sine are of
     glm::vec2 localCenter{0.0f};
     glm::vec2 center{0.0f};
     float invMass = 0.0f, invInertia = 0.0f;
@@ -74,7 +76,8 @@ class RopeSystem final : public PhysicsStepListener {
     int proxy = -1;  // -1: does not move within the step
     Frame2D fixedFrame;
     float friction = 0.0f;
-    glm::vec2 lo{0.0f}, hi{0.0f};  // world bounds at the substep's start
+    glm::vec2 lo{0.0f}, hi{0.0f};                // world bounds at the substep's start
+    const ShapePrimitive* primitives = nullptr;  // the collider's BodyShapes(), this substep
   };
   struct Pair {
     int shape;
@@ -113,13 +116,13 @@ class RopeSystem final : public PhysicsStepListener {
     bool start = false, end = false;  // at full reach from that attached end
     glm::vec2 us{0.0f}, ue{0.0f};
   };
-  static Taut TautOf(const RopeState& st, int i);
-  static Freedom Free(const Taut& t, glm::vec2 n);
-  static void CarryBlocked(RopeState& st, int i, const Freedom& f, glm::vec2 force);
+  [[gnu::always_inline]] static Taut TautOf(const RopeState& st, int i);
+  [[gnu::always_inline]] static Freedom Free(const Taut& t, glm::vec2 n);
+  [[gnu::always_inline]] static void CarryBlocked(RopeState& st, int i, const Freedom& f, glm::vec2 force);
   void FindPairs(RopeStep& rs);
   void Collide(RopeStep& rs, bool last);
   void RemoveSeparation(RopeStep& rs, float h);
-  void Correct(BodyProxy& p, glm::vec2 dCenter, float dAngle);
+  [[gnu::always_inline]] void Correct(BodyProxy& p, glm::vec2 dCenter, float dAngle);
   const Frame2D& ShapeFrame(const Shape& s) const;
 
   bool installed_ = false;
@@ -140,8 +143,10 @@ class RopeSystem final : public PhysicsStepListener {
   std::vector<int> cellShapes_;
   std::vector<glm::ivec4> shapeCells_;  // per shape: x0, y0, x1, y1; x1 < x0 when not in the grid
   std::vector<int> wideShapes_;
-  std::vector<int> nearby_;  // scratch of FindPairs
-  std::vector<StretchJob> stretchJobs_;  // this substep's ropes, for the side-by-side stretch passes
+  std::vector<int> nearby_;                                 // scratch of FindPairs
+  static constexpr int kRun = 8;                            // segments per run of FindPairs' bounds
+  std::vector<std::pair<glm::vec2, glm::vec2>> runBounds_;  // scratch of FindPairs
+  std::vector<StretchJob> stretchJobs_;                     // this substep's ropes, for the side-by-side stretch passes
   int substepIndex_ = 0;
   bool inStep_ = false;
 };

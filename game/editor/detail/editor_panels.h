@@ -3,12 +3,16 @@
 // axis ticks, the game's view, selection). Only stage_editor_scene.cpp and its own .cpp use it.
 #pragma once
 
+#include <functional>
 #include <string>
+
+#include "game/editor/detail/editor_fields.h"
 
 namespace Vorn {
 
 class StageEditorScene;
 class StageEditorSession;
+struct StageNumbers;
 
 /// Where the panels sit (device pixels): a toolbar across the top, a column each side.
 struct EditorLayout {
@@ -23,11 +27,15 @@ struct EditorLayout {
 struct EditorPanels {
   StageEditorScene& scene;
   StageEditorSession& session;
+  detail::EditorFields& fields;
   void Draw();
 
  private:
   void Overlay();
   void Toolbar();
+  /// The Open list (a popup opened by the toolbar's Open): every stage with its thumbnail,
+  /// number and comment, scrolling.
+  void OpenList();
   void StagePanel();
   void SelectionPanel();
   void ReportPanel();
@@ -35,8 +43,8 @@ struct EditorPanels {
   /// Opens a stage ("" for a new one) now, or asks first when there are unsaved edits.
   void RequestOpen(const std::string& name);
   void DiscardPopup();
-  /// After a field widget: one undo step from its activation to its deactivation.
-  void GroupWidget();
+  /// A number field's commit that changes one of the stage's numbers.
+  detail::EditorFields::NumberCommit SetNumber(std::function<void(StageNumbers&, float)> change);
 };
 
 }  // namespace Vorn

@@ -5,7 +5,11 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
+#include <cstdio>
 #include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/frame_hooks.h"
 #include "engine/core/game_object.h"
@@ -209,6 +213,78 @@ TEST_F(GuiHostTest, AHeadlessResizeReplacesTheRendererAndTheGuiStillDraws) {
   h.Step(2);
   EXPECT_LT(h.device()->ReadPixel(220, 120).r, 0.3f);
   EXPECT_GT(h.device()->ReadPixel(340, 220).r, 0.95f);
+}
+
+// A text field fed through the engine's keys and text, as a keyboard or a script feeds them.
+struct TypingWindow {
+  std::string text = "ab";
+  int submits = 0;
+  ImVec2 min{0, 0}, max{0, 0};
+  void Draw() {
+    ImGui::SetNextWindowPos(ImVec2(260, 20));
+    ImGui::SetNextWindowSize(ImVec2(200, 80));
+    ImGui::Begin("Typing", nullptr, ImGuiWindowFlags_NoMove);
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%s", text.c_str());
+    if (ImGui::InputText("##t", buf, sizeof buf, ImGuiInputTextFlags_EnterReturnsTrue)) ++submits;
+    text = buf;
+    min = ImGui::GetItemRectMin();
+    max = ImGui::GetItemRectMax();
+    ImGui::End();
+  }
+  glm::vec2 Centre() const { return {(min.x + max.x) * 0.5f, kH - (min.y + max.y) * 0.5f}; }
+};
+
+// Each frame's key events and text go in during the Input phase, before the GUI reads them.
+struct KeyFeed {
+  std::vector<std::vector<KeyEvent>> frames;
+  std::string text;
+  int hook = FrameHooks::Add(
+      FramePhase::Input,
+      [this] {
+        if (!text.empty()) Input::FeedText(std::exchange(text, {}));
+        if (frames.empty()) return;
+        for (const KeyEvent& e : frames.front()) e.down ? Input::KeyDown(e.key) : Input::KeyUp(e.key);
+        frames.erase(frames.begin());
+      },
+      FramePriority::kScriptedTouches);
+  ~KeyFeed() { FrameHooks::Remove(hook); }
+};
+
+// Regression: a key pressed and released between two frames never reached the GUI (it read keys
+// as held at the frame's start), so quick taps of Backspace or Enter were lost.
+TEST_F(GuiHostTest, KeysTappedWithinOneFrameAndTypedTextReachAFocusedField) {
+  TypingWindow field;
+  AddPass([&] { field.Draw(); });
+  KeyFeed feed;
+  h.Step();
+  h.TouchDown(4, field.Centre());
+  h.Step();
+  h.TouchUp(4, field.Centre());
+  h.Step();
+  ASSERT_TRUE(Gui::WantsKeyboard());
+  feed.text = "cd";
+  h.Step();
+  EXPECT_EQ(field.text, "abcd");
+  struct Case {
+    std::vector<KeyEvent> frame;
+    std::string text;
+    int submits;
+  };
+  const Case cases[] = {
+      {{{"end", true}, {"end", false}, {"backspace", true}, {"backspace", false}}, "abc", 0},
+      {{{"a", true}, {"a", false}}, "abc", 0},  // a letter's key alone types nothing
+      {{{"backspace", true}, {"backspace", false}, {"backspace", true}, {"backspace", false}}, "a", 0},  // twice
+      {{{"left ctrl", true}, {"a", true}, {"a", false}, {"left ctrl", false}}, "a", 0},                  // selects all
+      {{{"delete", true}, {"delete", false}}, "", 0},
+      {{{"return", true}, {"return", false}}, "", 1},
+  };
+  for (const Case& c : cases) {
+    feed.frames = {c.frame};
+    h.Step(5);  // the taps, their releases, a frame after
+    EXPECT_EQ(field.text, c.text) << c.frame.front().key;
+    EXPECT_EQ(field.submits, c.submits) << c.frame.front().key;
+  }
 }
 
 TEST(GuiHostLifetime, AfterTheHostIsGoneNothingWantsThePointer) {

@@ -4,6 +4,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/input/input.h"
 
 namespace {
@@ -56,14 +58,22 @@ TEST_F(DesktopInputTest, WheelTextAndKeysReachInput) {
   key.type = SDL_KEYDOWN;
   key.key.keysym.sym = SDLK_BACKSPACE;
   Push(key);
+  // A tap within one frame: its release comes too, after the press, so the GUI can hold it a frame.
+  key.key.keysym.sym = SDLK_LCTRL;
+  Push(key);
+  key.type = SDL_KEYUP;
+  Push(key);
   engine::Input::BeginFrame();
   ASSERT_TRUE(input.Poll(200, 100));
   EXPECT_EQ(engine::Input::scrollDelta(), 2);
   EXPECT_EQ(engine::Input::inputText(), "h\xC3\xA9");
   EXPECT_EQ(engine::Input::backspaceCount(), 1);
+  EXPECT_EQ(engine::Input::KeyEvents(),
+            (std::vector<engine::KeyEvent>{{"backspace", true}, {"left ctrl", true}, {"left ctrl", false}}));
   engine::Input::BeginFrame();
   EXPECT_EQ(engine::Input::scrollDelta(), 0);
   EXPECT_TRUE(engine::Input::inputText().empty());
+  EXPECT_TRUE(engine::Input::KeyEvents().empty());
 }
 
 }  // namespace

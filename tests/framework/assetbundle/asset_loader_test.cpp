@@ -6,139 +6,19 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <set>
-#include <thread>
 
-#include "engine/bundle/bundle_writer.h"
 #include "engine/bundle/download_cache.h"
 #include "framework/assetbundle/asset_bundle_log.h"
 #include "framework/assetbundle/asset_loader_from_resources.h"
 #include "framework/assetbundle/asset_loader_from_web_request.h"
-#include "framework/assetbundle/custom_asset_bundle_manifest.h"
-#include "tests/support/content_fixture.h"
-#include "tests/support/engine_harness.h"
+#include "tests/framework/assetbundle/asset_loader_fixture.h"
 #include "tests/support/fault_server.h"
-#include "tests/support/nginx_server.h"
-#include "tests/support/temp_dir.h"
 
 namespace {
 
-using engine::Hash128;
-using KQ::AssetBundle::AssetBundleException;
-using KQ::AssetBundle::AssetLoader;
+using namespace assetbundle_test;
 using KQ::AssetBundle::AssetLoaderFromResources;
-using KQ::AssetBundle::CustomAssetBundleManifest;
-using KQ::AssetBundle::ErrorType;
-
-struct Planned {
-  std::string name;
-  std::vector<std::string> dependencies;
-  bool zeroHash = false;
-};
-
-engine::Bytes BundleBytes(const std::string& name) {
-  engine::BundleWriter w(name);
-  w.AddAsset("x.txt", engine::Bytes(name.begin(), name.end()));
-  return w.Finish().Value();
-}
-
-void WriteFile(const std::filesystem::path& p, const engine::Bytes& bytes) {
-  std::filesystem::create_directories(p.parent_path());
-  std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-// What one load saw.
-struct Outcome {
-  std::optional<std::string> text;
-  std::optional<ErrorType> error;
-  int calls = 0;
-  bool Done() const { return calls > 0; }
-};
-
-class AssetLoaderTest : public ::testing::Test {
- protected:
-  AssetLoaderTest() : h({content.root()}) {}
-
-  void Configure(const std::string& server, float timeOut = 600.0f, int loadType = 0) const {
-    content.Write("resources/KQ.AssetBundle.Config.json",
-                  R"({"loadType": )" + std::to_string(loadType) +
-                      R"(, "assetBundleFolderName": "ab", "defaultServerAddress": ")" + server +
-                      R"(", "defaultAssetVersion": "1.0", "timeOutSeconds": )" + std::to_string(timeOut) + "}");
-  }
-  // Bundles and their manifest under root/ab/1.0/Linux; each bundle holds x.txt = its name.
-  static engine::Bytes Publish(const std::filesystem::path& root, const std::vector<Planned>& plan) {
-    CustomAssetBundleManifest manifest;
-    for (const auto& p : plan) {
-      engine::Bytes b = BundleBytes(p.name);
-      if (!root.empty()) WriteFile(root / "ab/1.0/Linux" / p.name, b);
-      manifest.Add(p.name, p.dependencies, p.zeroHash ? Hash128{} : Hash128::OfBytes(b), static_cast<std::int64_t>(b.size()), false);
-    }
-    engine::Bytes bytes = manifest.ToBytes().Value();
-    if (!root.empty()) WriteFile(root / "ab/1.0/Linux/CustomLinuxManifest", bytes);
-    return bytes;
-  }
-  void ServeOnNginx(const std::vector<Planned>& plan, float timeOut = 600.0f) {
-    Publish(tree.path(), plan);
-    nginx = std::make_unique<testing_support::NginxServer>(tree.path());
-    Configure(nginx->Url("/"), timeOut);
-  }
-  // Steps frames until done, a millisecond of wall time apart, so that transfers on the loopback
-  // have time to finish; bounded at about twenty seconds.
-  bool Wait(const std::function<bool()>& done, int maxFrames = 20000) {
-    return h.StepUntil(
-        [&] {
-          if (done()) return true;
-          std::this_thread::sleep_for(std::chrono::milliseconds(1));
-          return false;
-        },
-        maxFrames);
-  }
-  bool Initialize() {
-    bool ok = false, failed = false;
-    AssetLoader::Initialize([&] { ok = true; }, [&](const AssetBundleException&) { failed = true; });
-    Wait([&] { return ok || failed; });
-    return ok;
-  }
-  std::shared_ptr<Outcome> Load(const std::string& bundle, bool autoUnload = false,
-                                KQ::AssetBundle::RetryHandlingDelegate retry = {}) {
-    auto o = std::make_shared<Outcome>();
-    AssetLoader::LoadAsObservable<std::string>(bundle, "x.txt", autoUnload, std::move(retry))
-        .Subscribe([o](const std::shared_ptr<std::string>& t) { o->text = *t, ++o->calls; },
-                   [o](std::exception_ptr e) {
-                     ++o->calls;
-                     try {
-                       std::rethrow_exception(e);
-                     } catch (const AssetBundleException& ex) {
-                       o->error = ex.GetErrorType();
-                     }
-                   },
-                   [] {});
-    return o;
-  }
-  // Bundle GETs in the order nginx took them.
-  std::vector<std::string> BundleGets() const {
-    std::vector<std::string> got;
-    for (const auto& line : nginx->AccessLog()) {
-      const std::string prefix = "GET /ab/1.0/Linux/";
-      if (line.rfind(prefix, 0) != 0) continue;
-      std::string name = line.substr(prefix.size(), line.find(' ', prefix.size()) - prefix.size());
-      if (name != "CustomLinuxManifest") got.push_back(name);
-    }
-    return got;
-  }
-  static void ExpectAllReleased() {
-    if (const auto* list = AssetLoader::CachedAssetList()) {
-      EXPECT_TRUE(list->empty()) << list->size() << " entries left";
-    }
-    EXPECT_TRUE(engine::AssetBundle::GetAllLoadedAssetBundles().empty());
-  }
-
-  testing_support::ContentFixture content;
-  testing_support::EngineHarness h;
-  testing_support::TempDir tree;
-  std::unique_ptr<testing_support::NginxServer> nginx;
-};
 
 TEST_F(AssetLoaderTest, DependenciesFirstInOrderSharedCountsAndBalancedRelease) {
   ServeOnNginx({{"c", {}}, {"b", {"c"}}, {"a", {"b"}}});
@@ -179,8 +59,12 @@ TEST_F(AssetLoaderTest, ABundleReleasedDuringItsTransferIsUnloadedOnArrivalWitho
   ASSERT_TRUE(Wait([&] { return AssetLoader::CachedAssetList()->size() == 1 &&
                                        AssetLoader::CachedAssetList()->front()->IsStartLoading(); }));
   AssetLoader::UnloadAsset("slow", false, false);
-  ASSERT_TRUE(Wait([&] { return !AssetLoader::Loader()->DownloadProgress() && !AssetLoader::IsLoading() &&
-                                       fault.Requests() >= 2; }, 600));
+  // The transfer has ended once its bytes are in the download cache (stored before they open);
+  // the listener's request count may not say so, as one connection carries both requests.
+  ASSERT_TRUE(Wait([&] {
+    return engine::DownloadCache::Default().IsCached(fault.Url("/ab/1.0/Linux/slow"), Hash128::OfBytes(body)) &&
+           !AssetLoader::IsLoading();
+  }));
   h.Step(60);
   EXPECT_FALSE(o->Done());
   ExpectAllReleased();
@@ -437,3 +321,21 @@ TEST_F(AssetLoaderTest, ResourcesTryVariantsInOrder) {
 }
 
 }  // namespace
+
+// A callback that force-releases the bundle it was just given, on a bundle already loaded: the
+// completion runs inside the request and takes the entry out of the list under it.
+TEST_F(AssetLoaderTest, ACallbackThatForceReleasesALoadedBundleLeavesNothingBehind) {
+  ServeOnNginx({{"a", {}}});
+  ASSERT_TRUE(Initialize());
+  auto first = Load("a");
+  ASSERT_TRUE(Wait([&] { return first->Done(); }));
+  std::optional<std::string> seen;
+  AssetLoader::LoadAsObservable<std::string>("a", "x.txt", false)
+      .Subscribe([&](const std::shared_ptr<std::string>& t) {
+        seen = *t;
+        AssetLoader::UnloadAsset("a", true, false);
+      }, [](std::exception_ptr) {}, [] {});
+  ASSERT_TRUE(Wait([&] { return seen.has_value(); }));
+  EXPECT_EQ(seen, "a");
+  ExpectAllReleased();
+}

@@ -47,19 +47,28 @@ INSTANTIATE_TEST_SUITE_P(
                       MasterCase{
                           "from zero", {0, 1}, {"stage number 0 is outside 1..2", "stage number 2 is missing"}}));
 
+// A template counts as there when its file is, or when an asset server serves it; a refused name
+// stays refused even when something claims to serve it.
 TEST(StageMasterCheckTest, AnEntryWithoutItsTemplateOrWithARefusedNameIsNamed) {
   testing_support::TempDir dir;
   std::ofstream(dir.path() / "Here.json") << "{}";
-  const StageMasterCheck check = CheckStageMaster(
-      {Param(1, "Here", "", false), Param(2, "Gone", "", false), Param(3, "../Here", "", false)}, dir.path());
+  const auto served = [](const std::string& name) { return name == "Served" || name == "../Here"; };
+  const StageMasterCheck check = CheckStageMaster({Param(1, "Here", "", false), Param(2, "Gone", "", false),
+                                                   Param(3, "../Here", "", false), Param(4, "Served", "", false)},
+                                                  dir.path(), served);
   EXPECT_TRUE(check.problems.empty());
-  ASSERT_EQ(check.entries.size(), 3u);
+  ASSERT_EQ(check.entries.size(), 4u);
   EXPECT_TRUE(check.entries[0].problems.empty());
   ASSERT_EQ(check.entries[1].problems.size(), 1u);
   EXPECT_NE(check.entries[1].problems[0].find("Gone.json is missing"), std::string::npos)
       << check.entries[1].problems[0];
   ASSERT_EQ(check.entries[2].problems.size(), 1u);
   EXPECT_NE(check.entries[2].problems[0].find("is refused"), std::string::npos) << check.entries[2].problems[0];
+  EXPECT_TRUE(check.entries[3].problems.empty());
+  // Without a server the served name is a missing file like any other.
+  const StageMasterCheck local = CheckStageMaster({Param(1, "Served", "", false)}, dir.path());
+  ASSERT_EQ(local.entries.size(), 1u);
+  EXPECT_EQ(local.entries[0].problems.size(), 1u);
 }
 
 }  // namespace

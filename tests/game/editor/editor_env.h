@@ -79,4 +79,10 @@ class EditorEnv {
   std::unique_ptr<testing_support::EngineHarness> harness_;
 };
 
+/// The stage copies plus everything else the editor's scene loads (its scene, the character).
+inline void CopyWholeContent(const EditorEnv& env) {
+  std::filesystem::copy(RepoContent(), env.root(),
+                        std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing);
+}
+
 }  // namespace Vorn::editor_test

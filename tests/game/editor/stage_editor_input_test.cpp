@@ -9,71 +9,19 @@
 #include "engine/input/input.h"
 #include "engine/render/render_device.h"
 #include "engine/runtime/application.h"
+#include "game/editor/editor_components.h"
 #include "game/editor/stage_editor_scene.h"
 #include "game/editor/stage_editor_session.h"
 #include "game/editor/stage_picking.h"
 #include "game/editor/stage_saver.h"
-#include "game/editor/editor_components.h"
 #include "game/game_components.h"
 #include "tests/game/editor/editor_env.h"
+#include "tests/game/editor/editor_window.h"
 
 namespace Vorn::editor_test {
 namespace {
 
 StageEditorSession& S() { return StageEditorSession::Instance(); }
-
-/// The stage copies plus everything else the editor's scene loads (its scene, the character).
-void CopyWholeContent(const EditorEnv& env) {
-  std::filesystem::copy(RepoContent(), env.root(),
-                        std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing);
-}
-
-/// The editor scene on a copy of the content; keys go in through the Input phase like a keyboard's.
-class EditorWindow {
- public:
-  explicit EditorWindow(testing_support::EngineHarness& h) : h_(h) {
-    hook_ = engine::FrameHooks::Add(
-        engine::FramePhase::Input,
-        [this] {
-          for (const std::string& k : keys_) engine::Input::KeyDown(k);
-          keys_.clear();
-        },
-        engine::FramePriority::kScriptedTouches);
-  }
-  ~EditorWindow() { engine::FrameHooks::Remove(hook_); }
-
-  StageEditorScene* Open(const std::string& stage) {
-    StageEditorSession::SetRequest({stage});
-    if (!h_.LoadScene(StageEditorSession::kSceneName)) return nullptr;
-    h_.Step(2);
-    return engine::FindObjectOfType<StageEditorScene>();
-  }
-  void Key(const std::string& key) {
-    keys_.push_back(key);
-    h_.Step();
-  }
-  void Tap(glm::vec2 screen) {
-    h_.TouchDown(0, screen);
-    h_.Step();
-    h_.TouchUp(0, screen);
-    h_.Step();
-  }
-  void Drag(glm::vec2 a, glm::vec2 b) {
-    h_.TouchDown(0, a);
-    h_.Step();
-    for (int i = 1; i <= 4; ++i) {
-      h_.TouchMove(0, a + (b - a) * (static_cast<float>(i) / 4.0f));
-      h_.Step();
-    }
-    h_.TouchUp(0, b);
-    h_.Step(2);
-  }
-
- private:
-  testing_support::EngineHarness& h_;
-  std::vector<std::string> keys_;
-  int hook_ = 0;
-};
 
 TEST(StageEditorKeysTest, DeleteUndoDuplicateAndGridKeysEditTheSelection) {
   EditorEnv env;
@@ -104,6 +52,36 @@ TEST(StageEditorKeysTest, DeleteUndoDuplicateAndGridKeysEditTheSelection) {
   // Nothing here went to the disk.
   EXPECT_EQ(env.Read("addressables/Stage/Stage004.json"),
             ReadFile(RepoContent() / "addressables" / "Stage" / "Stage004.json"));
+}
+
+// Dragging an authored pin a little leaves it on its place beside the ground's corner (the grid
+// used to move -8.45 to -8.5), and a box's corner handle resizes it from the opposite corner.
+TEST(StageEditorDragTest, APinKeepsItsAuthoredPlaceAndACornerHandleResizesABox) {
+  EditorEnv env;
+  CopyWholeContent(env);
+  auto& h = env.Boot();
+  EditorWindow w(h);
+  StageEditorScene* scene = w.Open("Stage004");
+  ASSERT_NE(scene, nullptr);
+  const StageItemRef pin1{StageItemKind::Pin, "Pin1"};
+  const glm::vec2 authored = S().document().Item(pin1)->position;
+  const glm::vec2 at = scene->StageToScreen(authored);
+  w.Drag(at, at + (scene->StageToScreen({0.3f, -0.2f}) - scene->StageToScreen({0.0f, 0.0f})));
+  EXPECT_EQ(S().document().Item(pin1)->position, authored);
+  // Far enough to reach the other corner's places: it lands on one of them, not on the grid.
+  w.Drag(at, scene->StageToScreen({-29.4f, -3.2f}));
+  EXPECT_EQ(S().document().Item(pin1)->position, glm::vec2(-29.55f, -3.08f));
+
+  const StageItemRef ground{StageItemKind::Scenery, "LeftGround"};
+  const StageItem box = *S().document().Item(ground);  // centre (-19, -8), 22 x 10
+  S().selection() = ground;
+  const glm::vec2 corner = box.position + 0.5f * box.size;
+  w.Drag(scene->StageToScreen(corner), scene->StageToScreen(corner + glm::vec2(2.0f, 1.0f)));
+  const StageItem resized = *S().document().Item(ground);
+  EXPECT_EQ(resized.size, box.size + glm::vec2(2.0f, 1.0f));
+  EXPECT_EQ(resized.position - 0.5f * resized.size, box.position - 0.5f * box.size);
+  ASSERT_TRUE(S().editor().Undo());
+  EXPECT_EQ(S().document().Item(ground)->size, box.size);
 }
 
 TEST(StageEditorSaveTest, ARefusedSaveListsWhyAndWritesNothingThenAGoodOneWrites) {

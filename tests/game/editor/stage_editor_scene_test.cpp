@@ -10,9 +10,11 @@
 #include "engine/core/game_object.h"
 #include "engine/runtime/application.h"
 #include "game/editor/editor_components.h"
+#include "game/editor/rope_load_readout.h"
 #include "game/editor/stage_editor_session.h"
 #include "game/flow/scene_name.h"
 #include "game/stage/player_controller.h"
+#include "game/stage/stage_manager.h"
 #include "game/ui/in_game_ui.h"
 #include "game/ui/result_ui.h"
 #include "game/ui/title_ui.h"
@@ -251,6 +253,32 @@ TEST_F(StageEditorSceneTest, TheRopesOfAWonPlayAreOfferedAndStoredAsOneUndoableE
   EXPECT_EQ(S().editor().UndoCount(), undo + 1);
   S().editor().Undo();
   EXPECT_TRUE(S().document().Solution().empty());
+}
+
+// The readout at each rope: before Start it shows the threshold the run will give the rope, so the
+// number does not jump when tearing is armed; during the run the ropes carry a load.
+TEST_F(StageEditorSceneTest, EachRopesTearThresholdIsKnownBeforeTheRunAndItsLoadDuringIt) {
+  ASSERT_NE(OpenEditor("Stage004"), nullptr);
+  const std::vector<SolutionRope> known = S().document().Solution();
+  START_PLAY();
+  env.Tap(MainGameEnv::Ui()->titleUi()->startButton());
+  for (const SolutionRope& r : known) env.DragRope(*env.PinNamed(r.from), *env.PinNamed(r.to));
+  StageManager& manager = *MainGameEnv::Scene()->stageManager();
+  const std::vector<RopeLoad> before = RopeLoadsOf(manager);
+  ASSERT_EQ(before.size(), known.size());
+  env.Tap(MainGameEnv::Ui()->inGameUi()->startButton());
+  env.h.Step(40);
+  const std::vector<RopeLoad> during = RopeLoadsOf(manager);
+  ASSERT_EQ(during.size(), before.size());
+  float most = 0.0f;
+  for (size_t i = 0; i < during.size(); ++i) {
+    EXPECT_FALSE(before[i].armed) << i;
+    EXPECT_TRUE(during[i].armed || during[i].torn) << i;
+    EXPECT_GT(before[i].threshold, 0.0f) << i;
+    EXPECT_NEAR(during[i].threshold, before[i].threshold, before[i].threshold * 1e-4f) << i;
+    most = std::max(most, during[i].load);
+  }
+  EXPECT_GT(most, 0.0f);
 }
 
 // Regression: the result a run left in the game's model was read before the next run's scene had

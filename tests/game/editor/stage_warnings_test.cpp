@@ -130,6 +130,21 @@ TEST(StageWarnings, MissingPartsAndOutsideTheView) {
   EXPECT_EQ(outside, (std::vector<std::string>{"Pin4", "Ledge1"}));
 }
 
+// Grounds are drawn on past every view; ledges alone leave bare sky at the win zoom.
+TEST(StageWarnings, ViewsThatShowPastTheScenery) {
+  StageDocument d = TwoPins({0, 0}, {2, 0});
+  EXPECT_EQ(std::count(Kinds(d).begin(), Kinds(d).end(), K::ShowsPastScenery), 0);
+  ASSERT_TRUE(d.Delete({StageItemKind::Scenery, "Ground1"}));
+  d.AddScenery(SceneryShape::Ledge, {0, -3});
+  std::vector<std::string> lines;
+  for (const auto& w : StageWarnings(d))
+    if (w.kind == K::ShowsPastScenery) lines.push_back(w.text);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_NE(lines.front().find("the first view shows past the scenery on the left"), std::string::npos) << lines.front();
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                          [](const std::string& l) { return l.find("the goal zoom shows past") != std::string::npos; }));
+}
+
 // A slope dragged out of shape is pointed out before a save would refuse it.
 TEST(StageWarnings, SlopeOutOfShape) {
   StageDocument d = TwoPins({0, 0}, {2, 0});

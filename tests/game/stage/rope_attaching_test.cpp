@@ -105,6 +105,35 @@ TEST_F(RopeAttachingTest, DraggingPastReachLeavesTheEndAtTheLastReachablePoint) 
   h.Step();
 }
 
+// Regression: a rope dragged through a wall was tied and rested inside it. Now it is refused, in
+// the warning colour, and a pin set into a ledge's edge still ties over the edge.
+TEST(RopeThroughSceneryTest, IsNotTiedAndSaysSo) {
+  StageEnv env;
+  const std::string pins = PinJson("P1", -4, 0) + "," + PinJson("P2", 4, -1) + "," + PinJson("P3", -4, 2.45f) + "," +
+                           PinJson("P4", -1.5f, 1);
+  // A wall between P1 and P2; P3 sits 0.08 below the top of a ledge and 0.45 inside its edge.
+  const std::string pieces = R"(, {"name": "Wall", "kind": "wall", "position": [0, 0], "size": [1, 6]},
+      {"name": "Ledge", "kind": "ledge", "position": [-5.1, 2.03], "size": [3.1, 1]})";
+  env.AddStage("Walled", StageJson("Walled", pins, 30, 9, "", true, true, pieces));
+  env.SetMaster(R"({"stageNo": 1, "resourceName": "Walled"})");
+  env.Boot();
+  StageManager* m = env.Open("Walled");
+  ASSERT_NE(m, nullptr);
+  DragPins(env.h(), *m, 1, 2);
+  EXPECT_TRUE(m->tightenedRopeList().empty()) << "tied through the wall";
+  ASSERT_NE(m->expandingRope(), nullptr) << "the rope hangs from its pin";
+  EXPECT_TRUE(m->IsRopeBlockedByScenery());
+  EXPECT_EQ(m->expandingRope()->look(), RopeLook::AtLimit);
+  // Dragged on to a pin in the clear, it ties as ever.
+  DragPins(env.h(), *m, 1, 4);
+  EXPECT_EQ(m->tightenedRopeList().size(), 1u);
+  EXPECT_FALSE(m->IsRopeBlockedByScenery());
+  env.h().Step();
+  // Out of the ledge's edge to a pin beside it.
+  DragPins(env.h(), *m, 3, 4);
+  EXPECT_EQ(m->tightenedRopeList().size(), 2u) << "a pin in a ledge's edge could not be tied";
+}
+
 TEST_F(RopeAttachingTest, ATouchInTheFrameAfterFixingStartsNoRope) {
   auto& h = env_.h();
   const glm::vec2 a = ScreenOf(*m_, PinAt(1)), b = ScreenOf(*m_, PinAt(2));

@@ -29,7 +29,8 @@ inline std::string ReadRepoFile(const std::string& relative) {
 /// A stage template with pins at the given points over one wide ground at y = -3, the start
 /// point at (-9, -2.1) and the goal at (9, -3). Extra children (gimmicks) go under "Gimmicks".
 inline std::string StageJson(const std::string& name, const std::string& pins, float budget, float once,
-                             const std::string& gimmicks = "", bool withStart = true, bool withGoal = true) {
+                             const std::string& gimmicks = "", bool withStart = true, bool withGoal = true,
+                             const std::string& extraPieces = "") {
   std::string s = R"({"name": ")" + name + R"(", "components": [
     {"type": "Vorn.StageController", "fields": {)" +
                   std::string(withStart ? R"("playerStartPointTr": "PlayerStartPoint", )" : "") +
@@ -37,7 +38,8 @@ inline std::string StageJson(const std::string& name, const std::string& pins, f
       "maxRopeLength": )" +
                   std::to_string(budget) + R"(, "maxRopeLengthAtOnce": )" + std::to_string(once) +
                   R"(, "ropeStrengthAsset": [{"lengthThreshold": 0, "strength": 100}]}},
-    {"type": "Vorn.StageScenery", "fields": {"pieces": [{"kind": "ground", "position": [0, -8], "size": [60, 10]}]}}],
+    {"type": "Vorn.StageScenery", "fields": {"pieces": [{"kind": "ground", "position": [0, -8], "size": [60, 10]})" +
+                  extraPieces + R"(]}}],
    "children": [
     {"name": "PlayerStartPoint", "position": [-9, -2.1], "children": [{"name": "EditorMarker"}]},
     {"name": "Pins", "children": [)" +

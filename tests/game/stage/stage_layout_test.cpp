@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/body.h"
+#include "engine/physics/box_collider.h"
+#include "engine/rope/rope_collider.h"
 #include "engine/rx/message_broker.h"
 #include "game/model/main_game_model.h"
 #include "game/stage/gimmick_controller_base.h"
@@ -125,9 +127,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, WalkingTest,
                              WalkCase{"WaitingBeforeTheRunIsNeverStuck", kWall, false, 60 * 5, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Regression: a rope tied low beside a wall and laid through it pressed the walker against the
+// Regression: a rope tied low beside a wall and running through it pressed the walker against the
 // wall's face; it shook there by more than the per-frame limit every frame, so it was never found
-// stuck and the run never ended.
+// stuck and the run never ended. A rope is no longer tied through a wall, so the wall rises here
+// once the ropes are tied.
 TEST(StageLayoutTest, AWalkerShakingAgainstAWallWithoutProgressIsStuck) {
   StageEnv env;
   std::string stage = StageJson(
@@ -136,7 +139,6 @@ TEST(StageLayoutTest, AWalkerShakingAgainstAWallWithoutProgressIsStuck) {
   const std::string ground = R"({"kind": "ground", "position": [0, -8], "size": [60, 10]})";
   stage.replace(stage.find(ground), ground.size(),
                 R"({"kind": "ground", "position": [-18.5, -8.5], "size": [23, 11]},
-                   {"kind": "wall", "position": [0, -7], "size": [1.2, 14]},
                    {"kind": "ground", "position": [18.5, -8.5], "size": [23, 11]})");
   env.AddStage("Shake", stage);
   env.SetMaster(R"({"stageNo": 1, "resourceName": "Shake"})");
@@ -146,6 +148,10 @@ TEST(StageLayoutTest, AWalkerShakingAgainstAWallWithoutProgressIsStuck) {
   DragPins(h, *m, 1, 2);
   DragPins(h, *m, 2, 3);
   ASSERT_EQ(m->tightenedRopeList().size(), 2u);
+  engine::GameObject* wall = engine::GameObject::Create("Wall");
+  wall->transform().SetPosition({0.0f, -7.0f, 0.0f});
+  wall->AddComponent<engine::BoxCollider>()->SetSize({1.2f, 14.0f});
+  wall->AddComponent<engine::RopeCollider>();
   StageEnv::Lab()->PressStart();
   // About 4 s to reach the wall, then 3 s without getting past it.
   ASSERT_TRUE(h.StepUntil([] { return StageEnv::Lab()->result() != 0; }, 60 * 12)) << "the run never ended";

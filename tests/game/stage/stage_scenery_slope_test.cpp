@@ -118,10 +118,11 @@ TEST(StageScenerySlope, ClockwisePointsAreTurned) {
   EXPECT_EQ(polygons, 2);
 }
 
-// A rope laid straight through a slope is pushed out of it: ropes meet slopes as they meet blocks.
+// A rope tied just over a slope's top sags onto it and rests there, not inside: ropes meet slopes
+// as they meet blocks. (One tied straight through it is refused, as through a wall.)
 TEST(StageScenerySlope, ARopeLiesOverASlope) {
   StageEnv env;
-  std::string stage = StageJson("RopeSlope", PinJson("Pin1", -6, 0) + ", " + PinJson("Pin2", 6, 0), 20, 13);
+  std::string stage = StageJson("RopeSlope", PinJson("Pin1", -6, 1.05f) + ", " + PinJson("Pin2", 6, 1.05f), 20, 13);
   const std::string ground = R"({"kind": "ground", "position": [0, -8], "size": [60, 10]})";
   stage.replace(stage.find(ground), ground.size(),
                 ground + R"(, {"name": "Hill", "kind": "slope", "points": [[-3, -2], [3, -2], [0, 1]]})");

@@ -25,6 +25,7 @@ struct StripCase {
   bool phone;
   float expectedHeight;
   float expectedMatch;
+  glm::vec2 reference{1334, 750};
 };
 
 class BannerAreaCanvasTest : public ::testing::TestWithParam<StripCase> {
@@ -39,6 +40,7 @@ TEST_P(BannerAreaCanvasTest, SizesTheStripAndPicksTheMatch) {
   canvas->AddComponent<engine::RectTransform>();
   auto* scaler = canvas->AddComponent<engine::CanvasScaler>();
   scaler->SetMatchWidthOrHeight(0.5f);
+  scaler->SetReferenceResolution(c.reference);
   auto* strip = engine::GameObject::Create("BannerArea", &canvas->transform())->AddComponent<engine::RectTransform>();
   strip->SetSizeDelta({321, 10});
   // Fields are in place before the component wakes, as a scene file gives them.
@@ -54,11 +56,18 @@ TEST_P(BannerAreaCanvasTest, SizesTheStripAndPicksTheMatch) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, BannerAreaCanvasTest,
     ::testing::Values(
-        StripCase{"LandscapeDesktop", {1334, 750}, {0, 0, 1334, 750}, false, 160, 1},
-        StripCase{"NotchedPhoneAddsTheWholeBottomInset", {1334, 750}, {44, 21.7f, 1246, 728}, true, 181, 1},
-        StripCase{"InsetIgnoredOffAPhone", {1334, 750}, {44, 21.7f, 1246, 728}, false, 160, 1},
-        StripCase{"PortraitExactlyReferenceMatchesWidth", {750, 1334}, {0, 0, 750, 1334}, false, 160, 0},
-        StripCase{"PortraitSquatterThanReferenceMatchesHeight", {900, 1334}, {0, 0, 900, 1334}, false, 160, 1}),
+        // A landscape reference: wider screens match the height, squarer and portrait ones the
+        // width, so the gauge and the level pill never meet on a 4:3 screen.
+        StripCase{"LandscapeExactlyReferenceMatchesWidth", {1334, 750}, {0, 0, 1334, 750}, false, 160, 0},
+        StripCase{"NotchedPhoneAddsTheWholeBottomInset", {1624, 750}, {44, 21.7f, 1536, 728}, true, 181, 1},
+        StripCase{"InsetIgnoredOffAPhone", {1624, 750}, {44, 21.7f, 1536, 728}, false, 160, 1},
+        StripCase{"FourByThreeMatchesWidth", {1024, 768}, {0, 0, 1024, 768}, false, 160, 0},
+        StripCase{"SquareMatchesWidth", {750, 750}, {0, 0, 750, 750}, false, 160, 0},
+        StripCase{"PortraitOnLandscapeReferenceMatchesWidth", {750, 1334}, {0, 0, 750, 1334}, false, 160, 0},
+        // A portrait reference.
+        StripCase{"PortraitExactlyReferenceMatchesWidth", {750, 1334}, {0, 0, 750, 1334}, false, 160, 0, {750, 1334}},
+        StripCase{"PortraitSquatterThanReferenceMatchesHeight", {900, 1334}, {0, 0, 900, 1334}, false, 160, 1,
+                  {750, 1334}}),
     [](const ::testing::TestParamInfo<StripCase>& info) { return std::string(info.param.name); });
 
 TEST(BuildVersionTextTest, LabelForm) { EXPECT_EQ(BuildVersionText::Label("1.2.0", "45"), "Ver.1.2.0(#45)"); }

@@ -32,6 +32,15 @@ const Entry kEntries[] = {
     {GameTextType::FailedNoteNoVideo, "FailedNoteNoVideo", "Try again: a video to skip with is on its way"},
     {GameTextType::NoVideo, "NoVideo", "No video yet"},
     {GameTextType::Skip, "Skip", "\xE2\x96\xB6 Skip"},
+    {GameTextType::EditorRopeLoadLegend, "EditorRopeLoadLegend",
+     "Bars at the ropes: pull / the pull that tears the rope (highest so far)"},
+    {GameTextType::EditorRopeTorn, "EditorRopeTorn", "torn"},
+    {GameTextType::EditorOpenTitle, "EditorOpenTitle", "Open a stage"},
+    {GameTextType::EditorOpenNotListed, "EditorOpenNotListed", "not in the stage master"},
+    {GameTextType::EditorLengthFrom, "EditorLengthFrom", "from"},
+    {GameTextType::EditorStrength, "EditorStrength", "strength"},
+    {GameTextType::EditorGridStep, "EditorGridStep", "step"},
+    {GameTextType::EditorResourceNameRule, "EditorResourceNameRule", "A resource name is 1 to 64 letters, digits, _ or -"},
 };
 
 TEST(GameTextTest, EveryLanguageNamesEachTextAtItsNumber) {

@@ -1,11 +1,13 @@
-// The `vorn-stage` tool: checks the stages (each played headless in the real main game), takes
-// pictures of them, and rewrites them through the editor's saving code.
+// The `vorn-stage` tool: checks the stages (each played headless in the real main game), searches
+// their rope sets, takes pictures of them, and rewrites them through the editor's saving code.
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -16,10 +18,14 @@
 #include "engine/core/content_paths.h"
 #include "engine/core/file_io.h"
 #include "engine/core/log.h"
+#include "engine/core/simulation_version.h"
 #include "game/check/check_report.h"
 #include "game/check/check_session.h"
 #include "game/check/stage_checker.h"
 #include "game/check/stage_master_check.h"
+#include "game/check/stage_search_verdict.h"
+#include "game/check/stage_snapshot_player.h"
+#include "game/check/stage_solver.h"
 #include "game/check/temp_folder.h"
 #include "game/editor/stage_document.h"
 #include "game/editor/stage_saver.h"
@@ -36,8 +42,10 @@ constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 
 const char* const kUsage =
-    "usage: vorn-stage check [--json] [--jobs N] [--content-dir DIR] [--stage-file FILE]\n"
+    "usage: vorn-stage check [--json] [--jobs N] [--margin M] [--content-dir DIR] [--stage-file FILE]\n"
     "                        [--asset-server URL [--asset-version V]] [NAME...]\n"
+    "       vorn-stage solve [--store] [--both-ways] [--no-replays] [--jobs N] [--margin M] [--content-dir DIR]\n"
+    "                        [--stage-file FILE] [NAME...]\n"
     "       vorn-stage shot NAME|--stage-file FILE out.png [--solved [--after N] | --title] [--size WxH]\n"
     "                       [--content-dir DIR] [--asset-server URL ...]\n"
     "       vorn-stage format [--check] [--content-dir DIR] [NAME...]\n"
@@ -48,11 +56,23 @@ const char* const kUsage =
     "        without start point, goal or pins, an empty rope-strength table or a strength\n"
     "        below 1, a solution naming pins that do not exist, and a first view or goal zoom\n"
     "        that would show past the drawn scenery on some screen shape.\n"
+    "        A master stage also needs its stored search verdict (content/verdicts/NAME.json) made\n"
+    "        for its file as it is and for this simulation version: it fails when a set of fewer\n"
+    "        ropes, or one more than --margin (default 1.0) cheaper than the solution, wins, or a\n"
+    "        perturbed replay of the solution lost; a missing or stale verdict fails the stage\n"
+    "        (the stage is searched again to say what a new one would hold).\n"
     "        --json prints one object per stage per line; --jobs runs that many stages at once\n"
     "        (default: the processors this process may use); --stage-file checks one template\n"
     "        file on its own, outside the master; --asset-server checks the stages as that\n"
     "        server serves them (its master and stage bundles, as `vorn --asset-server` plays\n"
-    "        them), every session fetching them afresh.\n"
+    "        them), every session fetching them afresh. Neither asks for a stored verdict.\n"
+    "solve   searches the rope sets of each stage of the master (or the named ones): every set of\n"
+    "        pins within the single-rope limit and the budget, one size after another, a set\n"
+    "        holding a smaller winning set left out; each rope laid from the pin nearer the\n"
+    "        character's start (--both-ways: both ways round). It lists every winning set with\n"
+    "        its cost, replays the solution under a hand's and a window's differences\n"
+    "        (--no-replays: not), and fails a stage as check does. --store writes each stage's\n"
+    "        verdict to content/verdicts/ (stages whose search had problems are not written).\n"
     "shot    writes a picture of the stage on the in-game screen before any rope is laid\n"
     "        (--title: on the title screen); --solved at the moment the solution's run is\n"
     "        decided, --after N frames later; --size: the picture's size (default 1334x750).\n"
@@ -83,6 +103,12 @@ struct Args {
   std::string assetServer;
   std::string assetVersion;
   int run = -1;
+  bool store = false;
+  bool bothWays = false;
+  bool replays = true;
+  float margin = Vorn::kDefaultCheaperMargin;
+  std::vector<std::string> sets;
+  std::vector<int> replayIndices;
   std::vector<std::string> positional;
 };
 
@@ -146,6 +172,35 @@ std::optional<Args> Parse(int argc, char** argv, int* exitCode) {
       auto v = value("--stage-file");
       if (!v) return std::nullopt;
       a.stageFile = *v;
+    } else if (arg == "--store") {
+      a.store = true;
+    } else if (arg == "--both-ways") {
+      a.bothWays = true;
+    } else if (arg == "--no-replays") {
+      a.replays = false;
+    } else if (arg == "--margin") {
+      auto v = value("--margin");
+      if (!v) return std::nullopt;
+      char* end = nullptr;
+      const double m = std::strtod(v->c_str(), &end);
+      if (v->empty() || *end != '\0' || !(m >= 0.0 && m <= 100.0)) {
+        *exitCode = Usage("--margin takes a length from 0 to 100");
+        return std::nullopt;
+      }
+      a.margin = static_cast<float>(m);
+    } else if (arg == "--set") {  // for the tool's own children
+      auto v = value("--set");
+      if (!v) return std::nullopt;
+      a.sets.push_back(*v);
+    } else if (arg == "--replay") {  // for the tool's own children
+      auto v = value("--replay");
+      if (!v) return std::nullopt;
+      const int k = std::atoi(v->c_str());
+      if (k < 0 || static_cast<size_t>(k) >= Vorn::PerturbedReplays().size()) {
+        *exitCode = Usage("--replay takes a replay's index");
+        return std::nullopt;
+      }
+      a.replayIndices.push_back(k);
     } else if (arg == "--asset-server" || arg == "--asset-version") {
       auto v = value(arg.c_str());
       if (!v) return std::nullopt;
@@ -236,6 +291,7 @@ bool ReadMaster(const Args& a, Vorn::StageMasterCheck* check, std::string* error
 }
 
 std::optional<std::string> ReadBytes(const std::filesystem::path& file);
+void JudgeStoredVerdicts(const Args& a, const std::string& self, std::vector<StageVerdict>* verdicts);
 
 // One stage of a check: what is known before the play, and where its runs come from.
 struct StageJob {
@@ -401,6 +457,9 @@ int Check(const Args& a, const std::string& self) {
     verdicts.push_back(std::move(v));
   }
 
+  // Verdicts are stored beside the built-in content: a served stage or a lone file has none.
+  if (a.stageFile.empty() && a.assetServer.empty()) JudgeStoredVerdicts(a, self, &verdicts);
+
   bool passed = masterProblems.empty();
   for (const StageVerdict& v : verdicts) passed = passed && v.Passed();
   if (a.json) {
@@ -410,6 +469,235 @@ int Check(const Args& a, const std::string& self) {
     std::fputs(Vorn::FormatCheckTable(verdicts, masterProblems).c_str(), stdout);
   }
   return passed ? 0 : kExitFailed;
+}
+
+// The search child's work: each --set and --replay of one stage, every run in a fork of the stage
+// opened once, one verdict line per run in the order asked.
+int SolveOne(const Args& a) {
+  engine::Log::SetStderrEnabled(false);
+  const Vorn::StageSource source =
+      a.stageFile.empty() ? Vorn::StageSource::Named(a.positional.at(0)) : Vorn::StageSource::File(a.stageFile);
+  Vorn::StageSnapshotPlayer player(source, CheckOptions(a), platform::SystemProcesses());
+  if (!player.problems().empty()) {
+    StageVerdict v;
+    v.name = source.DisplayName();
+    v.problems = player.problems();
+    std::printf("%s\n", Vorn::StageVerdictJson(v).c_str());
+    return kExitFailed;
+  }
+  auto print = [](Vorn::StageRunVerdict run) {
+    StageVerdict v;
+    v.runs.push_back(std::move(run));
+    std::printf("%s\n", Vorn::StageVerdictJson(v).c_str());
+    std::fflush(stdout);
+  };
+  for (const std::string& text : a.sets) {
+    std::optional<std::vector<Vorn::CheckRope>> ropes = Vorn::ParseRopeSetArgument(text);
+    Vorn::StageRunVerdict bad;
+    bad.errors.push_back("the set '" + text + "' cannot be read");
+    print(ropes ? player.Play(*ropes) : bad);
+  }
+  for (int k : a.replayIndices) print(player.Play(player.solution(), Vorn::PerturbedReplays()[static_cast<size_t>(k)]));
+  return 0;
+}
+
+// What the search needs of a stage, from its template as the editor reads it; nullopt with the
+// reason in *error.
+std::optional<Vorn::SolveStage> SolveInput(const std::string& name, const std::optional<Vorn::StageDocument>& doc,
+                                           const std::optional<std::string>& bytes, std::vector<std::string> stageArgs,
+                                           std::string* error) {
+  if (!doc || !bytes) {
+    if (error->empty()) *error = "the template cannot be read";
+    return std::nullopt;
+  }
+  Vorn::SolveStage s;
+  s.name = name;
+  s.stageArgs = std::move(stageArgs);
+  s.stageHash = Vorn::StageFileHash(*bytes);
+  const Vorn::StageNumbers numbers = doc->Numbers();
+  s.limits = {numbers.maxRopeLength, numbers.maxRopeLengthAtOnce};
+  for (const Vorn::StageItem& pin : doc->ItemsOf(Vorn::StageItemKind::Pin)) s.pins.push_back({pin.ref.name, pin.position});
+  const std::vector<Vorn::StageItem> starts = doc->ItemsOf(Vorn::StageItemKind::StartPoint);
+  if (!starts.empty()) s.start = starts.front().position;
+  for (const Vorn::SolutionRope& r : doc->Solution()) s.solution.emplace_back(r.from, r.to);
+  return s;
+}
+
+// A stored verdict's state against the stage file as it is: nullopt when it holds, else why not.
+std::optional<std::string> StoredVerdictProblem(const std::filesystem::path& root, const Vorn::SolveStage& stage,
+                                                std::optional<Vorn::StageSearchVerdict>* stored) {
+  const std::filesystem::path file = Vorn::StageSearchVerdictPath(root, stage.name);
+  const std::string regenerate = " (vorn-stage solve --store " + stage.name + " makes a new one)";
+  std::optional<std::string> text = ReadBytes(file);
+  if (!text) return "no stored search verdict " + file.string() + regenerate;
+  *stored = Vorn::ParseStageSearchVerdictJson(*text);
+  if (!*stored) return "the stored search verdict " + file.string() + " cannot be read" + regenerate;
+  if ((*stored)->stageHash != stage.stageHash)
+    return "the stored search verdict is stale: it was made for another version of the stage file" + regenerate;
+  if ((*stored)->simulationVersion != engine::kSimulationVersion)
+    return "the stored search verdict is stale: made under simulation version " +
+           std::to_string((*stored)->simulationVersion) + ", this is " + std::to_string(engine::kSimulationVersion) +
+           regenerate;
+  const auto& replays = Vorn::PerturbedReplays();
+  bool sameReplays = (*stored)->replays.size() == replays.size();
+  for (size_t i = 0; sameReplays && i < replays.size(); ++i)
+    sameReplays = (*stored)->replays[i].label == replays[i].label;
+  if (!sameReplays) return "the stored search verdict is stale: it holds other perturbed replays" + regenerate;
+  return std::nullopt;
+}
+
+Vorn::SolveOptions SolveOptionsFor(const Args& a, const std::string& self, bool showProgress) {
+  Vorn::SolveOptions o;
+  o.childCommand = {self, "solve-one"};
+  if (!a.contentDir.empty()) o.childCommand.insert(o.childCommand.end(), {"--content-dir", a.contentDir});
+  o.jobs = a.jobs > 0 ? a.jobs : platform::SystemProcesses().AvailableCores();
+  o.bothWays = a.bothWays;
+  o.replays = a.replays;
+  if (showProgress) {
+    // One line a second at most, on standard error, so the report on standard output stays clean.
+    auto last = std::make_shared<std::chrono::steady_clock::time_point>();
+    const auto begin = std::chrono::steady_clock::now();
+    o.progress = [last, begin](const Vorn::SolveProgress& p) {
+      const auto now = std::chrono::steady_clock::now();
+      if (now - *last < std::chrono::seconds(1) && p.stagesDone < p.stages) return;
+      *last = now;
+      std::fprintf(stderr, "solve: %lds, %ld runs played, %ld waiting, %zu of %zu stages done\n",
+                   static_cast<long>(std::chrono::duration_cast<std::chrono::seconds>(now - begin).count()), p.played,
+                   p.waiting, p.stagesDone, p.stages);
+    };
+  }
+  return o;
+}
+
+// The stages to search or check: the named master stages (all when none), or one stage file.
+bool ReadSolveInputs(const Args& a, std::vector<Vorn::SolveStage>* inputs, std::vector<std::string>* failures,
+                     std::filesystem::path* root) {
+  if (!a.stageFile.empty()) {
+    std::string error;
+    const std::string name = Vorn::StageSource::File(a.stageFile).DisplayName();
+    std::optional<std::string> bytes = ReadBytes(a.stageFile);
+    std::optional<Vorn::StageDocument> doc;
+    if (bytes) doc = Vorn::StageDocument::FromText(*bytes, Vorn::StageMaster::Param(0, name, "", false), &error);
+    if (auto s = SolveInput(name, doc, bytes, {"--stage-file", a.stageFile}, &error))
+      inputs->push_back(std::move(*s));
+    else
+      failures->push_back(name + ": " + error);
+    return true;
+  }
+  Vorn::StageMasterCheck master;
+  std::string error;
+  if (!ReadMaster(a, &master, &error, root)) {
+    std::fprintf(stderr, "vorn-stage: %s\n", error.c_str());
+    return false;
+  }
+  std::vector<std::string> names = a.positional;
+  for (const std::string& n : names) {
+    const bool known = std::any_of(master.entries.begin(), master.entries.end(),
+                                   [&](const auto& e) { return e.param.ResourceName() == n; });
+    if (!known) failures->push_back(n + ": the stage master has no entry for it");
+  }
+  for (const auto& e : master.entries) {
+    const std::string& name = e.param.ResourceName();
+    if (!names.empty() && std::find(names.begin(), names.end(), name) == names.end()) continue;
+    if (std::any_of(inputs->begin(), inputs->end(), [&](const Vorn::SolveStage& s) { return s.name == name; }))
+      continue;
+    error.clear();
+    const std::optional<std::string> bytes = ReadBytes(Vorn::StageTemplatePath(*root, name));
+    const std::optional<Vorn::StageDocument> doc = Vorn::StageDocument::Load(*root, e.param, &error);
+    if (auto s = SolveInput(name, doc, bytes, {name}, &error))
+      inputs->push_back(std::move(*s));
+    else
+      failures->push_back(name + ": " + error);
+  }
+  return true;
+}
+
+int Solve(const Args& a, const std::string& self) {
+  for (const std::string& n : a.positional)
+    if (auto p = NameProblem(n)) return Usage(*p);
+  if (!a.stageFile.empty() && !a.positional.empty()) return Usage("--stage-file takes no stage names");
+  if (!a.stageFile.empty() && a.store) return Usage("--store writes the master's stages only");
+  std::vector<Vorn::SolveStage> inputs;
+  std::vector<std::string> failures;
+  std::filesystem::path root;
+  if (!ReadSolveInputs(a, &inputs, &failures, &root)) return kExitUsage;
+  bool passed = failures.empty();
+  for (const std::string& f : failures) std::printf("%s\n", f.c_str());
+  // Each stage is reported, and stored, as soon as it is done: a long run stopped half way keeps
+  // the stages it finished.
+  Vorn::SolveOptions options = SolveOptionsFor(a, self, true);
+  options.stageDone = [&](const Vorn::SolveResult& r) {
+    const Vorn::StageSearchVerdict& v = r.verdict;
+    std::vector<std::string> reasons = r.problems;
+    for (const std::string& reason : Vorn::SearchVerdictReasons(v, a.margin)) reasons.push_back(reason);
+    passed = passed && reasons.empty();
+    std::printf("%s %s: solution %s, %ld sets played (up to %d ropes)\n", v.stage.c_str(),
+                reasons.empty() ? "passed" : "FAILED", Vorn::RopeSetText(v.solution, v.solutionCost).c_str(),
+                v.setsPlayed, v.largestSet);
+    for (const Vorn::FoundRopeSet& w : v.wins)
+      std::printf("  wins: %s%s\n", Vorn::RopeSetText(w.ropes, w.cost).c_str(),
+                  Vorn::IsSolutionSet(w.ropes, v.solution) ? "  (the solution)" : "");
+    if (!v.replays.empty()) {
+      size_t won = 0;
+      for (const Vorn::ReplayOutcome& o : v.replays) won += o.won ? 1 : 0;
+      std::printf("  replays: %zu of %zu won\n", won, v.replays.size());
+    }
+    for (const std::string& reason : reasons) std::printf("  - %s\n", reason.c_str());
+    if (a.store && r.problems.empty() && a.replays) {
+      const std::filesystem::path file = Vorn::StageSearchVerdictPath(root, v.stage);
+      std::error_code ec;
+      std::filesystem::create_directories(file.parent_path(), ec);
+      if (const engine::Result<void> w = engine::WriteFileSafely(file, Vorn::StageSearchVerdictJson(v)); !w) {
+        std::printf("  - the verdict could not be stored: %s\n", w.ErrorText().c_str());
+        passed = false;
+      } else {
+        std::printf("  stored %s\n", file.string().c_str());
+      }
+    } else if (a.store) {
+      std::printf("  not stored: %s\n", a.replays ? "the search had problems" : "--no-replays leaves the verdict incomplete");
+    }
+    std::fflush(stdout);
+  };
+  Vorn::SolveStages(platform::SystemProcesses(), inputs, options);
+  return passed ? 0 : kExitFailed;
+}
+
+// Judges each checked master stage by its stored verdict; stages whose verdict is missing or
+// stale are searched again (all at once), so their reasons say what a new verdict would hold.
+void JudgeStoredVerdicts(const Args& a, const std::string& self, std::vector<StageVerdict>* verdicts) {
+  Args solveArgs = a;
+  solveArgs.positional.clear();
+  for (const StageVerdict& v : *verdicts)
+    if (v.stageNo > 0) solveArgs.positional.push_back(v.name);
+  if (solveArgs.positional.empty()) return;
+  std::vector<Vorn::SolveStage> inputs;
+  std::vector<std::string> failures;
+  std::filesystem::path root;
+  if (!ReadSolveInputs(solveArgs, &inputs, &failures, &root)) return;
+  std::vector<Vorn::SolveStage> again;
+  // A stage the master lists twice gets its verdict's reasons at each of its entries.
+  auto addTo = [&](const std::string& name, const std::string& problem) {
+    for (StageVerdict& v : *verdicts)
+      if (v.stageNo > 0 && v.name == name) v.problems.push_back(problem);
+  };
+  for (const Vorn::SolveStage& s : inputs) {
+    std::optional<Vorn::StageSearchVerdict> stored;
+    if (std::optional<std::string> problem = StoredVerdictProblem(root, s, &stored)) {
+      addTo(s.name, *problem);
+      again.push_back(s);
+      continue;
+    }
+    for (const std::string& reason : Vorn::SearchVerdictReasons(*stored, a.margin)) addTo(s.name, reason);
+  }
+  if (again.empty()) return;
+  Args fresh = a;
+  fresh.replays = true;
+  for (const Vorn::SolveResult& r :
+       Vorn::SolveStages(platform::SystemProcesses(), again, SolveOptionsFor(fresh, self, !a.json))) {
+    for (const std::string& p : r.problems) addTo(r.verdict.stage, "search: " + p);
+    for (const std::string& reason : Vorn::SearchVerdictReasons(r.verdict, a.margin))
+      addTo(r.verdict.stage, "searched again: " + reason);
+  }
 }
 
 int Shot(const Args& a) {
@@ -545,13 +833,18 @@ int main(int argc, char** argv) {
       return Usage("check-one takes one stage name or --stage-file");
     return CheckOne(*args);
   }
-  if (command == "check") {
+  if (command == "solve-one") {
+    if (args->stageFile.empty() == args->positional.empty() || args->positional.size() > 1)
+      return Usage("solve-one takes one stage name or --stage-file");
+    return SolveOne(*args);
+  }
+  if (command == "check" || command == "solve") {
     const std::string self = platform::SystemProcesses().SelfExecutable().string();
     if (self.empty()) {
       std::fprintf(stderr, "vorn-stage: cannot find its own program file\n");
       return kExitUsage;
     }
-    return Check(*args, self);
+    return command == "check" ? Check(*args, self) : Solve(*args, self);
   }
   if (command == "shot") return Shot(*args);
   if (command == "format") return Format(*args);

@@ -194,11 +194,11 @@ task::Task<bool> StageTouchDriver::DragPins(engine::Ref<StageManager> stage, std
   co_return co_await drag;
 }
 
-task::Task<int> StageTouchDriver::LaySolution(engine::Ref<StageManager> stage, Ropes ropes) {
+task::Task<int> StageTouchDriver::LaySolution(engine::Ref<StageManager> stage, Ropes ropes, int moves) {
   if (!stage) co_return 0;
   const size_t before = stage->tightenedRopeList().size();
   for (const auto& [from, to] : ropes) {
-    task::Task<bool> drag = DragPins(stage, from, to);
+    task::Task<bool> drag = DragPins(stage, from, to, moves);
     if (!co_await drag) break;
   }
   if (!stage) co_return 0;

@@ -72,10 +72,12 @@ class StageTouchDriver {
   /// the stage or either pin is missing.
   engine::task::Task<bool> DragPins(engine::Ref<StageManager> stage, std::string from, std::string to,
                                     int moves = kDragMoves);
-  /// Lays the ropes in order ({from pin, to pin} names); returns how many ropes the stage took
-  /// (its fixed-rope count grew by), stopping at the first missing pin.
+  /// Lays the ropes in order ({from pin, to pin} names), each drag `moves` frames long; returns
+  /// how many ropes the stage took (its fixed-rope count grew by), stopping at the first missing
+  /// pin.
   engine::task::Task<int> LaySolution(engine::Ref<StageManager> stage,
-                                      std::vector<std::pair<std::string, std::string>> ropes);
+                                      std::vector<std::pair<std::string, std::string>> ropes,
+                                      int moves = kDragMoves);
   /// The recorded solution of the stage being played (its StageSolution); empty when it has none.
   static std::vector<std::pair<std::string, std::string>> RecordedSolution(const StageManager& stage);
   /// Whether the stage being played carries a recorded solution.

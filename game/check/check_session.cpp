@@ -4,6 +4,7 @@
 #include <chrono>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 #include "engine/core/log.h"
 #include "engine/render/render_device.h"
@@ -33,6 +34,7 @@ void RegisterOnce() {
 struct CheckSession::Impl {
   std::unique_ptr<engine::RenderDevice> device;
   std::vector<std::string> errors;
+  std::function<double()> frameTimes;
   int sink = 0;
 };
 
@@ -83,7 +85,7 @@ CheckSession::~CheckSession() {
 
 void CheckSession::Step(int frames) {
   for (int i = 0; i < frames; ++i) {
-    engine::FrameLoop::Step(1.0 / 60.0);
+    engine::FrameLoop::Step(impl_->frameTimes ? impl_->frameTimes() : 1.0 / 60.0);
     ++frame_;
   }
 }
@@ -107,6 +109,8 @@ bool CheckSession::Screenshot(const std::filesystem::path& png) {
   impl_->device->EndFrame();
   return ok;
 }
+
+void CheckSession::SetFrameTimes(std::function<double()> next) { impl_->frameTimes = std::move(next); }
 
 const std::vector<std::string>& CheckSession::errorLines() const { return impl_->errors; }
 void CheckSession::ClearErrorLines() { impl_->errors.clear(); }

@@ -40,8 +40,11 @@ class CheckSession {
 
   /// False when the engine could not boot (the reason is among errorLines()).
   bool IsBooted() const { return booted_; }
-  /// Runs frames of exactly 1/60 s.
+  /// Runs frames of exactly 1/60 s, or of the lengths SetFrameTimes gave.
   void Step(int frames = 1);
+  /// Each later frame takes the length `next` returns, in seconds (a window's uneven frames);
+  /// an empty function goes back to exact 1/60 s frames.
+  void SetFrameTimes(std::function<double()> next);
   /// Steps until done() holds or maxFrames passed; whether done() held.
   bool StepUntil(const std::function<bool()>& done, int maxFrames);
   /// Frames stepped so far.

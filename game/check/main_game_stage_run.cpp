@@ -135,6 +135,15 @@ bool MainGameStageRun::EnterInGame(std::string* error) {
 }
 
 StageRunVerdict MainGameStageRun::Play(const StageRun& run, int maxFrames) {
+  return Play(run, maxFrames, RunPerturbation{});
+}
+
+StageRunVerdict MainGameStageRun::Play(const StageRun& run, int maxFrames, const RunPerturbation& perturbation) {
+  if (perturbation.frameSeed != 0)
+    impl_->session.SetFrameTimes(
+        [times = std::make_shared<WindowFrameTimes>(perturbation.frameSeed, perturbation.refreshRate)] {
+          return times->Next();
+        });
   StageRunVerdict v;
   v.run = run;
   std::string error;
@@ -145,7 +154,8 @@ StageRunVerdict MainGameStageRun::Play(const StageRun& run, int maxFrames) {
   };
   if (!EnterInGame(&error)) return done();
   StageManager* m = impl_->Manager();
-  v.ropesLaid = impl_->Await(impl_->finger.LaySolution(m->ref<StageManager>(), run.ropes), -1);
+  v.ropesLaid = impl_->Await(impl_->finger.LaySolution(m->ref<StageManager>(), run.ropes, perturbation.dragMoves),
+                              -1);
   if (v.ropesLaid < 0) {
     v.ropesLaid = 0;
     error = "the ropes could not be laid";
@@ -153,6 +163,7 @@ StageRunVerdict MainGameStageRun::Play(const StageRun& run, int maxFrames) {
   }
   v.ropeSpent = Model().TightenedRopeLength();
   v.ropeLeft = Model().MaxRopeLength() - v.ropeSpent;
+  impl_->session.Step(perturbation.framesBeforeStart);
   if (!impl_->Await(impl_->finger.PressStart(), false)) {
     error = "the in-game start button did not start the run";
     return done();

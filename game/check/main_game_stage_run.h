@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "game/check/run_perturbation.h"
 #include "game/check/stage_run_verdict.h"
 #include "game/check/stage_source.h"
 
@@ -38,6 +39,9 @@ class MainGameStageRun {
   /// until the result is decided or maxFrames passed after the start. Errors are the session's
   /// error lines from Open on, plus any step the run could not take.
   StageRunVerdict Play(const StageRun& run, int maxFrames);
+  /// Play with a hand's and a window's differences: the drags' length, a pause before Start, and
+  /// from the title's start on the window's frame times (the session keeps them afterwards).
+  StageRunVerdict Play(const StageRun& run, int maxFrames, const RunPerturbation& perturbation);
 
   /// Title start and the ropes laid, not started (for a picture of the stage as laid out).
   bool EnterInGame(std::string* error);

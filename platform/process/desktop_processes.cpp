@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <system_error>
@@ -147,6 +148,44 @@ std::vector<ChildResult> DesktopProcesses::RunAll(const std::vector<std::vector<
     results[r.index].exitCode = Reap(r.pid);
   }
   return results;
+}
+
+ChildResult DesktopProcesses::RunForked(const std::function<std::string()>& work) {
+  ChildResult result;
+  int fds[2];
+  if (pipe(fds) != 0) return result;
+  std::fflush(nullptr);  // nothing buffered is written twice, once by each copy
+  const pid_t pid = fork();
+  if (pid < 0) {
+    close(fds[0]);
+    close(fds[1]);
+    return result;
+  }
+  if (pid == 0) {
+    close(fds[0]);
+    const std::string text = work();
+    for (size_t done = 0; done < text.size();) {
+      const ssize_t n = write(fds[1], text.data() + done, text.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) _exit(1);
+      done += static_cast<size_t>(n);
+    }
+    _exit(0);
+  }
+  close(fds[1]);
+  char buf[4096];
+  for (;;) {
+    const ssize_t n = read(fds[0], buf, sizeof buf);
+    if (n > 0) {
+      result.output.append(buf, static_cast<size_t>(n));
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    break;
+  }
+  close(fds[0]);
+  result.exitCode = Reap(pid);
+  return result;
 }
 
 engine::Result<std::unique_ptr<ChildProcess>> DesktopProcesses::Start(const std::vector<std::string>& argv,

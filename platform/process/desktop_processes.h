@@ -14,6 +14,7 @@ class DesktopProcesses final : public Processes {
   std::vector<ChildResult> RunAll(const std::vector<std::vector<std::string>>& commands, int jobs) override;
   engine::Result<std::unique_ptr<ChildProcess>> Start(const std::vector<std::string>& argv,
                                                       const std::filesystem::path& outputFile) override;
+  ChildResult RunForked(const std::function<std::string()>& work) override;
   int AvailableCores() override;
   std::filesystem::path SelfExecutable() override;
   int64_t ResidentMemoryKb() override;

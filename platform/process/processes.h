@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -47,6 +48,12 @@ class Processes {
   /// and its standard error discarded. An error when it cannot start.
   virtual engine::Result<std::unique_ptr<ChildProcess>> Start(const std::vector<std::string>& argv,
                                                               const std::filesystem::path& outputFile) = 0;
+
+  /// Runs `work` in a copy of this process (fork) and gives back the copy's exit code and the text
+  /// `work` returned; this process's state is left as it was, so several runs can each start from
+  /// the same state. The copy ends without running exit handlers or destructors. Only for a
+  /// process with no other thread (the copy would hold just the calling one). Blocks; main thread.
+  virtual ChildResult RunForked(const std::function<std::string()>& work) = 0;
 
   /// The number of processors this process may run on (affinity masks count), at least 1.
   virtual int AvailableCores() = 0;

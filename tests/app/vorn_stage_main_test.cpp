@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <map>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -167,6 +168,73 @@ TEST(VornStageTest, RunsPlayedApartComeBackInPlanOrder) {
   EXPECT_EQ(labels, (std::vector<std::string>{"solution", "no rope", "without Pin1-Pin2", "without Pin3-Pin4"}));
   EXPECT_EQ(results, (std::vector<std::string>{"won", "lost", "lost", "won"}));
 }
+
+// A master stage is held to its stored search verdict: a file changed since, a verdict missing
+// or one that a cheaper set won in fails it, each with its reason.
+struct StoredVerdictCase {
+  const char* what;
+  std::function<void(const Vorn::check_test::CheckContent&)> edit;
+  const char* reason;
+};
+
+void PrintTo(const StoredVerdictCase& c, std::ostream* os) { *os << c.what; }
+
+class VornStageStoredVerdictTest : public ::testing::TestWithParam<StoredVerdictCase> {};
+
+std::filesystem::path VerdictFile(const Vorn::check_test::CheckContent& content) {
+  return content.root() / "verdicts" / "Stage001.json";
+}
+
+TEST_P(VornStageStoredVerdictTest, FailsTheStage) {
+  Vorn::check_test::CheckContent content;
+  content.SetMaster(json::parse(R"([{"stageNo": 1, "resourceName": "Stage001"}])"));
+  ASSERT_TRUE(std::filesystem::exists(VerdictFile(content)));
+  GetParam().edit(content);
+  const ToolRun run = Tool({"check", "--json", "--jobs", "2", "--content-dir", content.root().string()});
+  EXPECT_EQ(run.exitCode, 1) << run.out;
+  const std::vector<json> lines = JsonLines(run.out);
+  ASSERT_EQ(lines.size(), 1u) << run.out;
+  EXPECT_EQ(lines[0]["pass"], false);
+  bool found = false;
+  for (const auto& r : lines[0]["reasons"]) found = found || r.get<std::string>().find(GetParam().reason) != std::string::npos;
+  EXPECT_TRUE(found) << lines[0]["reasons"].dump();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Verdicts, VornStageStoredVerdictTest,
+    ::testing::Values(
+        StoredVerdictCase{"the stage file changed",
+                          [](const Vorn::check_test::CheckContent& c) {
+                            json stage = c.Stage001();
+                            stage["components"][0]["fields"]["maxRopeLength"] = 19.5;
+                            c.AddStage("Stage001", stage);
+                          },
+                          "the stored search verdict is stale"},
+        StoredVerdictCase{"no verdict",
+                          [](const Vorn::check_test::CheckContent& c) { std::filesystem::remove(VerdictFile(c)); },
+                          "no stored search verdict"},
+        StoredVerdictCase{"another simulation version",
+                          [](const Vorn::check_test::CheckContent& c) {
+                            json v = json::parse(std::ifstream(VerdictFile(c)));
+                            v["simulationVersion"] = v["simulationVersion"].get<int>() + 1;
+                            std::ofstream(VerdictFile(c)) << v.dump(1);
+                          },
+                          "made under simulation version"},
+        StoredVerdictCase{"a cheaper set won",
+                          [](const Vorn::check_test::CheckContent& c) {
+                            json v = json::parse(std::ifstream(VerdictFile(c)));
+                            v["wins"].push_back({{"ropes", json::array({json::array({"Pin1", "Pin2"}), json::array({"Pin2", "Pin1"})})},
+                                                {"cost", 2.0}});
+                            std::ofstream(VerdictFile(c)) << v.dump(1);
+                          },
+                          "a cheaper set wins: Pin1>Pin2, Pin2>Pin1 (2.0m)"},
+        StoredVerdictCase{"a replay lost",
+                          [](const Vorn::check_test::CheckContent& c) {
+                            json v = json::parse(std::ifstream(VerdictFile(c)));
+                            v["replays"][1]["result"] = "lost";
+                            std::ofstream(VerdictFile(c)) << v.dump(1);
+                          },
+                          "the solution lost when replayed with slow drags"}));
 
 TEST(VornStageTest, ATemplateFileOnItsOwnPassesWithoutTheMaster) {
   Vorn::check_test::CheckContent content;

@@ -75,5 +75,25 @@ TEST(ChildProcessesTest, DroppingARunningChildStopsAndReapsIt) {
   std::filesystem::remove(out);
 }
 
+TEST(ChildProcessesTest, AForkedRunStartsFromOurStateAndLeavesItAlone) {
+  DesktopProcesses processes;
+  int counter = 41;
+  // Each copy sees 41, changes only its own, and hands back what it saw.
+  for (int i = 0; i < 2; ++i) {
+    const ChildResult r = processes.RunForked([&] { return std::to_string(++counter); });
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.output, "42");
+  }
+  EXPECT_EQ(counter, 41);
+  std::string big(200000, 'y');
+  EXPECT_EQ(processes.RunForked([&] { return big; }).output, big) << "more than a pipe holds comes back whole";
+  const ChildResult killed = processes.RunForked([]() -> std::string {
+    ::kill(::getpid(), SIGKILL);
+    return "never";
+  });
+  EXPECT_EQ(killed.exitCode, 128 + SIGKILL);
+  EXPECT_EQ(killed.output, "");
+}
+
 }  // namespace
 }  // namespace platform

@@ -190,7 +190,7 @@ TEST_P(VornStageStoredVerdictTest, FailsTheStage) {
   content.SetMaster(json::parse(R"([{"stageNo": 1, "resourceName": "Stage001"}])"));
   ASSERT_TRUE(std::filesystem::exists(VerdictFile(content)));
   GetParam().edit(content);
-  const ToolRun run = Tool({"check", "--json", "--jobs", "2", "--content-dir", content.root().string()});
+  const ToolRun run = StageTool({"check", "--json", "--jobs", "2", "--content-dir", content.root().string()});
   EXPECT_EQ(run.exitCode, 1) << run.out;
   const std::vector<json> lines = JsonLines(run.out);
   ASSERT_EQ(lines.size(), 1u) << run.out;

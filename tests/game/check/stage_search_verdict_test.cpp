@@ -7,7 +7,7 @@
 namespace Vorn {
 namespace {
 
-StageSearchVerdict Sample() {
+StageSearchVerdict SearchVerdictSample() {
   StageSearchVerdict v;
   v.stage = "Stage035";
   v.stageHash = "0123456789abcdef0123456789abcdef";
@@ -22,18 +22,18 @@ StageSearchVerdict Sample() {
 }
 
 TEST(StageSearchVerdictTest, TheFileReadsBackAsWrittenAndWritesTheSameBytes) {
-  const std::string text = StageSearchVerdictJson(Sample());
+  const std::string text = StageSearchVerdictJson(SearchVerdictSample());
   ASSERT_EQ(text.back(), '\n');
   const std::optional<StageSearchVerdict> back = ParseStageSearchVerdictJson(text);
   ASSERT_TRUE(back);
   EXPECT_EQ(back->stage, "Stage035");
-  EXPECT_EQ(back->stageHash, Sample().stageHash);
+  EXPECT_EQ(back->stageHash, SearchVerdictSample().stageHash);
   EXPECT_EQ(back->simulationVersion, 3);
-  EXPECT_EQ(back->solution, Sample().solution);
+  EXPECT_EQ(back->solution, SearchVerdictSample().solution);
   EXPECT_NEAR(back->solutionCost, 24.1f, 1e-3f);
   EXPECT_EQ(back->setsPlayed, 412);
   ASSERT_EQ(back->wins.size(), 2u);
-  EXPECT_EQ(back->wins[0].ropes, Sample().wins[0].ropes);
+  EXPECT_EQ(back->wins[0].ropes, SearchVerdictSample().wins[0].ropes);
   ASSERT_EQ(back->replays.size(), 3u);
   EXPECT_TRUE(back->replays[0].won);
   EXPECT_TRUE(back->replays[1].decided);
@@ -46,7 +46,7 @@ TEST(StageSearchVerdictTest, TheFileReadsBackAsWrittenAndWritesTheSameBytes) {
 class DamagedVerdictTest : public ::testing::TestWithParam<std::pair<const char*, const char*>> {};
 
 TEST_P(DamagedVerdictTest, IsRefused) {
-  std::string text = StageSearchVerdictJson(Sample());
+  std::string text = StageSearchVerdictJson(SearchVerdictSample());
   const auto [from, to] = GetParam();
   const size_t at = text.find(from);
   ASSERT_NE(at, std::string::npos) << from;
@@ -73,7 +73,7 @@ void PrintTo(const RuleCase& c, std::ostream* os) { *os << c.what; }
 class SearchVerdictRuleTest : public ::testing::TestWithParam<RuleCase> {};
 
 TEST_P(SearchVerdictRuleTest, Reasons) {
-  StageSearchVerdict v = Sample();
+  StageSearchVerdict v = SearchVerdictSample();
   v.wins = GetParam().wins;
   v.replays = GetParam().replays;
   std::vector<std::string> starts;

@@ -206,8 +206,8 @@ Result<std::string> InspectFile(const fs::path& file) {
   if (!opened) return opened.GetError();
   engine::AssetBundle* bundle = opened->Get();
   out["kind"] = "bundle";
-  out["name"] = bundle->name();
-  out["formatVersion"] = bundle->formatVersion();
+  out["name"] = bundle->Name();
+  out["formatVersion"] = bundle->FormatVersion();
   out["assets"] = bundle->GetAllAssetNames();
   out["scenes"] = bundle->GetAllScenePaths();
   bundle->Unload(false);

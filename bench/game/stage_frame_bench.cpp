@@ -151,7 +151,9 @@ void RunStage(benchmark::State& state, bool draw, bool six = false, bool limits 
   }
   Vorn::StageManager* m = lab->stageManager();
   auto pins = m->stageController()->pinList();
-  auto screen = [&](int i) { return glm::vec2(m->mainCamera()->WorldToScreenPoint(pins[i]->transform().position())); };
+  auto screen = [&](int i) {
+    return glm::vec2(m->mainCamera()->WorldToScreenPoint(pins[i]->GetTransform().Position()));
+  };
   std::vector<std::pair<int, int>> ropes = {{0, 1}, {1, 2}};
   if (six) ropes = {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}};
   for (auto [a, b] : ropes) {
@@ -165,7 +167,7 @@ void RunStage(benchmark::State& state, bool draw, bool six = false, bool limits 
   for (auto _ : state) Step();
   state.counters["ropes"] = static_cast<double>(m->tightenedRopeList().size());
   state.counters["won"] = lab->result();
-  state.counters["player_x"] = m->playerController()->transform().position().x;
+  state.counters["player_x"] = m->playerController()->GetTransform().Position().x;
   if (renderHook) engine::FrameHooks::Remove(renderHook);
   engine::Runtime::Shutdown();
   device.reset();

@@ -18,7 +18,7 @@ std::map<std::string, AnimPropertyInfo>& Table() {
     (*table)["scale"] = {AnimValueKind::Scale, nullptr};
     (*table)["active"] = {AnimValueKind::Flag, [](GameObject& go, const AnimKey& key) {
                             const bool on = key.value.x != 0;
-                            if (go.activeSelf() != on) go.SetActive(on);
+                            if (go.IsActiveSelf() != on) go.SetActive(on);
                             return true;
                           }};
     return table;

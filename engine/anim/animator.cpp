@@ -31,7 +31,7 @@ std::vector<Animator*>& Live() {
 void StepAll() {
   std::vector<Ref<Animator>> all;
   all.reserve(Live().size());
-  for (Animator* a : Live()) all.push_back(a->ref<Animator>());
+  for (Animator* a : Live()) all.push_back(a->GetRef<Animator>());
   const double dt = Time::DeltaTime();
   for (auto& r : all)
     if (Animator* a = r.Get(); a && a->IsActiveAndEnabled()) a->Advance(dt);
@@ -68,7 +68,7 @@ bool Animator::HasState(int layer, const std::string& stateName) const {
 }
 
 void Animator::Play(const std::string& stateName, int layer, float normalizedTime) {
-  const std::string who = "Animator on '" + gameObject().name() + "': ";
+  const std::string who = "Animator on '" + GetGameObject().Name() + "': ";
   if (layer != 0) {
     Log::Error(who + "Play('" + stateName + "'): there is no layer " + std::to_string(layer));
     return;
@@ -108,7 +108,7 @@ float Animator::NormalizedTime() const {
 void Animator::SetInteger(const std::string& name, int value) {
   auto it = parameters_.find(name);
   if (it == parameters_.end()) {
-    Log::Warning("Animator on '" + gameObject().name() + "': no integer parameter '" + name + "'");
+    Log::Warning("Animator on '" + GetGameObject().Name() + "': no integer parameter '" + name + "'");
     return;
   }
   it->second = value;
@@ -117,7 +117,7 @@ void Animator::SetInteger(const std::string& name, int value) {
 int Animator::GetInteger(const std::string& name) const {
   auto it = parameters_.find(name);
   if (it == parameters_.end()) {
-    Log::Warning("Animator on '" + gameObject().name() + "': no integer parameter '" + name + "'");
+    Log::Warning("Animator on '" + GetGameObject().Name() + "': no integer parameter '" + name + "'");
     return 0;
   }
   return it->second;
@@ -160,7 +160,7 @@ void Animator::Enter(int state, float seconds) {
   // States built in code are not checked like file data: a "next" or transition naming no state
   // must not index past the list.
   if (state < 0 || state >= static_cast<int>(states_.size())) {
-    Log::Error("Animator on '" + gameObject().name() + "': the state to enter does not exist");
+    Log::Error("Animator on '" + GetGameObject().Name() + "': the state to enter does not exist");
     return;
   }
   current_ = state;
@@ -180,15 +180,15 @@ float Animator::StateSeconds() const {
 }
 
 GameObject* Animator::Target(const AnimTrack& track, size_t i) {
-  if (track.target.empty()) return &gameObject();
+  if (track.target.empty()) return &GetGameObject();
   if (GameObject* go = targets_[i].Get()) return go;
-  if (Transform* t = transform().Find(track.target)) {
-    targets_[i] = t->gameObject().ref();
-    return &t->gameObject();
+  if (Transform* t = GetTransform().Find(track.target)) {
+    targets_[i] = t->GetGameObject().GetRef();
+    return &t->GetGameObject();
   }
   if (!reported_[i]) {
     reported_[i] = true;
-    Log::Error("Animator on '" + gameObject().name() + "': state '" + states_[current_].name + "' animates '" +
+    Log::Error("Animator on '" + GetGameObject().Name() + "': state '" + states_[current_].name + "' animates '" +
                track.target + "', which is not a child path of the object");
   }
   return nullptr;
@@ -221,7 +221,7 @@ void Animator::ApplyPose() {
         AnimKey blended{t, track.Sample(t), {}};
         applied = info->apply(*go, blended);
       }
-      if (!applied) Report(i, "'" + go->name() + "' has nothing for '" + track.property + "' to animate");
+      if (!applied) Report(i, "'" + go->Name() + "' has nothing for '" + track.property + "' to animate");
     }
     // Deactivating an object may have disabled us or started another state.
     if (current_ != state) return;
@@ -231,29 +231,29 @@ void Animator::ApplyPose() {
 void Animator::Report(size_t track, const std::string& what) {
   if (reported_[track]) return;
   reported_[track] = true;
-  Log::Error("Animator on '" + gameObject().name() + "': " + what);
+  Log::Error("Animator on '" + GetGameObject().Name() + "': " + what);
 }
 
 void Animator::ApplyOffset(GameObject& go, glm::vec3 offset) {
   auto it = std::find_if(applied_.begin(), applied_.end(),
                          [&](const Applied& a) { return a.object.Get() == &go && !a.scale; });
-  if (it == applied_.end()) it = applied_.insert(applied_.end(), Applied{go.ref(), false});
-  Transform& t = go.transform();
-  t.SetLocalPosition(t.localPosition() - it->amount + offset);
+  if (it == applied_.end()) it = applied_.insert(applied_.end(), Applied{go.GetRef(), false});
+  Transform& t = go.GetTransform();
+  t.SetLocalPosition(t.LocalPosition() - it->amount + offset);
   it->amount = offset;
 }
 
 void Animator::ApplyScale(GameObject& go, glm::vec3 factor) {
-  Transform& t = go.transform();
+  Transform& t = go.GetTransform();
   auto it = std::find_if(applied_.begin(), applied_.end(),
                          [&](const Applied& a) { return a.object.Get() == &go && a.scale; });
   if (it == applied_.end()) {
-    it = applied_.insert(applied_.end(), Applied{go.ref(), true});
-    it->restScale = t.localScale();
-    it->written = t.localScale();
+    it = applied_.insert(applied_.end(), Applied{go.GetRef(), true});
+    it->restScale = t.LocalScale();
+    it->written = t.LocalScale();
   }
   // Someone else set the scale since we last did: take theirs as the scale to animate around.
-  if (t.localScale() != it->written) it->restScale = t.localScale();
+  if (t.LocalScale() != it->written) it->restScale = t.LocalScale();
   glm::vec3 s = it->restScale * factor;
   t.SetLocalScale(s);
   it->written = s;
@@ -267,13 +267,13 @@ void Animator::RemoveUnanimated() {
     if (!go) return true;
     for (const AnimTrack& track : st.tracks) {
       if (track.property != (a.scale ? "scale" : "offset")) continue;
-      Transform* t = track.target.empty() ? &transform() : transform().Find(track.target);
-      if (t && &t->gameObject() == go) return false;
+      Transform* t = track.target.empty() ? &GetTransform() : GetTransform().Find(track.target);
+      if (t && &t->GetGameObject() == go) return false;
     }
-    Transform& t = go->transform();
+    Transform& t = go->GetTransform();
     if (!a.scale)
-      t.SetLocalPosition(t.localPosition() - a.amount);
-    else if (t.localScale() == a.written)
+      t.SetLocalPosition(t.LocalPosition() - a.amount);
+    else if (t.LocalScale() == a.written)
       t.SetLocalScale(a.restScale);
     return true;
   });

@@ -42,15 +42,15 @@ class Animator final : public Component {
   int GetInteger(const std::string& name) const;
 
   /// True from the first time the animator was enabled on an active object, for good.
-  bool isInitialized() const { return initialized_; }
+  bool IsInitialized() const { return initialized_; }
   /// Playback rate (1 = real time, 0 = paused).
-  float speed() const { return speed_; }
+  float Speed() const { return speed_; }
   void SetSpeed(float speed) { speed_ = speed; }
 
   /// Replaces the states (animators built in code); the first is the default unless named.
   void SetStates(std::vector<AnimState> states, std::string defaultState = {});
   void SetTransitions(std::vector<AnimTransition> transitions);
-  const std::vector<AnimState>& states() const { return states_; }
+  const std::vector<AnimState>& States() const { return states_; }
 
   /// Advances this animator by dt seconds (before speed). The frame hook calls it.
   void Advance(double dt);

@@ -28,13 +28,13 @@ class AudioClip {
   static AssetHandle<AudioClip> LoadAsync(const std::string& address);
 
   /// The sound's name: its file name without folder and extension ("ClearSE").
-  const std::string& name() const { return name_; }
+  const std::string& Name() const { return name_; }
   /// Number of stereo frames.
-  int64_t frames() const { return static_cast<int64_t>(samples_.size() / kChannels); }
+  int64_t Frames() const { return static_cast<int64_t>(samples_.size() / kChannels); }
   /// Seconds the clip lasts at pitch 1.
-  double length() const { return static_cast<double>(frames()) / kSampleRate; }
+  double Length() const { return static_cast<double>(Frames()) / kSampleRate; }
   /// Interleaved left/right samples.
-  const std::vector<int16_t>& samples() const { return samples_; }
+  const std::vector<int16_t>& Samples() const { return samples_; }
 
  private:
   std::string name_;

@@ -25,7 +25,7 @@ void AudioDevice::SetOutput(AudioOutput output) {
   if (detail::MixerIsOpen()) Close();
 }
 
-AudioOutput AudioDevice::output() { return S().output; }
+AudioOutput AudioDevice::Output() { return S().output; }
 
 bool AudioDevice::Open() {
   if (detail::MixerIsOpen()) return true;

@@ -22,7 +22,7 @@ class AudioDevice {
   /// The output the next open uses (Silent until the program asks for speakers). Changing it
   /// closes an open device of the other kind; sources that were playing go on unheard.
   static void SetOutput(AudioOutput output);
-  static AudioOutput output();
+  static AudioOutput Output();
 
   /// Opens the device unless open. False, with an error logged once per failure, when not even
   /// the silent device can run; clips cannot decode then.

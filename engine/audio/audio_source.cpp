@@ -48,7 +48,7 @@ void AudioSource::SetClipAddress(const std::string& address) {
   load_ = AudioClip::LoadAsync(address);
   loading_ = true;
   const int serial = ++loadSerial_;
-  Ref<AudioSource> self = ref<AudioSource>();
+  Ref<AudioSource> self = GetRef<AudioSource>();
   load_.OnCompleted([self, serial](const AssetHandle<AudioClip>& done) {
     AudioSource* s = self.Get();
     if (!s || s->loadSerial_ != serial) return;
@@ -56,7 +56,7 @@ void AudioSource::SetClipAddress(const std::string& address) {
     s->clip_ = done.Result();
     // This callback handles the failure, so the one line about it is ours, not the loader's.
     if (!s->clip_)
-      Log::Error("AudioSource on '" + s->gameObject().name() + "': clip '" + done.address() +
+      Log::Error("AudioSource on '" + s->GetGameObject().Name() + "': clip '" + done.Address() +
                  "' did not load: " + done.OperationException());
     s->load_.Release();  // the clip lives on in clip_
     const bool play = s->playPending_;
@@ -90,7 +90,7 @@ void AudioSource::SetPitch(float pitch) {
 
 void AudioSource::Play() {
   if (!IsActiveAndEnabled()) {
-    Log::Warning("AudioSource on '" + gameObject().name() + "' is disabled and does not play");
+    Log::Warning("AudioSource on '" + GetGameObject().Name() + "' is disabled and does not play");
     return;
   }
   if (loading_) {
@@ -111,9 +111,9 @@ void AudioSource::StartPlaying() {
   startFrame_ = Time::FrameCount();
   if (!playing_) S().playing.push_back(this);
   playing_ = true;
-  if (!voice_.valid() && AudioDevice::Open()) {
+  if (!voice_.IsValid() && AudioDevice::Open()) {
     voice_ = detail::MixerAcquireVoice();
-    if (!voice_.valid() && !S().warnedFull) {
+    if (!voice_.IsValid() && !S().warnedFull) {
       S().warnedFull = true;
       Log::Warning("Audio: all " + std::to_string(AudioDevice::kMixerChannels) +
                    " mixer channels are busy; further sounds keep their state but are not heard");
@@ -127,7 +127,7 @@ void AudioSource::StopPlaying() {
   playing_ = false;
   time_ = 0;
   // One warning per stretch of a full mixer: a channel coming free ends the stretch.
-  if (voice_.valid()) S().warnedFull = false;
+  if (voice_.IsValid()) S().warnedFull = false;
   detail::MixerReleaseVoice(voice_);
   voice_ = {};
 }
@@ -136,7 +136,7 @@ void AudioSource::Advance(double dt) {
   // The frame a sound starts in is its first frame, whatever the phase it started in.
   if (startFrame_ == Time::FrameCount() || !clip_) return;
   time_ += dt * pitch_;
-  const double length = clip_->length();
+  const double length = clip_->Length();
   if (time_ + kEndTolerance < length) return;
   if (loop_ && length > 0)
     time_ = std::fmod(time_ + kEndTolerance, length);

@@ -28,27 +28,27 @@ class AudioSource final : public Component {
   ~AudioSource() override;
 
   /// The clip; null when none is set or its load has not arrived (or failed).
-  const std::shared_ptr<const AudioClip>& clip() const { return clip_; }
+  const std::shared_ptr<const AudioClip>& Clip() const { return clip_; }
   /// Sets the clip (null clears it); stops what was playing and forgets a pending load.
   void SetClip(std::shared_ptr<const AudioClip> clip);
   /// Loads the clip at a content address ("Sound/SE/ClearSE") and sets it when it arrives.
   void SetClipAddress(const std::string& address);
-  const std::string& clipAddress() const { return clipAddress_; }
+  const std::string& ClipAddress() const { return clipAddress_; }
   /// True while an addressed clip is on its way.
   bool IsLoading() const { return loading_; }
 
-  bool loop() const { return loop_; }
+  bool IsLooping() const { return loop_; }
   /// Takes effect at once, also while playing (a looping sound set to not loop ends at its end).
   void SetLoop(bool loop);
   /// 0..1 (clamped).
-  float volume() const { return volume_; }
+  float Volume() const { return volume_; }
   void SetVolume(float volume);
   /// Playback rate and pitch together, 1 = as recorded; clamped to kMinPitch..kMaxPitch. Changes
   /// apply to a playing sound at once.
-  float pitch() const { return pitch_; }
+  float Pitch() const { return pitch_; }
   void SetPitch(float pitch);
   /// Plays when the component awakes (once the clip has arrived).
-  bool playOnAwake() const { return playOnAwake_; }
+  bool PlaysOnAwake() const { return playOnAwake_; }
   void SetPlayOnAwake(bool on) { playOnAwake_ = on; }
 
   /// Starts the clip from its beginning (again, if playing). Without a clip nothing plays; with
@@ -59,9 +59,9 @@ class AudioSource final : public Component {
   /// Playing (frame-time state, see the class comment).
   bool IsPlaying() const { return playing_; }
   /// Seconds into the clip (0 when not playing).
-  double time() const { return playing_ ? time_ : 0.0; }
+  double GetTime() const { return playing_ ? time_ : 0.0; }
   /// True while a mixer channel carries the sound (false on a full mixer or a closed device).
-  bool HasChannel() const { return voice_.valid(); }
+  bool HasChannel() const { return voice_.IsValid(); }
 
   void ReadFields(FieldReader& reader) override;
 

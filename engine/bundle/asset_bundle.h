@@ -100,8 +100,8 @@ class AssetBundle {
         });
   }
 
-  const std::string& name() const { return name_; }
-  int formatVersion() const { return formatVersion_; }
+  const std::string& Name() const { return name_; }
+  int FormatVersion() const { return formatVersion_; }
   /// Asset names as stored (path under assets/, extension included), in archive order.
   std::vector<std::string> GetAllAssetNames() const;
   /// Names of the scenes this bundle holds.

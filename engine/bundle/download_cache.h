@@ -28,8 +28,8 @@ class DownloadCache {
   /// folder changes, and dropped by the engine reset.
   static DownloadCache& Default();
 
-  const std::filesystem::path& folder() const { return folder_; }
-  std::uint64_t maxBytes() const { return maxBytes_; }
+  const std::filesystem::path& Folder() const { return folder_; }
+  std::uint64_t MaxBytes() const { return maxBytes_; }
   /// Changes the bound; evicts at once when the cache is over it.
   void SetMaxBytes(std::uint64_t maxBytes);
 

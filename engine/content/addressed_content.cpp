@@ -135,7 +135,7 @@ void AddressedContent::ReleaseState(detail::AssetLoadState& st) {
   --S().live;
 }
 
-int AddressedContent::liveHandleCount() { return S().live; }
+int AddressedContent::LiveHandleCount() { return S().live; }
 
 void AddressedContent::SetSource(Source source) { S().source = std::move(source); }
 

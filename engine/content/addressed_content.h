@@ -63,7 +63,7 @@ class AssetHandle {
     if (IsDone()) state_->observed = true;
     return state_->failure;
   }
-  const std::string& address() const {
+  const std::string& Address() const {
     static const std::string none;
     return state_ ? state_->address : none;
   }
@@ -119,7 +119,7 @@ class AddressedContent {
   }
 
   /// Loads started and not yet released (tests of reference keeping).
-  static int liveHandleCount();
+  static int LiveHandleCount();
   /// Runtime: completes the loads started in earlier frames.
   static void ProcessFrame();
   /// Runtime and tests: forget everything.

@@ -12,12 +12,12 @@ namespace engine {
 /// after the one that started the operation. Main thread only.
 class AsyncOperation {
  public:
-  bool isDone() const { return done_; }
+  bool IsDone() const { return done_; }
   /// 0..1; 1 once done.
-  float progress() const { return done_ ? 1.0f : progress_; }
+  float Progress() const { return done_ ? 1.0f : progress_; }
   /// Empty on success; the reason otherwise.
-  const std::string& error() const { return error_; }
-  bool succeeded() const { return done_ && error_.empty(); }
+  const std::string& GetError() const { return error_; }
+  bool Succeeded() const { return done_ && error_.empty(); }
 
   /// Runs callback when done (at once when already done).
   void OnCompleted(std::function<void(AsyncOperation&)> callback);

@@ -9,12 +9,12 @@ namespace engine {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return gameObject_->transform(); }
+Transform& Component::GetTransform() const { return gameObject_->GetTransform(); }
 
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
-  if (!gameObject_ || gameObject_->constructing_ || !gameObject_->activeInHierarchy()) return;
+  if (!gameObject_ || gameObject_->constructing_ || !gameObject_->IsActiveInHierarchy()) return;
   if (enabled)
     ObjectLifecycle::Activate(*this);
   else
@@ -22,7 +22,7 @@ void Component::SetEnabled(bool enabled) {
 }
 
 bool Component::IsActiveAndEnabled() const {
-  return enabled_ && !IsDestroying() && gameObject_ && gameObject_->activeInHierarchy();
+  return enabled_ && !IsDestroying() && gameObject_ && gameObject_->IsActiveInHierarchy();
 }
 
 bool Component::IsDestroying() const { return destroying_ || (gameObject_ && gameObject_->IsDestroying()); }

@@ -23,11 +23,11 @@ class Component : public std::enable_shared_from_this<Component> {
   Component(const Component&) = delete;
   Component& operator=(const Component&) = delete;
 
-  GameObject& gameObject() const { return *gameObject_; }
-  Transform& transform() const;
+  GameObject& GetGameObject() const { return *gameObject_; }
+  Transform& GetTransform() const;
 
   /// The enabled flag of this component (a Transform is always enabled).
-  bool enabled() const { return enabled_; }
+  bool IsEnabled() const { return enabled_; }
   void SetEnabled(bool enabled);
   /// Enabled, and its object active in the hierarchy, and not destroyed.
   bool IsActiveAndEnabled() const;
@@ -35,11 +35,11 @@ class Component : public std::enable_shared_from_this<Component> {
   bool IsDestroying() const;
 
   /// Ends when this component or its object is destroyed.
-  const Lifetime& lifetime() const { return lifetime_; }
+  const Lifetime& GetLifetime() const { return lifetime_; }
 
   /// A weak handle to this component.
   template <class T = Component>
-  Ref<T> ref() {
+  Ref<T> GetRef() {
     return Ref<T>(weak_from_this(), static_cast<T*>(this), lifetime_);
   }
 

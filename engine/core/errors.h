@@ -12,13 +12,13 @@ class EngineError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-/// An argument has a value the operation does not accept. paramName() names it ("" when unknown).
+/// An argument has a value the operation does not accept. ParamName() names it ("" when unknown).
 class ArgumentError : public EngineError {
  public:
   ArgumentError(const std::string& message, std::string paramName = {})
       : EngineError(paramName.empty() ? message : message + " (Parameter '" + paramName + "')"),
         paramName_(std::move(paramName)) {}
-  const std::string& paramName() const { return paramName_; }
+  const std::string& ParamName() const { return paramName_; }
 
  private:
   std::string paramName_;

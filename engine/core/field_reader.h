@@ -26,7 +26,7 @@ class Template;
 /// What a reader does with a field of the wrong type, out of range or otherwise unusable. In
 /// every policy an absent or null field gives the default silently.
 enum class FieldPolicy {
-  SkipObject,  ///< the error is collected (errors()); the loader logs them and skips the object
+  SkipObject,  ///< the error is collected (Errors()); the loader logs them and skips the object
   UseDefault,  ///< the error is logged at once ("... (the default is used)"); the default is used
   Throw,       ///< the error is thrown as FieldError; nothing is logged
 };
@@ -96,7 +96,7 @@ class FieldReader {
   /// A list of nested objects, one reader each ("<context>: name[i]"); an entry that is not an
   /// object is an error and left out.
   std::vector<FieldReader> Children(const std::string& name);
-  /// Like Children, but each entry's errors stay with that entry's reader (its errors()), so a
+  /// Like Children, but each entry's errors stay with that entry's reader (its Errors()), so a
   /// list of parts can leave a bad entry out and keep the object; the caller reports them.
   std::vector<FieldReader> SeparateChildren(const std::string& name);
   /// A list of fixed-length rows ([[0, 1], [0.5, 0]]) read as objects whose fields are named by
@@ -112,14 +112,14 @@ class FieldReader {
     GameObject* go = Object(name);
     if (!go) return nullptr;
     T* t = go->GetComponent<T>();
-    if (!t) Fail(name, "the referenced object '" + go->name() + "' has no component of the field's type");
+    if (!t) Fail(name, "the referenced object '" + go->Name() + "' has no component of the field's type");
     return t;
   }
   /// Like Ref, as a weak handle that reads null once the component is destroyed.
   template <class T>
   engine::Ref<T> Handle(const std::string& name) {
     T* t = Ref<T>(name);
-    return t ? t->template ref<T>() : engine::Ref<T>();
+    return t ? t->template GetRef<T>() : engine::Ref<T>();
   }
   template <class T>
   std::vector<T*> RefList(const std::string& name) {
@@ -127,7 +127,7 @@ class FieldReader {
     for (GameObject* go : ObjectList(name)) {
       T* t = go->GetComponent<T>();
       if (!t)
-        Fail(name, "the referenced object '" + go->name() + "' has no component of the field's type");
+        Fail(name, "the referenced object '" + go->Name() + "' has no component of the field's type");
       else
         out.push_back(t);
     }
@@ -145,10 +145,10 @@ class FieldReader {
   void ReportUnread();
 
   /// The name used in messages.
-  const std::string& context() const { return context_; }
-  FieldPolicy policy() const { return policy_; }
+  const std::string& Context() const { return context_; }
+  FieldPolicy Policy() const { return policy_; }
   /// Errors collected under SkipObject, nested readers' included.
-  const std::vector<std::string>& errors() const { return *errors_; }
+  const std::vector<std::string>& Errors() const { return *errors_; }
   std::vector<std::string> UnreadFields() const;
 
  private:

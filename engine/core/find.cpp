@@ -16,14 +16,14 @@ std::vector<GameObject*> AllLiveObjects() {
 
 GameObject* FindGameObject(std::string_view name) {
   for (GameObject* go : AllLiveObjects())
-    if (!go->IsDestroying() && go->activeInHierarchy() && go->name() == name) return go;
+    if (!go->IsDestroying() && go->IsActiveInHierarchy() && go->Name() == name) return go;
   return nullptr;
 }
 
 std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) {
   std::vector<GameObject*> out;
   for (GameObject* go : AllLiveObjects())
-    if (!go->IsDestroying() && go->activeInHierarchy() && go->CompareTag(tag)) out.push_back(go);
+    if (!go->IsDestroying() && go->IsActiveInHierarchy() && go->CompareTag(tag)) out.push_back(go);
   return out;
 }
 

@@ -16,7 +16,7 @@ std::vector<GameObject*> AllLiveObjects();
 template <class T>
 T* FindObjectOfType(bool includeInactive = false) {
   for (GameObject* go : AllLiveObjects()) {
-    if (go->IsDestroying() || (!includeInactive && !go->activeInHierarchy())) continue;
+    if (go->IsDestroying() || (!includeInactive && !go->IsActiveInHierarchy())) continue;
     if (auto* t = go->GetComponent<T>()) return t;
   }
   return nullptr;
@@ -26,7 +26,7 @@ template <class T>
 std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
   std::vector<T*> out;
   for (GameObject* go : AllLiveObjects()) {
-    if (go->IsDestroying() || (!includeInactive && !go->activeInHierarchy())) continue;
+    if (go->IsDestroying() || (!includeInactive && !go->IsActiveInHierarchy())) continue;
     for (auto* t : go->GetComponents<T>()) out.push_back(t);
   }
   return out;

@@ -9,7 +9,7 @@
 namespace engine {
 
 GameObject* GameObject::Create(const std::string& name, Transform* parent) {
-  Scene* scene = parent ? parent->gameObject().scene() : SceneManager::GetActiveScene();
+  Scene* scene = parent ? parent->GetGameObject().GetScene() : SceneManager::GetActiveScene();
   if (!scene) throw InvalidOperationError("No scene to create '" + name + "' in");
   std::shared_ptr<GameObject> go(new GameObject());
   go->name_ = name;
@@ -26,33 +26,33 @@ GameObject* GameObject::Create(const std::string& name, Transform* parent) {
   } else {
     scene->AddRoot(raw);
   }
-  if (raw->activeInHierarchy()) ObjectLifecycle::Activate(*raw->transform_);
+  if (raw->IsActiveInHierarchy()) ObjectLifecycle::Activate(*raw->transform_);
   return raw;
 }
 
 GameObject::~GameObject() = default;
 
 bool GameObject::IsDestroying() const {
-  for (const Transform* t = transform_; t; t = t->parent())
-    if (t->gameObject().destroying_) return true;
+  for (const Transform* t = transform_; t; t = t->Parent())
+    if (t->GetGameObject().destroying_) return true;
   return false;
 }
 
-bool GameObject::activeInHierarchy() const {
-  for (const Transform* t = transform_; t; t = t->parent())
-    if (!t->gameObject().activeSelf_) return false;
+bool GameObject::IsActiveInHierarchy() const {
+  for (const Transform* t = transform_; t; t = t->Parent())
+    if (!t->GetGameObject().activeSelf_) return false;
   return true;
 }
 
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
-  bool was = activeInHierarchy();
+  bool was = IsActiveInHierarchy();
   activeSelf_ = active;
   OnHierarchyActiveChanged(was);
 }
 
 void GameObject::OnHierarchyActiveChanged(bool wasActive) {
-  bool now = activeInHierarchy();
+  bool now = IsActiveInHierarchy();
   if (now != wasActive) ObjectLifecycle::PropagateActive(*this, now);
 }
 
@@ -63,7 +63,7 @@ Component* GameObject::AddComponent(std::shared_ptr<Component> component) {
   component->gameObject_ = this;
   Component* raw = component.get();
   components_.push_back(std::move(component));
-  if (!constructing_ && !IsDestroying() && activeInHierarchy()) ObjectLifecycle::Activate(*raw);
+  if (!constructing_ && !IsDestroying() && IsActiveInHierarchy()) ObjectLifecycle::Activate(*raw);
   return raw;
 }
 
@@ -77,7 +77,7 @@ void GameObject::MoveToScene(Scene* scene, bool asRoot) {
     stack.pop_back();
     auto owner = from ? from->Release(g) : nullptr;
     if (owner) scene->Adopt(std::move(owner));
-    for (auto* c : g->transform().children()) stack.push_back(&c->gameObject());
+    for (auto* c : g->GetTransform().Children()) stack.push_back(&c->GetGameObject());
   }
   if (asRoot) scene->AddRoot(this);
 }
@@ -96,7 +96,7 @@ void DestroyImmediate(GameObject* object) {
 
 void DontDestroyOnLoad(GameObject* object) {
   if (!object) return;
-  if (object->transform().parent()) object->transform().SetParent(nullptr, true);
+  if (object->GetTransform().Parent()) object->GetTransform().SetParent(nullptr, true);
   object->MoveToScene(SceneManager::DontDestroyOnLoadScene(), true);
 }
 

@@ -22,28 +22,28 @@ class GameObject final : public std::enable_shared_from_this<GameObject> {
   static GameObject* Create(const std::string& name = "GameObject", Transform* parent = nullptr);
   ~GameObject();
 
-  const std::string& name() const { return name_; }
+  const std::string& Name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
-  const std::string& tag() const { return tag_; }
+  const std::string& Tag() const { return tag_; }
   void SetTag(std::string tag) { tag_ = std::move(tag); }
   bool CompareTag(std::string_view tag) const { return tag_ == tag; }
   /// Layer number 0..31.
-  int layer() const { return layer_; }
+  int Layer() const { return layer_; }
   void SetLayer(int layer) { layer_ = layer; }
 
-  bool activeSelf() const { return activeSelf_; }
+  bool IsActiveSelf() const { return activeSelf_; }
   /// Active itself and every ancestor active.
-  bool activeInHierarchy() const;
+  bool IsActiveInHierarchy() const;
   void SetActive(bool active);
 
-  Transform& transform() const { return *transform_; }
+  Transform& GetTransform() const { return *transform_; }
   /// The scene that owns this object (null only while it is being destroyed).
-  Scene* scene() const { return scene_; }
+  Scene* GetScene() const { return scene_; }
   /// Ends when the object is destroyed.
-  const Lifetime& lifetime() const { return lifetime_; }
+  const Lifetime& GetLifetime() const { return lifetime_; }
   /// True once Destroy was requested for this object or an ancestor.
   bool IsDestroying() const;
-  Ref<GameObject> ref() { return Ref<GameObject>(weak_from_this(), this, lifetime_); }
+  Ref<GameObject> GetRef() { return Ref<GameObject>(weak_from_this(), this, lifetime_); }
 
   /// Adds a component constructed with args; Awake/OnEnable run at once when the object is active.
   template <class T, class... Args>
@@ -73,10 +73,10 @@ class GameObject final : public std::enable_shared_from_this<GameObject> {
   /// First T on this object or a descendant, depth first; inactive objects are skipped unless asked.
   template <class T>
   T* GetComponentInChildren(bool includeInactive = false) const {
-    if (!includeInactive && !activeInHierarchy()) return nullptr;
+    if (!includeInactive && !IsActiveInHierarchy()) return nullptr;
     if (auto* t = GetComponent<T>()) return t;
-    for (auto* child : transform_->children())
-      if (auto* t = child->gameObject().template GetComponentInChildren<T>(includeInactive)) return t;
+    for (auto* child : transform_->Children())
+      if (auto* t = child->GetGameObject().template GetComponentInChildren<T>(includeInactive)) return t;
     return nullptr;
   }
   /// Every T on this object and its descendants, depth first.
@@ -89,11 +89,11 @@ class GameObject final : public std::enable_shared_from_this<GameObject> {
   /// First T on this object or an ancestor.
   template <class T>
   T* GetComponentInParent() const {
-    for (const Transform* t = transform_; t; t = t->parent())
-      if (auto* c = t->gameObject().template GetComponent<T>()) return c;
+    for (const Transform* t = transform_; t; t = t->Parent())
+      if (auto* c = t->GetGameObject().template GetComponent<T>()) return c;
     return nullptr;
   }
-  const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
+  const std::vector<std::shared_ptr<Component>>& Components() const { return components_; }
 
  private:
   friend class Scene;
@@ -106,10 +106,10 @@ class GameObject final : public std::enable_shared_from_this<GameObject> {
   GameObject() = default;
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
-    if (!includeInactive && !activeInHierarchy()) return;
+    if (!includeInactive && !IsActiveInHierarchy()) return;
     for (auto& c : components_)
       if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-    for (auto* child : transform_->children()) child->gameObject().CollectInChildren(out, includeInactive);
+    for (auto* child : transform_->Children()) child->GetGameObject().CollectInChildren(out, includeInactive);
   }
   /// Runs enable/disable hooks after the hierarchy-active state may have changed.
   void OnHierarchyActiveChanged(bool wasActive);

@@ -36,7 +36,7 @@ class Builder {
   std::vector<GameObject*> Build(const std::vector<const json*>& nodes, Transform* parent) {
     std::vector<GameObject*> tops;
     int parentDepth = 0;
-    for (Transform* t = parent; t; t = t->parent()) ++parentDepth;
+    for (Transform* t = parent; t; t = t->Parent()) ++parentDepth;
     for (const json* node : nodes) {
       if (GameObject* go = CreateNode(*node, parent, "", options_.templateRooted, parentDepth + 1)) tops.push_back(go);
     }
@@ -142,10 +142,10 @@ class Builder {
     }
     GameObject* go = GameObject::Create(name, parent);
     ObjectLifecycle::SetConstructing(*go, true);
-    if (!parent && go->scene() != &scene_) ObjectLifecycle::MoveToScene(*go, &scene_, true);
+    if (!parent && go->GetScene() != &scene_) ObjectLifecycle::MoveToScene(*go, &scene_, true);
     if (node.contains("tag")) go->SetTag(node["tag"].get<std::string>());
     if (node.contains("layer")) go->SetLayer(node["layer"].get<int>());
-    Transform& t = go->transform();
+    Transform& t = go->GetTransform();
     if (node.contains("position")) {
       auto& p = node["position"];
       t.SetLocalPosition({p[0].get<float>(), p[1].get<float>(), p.size() > 2 ? p[2].get<float>() : 0.0f});
@@ -162,9 +162,9 @@ class Builder {
                                     : glm::vec3(s[0].get<float>(), s[1].get<float>(), s[2].get<float>()));
     }
     if (isTemplateRoot && options_.rootPoseIsWorld && parent) {
-      const glm::vec3 wp = t.localPosition(), ws = t.localScale();
-      const glm::quat wr = t.localRotation();
-      const glm::vec3 ps = parent->lossyScale();
+      const glm::vec3 wp = t.LocalPosition(), ws = t.LocalScale();
+      const glm::quat wr = t.LocalRotation();
+      const glm::vec3 ps = parent->LossyScale();
       t.SetPosition(wp);
       t.SetRotation(wr);
       t.SetLocalScale({ps.x != 0 ? ws.x / ps.x : 0, ps.y != 0 ? ws.y / ps.y : 0, ps.z != 0 ? ws.z / ps.z : 0});
@@ -185,7 +185,7 @@ class Builder {
     }
     if (node.contains("active") && !node["active"].get<bool>()) ObjectLifecycle::SetActiveSelfRaw(*go, false);
     if (node.contains("children"))
-      for (auto& child : node["children"]) CreateNode(child, &go->transform(), path, false, depth + 1);
+      for (auto& child : node["children"]) CreateNode(child, &go->GetTransform(), path, false, depth + 1);
     return go;
   }
 
@@ -214,16 +214,16 @@ class Builder {
         reader.Fail("?", std::string("reading failed: ") + e.what());
       }
       reader.ReportUnread();
-      if (!reader.errors().empty()) {
-        for (auto& e : reader.errors()) Error(e + " (object skipped)");
+      if (!reader.Errors().empty()) {
+        for (auto& e : reader.Errors()) Error(e + " (object skipped)");
         failed_.insert(pf.object);
       }
     }
   }
 
   static bool UnderAny(GameObject* go, const std::unordered_set<GameObject*>& set) {
-    for (Transform* t = &go->transform(); t; t = t->parent())
-      if (set.count(&t->gameObject())) return true;
+    for (Transform* t = &go->GetTransform(); t; t = t->Parent())
+      if (set.count(&t->GetGameObject())) return true;
     return false;
   }
 
@@ -247,8 +247,8 @@ class Builder {
     }
     std::vector<GameObject*> doomed;
     for (GameObject* go : failed_)
-      if (!go->transform().parent() ||
-          !UnderAny(go->transform().parent() ? &go->transform().parent()->gameObject() : nullptr, failed_))
+      if (!go->GetTransform().Parent() ||
+          !UnderAny(go->GetTransform().Parent() ? &go->GetTransform().Parent()->GetGameObject() : nullptr, failed_))
         doomed.push_back(go);
     for (GameObject* go : doomed) {
       std::erase(tops, go);

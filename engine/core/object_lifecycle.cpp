@@ -20,9 +20,9 @@ void ObjectLifecycle::Guard(Component& c, const char* hook, F&& f) {
   try {
     f();
   } catch (const std::exception& e) {
-    Log::Exception(std::string(hook) + " of " + c.TypeName() + " on '" + c.gameObject().name() + "': " + e.what());
+    Log::Exception(std::string(hook) + " of " + c.TypeName() + " on '" + c.GetGameObject().Name() + "': " + e.what());
   } catch (...) {
-    Log::Exception(std::string(hook) + " of " + c.TypeName() + " on '" + c.gameObject().name() + "' threw");
+    Log::Exception(std::string(hook) + " of " + c.TypeName() + " on '" + c.GetGameObject().Name() + "' threw");
   }
 }
 
@@ -33,10 +33,10 @@ void ObjectLifecycle::Activate(Component& c) {
     Guard(c, "Awake", [&] { c.Awake(); });
   }
   // Awake may have disabled or destroyed the component or deactivated the object.
-  if (c.enabled_ && !c.enabledCalled_ && !c.IsDestroying() && c.gameObject().activeInHierarchy()) {
+  if (c.enabled_ && !c.enabledCalled_ && !c.IsDestroying() && c.GetGameObject().IsActiveInHierarchy()) {
     c.enabledCalled_ = true;
     Guard(c, "OnEnable", [&] { c.OnEnable(); });
-    if (!c.started_) gPendingStart.push_back(c.ref());
+    if (!c.started_) gPendingStart.push_back(c.GetRef());
   }
 }
 
@@ -55,9 +55,9 @@ void ObjectLifecycle::PropagateActive(GameObject& go, bool nowActive) {
     else
       Deactivate(*c);
   }
-  auto children = go.transform().children();
+  auto children = go.GetTransform().Children();
   for (auto* child : children)
-    if (child->gameObject().activeSelf_) PropagateActive(child->gameObject(), nowActive);
+    if (child->GetGameObject().activeSelf_) PropagateActive(child->GetGameObject(), nowActive);
 }
 
 void ObjectLifecycle::FinishConstruction(GameObject& root) {
@@ -67,9 +67,9 @@ void ObjectLifecycle::FinishConstruction(GameObject& root) {
     GameObject* g = stack.back();
     stack.pop_back();
     g->constructing_ = false;
-    for (auto* c : g->transform().children()) stack.push_back(&c->gameObject());
+    for (auto* c : g->GetTransform().Children()) stack.push_back(&c->GetGameObject());
   }
-  if (root.activeInHierarchy()) PropagateActive(root, true);
+  if (root.IsActiveInHierarchy()) PropagateActive(root, true);
 }
 
 void ObjectLifecycle::QueueDestroy(GameObject& go) {
@@ -77,17 +77,17 @@ void ObjectLifecycle::QueueDestroy(GameObject& go) {
   // Only the object is flagged: descendants read it through their ancestors, so a child moved
   // out before the end of the frame survives as an ordinary object.
   go.destroying_ = true;
-  gPendingDestroyObjects.push_back(go.ref());
+  gPendingDestroyObjects.push_back(go.GetRef());
 }
 
 void ObjectLifecycle::QueueDestroy(Component& c) {
   if (c.IsDestroying()) return;
-  if (&c == static_cast<Component*>(&c.gameObject().transform())) {
+  if (&c == static_cast<Component*>(&c.GetGameObject().GetTransform())) {
     Log::Error("Destroying the Transform component is not allowed; destroy its object instead.");
     return;
   }
   c.destroying_ = true;
-  gPendingDestroyComponents.push_back(c.ref());
+  gPendingDestroyComponents.push_back(c.GetRef());
 }
 
 void ObjectLifecycle::DestroyNow(GameObject& go) {
@@ -105,8 +105,8 @@ void ObjectLifecycle::DestroyNow(GameObject& go) {
         order.push_back(g->shared_from_this());
         g->destroying_ = true;
       }
-      auto& ch = g->transform().children();
-      for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back(&(*it)->gameObject());
+      auto& ch = g->GetTransform().Children();
+      for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back(&(*it)->GetGameObject());
     }
   };
   collect();
@@ -128,15 +128,15 @@ void ObjectLifecycle::DestroyNow(GameObject& go) {
   std::vector<std::shared_ptr<GameObject>> owners;
   for (auto& p : order) {
     GameObject* g = p.get();
-    Transform* parent = g->transform().parent_;
+    Transform* parent = g->GetTransform().parent_;
     // The tree's own root, and anything a hook moved out of the tree, leave their parent's list.
-    if (g == &go || (parent && !seen.count(&parent->gameObject()))) g->transform().DetachFromParent();
+    if (g == &go || (parent && !seen.count(&parent->GetGameObject()))) g->GetTransform().DetachFromParent();
     if (g->scene_) owners.push_back(g->scene_->Release(g));
   }
   // Transform pointers die with their objects; break the links before release.
   for (auto& p : order) {
-    p->transform().children_.clear();
-    p->transform().parent_ = nullptr;
+    p->GetTransform().children_.clear();
+    p->GetTransform().parent_ = nullptr;
     p->scene_ = nullptr;
   }
   owners.clear();
@@ -149,12 +149,12 @@ void ObjectLifecycle::ProcessDestroys() {
     gPendingDestroyComponents.clear();
     for (auto& r : comps) {
       Component* c = r.Get();
-      if (!c || c->gameObject().IsDestroying()) continue;
+      if (!c || c->GetGameObject().IsDestroying()) continue;
       auto keep = c->shared_from_this();
       Deactivate(*c);
       if (c->awoken_) Guard(*c, "OnDestroy", [&] { c->OnDestroy(); });
       c->lifetime_.End();
-      auto& list = c->gameObject().components_;
+      auto& list = c->GetGameObject().components_;
       std::erase_if(list, [c](auto& p) { return p.get() == c; });
     }
     auto objs = std::move(gPendingDestroyObjects);

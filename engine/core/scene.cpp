@@ -12,9 +12,9 @@ Scene::~Scene() {
   loaded_ = false;
   // Handles, not pointers: a root's OnDestroy may destroy another root at once.
   std::vector<Ref<GameObject>> roots;
-  for (auto* r : roots_) roots.push_back(r->ref());
+  for (auto* r : roots_) roots.push_back(r->GetRef());
   for (auto& r : roots)
-    if (GameObject* g = r.Get(); g && g->scene() == this) ObjectLifecycle::DestroyNow(*g);
+    if (GameObject* g = r.Get(); g && g->GetScene() == this) ObjectLifecycle::DestroyNow(*g);
   // Anything left (an orphan of a failed build) goes without hooks.
   owned_.clear();
 }
@@ -26,8 +26,8 @@ std::vector<GameObject*> Scene::AllObjects() const {
     GameObject* g = stack.back();
     stack.pop_back();
     out.push_back(g);
-    auto& ch = g->transform().children();
-    for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back(&(*it)->gameObject());
+    auto& ch = g->GetTransform().Children();
+    for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back(&(*it)->GetGameObject());
   }
   return out;
 }

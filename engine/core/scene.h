@@ -18,12 +18,12 @@ class Scene {
   Scene(const Scene&) = delete;
   Scene& operator=(const Scene&) = delete;
 
-  const std::string& name() const { return name_; }
+  const std::string& Name() const { return name_; }
   /// True between the end of its load and the start of its unload.
-  bool isLoaded() const { return loaded_; }
+  bool IsLoaded() const { return loaded_; }
   /// Root objects in sibling order (objects being destroyed included until the end of the frame).
   const std::vector<GameObject*>& GetRootGameObjects() const { return roots_; }
-  int rootCount() const { return static_cast<int>(roots_.size()); }
+  int RootCount() const { return static_cast<int>(roots_.size()); }
   /// Every object of the scene, roots first then descendants, in hierarchy order.
   std::vector<GameObject*> AllObjects() const;
   /// Scene manager only.

@@ -154,7 +154,7 @@ Scene* SceneManager::GetActiveScene() { return S().active; }
 
 bool SceneManager::SetActiveScene(Scene* scene) {
   for (auto& sc : S().scenes)
-    if (sc.get() == scene && scene->isLoaded()) {
+    if (sc.get() == scene && scene->IsLoaded()) {
       S().active = scene;
       return true;
     }
@@ -169,7 +169,7 @@ std::vector<Scene*> SceneManager::GetLoadedScenes() {
 
 Scene* SceneManager::GetSceneByName(const std::string& name) {
   for (auto& sc : S().scenes)
-    if (sc->name() == name) return sc.get();
+    if (sc->Name() == name) return sc.get();
   return nullptr;
 }
 

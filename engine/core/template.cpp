@@ -39,7 +39,7 @@ std::shared_ptr<const Template> Template::FromJson(nlohmann::json root, std::str
 void TemplateInstances::Add(GameObject* object) {
   // Copies destroyed meanwhile are dropped here, so a long-lived origin does not grow.
   std::erase_if(objects_, [](const Ref<GameObject>& r) { return !r; });
-  objects_.push_back(object->ref());
+  objects_.push_back(object->GetRef());
 }
 
 void TemplateInstances::DestroyAll() {
@@ -56,32 +56,32 @@ int TemplateInstances::LiveCount() const {
   return n;
 }
 
-std::string Template::name() const {
+std::string Template::Name() const {
   const nlohmann::json& r = *root_;
   if (r.is_object() && r.contains("name") && r["name"].is_string()) return r["name"].get<std::string>();
   return {};
 }
 
 GameObject* Instantiate(const Template& t, Transform* parent, bool worldPositionStays) {
-  Scene* scene = parent ? parent->gameObject().scene() : SceneManager::GetActiveScene();
+  Scene* scene = parent ? parent->GetGameObject().GetScene() : SceneManager::GetActiveScene();
   if (!scene) {
-    Log::Error(t.source() + ": no scene to instantiate into");
+    Log::Error(t.Source() + ": no scene to instantiate into");
     return nullptr;
   }
   // Built under the parent from the start, so Awake already sees it (and an inactive parent
   // keeps the copy asleep).
-  BuildOptions options{t.source(), true, worldPositionStays};
-  auto built = BuildObjects({&t.root()}, *scene, parent, options);
+  BuildOptions options{t.Source(), true, worldPositionStays};
+  auto built = BuildObjects({&t.Root()}, *scene, parent, options);
   if (built.empty()) return nullptr;
-  if (t.instances()) t.instances()->Add(built.front());
+  if (t.Instances()) t.Instances()->Add(built.front());
   return built.front();
 }
 
 GameObject* Instantiate(const Template& t, const glm::vec3& position, const glm::quat& rotation, Transform* parent) {
   GameObject* go = Instantiate(t, parent, false);
   if (go) {
-    go->transform().SetPosition(position);
-    go->transform().SetRotation(rotation);
+    go->GetTransform().SetPosition(position);
+    go->GetTransform().SetRotation(rotation);
   }
   return go;
 }

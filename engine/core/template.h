@@ -40,12 +40,12 @@ class Template {
                                                   std::shared_ptr<TemplateInstances> instances);
 
   /// The root node's name.
-  std::string name() const;
+  std::string Name() const;
   /// Where the template came from (a file path or a label), for error messages.
-  const std::string& source() const { return source_; }
-  const nlohmann::json& root() const { return *root_; }
+  const std::string& Source() const { return source_; }
+  const nlohmann::json& Root() const { return *root_; }
   /// Where copies are recorded; null for templates nobody tracks.
-  const std::shared_ptr<TemplateInstances>& instances() const { return instances_; }
+  const std::shared_ptr<TemplateInstances>& Instances() const { return instances_; }
 
  private:
   Template(nlohmann::json root, std::string source);

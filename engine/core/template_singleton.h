@@ -41,7 +41,7 @@ T* TemplateSingleton(Ref<T>& live, const std::string& templateName, std::string_
     DestroyImmediate(object);
     return nullptr;
   }
-  live = made->template ref<T>();
+  live = made->template GetRef<T>();
   EngineReset::Register(
       "singleton " + std::string(typeName), [&live] { live = nullptr; }, ResetStage::Singletons);
   if (place) place(*object);

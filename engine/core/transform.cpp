@@ -38,48 +38,48 @@ glm::vec3 EulerFromQuat(const glm::quat& q) {
   return deg;
 }
 
-glm::vec3 Transform::localEulerAngles() const { return EulerFromQuat(localRotation_); }
+glm::vec3 Transform::LocalEulerAngles() const { return EulerFromQuat(localRotation_); }
 void Transform::SetLocalEulerAngles(const glm::vec3& d) { localRotation_ = QuatFromEuler(d); }
 
-glm::mat4 Transform::localToWorldMatrix() const {
+glm::mat4 Transform::LocalToWorldMatrix() const {
   glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
                 glm::scale(glm::mat4(1.0f), localScale_);
-  return parent_ ? parent_->localToWorldMatrix() * m : m;
+  return parent_ ? parent_->LocalToWorldMatrix() * m : m;
 }
 
-glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+glm::mat4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
 
-glm::vec3 Transform::position() const {
-  return parent_ ? glm::vec3(parent_->localToWorldMatrix() * glm::vec4(localPosition_, 1.0f)) : localPosition_;
+glm::vec3 Transform::Position() const {
+  return parent_ ? glm::vec3(parent_->LocalToWorldMatrix() * glm::vec4(localPosition_, 1.0f)) : localPosition_;
 }
 
 void Transform::SetPosition(const glm::vec3& world) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
 }
 
-glm::quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+glm::quat Transform::Rotation() const { return parent_ ? parent_->Rotation() * localRotation_ : localRotation_; }
 
 void Transform::SetRotation(const glm::quat& world) {
-  localRotation_ = parent_ ? glm::inverse(parent_->rotation()) * world : world;
+  localRotation_ = parent_ ? glm::inverse(parent_->Rotation()) * world : world;
 }
 
-glm::vec3 Transform::eulerAngles() const { return EulerFromQuat(rotation()); }
+glm::vec3 Transform::EulerAngles() const { return EulerFromQuat(Rotation()); }
 void Transform::SetEulerAngles(const glm::vec3& d) { SetRotation(QuatFromEuler(d)); }
 
-glm::vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
+glm::vec3 Transform::LossyScale() const { return parent_ ? parent_->LossyScale() * localScale_ : localScale_; }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& p) const {
-  return glm::vec3(localToWorldMatrix() * glm::vec4(p, 1.0f));
+  return glm::vec3(LocalToWorldMatrix() * glm::vec4(p, 1.0f));
 }
 
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& p) const {
-  return glm::vec3(worldToLocalMatrix() * glm::vec4(p, 1.0f));
+  return glm::vec3(WorldToLocalMatrix() * glm::vec4(p, 1.0f));
 }
 
-glm::vec3 Transform::TransformDirection(const glm::vec3& d) const { return rotation() * d; }
+glm::vec3 Transform::TransformDirection(const glm::vec3& d) const { return Rotation() * d; }
 
 void Transform::LookAt(const glm::vec3& target, const glm::vec3& worldUp) {
-  glm::vec3 f = target - position();
+  glm::vec3 f = target - Position();
   if (glm::dot(f, f) < 1e-12f) return;
   f = glm::normalize(f);
   glm::vec3 up = worldUp;
@@ -101,45 +101,45 @@ void Transform::DetachFromParent() {
     auto& c = parent_->children_;
     c.erase(std::remove(c.begin(), c.end(), this), c.end());
     parent_ = nullptr;
-  } else if (gameObject().scene()) {
-    gameObject().scene()->RemoveRoot(&gameObject());
+  } else if (GetGameObject().GetScene()) {
+    GetGameObject().GetScene()->RemoveRoot(&GetGameObject());
   }
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   if (parent == parent_) return;
   if (parent && parent->IsChildOf(this)) throw ArgumentError("A transform cannot become its own descendant.", "parent");
-  glm::vec3 wp = position();
-  glm::quat wr = rotation();
-  glm::vec3 ws = lossyScale();
-  bool wasActive = gameObject().activeInHierarchy();
+  glm::vec3 wp = Position();
+  glm::quat wr = Rotation();
+  glm::vec3 ws = LossyScale();
+  bool wasActive = GetGameObject().IsActiveInHierarchy();
   DetachFromParent();
   if (parent) {
     // A child always lives in its parent's scene.
-    if (parent->gameObject().scene() != gameObject().scene())
-      gameObject().MoveToScene(parent->gameObject().scene(), false);
+    if (parent->GetGameObject().GetScene() != GetGameObject().GetScene())
+      GetGameObject().MoveToScene(parent->GetGameObject().GetScene(), false);
     parent_ = parent;
     parent->children_.push_back(this);
-  } else if (gameObject().scene()) {
-    gameObject().scene()->AddRoot(&gameObject());
+  } else if (GetGameObject().GetScene()) {
+    GetGameObject().GetScene()->AddRoot(&GetGameObject());
   }
   if (worldPositionStays) {
     SetPosition(wp);
     SetRotation(wr);
-    glm::vec3 ps = parent_ ? parent_->lossyScale() : glm::vec3(1.0f);
+    glm::vec3 ps = parent_ ? parent_->LossyScale() : glm::vec3(1.0f);
     localScale_ = glm::vec3(ps.x != 0 ? ws.x / ps.x : 0, ps.y != 0 ? ws.y / ps.y : 0, ps.z != 0 ? ws.z / ps.z : 0);
   }
-  gameObject().OnHierarchyActiveChanged(wasActive);
+  GetGameObject().OnHierarchyActiveChanged(wasActive);
 }
 
-Transform* Transform::root() {
+Transform* Transform::Root() {
   Transform* t = this;
   while (t->parent_) t = t->parent_;
   return t;
 }
 
 Transform* Transform::GetChild(int index) const {
-  if (index < 0 || index >= childCount()) throw IndexOutOfRangeError("Transform child out of bounds", "index");
+  if (index < 0 || index >= ChildCount()) throw IndexOutOfRangeError("Transform child out of bounds", "index");
   return children_[index];
 }
 
@@ -148,8 +148,8 @@ int Transform::GetSiblingIndex() const {
   std::vector<Transform*> roots;
   if (parent_) {
     list = &parent_->children_;
-  } else if (gameObject().scene()) {
-    for (auto* go : gameObject().scene()->GetRootGameObjects()) roots.push_back(&go->transform());
+  } else if (GetGameObject().GetScene()) {
+    for (auto* go : GetGameObject().GetScene()->GetRootGameObjects()) roots.push_back(&go->GetTransform());
     list = &roots;
   }
   if (!list) return 0;
@@ -176,7 +176,7 @@ Transform* Transform::Find(std::string_view path) const {
     if (part.empty()) continue;
     const Transform* next = nullptr;
     for (auto* c : cur->children_)
-      if (c->gameObject().name() == part) {
+      if (c->GetGameObject().Name() == part) {
         next = c;
         break;
       }

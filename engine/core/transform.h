@@ -17,45 +17,45 @@ class Transform final : public Component {
   Transform() = default;
   std::string TypeName() const override { return "Transform"; }
 
-  glm::vec3 localPosition() const { return localPosition_; }
+  glm::vec3 LocalPosition() const { return localPosition_; }
   void SetLocalPosition(const glm::vec3& p) { localPosition_ = p; }
-  glm::quat localRotation() const { return localRotation_; }
+  glm::quat LocalRotation() const { return localRotation_; }
   void SetLocalRotation(const glm::quat& q) { localRotation_ = q; }
-  glm::vec3 localScale() const { return localScale_; }
+  glm::vec3 LocalScale() const { return localScale_; }
   void SetLocalScale(const glm::vec3& s) { localScale_ = s; }
-  glm::vec3 localEulerAngles() const;
+  glm::vec3 LocalEulerAngles() const;
   void SetLocalEulerAngles(const glm::vec3& degrees);
 
-  glm::vec3 position() const;
+  glm::vec3 Position() const;
   void SetPosition(const glm::vec3& world);
-  glm::quat rotation() const;
+  glm::quat Rotation() const;
   void SetRotation(const glm::quat& world);
-  glm::vec3 eulerAngles() const;
+  glm::vec3 EulerAngles() const;
   void SetEulerAngles(const glm::vec3& degrees);
   /// World scale, ignoring rotation skew.
-  glm::vec3 lossyScale() const;
+  glm::vec3 LossyScale() const;
 
-  glm::mat4 localToWorldMatrix() const;
-  glm::mat4 worldToLocalMatrix() const;
+  glm::mat4 LocalToWorldMatrix() const;
+  glm::mat4 WorldToLocalMatrix() const;
   glm::vec3 TransformPoint(const glm::vec3& local) const;
   glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
   glm::vec3 TransformDirection(const glm::vec3& local) const;
-  glm::vec3 right() const { return rotation() * glm::vec3(1, 0, 0); }
-  glm::vec3 up() const { return rotation() * glm::vec3(0, 1, 0); }
-  glm::vec3 forward() const { return rotation() * glm::vec3(0, 0, 1); }
+  glm::vec3 Right() const { return Rotation() * glm::vec3(1, 0, 0); }
+  glm::vec3 Up() const { return Rotation() * glm::vec3(0, 1, 0); }
+  glm::vec3 Forward() const { return Rotation() * glm::vec3(0, 0, 1); }
   /// Turns so that forward points at target, with worldUp as the up hint.
   void LookAt(const glm::vec3& target, const glm::vec3& worldUp = {0, 1, 0});
-  void Translate(const glm::vec3& delta) { SetPosition(position() + delta); }
+  void Translate(const glm::vec3& delta) { SetPosition(Position() + delta); }
 
-  Transform* parent() const { return parent_; }
+  Transform* Parent() const { return parent_; }
   /// Re-parents; with worldPositionStays the world pose is kept, else the local pose is.
   /// A null parent makes the object a root of its scene. Refuses cycles (ArgumentError).
   void SetParent(Transform* parent, bool worldPositionStays = true);
-  Transform* root();
-  int childCount() const { return static_cast<int>(children_.size()); }
+  Transform* Root();
+  int ChildCount() const { return static_cast<int>(children_.size()); }
   /// IndexOutOfRangeError when index is not in [0, childCount).
   Transform* GetChild(int index) const;
-  const std::vector<Transform*>& children() const { return children_; }
+  const std::vector<Transform*>& Children() const { return children_; }
   int GetSiblingIndex() const;
   void SetSiblingIndex(int index);
   void SetAsLastSibling();

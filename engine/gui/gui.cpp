@@ -72,7 +72,7 @@ rx::Disposable Gui::AddPass(const Component& owner, std::function<void()> draw, 
   return d;
 }
 
-int Gui::passCount() {
+int Gui::PassCount() {
   return static_cast<int>(std::count_if(detail::GuiPasses().begin(), detail::GuiPasses().end(),
                                         [](const detail::GuiPassEntry& e) { return *e.alive; }));
 }

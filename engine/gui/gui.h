@@ -30,7 +30,7 @@ class Gui {
   /// The same, bound to `owner`: the pass ends when the component or its object is destroyed.
   static rx::Disposable AddPass(const Component& owner, std::function<void()> draw, int order = 0);
   /// Passes registered and not disposed.
-  static int passCount();
+  static int PassCount();
 };
 
 }  // namespace engine

@@ -164,8 +164,8 @@ void FeedKeys(detail::GuiHostState& s) {
   io.KeyShift = HeldEither(io, "left shift", "right shift");
   io.KeyAlt = HeldEither(io, "left alt", "right alt");
   io.KeySuper = HeldEither(io, "left gui", "right gui");
-  if (!Input::inputText().empty()) io.AddInputCharactersUTF8(Input::inputText().c_str());
-  io.MouseWheel += Input::scrollDelta();
+  if (!Input::InputText().empty()) io.AddInputCharactersUTF8(Input::InputText().c_str());
+  io.MouseWheel += Input::ScrollDelta();
 }
 
 }  // namespace
@@ -184,13 +184,13 @@ bool UploadFontTexture(detail::GuiHostState& s) {
     std::memcpy(&bottomUp[static_cast<size_t>(h - 1 - row) * w], pixels + static_cast<size_t>(row) * w * 4,
                 static_cast<size_t>(w) * 4);
   s.fontTexture = s.device->CreateTexture(w, h, bottomUp, "GuiFontAtlas");
-  io.Fonts->SetTexID(s.fontTexture ? s.fontTexture->native() : nullptr);
+  io.Fonts->SetTexID(s.fontTexture ? s.fontTexture->Native() : nullptr);
   return s.fontTexture != nullptr;
 }
 
 void BindRenderer(detail::GuiHostState& s) {
-  void* renderer = s.device->nativeRenderer();
-  if (renderer == s.renderer && s.fontTexture && s.fontTexture->valid()) return;
+  void* renderer = s.device->NativeRenderer();
+  if (renderer == s.renderer && s.fontTexture && s.fontTexture->IsValid()) return;
   if (s.renderer) detail::GuiRendererShutdown();
   s.renderer = renderer;
   detail::GuiRendererInit(static_cast<SDL_Renderer*>(renderer));
@@ -224,12 +224,12 @@ void BeginGuiFrame(detail::GuiHostState& s) {
   s.device->UpdateSize();
   BindRenderer(s);
   ImGuiIO& io = ImGui::GetIO();
-  const float height = static_cast<float>(s.device->height());
-  io.DisplaySize = ImVec2(static_cast<float>(s.device->width()), height);
+  const float height = static_cast<float>(s.device->Height());
+  io.DisplaySize = ImVec2(static_cast<float>(s.device->Width()), height);
   io.DisplayFramebufferScale = ImVec2(1.0f, 1.0f);
   io.DeltaTime = static_cast<float>(std::max(Time::DeltaTime(), 1e-4));
 
-  const std::vector<Touch>& touches = Input::touches();
+  const std::vector<Touch>& touches = Input::Touches();
   ChoosePointer(s, touches);
   // The first match: a finger lifted and put down again within one frame is two entries with one
   // id, and the lifted one must release the pointer before the new one presses it next frame.
@@ -244,9 +244,9 @@ void BeginGuiFrame(detail::GuiHostState& s) {
     io.MousePos = ToGuiPoint(pointer->position, height);
     io.MouseDown[0] = pointer->phase != TouchPhase::Ended && pointer->phase != TouchPhase::Canceled;
     newPress = pointer->phase == TouchPhase::Began;
-  } else if (Input::scrollDelta() != 0.0f) {
+  } else if (Input::ScrollDelta() != 0.0f) {
     // The wheel scrolls what lies under the mouse, which is not held down.
-    io.MousePos = ToGuiPoint(Input::scrollPosition(), height);
+    io.MousePos = ToGuiPoint(Input::ScrollPosition(), height);
     io.MouseDown[0] = false;
   } else {
     // A lifted finger leaves nothing hovering, as on a touch screen.
@@ -304,7 +304,7 @@ void EndGuiFrame(detail::GuiHostState& s) {
   detail::DropDeadPasses();
   ImGui::Render();
   s.frameOpen = false;
-  if (s.fontTexture && s.fontTexture->valid()) detail::GuiRendererDraw(ImGui::GetDrawData());
+  if (s.fontTexture && s.fontTexture->IsValid()) detail::GuiRendererDraw(ImGui::GetDrawData());
 }
 
 }  // namespace
@@ -331,7 +331,7 @@ GuiHost::GuiHost(RenderDevice& device) : s_(std::make_unique<detail::GuiHostStat
   style.FrameRounding = 4.0f;
   style.GrabRounding = 4.0f;
   LoadFonts();
-  if (auto* window = static_cast<SDL_Window*>(device.nativeWindow())) {
+  if (auto* window = static_cast<SDL_Window*>(device.NativeWindow())) {
     s_->platformBackend = ImGui_ImplSDL2_InitForSDLRenderer(window);
   }
   // After the back-end, which maps keys to SDL's scancodes: ours are fed by name (FeedKeys).
@@ -367,6 +367,6 @@ GuiHost::~GuiHost() {
   gHostLive = false;
 }
 
-bool GuiHost::active() const { return s_->active; }
+bool GuiHost::IsActive() const { return s_->active; }
 
 }  // namespace engine

@@ -23,7 +23,7 @@ class GuiHost {
   GuiHost& operator=(const GuiHost&) = delete;
 
   /// False for an inert second host.
-  bool active() const;
+  bool IsActive() const;
 
  private:
   std::unique_ptr<detail::GuiHostState> s_;

@@ -59,18 +59,18 @@ Finger* FindFinger(int id) {
 
 }  // namespace
 
-int Input::touchCount() { return static_cast<int>(gView.size()); }
+int Input::TouchCount() { return static_cast<int>(gView.size()); }
 
 const Touch& Input::GetTouch(int index) {
-  if (index < 0 || index >= touchCount()) throw IndexOutOfRangeError("Touch index out of range", "index");
+  if (index < 0 || index >= TouchCount()) throw IndexOutOfRangeError("Touch index out of range", "index");
   return gView[index];
 }
 
-const std::vector<Touch>& Input::touches() { return gView; }
+const std::vector<Touch>& Input::Touches() { return gView; }
 
-const std::vector<Touch>& Input::unclaimedTouches() { return gUnclaimedView; }
+const std::vector<Touch>& Input::UnclaimedTouches() { return gUnclaimedView; }
 
-const std::vector<Touch>& Input::deviceTouches() { return gDeviceView; }
+const std::vector<Touch>& Input::DeviceTouches() { return gDeviceView; }
 
 void Input::SetCaptureAll(bool captured) {
   if (gCaptureAll == captured) return;
@@ -144,11 +144,11 @@ TouchLayer Input::OwnerOf(int id) {
     if (t.fingerId == id) return t.owner;
   return TouchLayer::World;
 }
-float Input::scrollDelta() { return gScroll; }
-glm::vec2 Input::scrollPosition() { return gScrollAt; }
-const std::string& Input::inputText() { return gText; }
-int Input::backspaceCount() { return gBackspaces; }
-bool Input::submitPressed() { return gSubmit; }
+float Input::ScrollDelta() { return gScroll; }
+glm::vec2 Input::ScrollPosition() { return gScrollAt; }
+const std::string& Input::InputText() { return gText; }
+int Input::BackspaceCount() { return gBackspaces; }
+bool Input::IsSubmitPressed() { return gSubmit; }
 void Input::FeedScroll(glm::vec2 position, float steps) {
   gScroll += steps;
   gScrollAt = position;

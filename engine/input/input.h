@@ -21,29 +21,29 @@ struct KeyEvent {
 class Input {
  public:
   /// The number of fingers below the cover layer (touches()), whoever else took them.
-  static int touchCount();
+  static int TouchCount();
   /// IndexOutOfRangeError when index is not in [0, touchCount).
   static const Touch& GetTouch(int index);
   /// Touches in device order (order the fingers went down), every finger but the cover layer's;
   /// each carries its owner. The GUI and the UI dispatcher read this and take their own.
-  static const std::vector<Touch>& touches();
+  static const std::vector<Touch>& Touches();
   /// The fingers no layer took, in device order: what the world (the stage, the sandboxes'
   /// drags) answers to.
-  static const std::vector<Touch>& unclaimedTouches();
+  static const std::vector<Touch>& UnclaimedTouches();
   /// Every finger, including those the cover layer took. Only for that layer.
-  static const std::vector<Touch>& deviceTouches();
+  static const std::vector<Touch>& DeviceTouches();
   /// Whether input may produce touches at all (false disables every source).
-  static bool touchSupported() { return true; }
+  static bool IsTouchSupported() { return true; }
 
   /// Wheel steps this frame (positive away from the user: a list shows what lies above) and where the
   /// pointer was, a screen point.
-  static float scrollDelta();
-  static glm::vec2 scrollPosition();
+  static float ScrollDelta();
+  static glm::vec2 ScrollPosition();
   /// UTF-8 text typed this frame (while some control asked for text input).
-  static const std::string& inputText();
+  static const std::string& InputText();
   /// Editing keys pressed this frame.
-  static int backspaceCount();
-  static bool submitPressed();
+  static int BackspaceCount();
+  static bool IsSubmitPressed();
 
   // Event feed for the runtime's sources (mouse, SDL touch, script). Coordinates in pixels.
   static void FingerDown(int fingerId, glm::vec2 position);
@@ -80,9 +80,9 @@ class Input {
 
   /// A layer over the whole screen (an ad, a system sheet) claims every finger for
   /// TouchLayer::Cover while this is set, those down and those that go down: touches(),
-  /// touchCount() and GetTouch() report none of them. A finger claimed so stays the cover's until
+  /// TouchCount() and GetTouch() report none of them. A finger claimed so stays the cover's until
   /// it lifts, so nobody below sees half a touch (a lift without its press) when the layer goes
-  /// away. The layer reads deviceTouches(). Reset() ends it.
+  /// away. The layer reads DeviceTouches(). Reset() ends it.
   static void SetCaptureAll(bool captured);
   static bool IsCaptureAll();
 };

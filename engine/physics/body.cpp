@@ -36,15 +36,15 @@ void RequireFinite(float v, const char* name) {
 void BodyImpl::EnsureCreated() {
   if (body) return;
   auto& s = State();
-  Transform& t = owner->transform();
-  glm::vec3 p = t.position();
+  Transform& t = owner->GetTransform();
+  glm::vec3 p = t.Position();
   if (!IsWorldCoordinate(p.x) || !IsWorldCoordinate(p.y)) {
     // Only nested scales or code get a body this far; the library would abort on it.
-    Log::Error("Body on '" + owner->gameObject().name() + "': its position is beyond ±" +
+    Log::Error("Body on '" + owner->GetGameObject().Name() + "': its position is beyond ±" +
                std::to_string(static_cast<long long>(kMaxWorldCoordinate)) + " world units; it is kept at the edge");
     for (float* c : {&p.x, &p.y}) *c = std::isfinite(*c) ? std::clamp(*c, -kMaxWorldCoordinate, kMaxWorldCoordinate) : 0.0f;
   }
-  glm::quat r = t.rotation();
+  glm::quat r = t.Rotation();
   float angle = ZAngle(r);
   if (!std::isfinite(angle)) angle = 0.0f;
   b2BodyDef def;
@@ -93,7 +93,7 @@ void BodyImpl::Destroy(bool rehome) {
   auto& s = State();
   bool objectGoing = !rehome;
   auto attachedNow = colliders;
-  for (auto* c : attachedNow) c->impl().Detach(/*bodyGone=*/true);
+  for (auto* c : attachedNow) c->Impl().Detach(/*bodyGone=*/true);
   colliders.clear();
   s.DestroyBody(body);
   body = nullptr;
@@ -102,14 +102,14 @@ void BodyImpl::Destroy(bool rehome) {
   // else become static where they are.
   if (!objectGoing)
     for (auto* c : attachedNow)
-      if (c->IsActiveAndEnabled() && !c->gameObject().IsDestroying()) c->impl().Attach();
+      if (c->IsActiveAndEnabled() && !c->GetGameObject().IsDestroying()) c->Impl().Attach();
 }
 
 void BodyImpl::SyncIn() {
   if (!body) return;
-  Transform& t = owner->transform();
-  glm::vec3 p = t.position();
-  glm::quat r = t.rotation();
+  Transform& t = owner->GetTransform();
+  glm::vec3 p = t.Position();
+  glm::quat r = t.Rotation();
   if (p == lastPosition && r == lastRotation) return;
   float angle = r == lastRotation ? body->GetAngle() : ZAngle(r);
   body->SetTransform(b2Vec2(p.x, p.y), angle);
@@ -122,9 +122,9 @@ void BodyImpl::SyncIn() {
 
 void BodyImpl::SyncOut() {
   if (!body || body->GetType() == b2_staticBody || !body->IsEnabled()) return;
-  Transform& t = owner->transform();
+  Transform& t = owner->GetTransform();
   b2Vec2 p = body->GetPosition();
-  glm::vec3 cur = t.position();
+  glm::vec3 cur = t.Position();
   if (p.x != cur.x || p.y != cur.y) t.SetPosition({p.x, p.y, cur.z});
   float a = body->GetAngle();
   if (a != lastAngle) {
@@ -132,15 +132,15 @@ void BodyImpl::SyncOut() {
     lastAngle = a;
   }
   // Read back: the parent chain may round, and the next SyncIn compares exactly.
-  lastPosition = t.position();
-  lastRotation = t.rotation();
+  lastPosition = t.Position();
+  lastRotation = t.Rotation();
 }
 
 void BodyImpl::AdoptColliders() {
-  for (Collider* c : owner->gameObject().GetComponentsInChildren<Collider>()) {
+  for (Collider* c : owner->GetGameObject().GetComponentsInChildren<Collider>()) {
     if (!c->IsActiveAndEnabled()) continue;
-    if (c->gameObject().GetComponentInParent<Body>() != owner) continue;
-    auto& ci = c->impl();
+    if (c->GetGameObject().GetComponentInParent<Body>() != owner) continue;
+    auto& ci = c->Impl();
     if (ci.active && ci.attached == owner) continue;
     ci.Detach();
     ci.Attach();
@@ -195,13 +195,13 @@ void Body::OnDisable() {
 
 void Body::OnDestroy() { impl_->Destroy(/*rehome=*/true); }
 
-BodyType Body::type() const { return impl_->settings.type; }
+BodyType Body::Type() const { return impl_->settings.type; }
 void Body::SetType(BodyType type) {
   impl_->settings.type = type;
   impl_->ApplySettings();
 }
 
-float Body::mass() const { return impl_->settings.mass; }
+float Body::Mass() const { return impl_->settings.mass; }
 void Body::SetMass(float mass) {
   if (!(mass > 0.0f) || !std::isfinite(mass)) throw ArgumentError("mass must be a finite number > 0", "mass");
   impl_->settings.mass = mass;
@@ -209,44 +209,44 @@ void Body::SetMass(float mass) {
   if (impl_->body) impl_->body->SetAwake(true);
 }
 
-bool Body::useGravity() const { return impl_->settings.useGravity; }
+bool Body::UsesGravity() const { return impl_->settings.useGravity; }
 void Body::SetUseGravity(bool on) {
   impl_->settings.useGravity = on;
   impl_->ApplySettings();
   if (impl_->body) impl_->body->SetAwake(true);
 }
-float Body::gravityScale() const { return impl_->settings.gravityScale; }
+float Body::GravityScale() const { return impl_->settings.gravityScale; }
 void Body::SetGravityScale(float scale) {
   detail::RequireFinite(scale, "scale");
   impl_->settings.gravityScale = scale;
   impl_->ApplySettings();
 }
-bool Body::fixedRotation() const { return impl_->settings.fixedRotation; }
+bool Body::HasFixedRotation() const { return impl_->settings.fixedRotation; }
 void Body::SetFixedRotation(bool fixed) {
   impl_->settings.fixedRotation = fixed;
   impl_->ApplySettings();
 }
-float Body::linearDamping() const { return impl_->settings.linearDamping; }
+float Body::LinearDamping() const { return impl_->settings.linearDamping; }
 void Body::SetLinearDamping(float damping) {
   if (!(damping >= 0.0f) || !std::isfinite(damping)) throw ArgumentError("damping must be >= 0", "damping");
   impl_->settings.linearDamping = damping;
   impl_->ApplySettings();
 }
-float Body::angularDamping() const { return impl_->settings.angularDamping; }
+float Body::AngularDamping() const { return impl_->settings.angularDamping; }
 void Body::SetAngularDamping(float damping) {
   if (!(damping >= 0.0f) || !std::isfinite(damping)) throw ArgumentError("damping must be >= 0", "damping");
   impl_->settings.angularDamping = damping;
   impl_->ApplySettings();
 }
-bool Body::isBullet() const { return impl_->settings.bullet; }
+bool Body::IsBullet() const { return impl_->settings.bullet; }
 void Body::SetBullet(bool bullet) {
   impl_->settings.bullet = bullet;
   impl_->ApplySettings();
 }
 
-glm::vec3 Body::position() const {
+glm::vec3 Body::Position() const {
   impl_->SyncIn();
-  glm::vec3 t = transform().position();
+  glm::vec3 t = GetTransform().Position();
   if (!impl_->body) return t;
   b2Vec2 p = impl_->body->GetPosition();
   return {p.x, p.y, t.z};
@@ -256,31 +256,31 @@ void Body::SetPosition(const glm::vec3& position) {
   detail::RequireFinite(position.x, "position");
   detail::RequireFinite(position.y, "position");
   detail::RequireFinite(position.z, "position");
-  Transform& t = transform();
+  Transform& t = GetTransform();
   t.SetPosition(position);
   if (!impl_->body) return;
   impl_->SyncIn();
 }
 
 void Body::SetPositionX(float x) {
-  glm::vec3 p = position();
+  glm::vec3 p = Position();
   p.x = x;
   SetPosition(p);
 }
 void Body::SetPositionY(float y) {
-  glm::vec3 p = position();
+  glm::vec3 p = Position();
   p.y = y;
   SetPosition(p);
 }
 void Body::SetPositionZ(float z) {
-  glm::vec3 p = position();
+  glm::vec3 p = Position();
   p.z = z;
   SetPosition(p);
 }
 
-float Body::rotation() const {
+float Body::Rotation() const {
   impl_->SyncIn();
-  if (!impl_->body) return glm::degrees(detail::ZAngle(transform().rotation()));
+  if (!impl_->body) return glm::degrees(detail::ZAngle(GetTransform().Rotation()));
   return glm::degrees(impl_->body->GetAngle());
 }
 
@@ -289,17 +289,18 @@ void Body::SetRotation(float degrees) {
   impl_->SyncIn();
   float a = glm::radians(degrees);
   if (!impl_->body) {
-    transform().SetRotation(detail::RotationZ(a - detail::ZAngle(transform().rotation())) * transform().rotation());
+    GetTransform().SetRotation(detail::RotationZ(a - detail::ZAngle(GetTransform().Rotation())) *
+                               GetTransform().Rotation());
     return;
   }
   impl_->body->SetTransform(impl_->body->GetPosition(), a);
   impl_->body->SetAwake(true);
   impl_->lastAngle = a;
-  transform().SetRotation(detail::RotationZ(a) * impl_->baseRotation);
-  impl_->lastRotation = transform().rotation();
+  GetTransform().SetRotation(detail::RotationZ(a) * impl_->baseRotation);
+  impl_->lastRotation = GetTransform().Rotation();
 }
 
-glm::vec3 Body::velocity() const {
+glm::vec3 Body::Velocity() const {
   if (!impl_->body) return glm::vec3(0.0f);
   b2Vec2 v = impl_->body->GetLinearVelocity();
   return {v.x, v.y, 0.0f};
@@ -313,18 +314,18 @@ void Body::SetVelocity(const glm::vec3& velocity) {
   if (velocity.x != 0.0f || velocity.y != 0.0f) impl_->body->SetAwake(true);
 }
 void Body::SetVelocityX(float x) {
-  glm::vec3 v = velocity();
+  glm::vec3 v = Velocity();
   v.x = x;
   SetVelocity(v);
 }
 void Body::SetVelocityY(float y) {
-  glm::vec3 v = velocity();
+  glm::vec3 v = Velocity();
   v.y = y;
   SetVelocity(v);
 }
 void Body::SetVelocityZ(float) {}
 
-float Body::angularVelocity() const { return impl_->body ? glm::degrees(impl_->body->GetAngularVelocity()) : 0.0f; }
+float Body::AngularVelocity() const { return impl_->body ? glm::degrees(impl_->body->GetAngularVelocity()) : 0.0f; }
 void Body::SetAngularVelocity(float degreesPerSecond) {
   detail::RequireFinite(degreesPerSecond, "degreesPerSecond");
   impl_->EnsureCreated();
@@ -347,7 +348,7 @@ void Body::AddForce(glm::vec2 force) {
 
 void Body::AddImpulse(glm::vec2 impulse) {
   impl_->EnsureCreated();
-  AddImpulseAtPosition(impulse, worldCenterOfMass());
+  AddImpulseAtPosition(impulse, WorldCenterOfMass());
 }
 
 void Body::AddImpulseAtPosition(glm::vec2 impulse, glm::vec2 worldPoint) {
@@ -364,18 +365,18 @@ void Body::WakeUp() {
   if (impl_->body) impl_->body->SetAwake(true);
 }
 
-glm::vec2 Body::worldCenterOfMass() const {
-  if (!impl_->body) return glm::vec2(transform().position());
+glm::vec2 Body::WorldCenterOfMass() const {
+  if (!impl_->body) return glm::vec2(GetTransform().Position());
   return detail::ToGlm(impl_->body->GetWorldCenter());
 }
 
-float Body::inverseMass() const {
+float Body::InverseMass() const {
   b2Body* b = impl_->body;
   if (!b || b->GetType() != b2_dynamicBody || !b->IsEnabled()) return 0.0f;
   return 1.0f / b->GetMass();
 }
 
-float Body::inverseInertia() const {
+float Body::InverseInertia() const {
   b2Body* b = impl_->body;
   if (!b || b->GetType() != b2_dynamicBody || b->IsFixedRotation() || !b->IsEnabled()) return 0.0f;
   b2Vec2 c = b->GetLocalCenter();
@@ -384,7 +385,7 @@ float Body::inverseInertia() const {
 }
 
 Pose2D Body::BodyPose() const {
-  if (!impl_->body) return {glm::vec2(transform().position()), detail::ZAngle(transform().rotation())};
+  if (!impl_->body) return {glm::vec2(GetTransform().Position()), detail::ZAngle(GetTransform().Rotation())};
   return {detail::ToGlm(impl_->body->GetPosition()), impl_->body->GetAngle()};
 }
 

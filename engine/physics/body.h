@@ -29,46 +29,46 @@ class Body final : public Component {
   /// fixedRotation, linearDamping, angularDamping, bullet.
   void ReadFields(FieldReader& reader) override;
 
-  BodyType type() const;
+  BodyType Type() const;
   void SetType(BodyType type);
   /// Mass in mass units, whatever the colliders' sizes (1 unless set). ArgumentError unless > 0.
-  float mass() const;
+  float Mass() const;
   void SetMass(float mass);
-  bool useGravity() const;
+  bool UsesGravity() const;
   void SetUseGravity(bool on);
   /// Multiplies world gravity while useGravity is on (1 unless set).
-  float gravityScale() const;
+  float GravityScale() const;
   void SetGravityScale(float scale);
   /// A body with fixed rotation never turns (characters).
-  bool fixedRotation() const;
+  bool HasFixedRotation() const;
   void SetFixedRotation(bool fixed);
   /// Velocity damping per second (0 unless set).
-  float linearDamping() const;
+  float LinearDamping() const;
   void SetLinearDamping(float damping);
-  float angularDamping() const;
+  float AngularDamping() const;
   void SetAngularDamping(float damping);
   /// Continuous collision against other dynamic bodies, for fast small bodies.
-  bool isBullet() const;
+  bool IsBullet() const;
   void SetBullet(bool bullet);
 
   /// World position; x and y are the body's, z the object's.
-  glm::vec3 position() const;
+  glm::vec3 Position() const;
   /// Teleports at once; velocity is kept.
   void SetPosition(const glm::vec3& position);
   void SetPositionX(float x);
   void SetPositionY(float y);
   void SetPositionZ(float z);
   /// Turn about z in degrees, counter-clockwise.
-  float rotation() const;
+  float Rotation() const;
   void SetRotation(float degrees);
   /// Velocity in units/s; z is always 0 and ignored when set.
-  glm::vec3 velocity() const;
+  glm::vec3 Velocity() const;
   void SetVelocity(const glm::vec3& velocity);
   void SetVelocityX(float x);
   void SetVelocityY(float y);
   void SetVelocityZ(float z);
   /// Degrees per second, counter-clockwise.
-  float angularVelocity() const;
+  float AngularVelocity() const;
   void SetAngularVelocity(float degreesPerSecond);
   /// Moves the body to position during the next fixed step: a kinematic body sweeps there
   /// (pushing what is in its way; when farther than 2 units per substep it is placed there), a
@@ -85,11 +85,11 @@ class Body final : public Component {
 
   // For solvers coupled to the physics step (PhysicsStepListener); game code has no use for these.
   /// Centre of mass in world units.
-  glm::vec2 worldCenterOfMass() const;
+  glm::vec2 WorldCenterOfMass() const;
   /// 1/mass for a dynamic body, else 0.
-  float inverseMass() const;
+  float InverseMass() const;
   /// 1/(rotational inertia about the centre of mass); 0 unless dynamic and free to turn.
-  float inverseInertia() const;
+  float InverseInertia() const;
   /// The frame the body's colliders are described in (origin, angle in radians).
   Pose2D BodyPose() const;
   /// Moves the centre of mass by dCenter and turns by dAngle radians as a position-level
@@ -99,7 +99,7 @@ class Body final : public Component {
                              float dAngularVelocity = 0.0f);
 
   /// Internal to the physics module.
-  detail::BodyImpl& impl() const { return *impl_; }
+  detail::BodyImpl& Impl() const { return *impl_; }
 
  protected:
   void OnEnable() override;

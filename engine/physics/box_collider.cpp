@@ -23,7 +23,7 @@ void BoxCollider::BuildShape(std::vector<ShapePrimitive>& out) const {
   ShapePrimitive p;
   p.kind = ShapePrimitive::Kind::Polygon;
   p.count = 4;
-  glm::vec2 h = size_ * 0.5f, c = offset();
+  glm::vec2 h = size_ * 0.5f, c = Offset();
   p.vertices[0] = c + glm::vec2(-h.x, -h.y);
   p.vertices[1] = c + glm::vec2(h.x, -h.y);
   p.vertices[2] = c + glm::vec2(h.x, h.y);

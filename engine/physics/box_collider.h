@@ -12,7 +12,7 @@ class BoxCollider final : public Collider {
   /// Fields: size [w, h] (both > 0; [1, 1] unless set), and the Collider fields.
   void ReadFields(FieldReader& reader) override;
 
-  glm::vec2 size() const { return size_; }
+  glm::vec2 Size() const { return size_; }
   /// ArgumentError ("size") unless both sides are finite and > 0.
   void SetSize(glm::vec2 size);
 

@@ -42,8 +42,8 @@ void CapsuleCollider::BuildShape(std::vector<ShapePrimitive>& out) const {
   // A capsule shorter than it is wide is a circle; keep a tiny core so the axis stays known.
   float half = std::max(along * 0.5f - p.radius, 1e-4f);
   glm::vec2 axis = vertical ? glm::vec2(0, 1) : glm::vec2(1, 0);
-  p.a = offset() - axis * half;
-  p.b = offset() + axis * half;
+  p.a = Offset() - axis * half;
+  p.b = Offset() + axis * half;
   out.push_back(p);
 }
 

@@ -16,10 +16,10 @@ class CapsuleCollider final : public Collider {
   /// and the Collider fields.
   void ReadFields(FieldReader& reader) override;
 
-  glm::vec2 size() const { return size_; }
+  glm::vec2 Size() const { return size_; }
   /// ArgumentError ("size") unless both sides are finite and > 0.
   void SetSize(glm::vec2 size);
-  CapsuleDirection direction() const { return direction_; }
+  CapsuleDirection Direction() const { return direction_; }
   void SetDirection(CapsuleDirection direction);
 
  protected:

@@ -23,7 +23,7 @@ void CircleCollider::SetRadius(float radius) {
 void CircleCollider::BuildShape(std::vector<ShapePrimitive>& out) const {
   ShapePrimitive p;
   p.kind = ShapePrimitive::Kind::Circle;
-  p.a = offset();
+  p.a = Offset();
   p.radius = radius_;
   out.push_back(p);
 }

@@ -13,7 +13,7 @@ class CircleCollider final : public Collider {
   /// Fields: radius (> 0; 0.5 unless set), and the Collider fields.
   void ReadFields(FieldReader& reader) override;
 
-  float radius() const { return radius_; }
+  float Radius() const { return radius_; }
   /// ArgumentError ("radius") unless finite and > 0.
   void SetRadius(float radius);
 

@@ -59,10 +59,10 @@ bool InReach(const ShapePrimitive& p, const Pose2D& bodyPose) {
 
 void AddFixtures(ColliderImpl& c, const ShapePrimitive& p) {
   b2FixtureDef def;
-  def.friction = c.owner->friction();
-  def.restitution = c.owner->restitution();
-  def.density = c.owner->density();
-  def.isSensor = c.owner->isTrigger();
+  def.friction = c.owner->Friction();
+  def.restitution = c.owner->Restitution();
+  def.density = c.owner->Density();
+  def.isSensor = c.owner->IsTrigger();
   def.userData.pointer = reinterpret_cast<uintptr_t>(c.owner);
   auto add = [&](const b2Shape& shape) {
     def.shape = &shape;
@@ -121,8 +121,8 @@ void AddFixtures(ColliderImpl& c, const ShapePrimitive& p) {
 
 Body* NearestLiveBody(Collider& collider) {
   // A body being destroyed still counts as a component until the end of the frame; look past it.
-  for (Transform* t = &collider.transform(); t; t = t->parent())
-    for (Body* b : t->gameObject().GetComponents<Body>())
+  for (Transform* t = &collider.GetTransform(); t; t = t->Parent())
+    for (Body* b : t->GetGameObject().GetComponents<Body>())
       if (!b->IsDestroying()) return b;
   return nullptr;
 }
@@ -130,15 +130,15 @@ Body* NearestLiveBody(Collider& collider) {
 void ColliderImpl::Attach() {
   if (active) return;
   auto& s = State();
-  Transform& t = owner->transform();
-  glm::vec3 pos = t.position();
-  glm::quat rot = t.rotation();
+  Transform& t = owner->GetTransform();
+  glm::vec3 pos = t.Position();
+  glm::quat rot = t.Rotation();
   Pose2D colliderPose{{pos.x, pos.y}, ZAngle(rot)};
   Body* b = NearestLiveBody(*owner);
   if (b) {
-    b->impl().EnsureCreated();
+    b->Impl().EnsureCreated();
     attached = b;
-    body = b->impl().body;
+    body = b->Impl().body;
     ownsBody = false;
   } else {
     b2BodyDef def;
@@ -155,7 +155,7 @@ void ColliderImpl::Attach() {
 
   shapes.clear();
   owner->BuildShape(shapes);
-  glm::vec3 sc = t.lossyScale();
+  glm::vec3 sc = t.LossyScale();
   glm::vec2 scale(std::abs(sc.x), std::abs(sc.y));
   bool inReach = IsWorldCoordinate(pos.x) && IsWorldCoordinate(pos.y);
   for (auto& p : shapes) {
@@ -165,18 +165,18 @@ void ColliderImpl::Attach() {
   }
   if (!inReach) {
     // Content is range-checked where it is read; only nested scales or code get here.
-    Log::Error("Collider on '" + owner->gameObject().name() + "': its shape reaches beyond ±" +
+    Log::Error("Collider on '" + owner->GetGameObject().Name() + "': its shape reaches beyond ±" +
                std::to_string(static_cast<long long>(kMaxWorldCoordinate)) +
                " world units (nested scales or a far position); the collider is left out");
     shapes.clear();
   }
   for (auto& p : shapes) AddFixtures(*this, p);
-  lastLayer = owner->gameObject().layer();
+  lastLayer = owner->GetGameObject().Layer();
   active = true;
   s.colliders.push_back(this);
   if (attached) {
-    attached->impl().colliders.push_back(owner);
-    attached->impl().ApplyMass();
+    attached->Impl().colliders.push_back(owner);
+    attached->Impl().ApplyMass();
   }
 }
 
@@ -191,8 +191,8 @@ void ColliderImpl::Detach(bool bodyGone) {
     }
   }
   if (attached && !bodyGone) {
-    std::erase(attached->impl().colliders, owner);
-    attached->impl().ApplyMass();
+    std::erase(attached->Impl().colliders, owner);
+    attached->Impl().ApplyMass();
   }
   fixtures.clear();
   shapes.clear();
@@ -205,15 +205,15 @@ void ColliderImpl::Detach(bool bodyGone) {
 
 void ColliderImpl::SyncIn() {
   if (!active) return;
-  int layer = owner->gameObject().layer();
+  int layer = owner->GetGameObject().Layer();
   if (layer != lastLayer) {
     lastLayer = layer;
     for (auto* f : fixtures) f->Refilter();
   }
   if (!ownsBody) return;
-  Transform& t = owner->transform();
-  glm::vec3 p = t.position();
-  glm::quat r = t.rotation();
+  Transform& t = owner->GetTransform();
+  glm::vec3 p = t.Position();
+  glm::quat r = t.Rotation();
   if (p == lastPosition && r == lastRotation) return;
   body->SetTransform(b2Vec2(p.x, p.y), ZAngle(r));
   lastPosition = p;
@@ -285,7 +285,7 @@ void Collider::Rebuild() {
   impl_->Attach();
 }
 
-Body* Collider::attachedBody() const { return impl_->attached; }
+Body* Collider::AttachedBody() const { return impl_->attached; }
 
 rx::Observable<Collision> Collider::OnCollisionEnterAsObservable() const {
   return impl_->collisionEnter.AsObservable();

@@ -30,22 +30,22 @@ class Collider : public Component {
   void ReadFields(FieldReader& reader) override;
 
   /// A trigger reports overlaps and pushes nothing.
-  bool isTrigger() const { return isTrigger_; }
+  bool IsTrigger() const { return isTrigger_; }
   void SetTrigger(bool trigger);
   /// Coulomb friction coefficient, 0.4 unless set; contacts use the geometric mean of the two.
-  float friction() const { return friction_; }
+  float Friction() const { return friction_; }
   void SetFriction(float friction);
-  float restitution() const { return restitution_; }
+  float Restitution() const { return restitution_; }
   void SetRestitution(float restitution);
   /// Share of the body's mass and inertia relative to its other colliders (1 unless set).
-  float density() const { return density_; }
+  float Density() const { return density_; }
   void SetDensity(float density);
   /// Centre of the shape in the object's local x/y, before scale.
-  glm::vec2 offset() const { return offset_; }
+  glm::vec2 Offset() const { return offset_; }
   void SetOffset(glm::vec2 offset);
 
   /// The Body this collider moves with; null for a static collider without one.
-  Body* attachedBody() const;
+  Body* AttachedBody() const;
   /// Collisions that began with another (non-trigger) collider; completes when the collider is
   /// destroyed.
   rx::Observable<Collision> OnCollisionEnterAsObservable() const;
@@ -61,10 +61,10 @@ class Collider : public Component {
   /// World bounding box (min, max) of the shape at BodyPose().
   std::pair<glm::vec2, glm::vec2> WorldBounds() const;
   /// Creation order of the collider within the process; breaks ties in queries.
-  uint64_t serial() const { return serial_; }
+  uint64_t Serial() const { return serial_; }
 
   /// Internal to the physics module.
-  detail::ColliderImpl& impl() const { return *impl_; }
+  detail::ColliderImpl& Impl() const { return *impl_; }
 
  protected:
   Collider();

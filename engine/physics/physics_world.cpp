@@ -72,10 +72,10 @@ void ContactCallbacks::BeginContact(b2Contact* contact) {
   Collider* b = ColliderOf(fb);
   if (!a || !b || a == b) return;
   PendingContact p;
-  p.a = a->ref<Collider>();
-  p.b = b->ref<Collider>();
-  p.serialA = a->serial();
-  p.serialB = b->serial();
+  p.a = a->GetRef<Collider>();
+  p.b = b->GetRef<Collider>();
+  p.serialA = a->Serial();
+  p.serialB = b->Serial();
   p.trigger = fa->IsSensor() || fb->IsSensor();
   if (!p.trigger) {
     b2WorldManifold wm;
@@ -93,7 +93,7 @@ bool ContactCallbacks::ShouldCollide(b2Fixture* fa, b2Fixture* fb) {
   Collider* a = ColliderOf(fa);
   Collider* b = ColliderOf(fb);
   if (!a || !b) return true;
-  return PhysicsWorld::LayersCollide(a->gameObject().layer(), b->gameObject().layer());
+  return PhysicsWorld::LayersCollide(a->GetGameObject().Layer(), b->GetGameObject().Layer());
 }
 
 namespace {
@@ -115,9 +115,9 @@ void Deliver() {
       Collider* other = otherRef.Get();
       if (!self || !other || !self->IsActiveAndEnabled() || !other->IsActiveAndEnabled()) return;
       if (e.trigger)
-        self->impl().triggerEnter.OnNext(Collision{selfRef, otherRef});
+        self->Impl().triggerEnter.OnNext(Collision{selfRef, otherRef});
       else
-        self->impl().collisionEnter.OnNext(Collision{selfRef, otherRef, e.point, n, rv});
+        self->Impl().collisionEnter.OnNext(Collision{selfRef, otherRef, e.point, n, rv});
     };
     send(e.a, e.b, e.normal, e.relativeVelocity);
     send(e.b, e.a, -e.normal, -e.relativeVelocity);
@@ -126,8 +126,8 @@ void Deliver() {
 
 bool Passes(Collider* c, uint32_t layerMask, bool hitTriggers) {
   if (!c || !c->IsActiveAndEnabled()) return false;
-  if (!hitTriggers && c->isTrigger()) return false;
-  int layer = c->gameObject().layer();
+  if (!hitTriggers && c->IsTrigger()) return false;
+  int layer = c->GetGameObject().Layer();
   return layer >= 0 && layer < 32 && (layerMask & (1u << layer));
 }
 
@@ -270,7 +270,7 @@ std::vector<Collider*> PhysicsWorld::OverlapPoint(glm::vec2 point, uint32_t laye
   box.lowerBound = q.p - b2Vec2(1e-4f, 1e-4f);
   box.upperBound = q.p + b2Vec2(1e-4f, 1e-4f);
   s.world->QueryAABB(&q, box);
-  std::sort(out.begin(), out.end(), [](Collider* a, Collider* b) { return a->serial() < b->serial(); });
+  std::sort(out.begin(), out.end(), [](Collider* a, Collider* b) { return a->Serial() < b->Serial(); });
   return out;
 }
 
@@ -306,7 +306,7 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 dire
     float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2&, float fraction) override {
       Collider* c = detail::ColliderOf(f);
       if (!detail::Passes(c, mask, triggers)) return -1.0f;
-      if (fraction < bestFraction || (fraction == bestFraction && c->serial() < best->serial())) {
+      if (fraction < bestFraction || (fraction == bestFraction && c->Serial() < best->Serial())) {
         best = c;
         bestFraction = fraction;
         bestPoint = point;

@@ -56,7 +56,7 @@ void PolygonCollider::BuildShape(std::vector<ShapePrimitive>& out) const {
   ShapePrimitive p;
   p.kind = ShapePrimitive::Kind::Polygon;
   p.count = static_cast<int>(points_.size());
-  for (int i = 0; i < p.count; ++i) p.vertices[i] = points_[i] + offset();
+  for (int i = 0; i < p.count; ++i) p.vertices[i] = points_[i] + Offset();
   detail::ComputeNormals(p);
   out.push_back(p);
 }

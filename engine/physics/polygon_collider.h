@@ -15,7 +15,7 @@ class PolygonCollider final : public Collider {
   /// Fields: points [[x, y], ...] (3..8, convex, either winding), and the Collider fields.
   void ReadFields(FieldReader& reader) override;
 
-  const std::vector<glm::vec2>& points() const { return points_; }
+  const std::vector<glm::vec2>& Points() const { return points_; }
   /// ArgumentError ("points") unless 3..8 finite points forming a convex polygon with area.
   void SetPoints(std::vector<glm::vec2> points);
 

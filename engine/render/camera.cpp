@@ -20,11 +20,11 @@ std::vector<Camera*>& Cameras() {
 Camera* Camera::Main() {
   auto& cams = Cameras();
   for (Camera* c : cams)
-    if (c->gameObject().CompareTag("MainCamera")) return c;
+    if (c->GetGameObject().CompareTag("MainCamera")) return c;
   return cams.empty() ? nullptr : cams.front();
 }
 
-const std::vector<Camera*>& Camera::allCameras() { return Cameras(); }
+const std::vector<Camera*>& Camera::AllCameras() { return Cameras(); }
 
 void Camera::OnEnable() { Cameras().push_back(this); }
 void Camera::OnDisable() { std::erase(Cameras(), this); }
@@ -35,41 +35,41 @@ void Camera::SetBackgroundGradient(bool on, Color top, Color bottom) {
   gradientBottom_ = bottom;
 }
 
-int Camera::pixelWidth() const { return Screen::width(); }
-int Camera::pixelHeight() const { return Screen::height(); }
-float Camera::aspect() const {
-  return static_cast<float>(pixelWidth()) / static_cast<float>(std::max(1, pixelHeight()));
+int Camera::PixelWidth() const { return Screen::Width(); }
+int Camera::PixelHeight() const { return Screen::Height(); }
+float Camera::Aspect() const {
+  return static_cast<float>(PixelWidth()) / static_cast<float>(std::max(1, PixelHeight()));
 }
 
-float Camera::pixelsPerUnit() const {
+float Camera::PixelsPerUnit() const {
   // A zero or negative zoom would divide by zero; treat it as the smallest sensible view.
   float half = std::max(orthographicSize_, 1e-4f);
-  return static_cast<float>(pixelHeight()) / (2.0f * half);
+  return static_cast<float>(PixelHeight()) / (2.0f * half);
 }
 
-glm::mat4 Camera::worldToScreenMatrix() const {
+glm::mat4 Camera::WorldToScreenMatrix() const {
   // Scale is ignored: a camera's view is set by its zoom alone.
-  const Transform& t = transform();
-  glm::mat4 camToWorld = glm::translate(glm::mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation());
-  float ppu = pixelsPerUnit();
+  const Transform& t = GetTransform();
+  glm::mat4 camToWorld = glm::translate(glm::mat4(1.0f), t.Position()) * glm::mat4_cast(t.Rotation());
+  float ppu = PixelsPerUnit();
   glm::mat4 toPixels(1.0f);
   toPixels[0][0] = ppu;
   toPixels[1][1] = ppu;  // world up is screen up: screen points grow upwards too
-  toPixels[3][0] = static_cast<float>(pixelWidth()) * 0.5f;
-  toPixels[3][1] = static_cast<float>(pixelHeight()) * 0.5f;
+  toPixels[3][0] = static_cast<float>(PixelWidth()) * 0.5f;
+  toPixels[3][1] = static_cast<float>(PixelHeight()) * 0.5f;
   return toPixels * glm::inverse(camToWorld);
 }
 
 glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
-  return glm::vec3(worldToScreenMatrix() * glm::vec4(world, 1.0f));
+  return glm::vec3(WorldToScreenMatrix() * glm::vec4(world, 1.0f));
 }
 
 glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& screen) const {
-  const Transform& t = transform();
-  float ppu = pixelsPerUnit();
-  glm::vec3 local((screen.x - static_cast<float>(pixelWidth()) * 0.5f) / ppu,
-                  (screen.y - static_cast<float>(pixelHeight()) * 0.5f) / ppu, screen.z);
-  return t.position() + t.rotation() * local;
+  const Transform& t = GetTransform();
+  float ppu = PixelsPerUnit();
+  glm::vec3 local((screen.x - static_cast<float>(PixelWidth()) * 0.5f) / ppu,
+                  (screen.y - static_cast<float>(PixelHeight()) * 0.5f) / ppu, screen.z);
+  return t.Position() + t.Rotation() * local;
 }
 
 void Camera::ReadFields(FieldReader& reader) {

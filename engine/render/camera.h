@@ -22,33 +22,33 @@ class Camera final : public Component {
   /// The first enabled camera tagged "MainCamera", else the first enabled camera; null when none.
   static Camera* Main();
   /// Enabled cameras in the order they were enabled.
-  static const std::vector<Camera*>& allCameras();
+  static const std::vector<Camera*>& AllCameras();
 
   /// Half the view height in world units (the zoom).
-  float orthographicSize() const { return orthographicSize_; }
+  float OrthographicSize() const { return orthographicSize_; }
   void SetOrthographicSize(float halfHeight) { orthographicSize_ = halfHeight; }
   /// The colour the frame is cleared to, unless a background gradient is set.
-  Color backgroundColor() const { return backgroundColor_; }
+  Color BackgroundColor() const { return backgroundColor_; }
   void SetBackgroundColor(Color c) { backgroundColor_ = c; }
   /// A vertical gradient from top to bottom of the screen instead of the plain colour.
-  bool backgroundGradient() const { return backgroundGradient_; }
-  Color gradientTop() const { return gradientTop_; }
-  Color gradientBottom() const { return gradientBottom_; }
+  bool HasBackgroundGradient() const { return backgroundGradient_; }
+  Color GradientTop() const { return gradientTop_; }
+  Color GradientBottom() const { return gradientBottom_; }
   void SetBackgroundGradient(bool on, Color top, Color bottom);
 
-  int pixelWidth() const;
-  int pixelHeight() const;
+  int PixelWidth() const;
+  int PixelHeight() const;
   /// Width over height of the screen.
-  float aspect() const;
+  float Aspect() const;
   /// Screen pixels per world unit at the current zoom.
-  float pixelsPerUnit() const;
+  float PixelsPerUnit() const;
 
   /// World point to (pixel x, pixel y, depth in front of the camera).
   glm::vec3 WorldToScreenPoint(const glm::vec3& world) const;
   /// (pixel x, pixel y, depth in front of the camera) to a world point; the inverse of the above.
   glm::vec3 ScreenToWorldPoint(const glm::vec3& screen) const;
   /// The matrix of WorldToScreenPoint (columns act on (x, y, z, 1)).
-  glm::mat4 worldToScreenMatrix() const;
+  glm::mat4 WorldToScreenMatrix() const;
 
   void ReadFields(FieldReader& reader) override;
 

@@ -29,9 +29,9 @@ DirectionalLight* DirectionalLight::Main() {
   return lights.empty() ? nullptr : lights.front().Get();
 }
 
-glm::vec3 DirectionalLight::Direction() const { return glm::normalize(transform().forward()); }
+glm::vec3 DirectionalLight::Direction() const { return glm::normalize(GetTransform().Forward()); }
 
-void DirectionalLight::OnEnable() { Enabled().push_back(ref<DirectionalLight>()); }
+void DirectionalLight::OnEnable() { Enabled().push_back(GetRef<DirectionalLight>()); }
 
 void DirectionalLight::OnDisable() {
   std::erase_if(Enabled(), [this](const Ref<DirectionalLight>& l) { return l.Get() == this || l.Get() == nullptr; });

@@ -64,14 +64,14 @@ void Load(Library& library) {
     for (const auto& other : library.all)
       if (other->name == m->name) entry.Fail("name", "a second material named '" + Clipped(m->name) + "'");
     entry.ReportUnread();
-    if (!entry.errors().empty()) {
-      for (const std::string& e : entry.errors()) Log::Error(e);
+    if (!entry.Errors().empty()) {
+      for (const std::string& e : entry.Errors()) Log::Error(e);
       continue;
     }
     library.all.push_back(std::move(m));
   }
   fields.ReportUnread();
-  for (const std::string& e : fields.errors()) Log::Error(e);
+  for (const std::string& e : fields.Errors()) Log::Error(e);
 }
 
 }  // namespace

@@ -346,7 +346,7 @@ void Painter::FillVerticalGradient(const RectF& rect, Color top, Color bottom) {
 
 void Painter::DrawTexture(const Texture& texture, std::optional<RectF> src, const RectF& dest, float angle, Color tint,
                           bool flipX, bool flipY) {
-  auto* tex = static_cast<SDL_Texture*>(texture.native());
+  auto* tex = static_cast<SDL_Texture*>(texture.Native());
   if (!tex || dest.w <= 0 || dest.h <= 0) return;
   SDL_Color c = ToSdl(tint);
   if (c.a == 0) return;
@@ -479,9 +479,9 @@ void CopyLine(SDL_Renderer* r, SDL_Texture* texture, int texW, int texH, const S
 
 }  // namespace
 
-bool TextLayout::IsValid() const { return block_ && block_->alive(); }
+bool TextLayout::IsValid() const { return block_ && block_->IsAlive(); }
 
-glm::vec2 TextLayout::size() const { return IsValid() ? glm::vec2(block_->width, block_->height) : glm::vec2(0); }
+glm::vec2 TextLayout::Size() const { return IsValid() ? glm::vec2(block_->width, block_->height) : glm::vec2(0); }
 
 glm::vec2 Painter::MeasureText(std::string_view text, const Font& font) {
   FontScale fs = ScaleFor(font.pixelSize);
@@ -519,7 +519,7 @@ TextLayout Painter::LayoutText(std::string_view text, const Font& font) {
   auto laid = Lay(s_.fonts.get(), text, font, fs.px);
   if (!laid) return layout;
   auto block = std::make_shared<detail::TextBlock>();
-  block->owner = s_.fonts->lifeToken();
+  block->owner = s_.fonts->LifeToken();
   block->renderer = s_.renderer;
   block->scale = fs.scale;
   block->lineStep = static_cast<float>(TTF_FontLineSkip(laid->main)) * fs.scale;

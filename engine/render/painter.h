@@ -36,7 +36,7 @@ class TextLayout {
   /// False when empty or when its device's caches are gone.
   bool IsValid() const;
   /// Size in pixels of the block (0 x 0 when invalid).
-  glm::vec2 size() const;
+  glm::vec2 Size() const;
 
  private:
   friend class Painter;
@@ -51,7 +51,7 @@ struct RectF {
 /// Draws into its device's current frame. Coordinates are device pixels, origin at the top-left,
 /// y down, as SDL counts them (everything above the painter uses y-up screen points and converts
 /// with Screen::ToDevicePixel); angles are degrees clockwise on screen. Edges get a one-pixel soft fringe. Owned by its
-/// RenderDevice (RenderDevice::painter()); valid as long as the device. Main thread only.
+/// RenderDevice (RenderDevice::GetPainter()); valid as long as the device. Main thread only.
 class Painter {
  public:
   explicit Painter(detail::DeviceState& state) : s_(state) {}

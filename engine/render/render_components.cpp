@@ -33,7 +33,7 @@ void RegisterRenderComponents() {
   AnimProperties::Register("sprite", AnimValueKind::Name, [](GameObject& go, const AnimKey& key) {
     auto* sr = go.GetComponent<SpriteRenderer>();
     if (!sr) return false;
-    if (sr->sprite() != key.name) sr->SetSprite(key.name);
+    if (sr->GetSprite() != key.name) sr->SetSprite(key.name);
     return true;
   });
 }

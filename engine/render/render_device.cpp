@@ -37,7 +37,7 @@ SDL_Texture* DeviceState::Layer() {
 
 void DeviceState::ReleaseTextures() {
   auto release = [](Texture& tex) {
-    if (tex.native()) SDL_DestroyTexture(static_cast<SDL_Texture*>(tex.native()));
+    if (tex.Native()) SDL_DestroyTexture(static_cast<SDL_Texture*>(tex.Native()));
     tex.Invalidate();
   };
   for (auto& [image, upload] : uploads) release(*upload.texture);
@@ -153,9 +153,9 @@ std::unique_ptr<RenderDevice> RenderDevice::CreateHeadless(int width, int height
   return d;
 }
 
-bool RenderDevice::headless() const { return s_->window == nullptr; }
-int RenderDevice::width() const { return s_->width; }
-int RenderDevice::height() const { return s_->height; }
+bool RenderDevice::IsHeadless() const { return s_->window == nullptr; }
+int RenderDevice::Width() const { return s_->width; }
+int RenderDevice::Height() const { return s_->height; }
 
 void RenderDevice::UpdateSize() {
   if (s_->window) {
@@ -279,7 +279,7 @@ std::shared_ptr<Texture> RenderDevice::TextureOf(const std::shared_ptr<const Ima
   if (auto it = s_->uploads.find(image.get()); it != s_->uploads.end()) {
     if (it->second.image.lock() == image) return it->second.texture;
     // The address was freed and reused by another image: the upload is stale.
-    if (it->second.texture->native()) SDL_DestroyTexture(static_cast<SDL_Texture*>(it->second.texture->native()));
+    if (it->second.texture->Native()) SDL_DestroyTexture(static_cast<SDL_Texture*>(it->second.texture->Native()));
     it->second.texture->Invalidate();
     s_->uploads.erase(it);
   }
@@ -302,7 +302,7 @@ std::shared_ptr<Texture> RenderDevice::TextureOf(const std::shared_ptr<const Ima
 void RenderDevice::TrimCaches() {
   for (auto it = s_->uploads.begin(); it != s_->uploads.end();) {
     if (it->second.texture.use_count() == 1 || it->second.image.expired()) {
-      SDL_DestroyTexture(static_cast<SDL_Texture*>(it->second.texture->native()));
+      SDL_DestroyTexture(static_cast<SDL_Texture*>(it->second.texture->Native()));
       it->second.texture->Invalidate();
       it = s_->uploads.erase(it);
     } else {
@@ -311,7 +311,7 @@ void RenderDevice::TrimCaches() {
   }
   for (auto it = s_->textures.begin(); it != s_->textures.end();) {
     if (it->second.use_count() == 1) {
-      SDL_DestroyTexture(static_cast<SDL_Texture*>(it->second->native()));
+      SDL_DestroyTexture(static_cast<SDL_Texture*>(it->second->Native()));
       it->second->Invalidate();
       it = s_->textures.erase(it);
     } else {
@@ -435,8 +435,8 @@ std::shared_ptr<Texture> RenderDevice::CreateTexture(int width, int height, cons
   return t;
 }
 
-Painter& RenderDevice::painter() { return *painter_; }
-void* RenderDevice::nativeRenderer() const { return s_->renderer; }
-void* RenderDevice::nativeWindow() const { return s_->window; }
+Painter& RenderDevice::GetPainter() { return *painter_; }
+void* RenderDevice::NativeRenderer() const { return s_->renderer; }
+void* RenderDevice::NativeWindow() const { return s_->window; }
 
 }  // namespace engine

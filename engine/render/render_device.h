@@ -39,10 +39,10 @@ class RenderDevice {
   RenderDevice(const RenderDevice&) = delete;
   RenderDevice& operator=(const RenderDevice&) = delete;
 
-  bool headless() const;
+  bool IsHeadless() const;
   /// Output size in pixels (a high-DPI window has more pixels than points).
-  int width() const;
-  int height() const;
+  int Width() const;
+  int Height() const;
   /// Re-reads the output size (window resized) and reports it to Screen. BeginFrame calls it.
   void UpdateSize();
   /// Headless: a new image of that size (contents lost). Windowed: resizes the window.
@@ -73,7 +73,7 @@ class RenderDevice {
   /// is none of the output's size (never drawn, or the output was resized or remade).
   bool PasteRetainedLayer();
   /// Draws `draw` into a new width x height target instead of the output and reads the result
-  /// back as ReadPixels does. While `draw` runs, width()/height() and Screen report the target's
+  /// back as ReadPixels does. While `draw` runs, Width()/Height() and Screen report the target's
   /// size, so cameras map to it. The target is destroyed before this returns. False, with an
   /// error logged, when the target cannot be made or read.
   bool RenderOffscreen(int width, int height, const std::function<void()>& draw, std::vector<Color32>& out);
@@ -90,10 +90,10 @@ class RenderDevice {
   /// Drops cached textures nobody else holds, and cached text.
   void TrimCaches();
 
-  Painter& painter();
+  Painter& GetPainter();
   /// SDL_Renderer* and SDL_Window* (null when headless), for engine back-ends such as the GUI.
-  void* nativeRenderer() const;
-  void* nativeWindow() const;
+  void* NativeRenderer() const;
+  void* NativeWindow() const;
 
  private:
   RenderDevice();

@@ -66,7 +66,7 @@ uint64_t Mix(uint64_t h, const void* data, size_t bytes) {
 
 
 std::vector<Renderer*> Sorted(const Camera* cam) {
-  glm::mat4 view = cam ? cam->worldToScreenMatrix() : glm::mat4(1.0f);
+  glm::mat4 view = cam ? cam->WorldToScreenMatrix() : glm::mat4(1.0f);
   struct Item {
     Renderer* r;
     bool screen;
@@ -77,10 +77,10 @@ std::vector<Renderer*> Sorted(const Camera* cam) {
   std::vector<Item> items;
   items.reserve(Live().size());
   for (Renderer* r : Live()) {
-    bool screen = r->screenSpace();
-    float depth = screen ? 0.0f : (view * glm::vec4(r->transform().position(), 1.0f)).z;
+    bool screen = r->IsScreenSpace();
+    float depth = screen ? 0.0f : (view * glm::vec4(r->GetTransform().Position(), 1.0f)).z;
     if (!std::isfinite(depth)) depth = 0.0f;  // a NaN would break the sort's ordering
-    items.push_back({r, screen, r->sortingOrder(), depth, r->enableSequence()});
+    items.push_back({r, screen, r->SortingOrder(), depth, r->EnableSequence()});
   }
   std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
     // Farther first, so nearer objects paint over them at equal sorting order.
@@ -121,7 +121,7 @@ void RenderSystem::DrawFrame(RenderDevice& device) { DrawThrough(device, Camera:
 void RenderSystem::DrawCamera(RenderDevice& device, const Camera& camera) { DrawThrough(device, &camera, false); }
 
 void RenderSystem::DrawThrough(RenderDevice& device, const Camera* cam, bool withOverlays) {
-  Painter& painter = device.painter();
+  Painter& painter = device.GetPainter();
   if (withOverlays) {
     // Under a hook that covers the whole output nothing else can show: a full-screen ad over
     // the result screen costs only the ad.
@@ -135,22 +135,22 @@ void RenderSystem::DrawThrough(RenderDevice& device, const Camera* cam, bool wit
   auto background = [&] {
     if (!cam) {
       painter.Clear(Color::Black());
-    } else if (cam->backgroundGradient()) {
-      painter.Clear(cam->gradientBottom());
-      painter.FillVerticalGradient({0, 0, static_cast<float>(device.width()), static_cast<float>(device.height())},
-                                   cam->gradientTop(), cam->gradientBottom());
+    } else if (cam->HasBackgroundGradient()) {
+      painter.Clear(cam->GradientBottom());
+      painter.FillVerticalGradient({0, 0, static_cast<float>(device.Width()), static_cast<float>(device.Height())},
+                                   cam->GradientTop(), cam->GradientBottom());
     } else {
-      painter.Clear(cam->backgroundColor());
+      painter.Clear(cam->BackgroundColor());
     }
   };
 
   // Screen points are y-up; the painter counts rows from the top. This is the one flip for drawing.
-  const glm::mat4 toDevice = Screen::toDeviceMatrix();
-  glm::mat4 view = toDevice * (cam ? cam->worldToScreenMatrix() : glm::mat4(1.0f));
+  const glm::mat4 toDevice = Screen::ToDeviceMatrix();
+  glm::mat4 view = toDevice * (cam ? cam->WorldToScreenMatrix() : glm::mat4(1.0f));
   // Hold references: a renderer disabled by an earlier one's draw (unusual) is skipped, never
   // reached through a stale pointer.
   std::vector<Ref<Renderer>> order;
-  for (Renderer* r : Sorted(cam)) order.push_back(r->ref<Renderer>());
+  for (Renderer* r : Sorted(cam)) order.push_back(r->GetRef<Renderer>());
   bool canvasesDrawn = false;
   auto drawCanvases = [&] {
     if (canvasesDrawn) return;
@@ -158,10 +158,10 @@ void RenderSystem::DrawThrough(RenderDevice& device, const Camera* cam, bool wit
     if (auto pass = CanvasPass()) pass(device);
   };
   auto draw = [&](Renderer* r) {
-    if (r->screenSpace()) drawCanvases();
-    if (!r->screenSpace() && !cam) return;
-    glm::mat4 local = r->transform().localToWorldMatrix();
-    DrawContext ctx{device, painter, r->screenSpace() ? toDevice * local : view * local, r->screenSpace()};
+    if (r->IsScreenSpace()) drawCanvases();
+    if (!r->IsScreenSpace() && !cam) return;
+    glm::mat4 local = r->GetTransform().LocalToWorldMatrix();
+    DrawContext ctx{device, painter, r->IsScreenSpace() ? toDevice * local : view * local, r->IsScreenSpace()};
     r->Draw(ctx);
   };
 
@@ -169,18 +169,30 @@ void RenderSystem::DrawThrough(RenderDevice& device, const Camera* cam, bool wit
   // retained layer, and drawn into it again only when that run changes.
   size_t first = 0;
   if (withOverlays && cam) {
-    const Color top = cam->gradientTop(), bottom = cam->gradientBottom(), plain = cam->backgroundColor();
-    const float look[] = {top.r,   top.g,   top.b,   top.a,   bottom.r, bottom.g, bottom.b, bottom.a,
-                          plain.r, plain.g, plain.b, plain.a, static_cast<float>(device.width()),
-                          static_cast<float>(device.height()), cam->backgroundGradient() ? 1.0f : 0.0f};
+    const Color top = cam->GradientTop(), bottom = cam->GradientBottom(), plain = cam->BackgroundColor();
+    const float look[] = {top.r,
+                          top.g,
+                          top.b,
+                          top.a,
+                          bottom.r,
+                          bottom.g,
+                          bottom.b,
+                          bottom.a,
+                          plain.r,
+                          plain.g,
+                          plain.b,
+                          plain.a,
+                          static_cast<float>(device.Width()),
+                          static_cast<float>(device.Height()),
+                          cam->HasBackgroundGradient() ? 1.0f : 0.0f};
     const uint64_t base = Mix(1469598103934665603ull, look, sizeof(look));
     std::vector<uint64_t> keys;
     for (auto& ref : order) {
       Renderer* r = ref.Get();
-      if (!r || !r->IsActiveAndEnabled() || r->screenSpace()) break;
+      if (!r || !r->IsActiveAndEnabled() || r->IsScreenSpace()) break;
       const uint64_t shape = r->LookKey();
       if (shape == 0) break;
-      const glm::mat4 m = view * r->transform().localToWorldMatrix();
+      const glm::mat4 m = view * r->GetTransform().LocalToWorldMatrix();
       // Each key folds in those before it, so two runs with the same last key are the same run.
       const uint64_t key = Mix(Mix(keys.empty() ? base : keys.back(), &shape, sizeof(shape)), &m, sizeof(m));
       keys.push_back(key);

@@ -14,27 +14,27 @@ uint64_t gNextSequence = 1;
 float Cross(glm::vec2 a, glm::vec2 b) { return a.x * b.y - a.y * b.x; }
 }  // namespace
 
-float DrawContext::pixelScale() const { return std::sqrt(std::abs(Cross(axisX(), axisY()))); }
+float DrawContext::PixelScale() const { return std::sqrt(std::abs(Cross(AxisX(), AxisY()))); }
 
-float DrawContext::angle() const {
-  glm::vec2 x = axisX();
+float DrawContext::Angle() const {
+  glm::vec2 x = AxisX();
   return std::atan2(x.y, x.x) * 180.0f / std::numbers::pi_v<float>;
 }
 
-bool DrawContext::mirrored() const {
+bool DrawContext::IsMirrored() const {
   // Local frames are y-up in world and screen space alike, and device rows grow downwards, so
   // "right cross down" is positive for an unmirrored picture.
-  return Cross(axisX(), -axisY()) < 0;
+  return Cross(AxisX(), -AxisY()) < 0;
 }
 
-bool DrawContext::uniform() const {
-  glm::vec2 x = axisX(), y = axisY();
+bool DrawContext::IsUniform() const {
+  glm::vec2 x = AxisX(), y = AxisY();
   float lx = glm::length(x), ly = glm::length(y);
   float tol = 1e-3f * std::max(lx, ly);
   return std::abs(lx - ly) <= tol && std::abs(glm::dot(x, y)) <= tol * std::max(lx, ly);
 }
 
-Color Renderer::effectiveColor() const { return color_.WithAlpha(color_.a * std::clamp(alpha_, 0.0f, 1.0f)); }
+Color Renderer::EffectiveColor() const { return color_.WithAlpha(color_.a * std::clamp(alpha_, 0.0f, 1.0f)); }
 
 void Renderer::OnEnable() {
   enableSequence_ = gNextSequence++;

@@ -25,16 +25,16 @@ struct DrawContext {
 
   glm::vec2 Map(glm::vec2 local) const { return glm::vec2(toPixels * glm::vec4(local, 0.0f, 1.0f)); }
   /// Pixel vectors of one local unit along x and y.
-  glm::vec2 axisX() const { return glm::vec2(toPixels[0]); }
-  glm::vec2 axisY() const { return glm::vec2(toPixels[1]); }
+  glm::vec2 AxisX() const { return glm::vec2(toPixels[0]); }
+  glm::vec2 AxisY() const { return glm::vec2(toPixels[1]); }
   /// Pixels per local unit (the geometric mean of both axes).
-  float pixelScale() const;
+  float PixelScale() const;
   /// Degrees clockwise on screen of the local x axis (for textures and text).
-  float angle() const;
+  float Angle() const;
   /// True when the local frame shows mirrored (a negative scale), so pictures must flip.
-  bool mirrored() const;
+  bool IsMirrored() const;
   /// True when both axes have the same length and are perpendicular (circles stay circles).
-  bool uniform() const;
+  bool IsUniform() const;
 };
 
 /// A component the RenderSystem draws each frame while it is active and enabled. World renderers
@@ -43,18 +43,18 @@ struct DrawContext {
 /// first), then farther from the camera first, then the order they were enabled in. Main thread only.
 class Renderer : public Component {
  public:
-  int sortingOrder() const { return sortingOrder_; }
+  int SortingOrder() const { return sortingOrder_; }
   void SetSortingOrder(int order) { sortingOrder_ = order; }
   /// The colour (fill of shapes, tint of sprites, colour of text), channels 0..1.
-  Color color() const { return color_; }
+  Color GetColor() const { return color_; }
   void SetColor(Color c) { color_ = c; }
   /// Opacity multiplier 0..1 over color's alpha, for animations and fades (1 by default).
-  float alpha() const { return alpha_; }
+  float Alpha() const { return alpha_; }
   void SetAlpha(float alpha) { alpha_ = alpha; }
-  bool screenSpace() const { return screenSpace_; }
+  bool IsScreenSpace() const { return screenSpace_; }
   void SetScreenSpace(bool on) { screenSpace_ = on; }
-  /// color with its alpha times alpha().
-  Color effectiveColor() const;
+  /// color with its alpha times Alpha().
+  Color EffectiveColor() const;
 
   /// Draws with the given mapping. Called by RenderSystem only.
   virtual void Draw(const DrawContext& ctx) = 0;
@@ -63,7 +63,7 @@ class Renderer : public Component {
   /// system keeps renderers whose key and mapping stay the same in a retained layer.
   virtual uint64_t LookKey() const { return 0; }
   /// Increases each time any renderer is enabled; RenderSystem sorts ties by it.
-  uint64_t enableSequence() const { return enableSequence_; }
+  uint64_t EnableSequence() const { return enableSequence_; }
 
   /// Reads sortingOrder, color, alpha, screenSpace. Subclasses call it from their ReadFields.
   void ReadFields(FieldReader& reader) override;

@@ -19,15 +19,15 @@ RenderDevice* gDevice = nullptr;
                                                 true);
 }  // namespace
 
-int Screen::width() { return gWidth; }
-int Screen::height() { return gHeight; }
+int Screen::Width() { return gWidth; }
+int Screen::Height() { return gHeight; }
 
 bool Screen::SetResolution(int width, int height) {
   if (!gDevice || width <= 0 || height <= 0) return false;
   return gDevice->Resize(width, height);
 }
 
-RenderDevice* Screen::device() { return gDevice; }
+RenderDevice* Screen::Device() { return gDevice; }
 
 void Screen::Attach(RenderDevice* device, int width, int height) {
   gDevice = device;
@@ -46,7 +46,7 @@ glm::vec2 Screen::ToDevicePixel(glm::vec2 screenPoint, float screenHeight) {
   return {screenPoint.x, screenHeight - screenPoint.y};
 }
 
-glm::mat4 Screen::toDeviceMatrix() {
+glm::mat4 Screen::ToDeviceMatrix() {
   glm::mat4 m(1.0f);
   m[1][1] = -1.0f;
   m[3][1] = static_cast<float>(gHeight);

@@ -15,15 +15,15 @@ class RenderDevice;
 /// Main thread only.
 class Screen {
  public:
-  static int width();
-  static int height();
+  static int Width();
+  static int Height();
   /// Asks the live device for a new output size in pixels (a headless device resizes its image,
   /// a window resizes itself). False when no device is live or the size is not positive.
   static bool SetResolution(int width, int height);
 
   /// The live render device (the newest one made), null when none: engine back-ends and device
   /// services that read the screen back.
-  static RenderDevice* device();
+  static RenderDevice* Device();
   /// Render device only: reports the output size and which device answers SetResolution.
   static void Attach(RenderDevice* device, int width, int height);
   static void Detach(RenderDevice* device);
@@ -31,7 +31,7 @@ class Screen {
   /// screen of the given height; its own inverse.
   static glm::vec2 ToDevicePixel(glm::vec2 screenPoint, float screenHeight);
   /// The matrix of ToDevicePixel for the live height (columns act on (x, y, z, 1)).
-  static glm::mat4 toDeviceMatrix();
+  static glm::mat4 ToDeviceMatrix();
 
   /// Tests without a device: sets the size directly.
   static void SetSizeForTesting(int width, int height);

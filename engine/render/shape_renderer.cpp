@@ -45,13 +45,13 @@ Color Faded(Color c, float alpha) { return c.WithAlpha(c.a * std::clamp(alpha, 0
 
 std::vector<glm::vec2> LocalOutline(const ShapeRenderer& s, float pixelScale) {
   std::vector<glm::vec2> pts;
-  glm::vec2 h = s.size() * 0.5f;
-  switch (s.kind()) {
+  glm::vec2 h = s.Size() * 0.5f;
+  switch (s.Kind()) {
     case ShapeKind::Circle: {
-      int n = detail::CircleSegments(s.radius() * pixelScale);
+      int n = detail::CircleSegments(s.Radius() * pixelScale);
       for (int i = 0; i < n; ++i) {
         float a = 2 * kPi * static_cast<float>(i) / static_cast<float>(n);
-        pts.push_back(s.radius() * glm::vec2(std::cos(a), std::sin(a)));
+        pts.push_back(s.Radius() * glm::vec2(std::cos(a), std::sin(a)));
       }
       break;
     }
@@ -59,7 +59,7 @@ std::vector<glm::vec2> LocalOutline(const ShapeRenderer& s, float pixelScale) {
       pts = {{-h.x, -h.y}, {h.x, -h.y}, {h.x, h.y}, {-h.x, h.y}};
       break;
     case ShapeKind::RoundedRect: {
-      float r = std::clamp(s.cornerRadius(), 0.0f, std::min(h.x, h.y));
+      float r = std::clamp(s.CornerRadius(), 0.0f, std::min(h.x, h.y));
       int segs = std::max(2, detail::CircleSegments(r * pixelScale) / 4);
       detail::AppendArc(pts, {h.x - r, -h.y + r}, r, -0.5f * kPi, 0, segs);
       detail::AppendArc(pts, {h.x - r, h.y - r}, r, 0, 0.5f * kPi, segs);
@@ -69,7 +69,7 @@ std::vector<glm::vec2> LocalOutline(const ShapeRenderer& s, float pixelScale) {
     }
     case ShapeKind::Polygon:
     case ShapeKind::Polyline:
-      pts = s.points();
+      pts = s.Points();
       break;
   }
   return pts;
@@ -130,18 +130,18 @@ std::vector<glm::vec2> SmoothPath(const std::vector<glm::vec2>& points, bool clo
 
 void ShapeRenderer::Draw(const DrawContext& ctx) {
   Painter& p = ctx.painter;
-  const float scale = ctx.pixelScale();
+  const float scale = ctx.PixelScale();
   if (!(scale > 0)) return;
   const Material* m = material_.get();
-  const Color fill = m ? Times(m->color, effectiveColor()) : effectiveColor();
+  const Color fill = m ? Times(m->color, EffectiveColor()) : EffectiveColor();
   const bool materialOutline = m && m->outlineWidth > 0;
-  const Color outline = Faded(materialOutline ? m->outlineColor : outlineColor_, alpha());
+  const Color outline = Faded(materialOutline ? m->outlineColor : outlineColor_, Alpha());
   const float outlinePx = (materialOutline ? m->outlineWidth : outlineWidth_) * scale;
   const bool shaded = m && kind_ != ShapeKind::Polyline && !fillScreen_ && filled_ &&
                       (m->gradientColor || m->style == MaterialStyle::Lit);
 
   if (fillScreen_) {
-    p.FillRect({0, 0, static_cast<float>(ctx.device.width()), static_cast<float>(ctx.device.height())}, fill);
+    p.FillRect({0, 0, static_cast<float>(ctx.device.Width()), static_cast<float>(ctx.device.Height())}, fill);
     return;
   }
 
@@ -154,9 +154,9 @@ void ShapeRenderer::Draw(const DrawContext& ctx) {
   }
 
   // Circles under an even scale go straight to the painter's circle, which tessellates in pixels.
-  if (kind_ == ShapeKind::Circle && ctx.uniform() && !shaded) {
+  if (kind_ == ShapeKind::Circle && ctx.IsUniform() && !shaded) {
     glm::vec2 c = ctx.Map({0, 0});
-    float r = radius_ * glm::length(ctx.axisX());
+    float r = radius_ * glm::length(ctx.AxisX());
     if (filled_) p.FillCircle(c, r, fill);
     if (outlinePx > 0) p.StrokeCircle(c, r, outlinePx, outline);
     return;
@@ -165,16 +165,17 @@ void ShapeRenderer::Draw(const DrawContext& ctx) {
   std::vector<glm::vec2> px = ToPixels(ctx, LocalOutline(*this, scale));
   if (shaded && px.size() >= 3) {
     // Local up, in pixels (the mapping already turns y downwards).
-    Color from = fill, to = m->gradientColor ? Times(*m->gradientColor, effectiveColor()) : fill;
-    glm::vec2 dir = SafeUnit(ctx.axisY());
+    Color from = fill, to = m->gradientColor ? Times(*m->gradientColor, EffectiveColor()) : fill;
+    glm::vec2 dir = SafeUnit(ctx.AxisY());
     if (m->style == MaterialStyle::Lit) {
       const DirectionalLight* light = DirectionalLight::Main();
       const glm::vec3 world = light ? light->Direction() : glm::vec3(0.0f);
       const LitShade top = ShadeLit(from, world), bottom = ShadeLit(to, world);
       if (glm::length(top.towardsLight) > 0) {
         // The light's side in world x/y, as pixels: through the camera's turn, not the object's.
-        const glm::vec3 local = glm::vec3(transform().worldToLocalMatrix() * glm::vec4(top.towardsLight, 0.0f, 0.0f));
-        dir = SafeUnit(ctx.axisX() * local.x + ctx.axisY() * local.y);
+        const glm::vec3 local =
+            glm::vec3(GetTransform().WorldToLocalMatrix() * glm::vec4(top.towardsLight, 0.0f, 0.0f));
+        dir = SafeUnit(ctx.AxisX() * local.x + ctx.AxisY() * local.y);
         from = top.lit;
         to = bottom.shaded;
       } else {
@@ -198,7 +199,7 @@ uint64_t ShapeRenderer::LookKey() const {
     const auto* b = static_cast<const unsigned char*>(data);
     for (size_t i = 0; i < bytes; ++i) h = (h ^ b[i]) * 1099511628211ull;
   };
-  const Color fill = effectiveColor(), outline = Faded(outlineColor_, alpha());
+  const Color fill = EffectiveColor(), outline = Faded(outlineColor_, Alpha());
   const float numbers[] = {size_.x,  size_.y,  radius_,   cornerRadius_, thickness_, outlineWidth_, fill.r, fill.g,
                            fill.b,   fill.a,   outline.r, outline.g,     outline.b,  outline.a};
   const uint8_t flags[] = {static_cast<uint8_t>(kind_), filled_, closed_, smooth_, fillScreen_};

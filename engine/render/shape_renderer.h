@@ -32,42 +32,42 @@ class ShapeRenderer final : public Renderer {
 
   std::string TypeName() const override { return "ShapeRenderer"; }
 
-  ShapeKind kind() const { return kind_; }
+  ShapeKind Kind() const { return kind_; }
   void SetKind(ShapeKind kind) { kind_ = kind; }
   /// Width and height of rect and roundedRect, local units.
-  glm::vec2 size() const { return size_; }
+  glm::vec2 Size() const { return size_; }
   void SetSize(glm::vec2 size) { size_ = size; }
   /// Circle radius, local units.
-  float radius() const { return radius_; }
+  float Radius() const { return radius_; }
   void SetRadius(float r) { radius_ = r; }
-  float cornerRadius() const { return cornerRadius_; }
+  float CornerRadius() const { return cornerRadius_; }
   void SetCornerRadius(float r) { cornerRadius_ = r; }
   /// Outline of a polygon or the path of a polyline, local units.
-  const std::vector<glm::vec2>& points() const { return points_; }
+  const std::vector<glm::vec2>& Points() const { return points_; }
   void SetPoints(std::vector<glm::vec2> points) { points_ = std::move(points); }
   /// Line width of a polyline, local units.
-  float thickness() const { return thickness_; }
+  float Thickness() const { return thickness_; }
   void SetThickness(float t) { thickness_ = t; }
   /// False draws only the outline of closed shapes.
-  bool filled() const { return filled_; }
+  bool IsFilled() const { return filled_; }
   void SetFilled(bool on) { filled_ = on; }
   /// A polyline that joins its last point to its first.
-  bool closed() const { return closed_; }
+  bool IsClosed() const { return closed_; }
   void SetClosed(bool on) { closed_ = on; }
   /// A polyline drawn as a smooth curve through its points (Catmull-Rom).
-  bool smooth() const { return smooth_; }
+  bool IsSmooth() const { return smooth_; }
   void SetSmooth(bool on) { smooth_ = on; }
-  Color outlineColor() const { return outlineColor_; }
-  float outlineWidth() const { return outlineWidth_; }
+  Color OutlineColor() const { return outlineColor_; }
+  float OutlineWidth() const { return outlineWidth_; }
   void SetOutline(Color color, float width) {
     outlineColor_ = color;
     outlineWidth_ = width;
   }
   /// The look shared by name (MaterialLibrary); null = the renderer's own colour and outline.
-  const std::shared_ptr<const Material>& material() const { return material_; }
+  const std::shared_ptr<const Material>& GetMaterial() const { return material_; }
   void SetMaterial(std::shared_ptr<const Material> material) { material_ = std::move(material); }
   /// Covers the whole screen in color, whatever the kind, size and transform (fade overlays).
-  bool fillScreen() const { return fillScreen_; }
+  bool FillsScreen() const { return fillScreen_; }
   void SetFillScreen(bool on) { fillScreen_ = on; }
 
   void Draw(const DrawContext& ctx) override;

@@ -37,7 +37,7 @@ void SpriteRenderer::Prepare() {
 void SpriteRenderer::LoadAddress() {
   auto token = std::make_shared<int>(0);
   loadToken_ = token;
-  Ref<SpriteRenderer> self = ref<SpriteRenderer>();
+  Ref<SpriteRenderer> self = GetRef<SpriteRenderer>();
   const std::string address = address_;
   handle_.Release();
   handle_ = AddressedContent::LoadAssetAsync<Image>(address);
@@ -48,7 +48,7 @@ void SpriteRenderer::LoadAddress() {
       me->image_ = std::move(image);
       me->loadedAddress_ = address;
     } else {
-      Log::Error("SpriteRenderer on '" + me->gameObject().name() + "': sprite address '" + address +
+      Log::Error("SpriteRenderer on '" + me->GetGameObject().Name() + "': sprite address '" + address +
                  "': " + done.OperationException());
     }
   });
@@ -63,15 +63,15 @@ void SpriteRenderer::Draw(const DrawContext& ctx) {
   if (!image_) return;
   std::shared_ptr<Texture> tex = ctx.device.TextureOf(image_);
   if (!tex) return;
-  glm::vec2 texSize = region_ ? glm::vec2(region_->w, region_->h) : glm::vec2(tex->width(), tex->height());
+  glm::vec2 texSize = region_ ? glm::vec2(region_->w, region_->h) : glm::vec2(tex->Width(), tex->Height());
   glm::vec2 size = size_;
   if (size.x <= 0 || size.y <= 0) size = texSize / std::max(pixelsPerUnit_, 1e-3f);
-  float w = size.x * glm::length(ctx.axisX());
-  float h = size.y * glm::length(ctx.axisY());
+  float w = size.x * glm::length(ctx.AxisX());
+  float h = size.y * glm::length(ctx.AxisY());
   glm::vec2 c = ctx.Map({0, 0});
   // A mirrored frame is the unmirrored picture turned by the x axis' angle and flipped top to bottom.
-  bool flipY = flipY_ != ctx.mirrored();
-  ctx.painter.DrawTexture(*tex, region_, {c.x - w * 0.5f, c.y - h * 0.5f, w, h}, ctx.angle(), effectiveColor(), flipX_,
+  bool flipY = flipY_ != ctx.IsMirrored();
+  ctx.painter.DrawTexture(*tex, region_, {c.x - w * 0.5f, c.y - h * 0.5f, w, h}, ctx.Angle(), EffectiveColor(), flipX_,
                           flipY);
 }
 

@@ -23,26 +23,26 @@ class SpriteRenderer final : public Renderer {
   std::string TypeName() const override { return "SpriteRenderer"; }
 
   /// Resource name of the texture ("" draws nothing).
-  const std::string& sprite() const { return sprite_; }
+  const std::string& GetSprite() const { return sprite_; }
   /// Sets the resource name; decodes it now when enabled (cached by name), else on enable.
   void SetSprite(std::string name);
   /// Content address of the picture ("" = none); used when no resource name is set.
-  const std::string& spriteAddress() const { return address_; }
+  const std::string& SpriteAddress() const { return address_; }
   /// Starts loading the address when enabled (else on enable); the old picture draws meanwhile.
   void SetSpriteAddress(std::string address);
   /// True once the picture to draw is in memory.
   bool IsLoaded() const { return image_ != nullptr; }
   /// Size in local units; zero means the picture's pixel size over pixelsPerUnit.
-  glm::vec2 size() const { return size_; }
+  glm::vec2 Size() const { return size_; }
   void SetSize(glm::vec2 size) { size_ = size; }
-  float pixelsPerUnit() const { return pixelsPerUnit_; }
+  float PixelsPerUnit() const { return pixelsPerUnit_; }
   void SetPixelsPerUnit(float ppu) { pixelsPerUnit_ = ppu; }
-  bool flipX() const { return flipX_; }
+  bool FlipX() const { return flipX_; }
   void SetFlipX(bool on) { flipX_ = on; }
-  bool flipY() const { return flipY_; }
+  bool FlipY() const { return flipY_; }
   void SetFlipY(bool on) { flipY_ = on; }
   /// The part of the texture to draw, in texture pixels (all of it when empty).
-  std::optional<RectF> region() const { return region_; }
+  std::optional<RectF> Region() const { return region_; }
   void SetRegion(std::optional<RectF> region) { region_ = region; }
 
   void Draw(const DrawContext& ctx) override;

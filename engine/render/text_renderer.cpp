@@ -10,11 +10,11 @@ namespace engine {
 
 void TextRenderer::Draw(const DrawContext& ctx) {
   if (text_.empty()) return;
-  float px = fontSize_ * glm::length(ctx.axisY());
+  float px = fontSize_ * glm::length(ctx.AxisY());
   if (px > kMaxTextPixelSize) {
     // A camera or scale can still blow a valid size up past what text can be drawn at.
     if (!reportedTooLarge_)
-      Log::Error("TextRenderer on '" + Clipped(gameObject().name()) + "': field 'fontSize' " +
+      Log::Error("TextRenderer on '" + Clipped(GetGameObject().Name()) + "': field 'fontSize' " +
                  std::to_string(fontSize_) + " comes to " + std::to_string(px) + " pixels on screen, more than the " +
                  std::to_string(static_cast<int>(kMaxTextPixelSize)) + " text can be drawn at; not drawn");
     reportedTooLarge_ = true;
@@ -25,7 +25,7 @@ void TextRenderer::Draw(const DrawContext& ctx) {
     layout_ = ctx.painter.LayoutText(text_, Font{font_, px});
     layoutPx_ = px;
   }
-  ctx.painter.DrawText(layout_, ctx.Map({0, 0}), effectiveColor(), alignment_, ctx.angle());
+  ctx.painter.DrawText(layout_, ctx.Map({0, 0}), EffectiveColor(), alignment_, ctx.Angle());
 }
 
 void TextRenderer::ReadFields(FieldReader& reader) {

@@ -21,20 +21,20 @@ class TextRenderer final : public Renderer {
 
   std::string TypeName() const override { return "TextRenderer"; }
 
-  const std::string& text() const { return text_; }
+  const std::string& GetText() const { return text_; }
   void SetText(std::string text) {
     text_ = std::move(text);
     layout_ = {};
   }
   /// Font name (see Font).
-  const std::string& font() const { return font_; }
+  const std::string& GetFont() const { return font_; }
   void SetFont(std::string name) {
     font_ = std::move(name);
     layout_ = {};
   }
-  float fontSize() const { return fontSize_; }
+  float FontSize() const { return fontSize_; }
   void SetFontSize(float size) { fontSize_ = size; }
-  TextAnchor alignment() const { return alignment_; }
+  TextAnchor Alignment() const { return alignment_; }
   void SetAlignment(TextAnchor a) { alignment_ = a; }
 
   void Draw(const DrawContext& ctx) override;

@@ -6,7 +6,7 @@
 namespace engine {
 
 /// A texture of one RenderDevice, handed out by RenderDevice::LoadTexture and shared through
-/// std::shared_ptr. It turns invalid (valid() false, nothing drawn) when its device is destroyed.
+/// std::shared_ptr. It turns invalid (IsValid() false, nothing drawn) when its device is destroyed.
 /// Main thread only.
 class Texture {
  public:
@@ -17,13 +17,13 @@ class Texture {
   Texture& operator=(const Texture&) = delete;
 
   /// Size in pixels.
-  int width() const { return width_; }
-  int height() const { return height_; }
+  int Width() const { return width_; }
+  int Height() const { return height_; }
   /// The resource name it was loaded by.
-  const std::string& name() const { return name_; }
-  bool valid() const { return native_ != nullptr; }
+  const std::string& Name() const { return name_; }
+  bool IsValid() const { return native_ != nullptr; }
   /// The device's native handle (an SDL_Texture*), for engine back-ends only.
-  void* native() const { return native_; }
+  void* Native() const { return native_; }
   /// Render device only: called when the device releases the native texture.
   void Invalidate() { native_ = nullptr; }
 

@@ -10,7 +10,7 @@ namespace engine {
 
 Texture2D::Texture2D(int width, int height, TextureFormat format)
     : width_(std::max(1, width)), height_(std::max(1, height)), format_(format) {
-  Color32 blank{0, 0, 0, static_cast<uint8_t>(hasAlpha() ? 0 : 255)};
+  Color32 blank{0, 0, 0, static_cast<uint8_t>(HasAlpha() ? 0 : 255)};
   pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_), blank);
 }
 
@@ -21,13 +21,13 @@ Color32 Texture2D::GetPixel(int x, int y) const {
 
 void Texture2D::SetPixel(int x, int y, Color32 color) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-  if (!hasAlpha()) color.a = 255;
+  if (!HasAlpha()) color.a = 255;
   pixels_[static_cast<size_t>(y) * width_ + x] = color;
 }
 
 void Texture2D::SetPixels32(std::vector<Color32> pixels) {
   if (pixels.size() != pixels_.size()) throw ArgumentError("SetPixels32 needs width * height pixels", "pixels");
-  if (!hasAlpha())
+  if (!HasAlpha())
     for (auto& p : pixels) p.a = 255;
   pixels_ = std::move(pixels);
 }

@@ -23,10 +23,10 @@ class Texture2D {
   /// A transparent black image; sizes below 1 become 1.
   Texture2D(int width, int height, TextureFormat format = TextureFormat::RGBA32);
 
-  int width() const { return width_; }
-  int height() const { return height_; }
-  TextureFormat format() const { return format_; }
-  bool hasAlpha() const { return format_ != TextureFormat::RGB24; }
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  TextureFormat Format() const { return format_; }
+  bool HasAlpha() const { return format_ != TextureFormat::RGB24; }
 
   /// The pixel at (x, y); transparent black outside the image.
   Color32 GetPixel(int x, int y) const;
@@ -42,7 +42,7 @@ class Texture2D {
   /// replace; null, with an error logged, when the device cannot make it.
   std::shared_ptr<Texture> Apply(RenderDevice& device, const std::string& name = "Texture2D");
   /// The texture of the last Apply, null before one.
-  const std::shared_ptr<Texture>& applied() const { return applied_; }
+  const std::shared_ptr<Texture>& Applied() const { return applied_; }
 
  private:
   int width_;

@@ -68,16 +68,16 @@ std::vector<glm::vec3> Rope::PathControlPoints() const {
   return out;
 }
 
-int Rope::ParticleCount() const { return state_->count(); }
+int Rope::ParticleCount() const { return state_->Count(); }
 
 std::vector<std::vector<glm::vec3>> Rope::Pieces() const {
   std::vector<std::vector<glm::vec3>> pieces;
   const auto& s = *state_;
   if (s.x.empty()) return pieces;
   pieces.emplace_back();
-  for (int i = 0; i < s.count(); ++i) {
+  for (int i = 0; i < s.Count(); ++i) {
     pieces.back().emplace_back(s.x[i].x, s.x[i].y, 0.0f);
-    if (i < s.segments() && s.broken[i]) pieces.emplace_back();
+    if (i < s.Segments() && s.broken[i]) pieces.emplace_back();
   }
   return pieces;
 }
@@ -100,15 +100,15 @@ void Rope::SetRestLength(float length) {
   settings_.autoLength = false;
 }
 
-RopeAttachment* Rope::startAttachment() const {
-  for (auto* a : gameObject().GetComponents<RopeAttachment>())
-    if (a->enabled() && a->end() == RopeEnd::Start) return a;
+RopeAttachment* Rope::StartAttachment() const {
+  for (auto* a : GetGameObject().GetComponents<RopeAttachment>())
+    if (a->IsEnabled() && a->End() == RopeEnd::Start) return a;
   return nullptr;
 }
 
-RopeAttachment* Rope::endAttachment() const {
-  for (auto* a : gameObject().GetComponents<RopeAttachment>())
-    if (a->enabled() && a->end() == RopeEnd::End) return a;
+RopeAttachment* Rope::EndAttachment() const {
+  for (auto* a : GetGameObject().GetComponents<RopeAttachment>())
+    if (a->IsEnabled() && a->End() == RopeEnd::End) return a;
   return nullptr;
 }
 

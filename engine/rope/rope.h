@@ -39,7 +39,7 @@ class Rope final : public Component {
   /// relative to the object, used when the ends do not decide it).
   void ReadFields(FieldReader& reader) override;
 
-  const RopeSettings& settings() const { return settings_; }
+  const RopeSettings& Settings() const { return settings_; }
   /// Replaces the settings; ArgumentError naming the first impossible field. A new spacing
   /// lays the rope out again along its current path at the next step.
   void SetSettings(const RopeSettings& settings);
@@ -56,10 +56,10 @@ class Rope final : public Component {
   /// Pieces of the rope: one before a tear, more after. Each is a run of particle positions.
   std::vector<std::vector<glm::vec3>> Pieces() const;
 
-  bool tearingEnabled() const { return settings_.tearingEnabled; }
+  bool IsTearingEnabled() const { return settings_.tearingEnabled; }
   void SetTearingEnabled(bool enabled) { settings_.tearingEnabled = enabled; }
   /// Larger is harder to tear. ArgumentError ("multiplier") unless finite and >= 0.
-  float tearResistanceMultiplier() const { return settings_.tearResistanceMultiplier; }
+  float TearResistanceMultiplier() const { return settings_.tearResistanceMultiplier; }
   void SetTearResistanceMultiplier(float multiplier);
   /// Tension at which the rope breaks: tearResistance × multiplier, in force units
   /// (mass·units/s²), compared with MaxTension() at the end of every fixed step. It then breaks
@@ -76,17 +76,17 @@ class Rope final : public Component {
 
   /// Rest length follows the ends' distance (see RopeSettings::autoLength); a torn rope keeps
   /// its length.
-  bool autoLength() const { return settings_.autoLength; }
+  bool HasAutoLength() const { return settings_.autoLength; }
   void SetAutoLength(bool on) { settings_.autoLength = on; }
   /// Sets the rest length by hand and turns auto length off. ArgumentError ("length") unless > 0.
   void SetRestLength(float length);
 
   /// The attachments of this rope's object for its first and its last particle (null when none).
-  RopeAttachment* startAttachment() const;
-  RopeAttachment* endAttachment() const;
+  RopeAttachment* StartAttachment() const;
+  RopeAttachment* EndAttachment() const;
 
   /// Internal to the rope module.
-  detail::RopeState& state() const { return *state_; }
+  detail::RopeState& State() const { return *state_; }
 
  protected:
   void OnEnable() override;

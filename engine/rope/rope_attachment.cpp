@@ -17,11 +17,11 @@ void RopeAttachment::ReadFields(FieldReader& reader) {
     end_ = RopeEnd::End;
   else
     reader.Fail("end", "expected \"start\" or \"end\", got \"" + end + "\"");
-  if (GameObject* target = reader.Object("target")) SetTarget(&target->transform());
+  if (GameObject* target = reader.Object("target")) SetTarget(&target->GetTransform());
 }
 
 void RopeAttachment::SetTarget(Transform* target) {
-  target_ = target ? target->ref<Transform>() : Ref<Transform>();
+  target_ = target ? target->GetRef<Transform>() : Ref<Transform>();
   hasTarget_ = target != nullptr;
   hasLastGood_ = false;
   reportedBad_ = false;
@@ -30,13 +30,13 @@ void RopeAttachment::SetTarget(Transform* target) {
 std::optional<glm::vec2> RopeAttachment::ResolveTarget() {
   if (!hasTarget_) return std::nullopt;
   if (Transform* t = target_.Get()) {
-    glm::vec3 p = t->position();
+    glm::vec3 p = t->Position();
     if (std::isfinite(p.x) && std::isfinite(p.y)) {
       lastGood_ = {p.x, p.y};
       hasLastGood_ = true;
     } else if (!reportedBad_) {
       reportedBad_ = true;
-      Log::Error("RopeAttachment on '" + gameObject().name() + "': the target '" + t->gameObject().name() +
+      Log::Error("RopeAttachment on '" + GetGameObject().Name() + "': the target '" + t->GetGameObject().Name() +
                  "' has no finite position; the rope end stays where it was");
     }
   }

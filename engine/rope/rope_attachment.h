@@ -24,10 +24,10 @@ class RopeAttachment final : public Component {
   /// Fields: end ("start" or "end"), target (object path; optional).
   void ReadFields(FieldReader& reader) override;
 
-  RopeEnd end() const { return end_; }
+  RopeEnd End() const { return end_; }
   void SetEnd(RopeEnd end) { end_ = end; }
   /// The transform followed; null when none was set or it was destroyed.
-  Transform* target() const { return target_.Get(); }
+  Transform* Target() const { return target_.Get(); }
   /// Follows target from the next fixed step on; null lets the end go free.
   void SetTarget(Transform* target);
 

@@ -16,13 +16,13 @@ void RopeCollider::ReadFields(FieldReader& reader) {
   }
 }
 
-Collider* RopeCollider::collider() const {
+Collider* RopeCollider::GetCollider() const {
   if (explicit_) return collider_.Get();
-  return gameObject().GetComponent<Collider>();
+  return GetGameObject().GetComponent<Collider>();
 }
 
 void RopeCollider::SetCollider(Collider* collider) {
-  collider_ = collider ? collider->ref<Collider>() : Ref<Collider>();
+  collider_ = collider ? collider->GetRef<Collider>() : Ref<Collider>();
   explicit_ = collider != nullptr;
 }
 

@@ -22,7 +22,7 @@ class RopeCollider final : public Component {
   void ReadFields(FieldReader& reader) override;
 
   /// The collider ropes touch; null when none.
-  Collider* collider() const;
+  Collider* GetCollider() const;
   void SetCollider(Collider* collider);
 
  protected:

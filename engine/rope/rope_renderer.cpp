@@ -22,10 +22,10 @@ void RopeRenderer::ReadFields(FieldReader& reader) {
   if (outlineWidth_ < 0.0f) reader.Fail("outlineWidth", "must not be negative");
 }
 
-Rope* RopeRenderer::rope() const { return explicit_ ? rope_.Get() : gameObject().GetComponent<Rope>(); }
+Rope* RopeRenderer::GetRope() const { return explicit_ ? rope_.Get() : GetGameObject().GetComponent<Rope>(); }
 
 void RopeRenderer::SetRope(Rope* rope) {
-  rope_ = rope ? rope->ref<Rope>() : Ref<Rope>();
+  rope_ = rope ? rope->GetRef<Rope>() : Ref<Rope>();
   explicit_ = rope != nullptr;
 }
 
@@ -35,16 +35,16 @@ void RopeRenderer::SetOutline(Color color, float width) {
 }
 
 void RopeRenderer::Draw(const DrawContext& ctx) {
-  Rope* r = rope();
+  Rope* r = GetRope();
   if (!r || ctx.screenSpace) return;
   // Particles live in world space; the context maps this object's local frame.
-  const glm::mat4 worldToPixels = ctx.toPixels * transform().worldToLocalMatrix();
+  const glm::mat4 worldToPixels = ctx.toPixels * GetTransform().WorldToLocalMatrix();
   const float ppu = glm::length(glm::vec2(worldToPixels[0]));
   if (!(ppu > 0.0f) || !std::isfinite(ppu)) return;
-  const float widthPx = (width_ > 0.0f ? width_ : r->settings().thickness) * ppu;
+  const float widthPx = (width_ > 0.0f ? width_ : r->Settings().thickness) * ppu;
   const float outlinePx = outlineWidth_ * ppu;
-  const Color fill = effectiveColor();
-  const Color border = outlineColor_.WithAlpha(outlineColor_.a * alpha());
+  const Color fill = EffectiveColor();
+  const Color border = outlineColor_.WithAlpha(outlineColor_.a * Alpha());
   for (const auto& piece : r->Pieces()) {
     std::vector<glm::vec2> world;
     world.reserve(piece.size());

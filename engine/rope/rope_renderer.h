@@ -21,13 +21,13 @@ class RopeRenderer final : public Renderer {
   void ReadFields(FieldReader& reader) override;
 
   /// The rope drawn; the Rope on this object unless set.
-  Rope* rope() const;
+  Rope* GetRope() const;
   void SetRope(Rope* rope);
   /// Stroke width in world units; 0 draws the rope's thickness.
-  float width() const { return width_; }
+  float Width() const { return width_; }
   void SetWidth(float width) { width_ = width; }
-  Color outlineColor() const { return outlineColor_; }
-  float outlineWidth() const { return outlineWidth_; }
+  Color OutlineColor() const { return outlineColor_; }
+  float OutlineWidth() const { return outlineWidth_; }
   /// A border of width world units along both sides and round the ends.
   void SetOutline(Color color, float width);
 

@@ -24,6 +24,6 @@ void RopeWorld::SetIterations(int iterations) {
   detail::RopeSystem::Get().iterations = iterations;
 }
 
-const std::vector<Rope*>& RopeWorld::Ropes() { return detail::RopeSystem::Get().ropes(); }
+const std::vector<Rope*>& RopeWorld::Ropes() { return detail::RopeSystem::Get().Ropes(); }
 
 }  // namespace engine

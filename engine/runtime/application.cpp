@@ -63,7 +63,7 @@ void Application::Fail(std::string_view reason) {
 }
 
 bool Application::HasFailed() { return gFailed; }
-long Application::frameCount() { return gFrames; }
+long Application::FrameCount() { return gFrames; }
 
 int Application::Run(const CommandLine& options, const ApplicationInfo& info) {
   gQuit = false;
@@ -134,7 +134,7 @@ int Application::Run(const CommandLine& options, const ApplicationInfo& info) {
       [&] {
         if (!options.headless) {
           // A guard may hold the close back (unsaved work); it quits later itself.
-          if (!desktop.Poll(device->width(), device->height())) RequestClose();
+          if (!desktop.Poll(device->Width(), device->Height())) RequestClose();
         }
         if (script) script->Feed(gFrames);
       },
@@ -166,9 +166,9 @@ int Application::Run(const CommandLine& options, const ApplicationInfo& info) {
     }
     FrameLoop::Step(dt);
     ++gFrames;
-    if (bootOp && bootOp->isDone()) {
-      if (!bootOp->succeeded()) {
-        Log::Error("The first scene '" + boot + "' could not be loaded: " + bootOp->error());
+    if (bootOp && bootOp->IsDone()) {
+      if (!bootOp->Succeeded()) {
+        Log::Error("The first scene '" + boot + "' could not be loaded: " + bootOp->GetError());
         exitCode = 2;
         break;
       }

@@ -36,7 +36,7 @@ class Application {
   /// True once Fail was called in this run (outside a run: since the last Run or engine reset).
   static bool HasFailed();
   /// Frames run so far by the loop.
-  static long frameCount();
+  static long FrameCount();
 };
 
 }  // namespace engine

@@ -52,6 +52,6 @@ void FrameLoop::Reset() {
   gLastSteps = 0;
 }
 
-int FrameLoop::lastFixedSteps() { return gLastSteps; }
+int FrameLoop::LastFixedSteps() { return gLastSteps; }
 
 }  // namespace engine

@@ -14,7 +14,7 @@ class FrameLoop {
   /// Forgets accumulated fixed-step time (start-up, tests).
   static void Reset();
   /// Fixed steps run in the last Step.
-  static int lastFixedSteps();
+  static int LastFixedSteps();
   static constexpr int kMaxFixedSteps = 5;
 };
 

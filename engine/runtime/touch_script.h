@@ -38,7 +38,7 @@ class TouchScript {
   void Add(long frame, Event e) { events_[frame].push_back(e); }
   /// Feeds this frame's events to Input.
   void Feed(long frame) const;
-  long lastFrame() const { return events_.empty() ? -1 : events_.rbegin()->first; }
+  long LastFrame() const { return events_.empty() ? -1 : events_.rbegin()->first; }
 
  private:
   std::map<long, std::vector<Event>> events_;

@@ -6,16 +6,16 @@ namespace {
 
 Observable<Unit> ComponentStream(FramePhase phase, Component& c) {
   // A weak handle: the gate must never reach a component that is gone.
-  return FrameStreamOf(phase, c.lifetime(), [r = c.ref()] {
+  return FrameStreamOf(phase, c.GetLifetime(), [r = c.GetRef()] {
     Component* p = r.Get();
     return p && p->IsActiveAndEnabled();
   });
 }
 
 Observable<Unit> ObjectStream(FramePhase phase, GameObject& o) {
-  return FrameStreamOf(phase, o.lifetime(), [r = o.ref()] {
+  return FrameStreamOf(phase, o.GetLifetime(), [r = o.GetRef()] {
     GameObject* p = r.Get();
-    return p && !p->IsDestroying() && p->activeInHierarchy();
+    return p && !p->IsDestroying() && p->IsActiveInHierarchy();
   });
 }
 
@@ -28,10 +28,10 @@ Observable<Unit> UpdateAsObservable(GameObject& o) { return ObjectStream(FramePh
 Observable<Unit> LateUpdateAsObservable(GameObject& o) { return ObjectStream(FramePhase::LateUpdate, o); }
 Observable<Unit> FixedUpdateAsObservable(GameObject& o) { return ObjectStream(FramePhase::FixedUpdate, o); }
 
-Observable<Unit> OnDestroyAsObservable(const Component& c) { return OnEndAsObservable(c.lifetime()); }
-Observable<Unit> OnDestroyAsObservable(const GameObject& o) { return OnEndAsObservable(o.lifetime()); }
+Observable<Unit> OnDestroyAsObservable(const Component& c) { return OnEndAsObservable(c.GetLifetime()); }
+Observable<Unit> OnDestroyAsObservable(const GameObject& o) { return OnEndAsObservable(o.GetLifetime()); }
 
-const Disposable& Disposable::AddTo(const Component& component) const { return AddTo(component.lifetime()); }
-const Disposable& Disposable::AddTo(const GameObject& object) const { return AddTo(object.lifetime()); }
+const Disposable& Disposable::AddTo(const Component& component) const { return AddTo(component.GetLifetime()); }
+const Disposable& Disposable::AddTo(const GameObject& object) const { return AddTo(object.GetLifetime()); }
 
 }  // namespace engine::rx

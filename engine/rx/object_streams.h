@@ -31,12 +31,12 @@ Observable<Unit> OnDestroyAsObservable(const GameObject& object);
 /// EveryValueChanged bound to the component's life (watched whether or not it is enabled).
 template <class F>
 auto EveryValueChanged(const Component& component, F getter) {
-  return EveryValueChanged(component.lifetime(), std::move(getter));
+  return EveryValueChanged(component.GetLifetime(), std::move(getter));
 }
 /// EveryValueChanged bound to the object's life.
 template <class F>
 auto EveryValueChanged(const GameObject& object, F getter) {
-  return EveryValueChanged(object.lifetime(), std::move(getter));
+  return EveryValueChanged(object.GetLifetime(), std::move(getter));
 }
 
 }  // namespace engine::rx

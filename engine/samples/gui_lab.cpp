@@ -44,8 +44,8 @@ void GuiLabPanel::Draw() {
   ImGui::SetNextWindowPos(ImVec2(540, 40), ImGuiCond_FirstUseEver);
   ImGui::SetNextWindowSize(ImVec2(360, 220), ImGuiCond_FirstUseEver);
   if (ImGui::Begin("Touches")) {
-    ImGui::Text("%d touch(es) this frame", Input::touchCount());
-    for (const Touch& t : Input::touches())
+    ImGui::Text("%d touch(es) this frame", Input::TouchCount());
+    for (const Touch& t : Input::Touches())
       ImGui::BulletText("finger %d at (%.0f, %.0f)%s", t.fingerId, t.position.x, t.position.y,
                         t.owner == TouchLayer::Gui ? " - GUI" : "");
     ImGui::Separator();

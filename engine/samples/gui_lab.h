@@ -19,11 +19,11 @@ class GuiLabPanel final : public Component {
   void ReadFields(FieldReader& reader) override;
 
   /// Presses of the "Press me" button so far.
-  int clicks() const { return clicks_; }
+  int Clicks() const { return clicks_; }
   /// The "Rope length" slider, 0..20.
-  float ropeLength() const { return ropeLength_; }
+  float RopeLength() const { return ropeLength_; }
   /// The "Tearing" check box.
-  bool tearing() const { return tearing_; }
+  bool IsTearing() const { return tearing_; }
 
  protected:
   void OnEnable() override;

@@ -57,9 +57,9 @@ class RopeLabController final : public Component {
   std::string TypeName() const override { return "RopeLabController"; }
 
   void Setup(Camera* camera, Transform* muzzle, TextRenderer* status) {
-    camera_ = camera->ref<Camera>();
-    muzzle_ = muzzle->ref<Transform>();
-    status_ = status->ref<TextRenderer>();
+    camera_ = camera->GetRef<Camera>();
+    muzzle_ = muzzle->GetRef<Transform>();
+    status_ = status->GetRef<TextRenderer>();
     AddButton("Tearing: off", [this] { SetTearing(!tearing_); });
     AddButton("Fire cube", [this] { Fire(); });
     AddButton("Iron ball", [this] { DropBall(); });
@@ -84,13 +84,13 @@ class RopeLabController final : public Component {
   };
 
   void AddButton(const std::string& label, std::function<void()> action) {
-    GameObject* bg = Shape("Button", ShapeKind::RoundedRect, Color::Rgb(255, 255, 255, 230), 100, &transform());
+    GameObject* bg = Shape("Button", ShapeKind::RoundedRect, Color::Rgb(255, 255, 255, 230), 100, &GetTransform());
     auto* s = bg->GetComponent<ShapeRenderer>();
     s->SetScreenSpace(true);
     s->SetSize({190, 56});
     s->SetCornerRadius(18);
     s->SetOutline(Color::Rgb(52, 73, 94), 3);
-    GameObject* text = GameObject::Create("Label", &bg->transform());
+    GameObject* text = GameObject::Create("Label", &bg->GetTransform());
     auto* t = text->AddComponent<TextRenderer>();
     t->SetScreenSpace(true);
     t->SetText(label);
@@ -98,7 +98,7 @@ class RopeLabController final : public Component {
     t->SetFontSize(22);
     t->SetColor(Color::Rgb(52, 73, 94));
     t->SetSortingOrder(101);
-    buttons_.push_back({bg->ref(), t->ref<TextRenderer>(), {}, std::move(action)});
+    buttons_.push_back({bg->GetRef(), t->GetRef<TextRenderer>(), {}, std::move(action)});
   }
 
   void LayoutButtons() {
@@ -107,7 +107,7 @@ class RopeLabController final : public Component {
     float x = 24, y = 20;
     for (auto& b : buttons_) {
       b.rect = {x, y, w, h};
-      if (GameObject* go = b.object.Get()) go->transform().SetLocalPosition({x + w / 2, y + h / 2, 0});
+      if (GameObject* go = b.object.Get()) go->GetTransform().SetLocalPosition({x + w / 2, y + h / 2, 0});
       x += w + gap;
     }
   }
@@ -116,7 +116,7 @@ class RopeLabController final : public Component {
     LayoutButtons();
     WalkWalkers();
     DropLostProps();
-    for (const Touch& t : Input::unclaimedTouches()) {
+    for (const Touch& t : Input::UnclaimedTouches()) {
       if (t.phase == TouchPhase::Began && finger_ < 0) {
         if (PressButton(t.position)) continue;
         if (Collider* pin = PinAt(t.position)) {
@@ -156,33 +156,33 @@ class RopeLabController final : public Component {
   Collider* PinAt(glm::vec2 px) const {
     Camera* cam = camera_.Get();
     if (!cam) return nullptr;
-    glm::vec3 origin = cam->transform().position();
+    glm::vec3 origin = cam->GetTransform().Position();
     glm::vec3 through = cam->ScreenToWorldPoint({px.x, px.y, kCameraDepth});
     auto hit = PhysicsWorld::Raycast(origin, through - origin, 100.0f);
-    if (!hit || !hit->collider->gameObject().CompareTag("Pin")) return nullptr;
+    if (!hit || !hit->collider->GetGameObject().CompareTag("Pin")) return nullptr;
     return hit->collider;
   }
 
   void BeginRope(Collider* pin, glm::vec2 at) {
-    GameObject* go = GameObject::Create("Rope", &transform());
+    GameObject* go = GameObject::Create("Rope", &GetTransform());
     Rope* rope = go->AddComponent<Rope>();
-    GameObject* handle = GameObject::Create("Handle", &go->transform());
-    handle->transform().SetPosition({pin->transform().position().x, pin->transform().position().y, 0});
+    GameObject* handle = GameObject::Create("Handle", &go->GetTransform());
+    handle->GetTransform().SetPosition({pin->GetTransform().Position().x, pin->GetTransform().Position().y, 0});
     auto* start = go->AddComponent<RopeAttachment>();
     start->SetEnd(RopeEnd::Start);
-    start->SetTarget(&pin->transform());
+    start->SetTarget(&pin->GetTransform());
     auto* end = go->AddComponent<RopeAttachment>();
     end->SetEnd(RopeEnd::End);
-    end->SetTarget(&handle->transform());
+    end->SetTarget(&handle->GetTransform());
     auto* draw = go->AddComponent<RopeRenderer>();
     draw->SetColor(kRopeColours[colour_++ % std::size(kRopeColours)]);
     draw->SetOutline(Color::Rgb(44, 62, 80), 0.025f);
     draw->SetSortingOrder(5);
     rope->SetTearingEnabled(tearing_);
     rope->SetTearResistanceMultiplier(kTearMultiplier);
-    dragging_ = rope->ref<Rope>();
-    dragHandle_ = handle->transform().ref<Transform>();
-    dragPin_ = pin->transform().ref<Transform>();
+    dragging_ = rope->GetRef<Rope>();
+    dragHandle_ = handle->GetTransform().GetRef<Transform>();
+    dragPin_ = pin->GetTransform().GetRef<Transform>();
     DragTo(at);
   }
 
@@ -191,18 +191,18 @@ class RopeLabController final : public Component {
     Transform* pin = dragPin_.Get();
     if (!handle || !pin) return;
     // Beyond reach the end stays at the last point it could reach.
-    if (glm::distance(w, glm::vec2(pin->position())) <= kMaxRopeLength) handle->SetPosition({w, 0});
+    if (glm::distance(w, glm::vec2(pin->Position())) <= kMaxRopeLength) handle->SetPosition({w, 0});
   }
 
   void Release(Collider* pin) {
     Rope* rope = dragging_.Get();
     Transform* start = dragPin_.Get();
-    if (rope && start && pin && &pin->transform() != start &&
-        glm::distance(glm::vec2(pin->transform().position()), glm::vec2(start->position())) <= kMaxRopeLength) {
-      if (Transform* handle = dragHandle_.Get()) handle->SetPosition({glm::vec2(pin->transform().position()), 0});
+    if (rope && start && pin && &pin->GetTransform() != start &&
+        glm::distance(glm::vec2(pin->GetTransform().Position()), glm::vec2(start->Position())) <= kMaxRopeLength) {
+      if (Transform* handle = dragHandle_.Get()) handle->SetPosition({glm::vec2(pin->GetTransform().Position()), 0});
     } else if (rope) {
       // Let go in the air: the free end drops and the rope hangs from its pin.
-      if (RopeAttachment* end = rope->endAttachment()) end->SetTarget(nullptr);
+      if (RopeAttachment* end = rope->EndAttachment()) end->SetTarget(nullptr);
       rope->SetAutoLength(false);
     }
     dragging_ = {};
@@ -212,7 +212,7 @@ class RopeLabController final : public Component {
 
   void SetTearing(bool on) {
     tearing_ = on;
-    for (Rope* r : gameObject().GetComponentsInChildren<Rope>()) {
+    for (Rope* r : GetGameObject().GetComponentsInChildren<Rope>()) {
       r->SetTearingEnabled(on);
       r->SetTearResistanceMultiplier(kTearMultiplier);
     }
@@ -220,17 +220,17 @@ class RopeLabController final : public Component {
   }
 
   GameObject* Prop(const std::string& name, glm::vec2 at) {
-    GameObject* go = GameObject::Create(name, &transform());
-    go->transform().SetPosition({at, 0});
+    GameObject* go = GameObject::Create(name, &GetTransform());
+    go->GetTransform().SetPosition({at, 0});
     go->AddComponent<RopeCollider>();
-    props_.push_back(go->ref());
+    props_.push_back(go->GetRef());
     return go;
   }
 
   void Fire() {
     Transform* muzzle = muzzle_.Get();
     if (!muzzle) return;
-    GameObject* cube = Prop("Cube", glm::vec2(muzzle->position()) + glm::vec2(0.5f, 0));
+    GameObject* cube = Prop("Cube", glm::vec2(muzzle->Position()) + glm::vec2(0.5f, 0));
     auto* shape = cube->AddComponent<ShapeRenderer>();
     shape->SetKind(ShapeKind::Rect);
     shape->SetSize({0.35f, 0.35f});
@@ -247,7 +247,7 @@ class RopeLabController final : public Component {
   void DropBall() {
     // Above the newest rope's middle, or the scene's middle.
     glm::vec2 at(0.0f, 4.4f);
-    auto ropes = gameObject().GetComponentsInChildren<Rope>();
+    auto ropes = GetGameObject().GetComponentsInChildren<Rope>();
     if (!ropes.empty()) {
       auto pts = ropes.back()->PathControlPoints();
       if (!pts.empty()) at.x = pts[pts.size() / 2].x;
@@ -267,7 +267,7 @@ class RopeLabController final : public Component {
     // From above the pin the newest rope starts at, walking towards its other end.
     glm::vec2 at(-6.0f, 3.6f);
     float direction = 1.0f;
-    auto ropes = gameObject().GetComponentsInChildren<Rope>();
+    auto ropes = GetGameObject().GetComponentsInChildren<Rope>();
     if (!ropes.empty()) {
       auto pts = ropes.back()->PathControlPoints();
       if (pts.size() >= 2) {
@@ -288,7 +288,7 @@ class RopeLabController final : public Component {
     Body* body = walker->AddComponent<Body>();
     body->SetMass(0.5f);
     body->SetFixedRotation(true);
-    walkers_.push_back({body->ref<Body>()});
+    walkers_.push_back({body->GetRef<Body>()});
     walkDirection_.push_back(direction);
   }
 
@@ -298,7 +298,7 @@ class RopeLabController final : public Component {
     for (size_t i = 0; i < walkers_.size(); ++i) {
       Body* b = walkers_[i].body.Get();
       if (!b) continue;
-      glm::vec3 n = b->position() + glm::vec3(step * walkDirection_[i], 0, 0);
+      glm::vec3 n = b->Position() + glm::vec3(step * walkDirection_[i], 0, 0);
       b->SetPosition(n);
       b->MovePosition(n);
     }
@@ -307,14 +307,14 @@ class RopeLabController final : public Component {
   void DropLostProps() {
     for (auto& p : props_)
       if (GameObject* go = p.Get(); go && !go->IsDestroying()) {
-        glm::vec3 at = go->transform().position();
+        glm::vec3 at = go->GetTransform().Position();
         if (at.y < -12.0f || std::abs(at.x) > 20.0f) Destroy(go);
       }
     std::erase_if(props_, [](const Ref<GameObject>& r) { return !r; });
   }
 
   void Clear() {
-    for (Rope* r : gameObject().GetComponentsInChildren<Rope>()) Destroy(&r->gameObject());
+    for (Rope* r : GetGameObject().GetComponentsInChildren<Rope>()) Destroy(&r->GetGameObject());
     for (auto& p : props_)
       if (GameObject* go = p.Get()) Destroy(go);
     props_.clear();
@@ -330,9 +330,9 @@ class RopeLabController final : public Component {
     TextRenderer* t = status_.Get();
     if (!t) return;
     // Pinned 20 px below the top edge, whatever the window height (screen points are y-up).
-    t->transform().SetPosition({24, static_cast<float>(Screen::height()) - 20, 0});
+    t->GetTransform().SetPosition({24, static_cast<float>(Screen::Height()) - 20, 0});
     int ropes = 0, torn = 0;
-    for (Rope* r : gameObject().GetComponentsInChildren<Rope>()) {
+    for (Rope* r : GetGameObject().GetComponentsInChildren<Rope>()) {
       ++ropes;
       torn += r->IsTorn();
     }
@@ -361,22 +361,22 @@ class RopeLabController final : public Component {
 void Build(Scene&) {
   GameObject* cam = GameObject::Create("Main Camera");
   cam->SetTag("MainCamera");
-  cam->transform().SetPosition({0, 0, -kCameraDepth});
+  cam->GetTransform().SetPosition({0, 0, -kCameraDepth});
   Camera* camera = cam->AddComponent<Camera>();
   camera->SetOrthographicSize(5.0f);
   camera->SetBackgroundGradient(true, Color::Rgb(174, 214, 241), Color::Rgb(250, 229, 211));
 
   GameObject* ground = Shape("Ground", ShapeKind::Rect, Color::Rgb(120, 166, 90), 1);
-  ground->transform().SetPosition({0, -4.75f, 0});
+  ground->GetTransform().SetPosition({0, -4.75f, 0});
   ground->GetComponent<ShapeRenderer>()->SetSize({40, 0.5f});
   ground->AddComponent<BoxCollider>()->SetSize({40, 0.5f});
   ground->AddComponent<RopeCollider>();
 
   GameObject* pins = GameObject::Create("Pins");
   for (glm::vec2 at : kPins) {
-    GameObject* pin = Shape("Pin", ShapeKind::Circle, Color::White(), 10, &pins->transform());
+    GameObject* pin = Shape("Pin", ShapeKind::Circle, Color::White(), 10, &pins->GetTransform());
     pin->SetTag("Pin");
-    pin->transform().SetPosition({at, 0});
+    pin->GetTransform().SetPosition({at, 0});
     auto* s = pin->GetComponent<ShapeRenderer>();
     s->SetRadius(kPinRadius);
     s->SetOutline(Color::Rgb(44, 62, 80), 0.06f);
@@ -385,12 +385,12 @@ void Build(Scene&) {
   }
 
   GameObject* muzzle = Shape("Muzzle", ShapeKind::RoundedRect, Color::Rgb(52, 73, 94), 10);
-  muzzle->transform().SetPosition({-8.2f, 0.8f, 0});
+  muzzle->GetTransform().SetPosition({-8.2f, 0.8f, 0});
   muzzle->GetComponent<ShapeRenderer>()->SetSize({0.9f, 0.45f});
   muzzle->GetComponent<ShapeRenderer>()->SetCornerRadius(0.12f);
 
   GameObject* status = GameObject::Create("Status");
-  status->transform().SetPosition({24, static_cast<float>(Screen::height()) - 20, 0});
+  status->GetTransform().SetPosition({24, static_cast<float>(Screen::Height()) - 20, 0});
   auto* text = status->AddComponent<TextRenderer>();
   text->SetScreenSpace(true);
   text->SetFontSize(22);
@@ -399,7 +399,7 @@ void Build(Scene&) {
   text->SetSortingOrder(100);
 
   GameObject* lab = GameObject::Create("RopeLab");
-  lab->AddComponent<RopeLabController>()->Setup(camera, &muzzle->transform(), text);
+  lab->AddComponent<RopeLabController>()->Setup(camera, &muzzle->GetTransform(), text);
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ class SoundLabController final : public Component {
     click_ = Bind(reader.Ref<AudioSource>("click"));
     music_ = Bind(reader.Ref<AudioSource>("music"));
     chorusClip_ = reader.String("chorusClip");
-    if (GameObject* grid = reader.Object("chorus")) chorus_ = grid->transform().ref<Transform>();
+    if (GameObject* grid = reader.Object("chorus")) chorus_ = grid->GetTransform().GetRef<Transform>();
     status_ = Bind(reader.Ref<TextRenderer>("status"));
     pitchLabel_ = Bind(reader.Ref<TextRenderer>("pitchLabel"));
     loopLabel_ = Bind(reader.Ref<TextRenderer>("loopLabel"));
@@ -73,7 +73,7 @@ class SoundLabController final : public Component {
 
   template <class T>
   static Ref<T> Bind(T* t) {
-    return t ? t->template ref<T>() : Ref<T>();
+    return t ? t->template GetRef<T>() : Ref<T>();
   }
 
   void BuildChorus() {
@@ -82,7 +82,7 @@ class SoundLabController final : public Component {
     for (int i = 0; i < kChorusSize; ++i) {
       GameObject* go = GameObject::Create("Light", grid);
       const int col = i % 20, row = i / 20;
-      go->transform().SetLocalPosition(
+      go->GetTransform().SetLocalPosition(
           {-7.6f + 0.8f * static_cast<float>(col), -0.45f + 0.9f * static_cast<float>(row), 0});
       auto* shape = go->AddComponent<ShapeRenderer>();
       shape->SetKind(ShapeKind::Circle);
@@ -94,15 +94,15 @@ class SoundLabController final : public Component {
       source->SetVolume(kChorusVolume);
       const int semis = kChorusSemitones[static_cast<size_t>(i) % kChorusSemitones.size()];
       source->SetPitch(std::pow(2.0f, static_cast<float>(semis) / 12.0f));
-      lights_.push_back({source->ref<AudioSource>(), shape->ref<ShapeRenderer>()});
+      lights_.push_back({source->GetRef<AudioSource>(), shape->GetRef<ShapeRenderer>()});
     }
     // One load shared by all forty.
     if (chorusClip_.empty()) return;
-    Ref<SoundLabController> self = ref<SoundLabController>();
+    Ref<SoundLabController> self = GetRef<SoundLabController>();
     AudioClip::LoadAsync(chorusClip_).OnCompleted([self](const AssetHandle<AudioClip>& done) {
       SoundLabController* lab = self.Get();
       std::shared_ptr<const AudioClip> clip = done.Result();
-      if (!clip) Log::Error("SoundLab: clip '" + done.address() + "' did not load: " + done.OperationException());
+      if (!clip) Log::Error("SoundLab: clip '" + done.Address() + "' did not load: " + done.OperationException());
       AssetHandle<AudioClip>(done).Release();
       if (!lab || !clip) return;
       for (auto& l : lab->lights_)
@@ -111,7 +111,7 @@ class SoundLabController final : public Component {
   }
 
   void Tick() {
-    for (const Touch& t : Input::unclaimedTouches())
+    for (const Touch& t : Input::UnclaimedTouches())
       if (t.phase == TouchPhase::Began) Press(t.position);
     // The chorus starts one voice a frame, a quick ripple; all forty overlap once it has passed.
     if (chorusNext_ >= 0 && chorusNext_ < static_cast<int>(lights_.size())) {
@@ -124,11 +124,11 @@ class SoundLabController final : public Component {
   void Press(glm::vec2 px) {
     Camera* cam = Camera::Main();
     if (!cam) return;
-    glm::vec3 origin = cam->transform().position();
+    glm::vec3 origin = cam->GetTransform().Position();
     glm::vec3 through = cam->ScreenToWorldPoint({px.x, px.y, kCameraDepth});
     auto hit = PhysicsWorld::Raycast(origin, through - origin, 100.0f);
     if (!hit) return;
-    Act(hit->collider->gameObject().name());
+    Act(hit->collider->GetGameObject().Name());
   }
 
   void Act(const std::string& button) {
@@ -143,7 +143,7 @@ class SoundLabController final : public Component {
       for (auto* r : {&jingle_, &click_, &music_})
         if (AudioSource* s = r->Get()) s->SetPitch(kPitches[static_cast<size_t>(pitchIndex_)]);
     } else if (button == "LoopToggle") {
-      if (AudioSource* s = jingle_.Get()) s->SetLoop(!s->loop());
+      if (AudioSource* s = jingle_.Get()) s->SetLoop(!s->IsLooping());
     } else if (button == "ChorusButton") {
       chorusNext_ = 0;
     } else if (button == "StopAll") {
@@ -163,15 +163,15 @@ class SoundLabController final : public Component {
 
   static void ShowPad(AudioSource* s, Color idle, Color lit) {
     if (!s) return;
-    GameObject& pad = s->gameObject();
+    GameObject& pad = s->GetGameObject();
     if (auto* shape = pad.GetComponent<ShapeRenderer>()) shape->SetColor(s->IsPlaying() ? lit : idle);
-    for (Transform* child : pad.transform().children()) {
-      if (child->gameObject().name() != "Progress") continue;
-      auto* bar = child->gameObject().GetComponent<ShapeRenderer>();
+    for (Transform* child : pad.GetTransform().Children()) {
+      if (child->GetGameObject().Name() != "Progress") continue;
+      auto* bar = child->GetGameObject().GetComponent<ShapeRenderer>();
       if (!bar) continue;
       const float full = 3.8f;
-      const double length = s->clip() ? s->clip()->length() : 0.0;
-      const float t = length > 0 && s->IsPlaying() ? static_cast<float>(s->time() / length) : 0.0f;
+      const double length = s->Clip() ? s->Clip()->Length() : 0.0;
+      const float t = length > 0 && s->IsPlaying() ? static_cast<float>(s->GetTime() / length) : 0.0f;
       bar->SetSize({std::max(0.001f, full * t), 0.16f});
       bar->SetAlpha(t > 0 ? 1.0f : 0.0f);
       child->SetLocalPosition({-full / 2 + full * t / 2, -0.78f, 0});
@@ -196,7 +196,7 @@ class SoundLabController final : public Component {
       t->SetText("pitch x" + Fixed(kPitches[static_cast<size_t>(pitchIndex_)], 2));
     if (TextRenderer* t = loopLabel_.Get()) {
       AudioSource* s = jingle_.Get();
-      t->SetText(std::string("loop: ") + (s && s->loop() ? "on" : "off"));
+      t->SetText(std::string("loop: ") + (s && s->IsLooping() ? "on" : "off"));
     }
     if (TextRenderer* t = status_.Get()) {
       std::string device = AudioDevice::IsOpen() ? AudioDevice::DriverName() : std::string("not open yet");

@@ -53,24 +53,26 @@ class UiLabController final : public Component {
  protected:
   void Start() override {
     if (Button* b = play_.Get())
-      b->onClick().Subscribe([this] { Say("<color=#FF8A3D>Play</color> clicked " + Times(++plays_)); }).AddTo(*this);
+      b->OnClickedAsObservable()
+          .Subscribe([this] { Say("<color=#FF8A3D>Play</color> clicked " + Times(++plays_)); })
+          .AddTo(*this);
     if (Button* b = second_.Get())
-      b->onClick()
+      b->OnClickedAsObservable()
           .Subscribe([this] { Say("<color=#4FA3E0>Second button</color> clicked " + Times(++seconds_n_)); })
           .AddTo(*this);
     if (Toggle* t = toggle_.Get())
-      t->onValueChanged()
+      t->OnValueChangedAsObservable()
           .Subscribe([this](bool on) {
             if (Button* b = second_.Get()) b->SetInteractable(on);
             Say(on ? "Second button <color=#3DBE8B>enabled</color>" : "Second button <color=red>disabled</color>");
           })
           .AddTo(*this);
     if (Slider* s = slider_.Get()) {
-      s->onValueChanged().Subscribe([this](float v) { ShowVolume(v, true); }).AddTo(*this);
-      ShowVolume(s->value(), false);
+      s->OnValueChangedAsObservable().Subscribe([this](float v) { ShowVolume(v, true); }).AddTo(*this);
+      ShowVolume(s->Value(), false);
     }
     if (InputField* f = input_.Get())
-      f->onEndEdit()
+      f->OnEndEditAsObservable()
           .Subscribe([this](const std::string& name) {
             std::string shown;
             for (char c : name) shown += c == '<' ? '(' : c;  // typed text is shown, never read as tags
@@ -78,8 +80,10 @@ class UiLabController final : public Component {
           })
           .AddTo(*this);
     if (EventTrigger* k = knob_.Get()) {
-      k->onDrag().Subscribe([this](const PointerEvent& e) { DragKnob(e.delta.x); }).AddTo(*this);
-      k->onEndDrag().Subscribe([this](const PointerEvent&) { Say("Ball dropped at " + KnobPercent()); }).AddTo(*this);
+      k->OnDragAsObservable().Subscribe([this](const PointerEvent& e) { DragKnob(e.delta.x); }).AddTo(*this);
+      k->OnEndDragAsObservable()
+          .Subscribe([this](const PointerEvent&) { Say("Ball dropped at " + KnobPercent()); })
+          .AddTo(*this);
     }
     BuildStages();
     rx::UpdateAsObservable(*this).Subscribe([this] { Tick(); }).AddTo(*this);
@@ -89,7 +93,7 @@ class UiLabController final : public Component {
   template <class T>
   static Ref<T> Take(FieldReader& r, const char* name) {
     T* t = r.Ref<T>(name);
-    return t ? t->template ref<T>() : Ref<T>();
+    return t ? t->template GetRef<T>() : Ref<T>();
   }
 
   static std::string Times(int n) { return n == 1 ? "once" : std::to_string(n) + " times"; }
@@ -108,22 +112,22 @@ class UiLabController final : public Component {
   // The ball slides along its pad with the finger and stays on it.
   void DragKnob(float screenDx) {
     EventTrigger* k = knob_.Get();
-    auto* rt = k ? k->gameObject().GetComponent<RectTransform>() : nullptr;
-    RectTransform* pad = rt ? rt->parentRect() : nullptr;
-    if (!pad || pad->screenScale().x <= 0) return;
-    const float limit = pad->localRect().width() * 0.5f - rt->sizeDelta().x * 0.5f - 6;
-    glm::vec2 p = rt->anchoredPosition();
-    p.x = std::clamp(p.x + screenDx / pad->screenScale().x, -limit, limit);
+    auto* rt = k ? k->GetGameObject().GetComponent<RectTransform>() : nullptr;
+    RectTransform* pad = rt ? rt->ParentRect() : nullptr;
+    if (!pad || pad->ScreenScale().x <= 0) return;
+    const float limit = pad->LocalRect().Width() * 0.5f - rt->SizeDelta().x * 0.5f - 6;
+    glm::vec2 p = rt->AnchoredPosition();
+    p.x = std::clamp(p.x + screenDx / pad->ScreenScale().x, -limit, limit);
     rt->SetAnchoredPosition(p);
   }
 
   std::string KnobPercent() const {
     EventTrigger* k = knob_.Get();
-    auto* rt = k ? k->gameObject().GetComponent<RectTransform>() : nullptr;
-    RectTransform* pad = rt ? rt->parentRect() : nullptr;
+    auto* rt = k ? k->GetGameObject().GetComponent<RectTransform>() : nullptr;
+    RectTransform* pad = rt ? rt->ParentRect() : nullptr;
     if (!pad) return "?";
-    const float limit = pad->localRect().width() * 0.5f - rt->sizeDelta().x * 0.5f - 6;
-    const int pct = static_cast<int>(std::lround((rt->anchoredPosition().x + limit) / (2 * limit) * 100));
+    const float limit = pad->LocalRect().Width() * 0.5f - rt->SizeDelta().x * 0.5f - 6;
+    const int pct = static_cast<int>(std::lround((rt->AnchoredPosition().x + limit) / (2 * limit) * 100));
     return "<color=#FF8A3D>" + std::to_string(pct) + "%</color>";
   }
 
@@ -131,7 +135,7 @@ class UiLabController final : public Component {
     RectTransform* content = listContent_.Get();
     if (!content) return;
     for (int i = 1; i <= kStages; ++i) {
-      GameObject* row = GameObject::Create("Stage" + std::to_string(i), &content->transform());
+      GameObject* row = GameObject::Create("Stage" + std::to_string(i), &content->GetTransform());
       row->AddComponent<RectTransform>()->SetSizeDelta({0, 58});
       auto* bg = row->AddComponent<UiImage>();
       bg->SetColor(Color::White());
@@ -139,7 +143,7 @@ class UiLabController final : public Component {
       bg->SetOutline(Color::Rgb(220, 230, 242), 2);
       auto* button = row->AddComponent<Button>();
       button->SetColors(Color::White(), Color::Rgb(214, 230, 250), Color::Rgb(200, 205, 214, 160));
-      button->onClick()
+      button->OnClickedAsObservable()
           .Subscribe([this, i] { Say("Stage <color=#FF8A3D>" + std::to_string(i) + "</color> chosen"); })
           .AddTo(*this);
       AddLabel(*row, "Stage " + std::to_string(i), TextAnchor::MiddleLeft, Color::Rgb(52, 64, 90));
@@ -152,7 +156,7 @@ class UiLabController final : public Component {
   }
 
   static void AddLabel(GameObject& row, const std::string& text, TextAnchor align, Color color) {
-    GameObject* go = GameObject::Create("Label", &row.transform());
+    GameObject* go = GameObject::Create("Label", &row.GetTransform());
     auto* rt = go->AddComponent<RectTransform>();
     rt->SetAnchors({0, 0}, {1, 1});
     rt->SetSizeDelta({-40, 0});

@@ -36,7 +36,7 @@ class CancellationToken {
   /// unregisters it.
   rx::Disposable Register(std::function<void()> callback) const;
 
-  const Lifetime& lifetime() const { return lifetime_; }
+  const Lifetime& GetLifetime() const { return lifetime_; }
 
  private:
   Lifetime lifetime_;

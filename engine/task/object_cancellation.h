@@ -9,11 +9,11 @@ namespace engine::task {
 
 /// Cancelled when the component or its object is destroyed. Main thread only.
 inline CancellationToken GetCancellationTokenOnDestroy(const Component& component) {
-  return CancellationToken(component.lifetime());
+  return CancellationToken(component.GetLifetime());
 }
 /// Cancelled when the object is destroyed. Main thread only.
 inline CancellationToken GetCancellationTokenOnDestroy(const GameObject& object) {
-  return CancellationToken(object.lifetime());
+  return CancellationToken(object.GetLifetime());
 }
 
 }  // namespace engine::task

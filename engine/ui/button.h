@@ -16,9 +16,9 @@ class Button final : public Selectable {
  public:
   std::string TypeName() const override { return "Button"; }
 
-  rx::Observable<rx::Unit> onClick() const { return onClick_.AsObservable(); }
-  rx::Observable<PointerEvent> onPointerDown() const { return onDown_.AsObservable(); }
-  rx::Observable<PointerEvent> onPointerUp() const { return onUp_.AsObservable(); }
+  rx::Observable<rx::Unit> OnClickedAsObservable() const { return onClick_.AsObservable(); }
+  rx::Observable<PointerEvent> OnPointerDownAsObservable() const { return onDown_.AsObservable(); }
+  rx::Observable<PointerEvent> OnPointerUpAsObservable() const { return onUp_.AsObservable(); }
 
  protected:
   void OnClicked(const PointerEvent&) override { onClick_.OnNext(rx::Unit{}); }

@@ -27,20 +27,20 @@ void Collect(const ui_detail::NodeCache& n, const RectTransform& rt, const std::
   // The walk only reaches objects whose whole chain is active, so the component's own flag is
   // enough here; a raycast checks again in full before it reports a hit.
   for (Graphic* g : n.graphics)
-    if (g->raycastTarget() && g->enabled()) out.push_back({g->ref<Graphic>(), rt.screenRect(), clip});
+    if (g->IsRaycastTarget() && g->IsEnabled()) out.push_back({g->GetRef<Graphic>(), rt.ScreenRect(), clip});
 }
 
 // Lays out the children and, in the same walk, gathers the raycast targets in drawing order
 // (a nested canvas's go to its own list, since it sorts on its own).
 void LayoutChildren(const RectTransform& parentRect, const std::optional<UiRect>& clip,
                     std::vector<ui_detail::Target>& out) {
-  const UiRect space{{0, 0}, parentRect.localRect().size()};
+  const UiRect space{{0, 0}, parentRect.LocalRect().Size()};
   for (RectTransform* rt : ui_detail::ChildRects(parentRect)) {
-    if (!rt->gameObject().activeSelf()) continue;
+    if (!rt->GetGameObject().IsActiveSelf()) continue;
     const ui_detail::NodeCache& n = ui_detail::Node(*rt);
     // A layout group places its children, and may size itself to them, before it is laid out.
-    if (n.group && n.group->enabled()) n.group->Arrange();
-    rt->Layout(space, parentRect.LocalToScreen({0, 0}), parentRect.screenScale());
+    if (n.group && n.group->IsEnabled()) n.group->Arrange();
+    rt->Layout(space, parentRect.LocalToScreen({0, 0}), parentRect.ScreenScale());
     auto& targets = n.canvas ? ui_detail::UiSystem::TargetsOf(n.canvas) : out;
     Collect(n, *rt, clip, targets);
     LayoutChildren(*rt, ui_detail::ClipOf(n, clip), targets);
@@ -48,30 +48,30 @@ void LayoutChildren(const RectTransform& parentRect, const std::optional<UiRect>
 }
 }  // namespace
 
-Camera* Canvas::worldCamera() const { return worldCamera_.Get(); }
-void Canvas::SetWorldCamera(Camera* camera) { worldCamera_ = camera ? camera->ref<Camera>() : Ref<Camera>(); }
+Camera* Canvas::WorldCamera() const { return worldCamera_.Get(); }
+void Canvas::SetWorldCamera(Camera* camera) { worldCamera_ = camera ? camera->GetRef<Camera>() : Ref<Camera>(); }
 
-Camera* Canvas::eventCamera() const {
+Camera* Canvas::EventCamera() const {
   if (renderMode_ == CanvasRenderMode::ScreenSpaceOverlay) return nullptr;
-  if (Camera* c = worldCamera()) return c;
+  if (Camera* c = WorldCamera()) return c;
   return Camera::Main();
 }
 
-glm::vec2 Canvas::size() const {
-  return glm::vec2(static_cast<float>(Screen::width()), static_cast<float>(Screen::height())) / scaleFactor_;
+glm::vec2 Canvas::Size() const {
+  return glm::vec2(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())) / scaleFactor_;
 }
 
-RectTransform* Canvas::rectTransform() const { return gameObject().GetComponent<RectTransform>(); }
+RectTransform* Canvas::GetRectTransform() const { return GetGameObject().GetComponent<RectTransform>(); }
 
-float Canvas::scaleFactor() const {
-  for (Transform* t = transform().parent(); t; t = t->parent())
-    if (Canvas* c = t->gameObject().GetComponent<Canvas>()) return c->scaleFactor();
+float Canvas::ScaleFactor() const {
+  for (Transform* t = GetTransform().Parent(); t; t = t->Parent())
+    if (Canvas* c = t->GetGameObject().GetComponent<Canvas>()) return c->ScaleFactor();
   return scaleFactor_;
 }
 
 bool Canvas::IsNested() const {
-  for (Transform* t = transform().parent(); t; t = t->parent())
-    if (t->gameObject().GetComponent<Canvas>()) return true;
+  for (Transform* t = GetTransform().Parent(); t; t = t->Parent())
+    if (t->GetGameObject().GetComponent<Canvas>()) return true;
   return false;
 }
 
@@ -95,17 +95,17 @@ std::vector<Canvas*> Canvas::DrawOrder() {
 }
 
 void Canvas::Layout() {
-  RectTransform* root = rectTransform();
+  RectTransform* root = GetRectTransform();
   if (!root) return;
-  const glm::vec2 screen(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
+  const glm::vec2 screen(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height()));
   if (IsNested()) {
     // Laid out as a child of its parent canvas; only its own children are walked here.
-    if (root->parentRect()) LayoutChildren(*root, std::nullopt, ui_detail::UiSystem::TargetsOf(this));
+    if (root->ParentRect()) LayoutChildren(*root, std::nullopt, ui_detail::UiSystem::TargetsOf(this));
     return;
   }
-  const CanvasScaler* scaler = gameObject().GetComponent<CanvasScaler>();
+  const CanvasScaler* scaler = GetGameObject().GetComponent<CanvasScaler>();
   scaleFactor_ = scaler && scaler->IsActiveAndEnabled() ? scaler->ScaleFor(screen) : 1.0f;
-  if (auto* group = gameObject().GetComponent<VerticalLayoutGroup>(); group && group->enabled()) group->Arrange();
+  if (auto* group = GetGameObject().GetComponent<VerticalLayoutGroup>(); group && group->IsEnabled()) group->Arrange();
   root->LayoutAsRoot(screen / scaleFactor_, scaleFactor_);
   auto& targets = ui_detail::UiSystem::TargetsOf(this);
   targets.clear();
@@ -125,7 +125,7 @@ void Canvas::ReadFields(FieldReader& reader) {
                                   {{"screenSpaceOverlay", CanvasRenderMode::ScreenSpaceOverlay},
                                    {"screenSpaceCamera", CanvasRenderMode::ScreenSpaceCamera}});
   sortingOrder_ = reader.Int("sortingOrder", sortingOrder_);
-  if (auto* cam = reader.Ref<Camera>("worldCamera")) worldCamera_ = cam->ref<Camera>();
+  if (auto* cam = reader.Ref<Camera>("worldCamera")) worldCamera_ = cam->GetRef<Camera>();
   planeDistance_ = ui_fields::MinFloat(reader, "planeDistance", planeDistance_, 0.0f);
 }
 

@@ -32,25 +32,25 @@ class Canvas final : public Component {
   /// The sorting order of the engine's full-screen overlay canvas, above every other.
   static constexpr int kTopmostSortingOrder = 32767;
 
-  CanvasRenderMode renderMode() const { return renderMode_; }
+  CanvasRenderMode RenderMode() const { return renderMode_; }
   void SetRenderMode(CanvasRenderMode m) { renderMode_ = m; }
-  int sortingOrder() const { return sortingOrder_; }
+  int SortingOrder() const { return sortingOrder_; }
   void SetSortingOrder(int order) { sortingOrder_ = order; }
   /// The UI camera of a screen-space-camera canvas (null: the main camera).
-  Camera* worldCamera() const;
+  Camera* WorldCamera() const;
   void SetWorldCamera(Camera* camera);
   /// Distance of the canvas plane in front of its camera (world units).
-  float planeDistance() const { return planeDistance_; }
+  float PlaneDistance() const { return planeDistance_; }
   /// The camera its points go through: null for an overlay.
-  Camera* eventCamera() const;
+  Camera* EventCamera() const;
 
   /// Screen points per canvas unit (from the CanvasScaler, 1 without one; a nested canvas uses
   /// its root canvas's).
-  float scaleFactor() const;
+  float ScaleFactor() const;
   /// The canvas size in canvas units (the screen size over the scale factor).
-  glm::vec2 size() const;
+  glm::vec2 Size() const;
   /// The canvas object's RectTransform (null when it has none).
-  RectTransform* rectTransform() const;
+  RectTransform* GetRectTransform() const;
   /// Whether another canvas above this one lays it out (it still draws and sorts on its own).
   bool IsNested() const;
 
@@ -61,7 +61,7 @@ class Canvas final : public Component {
   /// Lays out this canvas's tree.
   void Layout();
 
-  uint64_t enableSequence() const { return enableSequence_; }
+  uint64_t EnableSequence() const { return enableSequence_; }
   void ReadFields(FieldReader& reader) override;
 
  protected:

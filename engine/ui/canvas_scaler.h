@@ -21,15 +21,15 @@ class CanvasScaler final : public Component {
  public:
   std::string TypeName() const override { return "CanvasScaler"; }
 
-  CanvasScaleMode uiScaleMode() const { return mode_; }
+  CanvasScaleMode UiScaleMode() const { return mode_; }
   void SetUiScaleMode(CanvasScaleMode m) { mode_ = m; }
-  glm::vec2 referenceResolution() const { return referenceResolution_; }
+  glm::vec2 ReferenceResolution() const { return referenceResolution_; }
   void SetReferenceResolution(glm::vec2 r) { referenceResolution_ = r; }
   /// 0..1: 0 matches the width, 1 the height.
-  float matchWidthOrHeight() const { return match_; }
+  float MatchWidthOrHeight() const { return match_; }
   void SetMatchWidthOrHeight(float m) { match_ = m; }
   /// The factor of ConstantPixelSize mode.
-  float scaleFactor() const { return scaleFactor_; }
+  float ScaleFactor() const { return scaleFactor_; }
   void SetScaleFactor(float f) { scaleFactor_ = f; }
 
   /// Screen points per canvas unit on a screen of that size (always > 0).

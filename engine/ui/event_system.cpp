@@ -43,16 +43,16 @@ State& S() {
 std::vector<Ref<Component>> HandlersOn(GameObject* go) {
   std::vector<Ref<Component>> out;
   if (!go) return out;
-  for (auto& c : go->components())
-    if (dynamic_cast<PointerHandler*>(c.get()) && c->IsActiveAndEnabled()) out.push_back(c->ref<Component>());
+  for (auto& c : go->Components())
+    if (dynamic_cast<PointerHandler*>(c.get()) && c->IsActiveAndEnabled()) out.push_back(c->GetRef<Component>());
   return out;
 }
 
 template <class Pred>
 GameObject* FirstUpwards(GameObject* from, Pred pred) {
-  for (Transform* t = from ? &from->transform() : nullptr; t; t = t->parent()) {
-    GameObject& go = t->gameObject();
-    for (auto& c : go.components()) {
+  for (Transform* t = from ? &from->GetTransform() : nullptr; t; t = t->Parent()) {
+    GameObject& go = t->GetGameObject();
+    for (auto& c : go.Components()) {
       auto* h = dynamic_cast<PointerHandler*>(c.get());
       if (h && c->IsActiveAndEnabled() && pred(*h)) return &go;
     }
@@ -83,7 +83,7 @@ void SendIf(GameObject* go, bool (PointerHandler::*wants)() const, Fn fn) {
 
 GameObject* TopHit(glm::vec2 p) {
   Graphic* g = ui_detail::UiSystem::RaycastTop(p);
-  return g ? &g->gameObject() : nullptr;
+  return g ? &g->GetGameObject() : nullptr;
 }
 
 PointerEvent MakeEvent(const Touch& t, const Press& p) {
@@ -118,14 +118,14 @@ void DropAllPresses() {
 
 }  // namespace
 
-bool EventSystem::enabled() { return S().enabled; }
+bool EventSystem::IsEnabled() { return S().enabled; }
 
 void EventSystem::SetEnabled(bool on) {
   if (S().enabled && !on) DropAllPresses();
   S().enabled = on;
 }
 
-float EventSystem::dragThreshold() { return S().dragThreshold; }
+float EventSystem::DragThreshold() { return S().dragThreshold; }
 void EventSystem::SetDragThreshold(float points) { S().dragThreshold = std::max(0.0f, points); }
 
 std::vector<Graphic*> EventSystem::RaycastAll(glm::vec2 p) { return ui_detail::UiSystem::RaycastAll(p); }
@@ -143,7 +143,7 @@ void EventSystem::ClaimTouches() {
   Canvas::LayoutAll();
   if (!S().enabled) return;
   // Copied: a claim rebuilds the list being walked.
-  const std::vector<Touch> touches = Input::touches();
+  const std::vector<Touch> touches = Input::Touches();
   for (const Touch& t : touches)
     if (t.phase == TouchPhase::Began && t.owner == TouchLayer::World && TopHit(t.position))
       Input::Claim(t.fingerId, TouchLayer::Canvas);
@@ -155,7 +155,7 @@ void EventSystem::Process() {
   if (!S().enabled) return;
   InputField::ProcessFocused();
   auto& presses = S().presses;
-  for (const Touch& t : Input::touches()) {
+  for (const Touch& t : Input::Touches()) {
     // Only the fingers the UI claimed: the GUI's are its own, the world's went down beside the UI.
     if (t.owner != TouchLayer::Canvas) continue;
     if (t.phase == TouchPhase::Began) {
@@ -166,11 +166,11 @@ void EventSystem::Process() {
       }
       Press p;
       GameObject* hit = TopHit(t.position);
-      p.target = hit ? hit->ref() : Ref<GameObject>();
+      p.target = hit ? hit->GetRef() : Ref<GameObject>();
       GameObject* handler = PressHandlerFor(hit);
-      p.handler = handler ? handler->ref() : Ref<GameObject>();
+      p.handler = handler ? handler->GetRef() : Ref<GameObject>();
       GameObject* drag = FirstUpwards(hit, [](PointerHandler& h) { return h.WantsDrag(); });
-      p.drag = drag ? drag->ref() : Ref<GameObject>();
+      p.drag = drag ? drag->GetRef() : Ref<GameObject>();
       p.pressPosition = t.position;
       presses[t.fingerId] = p;
       PointerEvent e = MakeEvent(t, p);
@@ -199,11 +199,11 @@ void EventSystem::Process() {
       Release(t, done, t.phase == TouchPhase::Canceled);
     }
   }
-  if (float steps = Input::scrollDelta(); steps != 0) {
+  if (float steps = Input::ScrollDelta(); steps != 0) {
     GameObject* target =
-        FirstUpwards(TopHit(Input::scrollPosition()), [](PointerHandler& h) { return h.WantsScroll(); });
+        FirstUpwards(TopHit(Input::ScrollPosition()), [](PointerHandler& h) { return h.WantsScroll(); });
     PointerEvent e;
-    e.position = Input::scrollPosition();
+    e.position = Input::ScrollPosition();
     e.scrollDelta = steps;
     SendIf(target, &PointerHandler::WantsScroll, [&](PointerHandler& h) { h.OnScroll(e); });
   }

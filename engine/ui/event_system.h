@@ -21,10 +21,10 @@ class EventSystem {
  public:
   /// Gates all UI input: while false no finger is claimed, no event is sent and presses in
   /// progress are dropped.
-  static bool enabled();
+  static bool IsEnabled();
   static void SetEnabled(bool on);
   /// Screen points a finger must move before a press becomes a drag (default 10).
-  static float dragThreshold();
+  static float DragThreshold();
   static void SetDragThreshold(float points);
 
   /// Whether a raycast target is under the screen point (game code: is this touch for the UI?).

@@ -17,13 +17,13 @@ class EventTrigger final : public Component, public PointerHandler {
  public:
   std::string TypeName() const override { return "EventTrigger"; }
 
-  rx::Observable<PointerEvent> onPointerDown() const { return down_.AsObservable(); }
-  rx::Observable<PointerEvent> onPointerUp() const { return up_.AsObservable(); }
-  rx::Observable<PointerEvent> onPointerClick() const { return click_.AsObservable(); }
-  rx::Observable<PointerEvent> onBeginDrag() const { return beginDrag_.AsObservable(); }
-  rx::Observable<PointerEvent> onDrag() const { return drag_.AsObservable(); }
-  rx::Observable<PointerEvent> onEndDrag() const { return endDrag_.AsObservable(); }
-  bool handlesDrag() const { return handlesDrag_; }
+  rx::Observable<PointerEvent> OnPointerDownAsObservable() const { return down_.AsObservable(); }
+  rx::Observable<PointerEvent> OnPointerUpAsObservable() const { return up_.AsObservable(); }
+  rx::Observable<PointerEvent> OnPointerClickAsObservable() const { return click_.AsObservable(); }
+  rx::Observable<PointerEvent> OnBeginDragAsObservable() const { return beginDrag_.AsObservable(); }
+  rx::Observable<PointerEvent> OnDragAsObservable() const { return drag_.AsObservable(); }
+  rx::Observable<PointerEvent> OnEndDragAsObservable() const { return endDrag_.AsObservable(); }
+  bool HandlesDrag() const { return handlesDrag_; }
   void SetHandlesDrag(bool on) { handlesDrag_ = on; }
 
   void OnPointerDown(const PointerEvent& e) override { down_.OnNext(e); }

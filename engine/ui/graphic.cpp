@@ -7,20 +7,20 @@
 
 namespace engine {
 
-Color Graphic::drawColor() const {
+Color Graphic::DrawColor() const {
   return {color_.r * tint_.r, color_.g * tint_.g, color_.b * tint_.b, color_.a * tint_.a};
 }
 
-RectTransform* Graphic::rectTransform() const {
+RectTransform* Graphic::GetRectTransform() const {
   if (RectTransform* r = rect_.Get()) return r;
-  RectTransform* r = gameObject().GetComponent<RectTransform>();
-  if (r) rect_ = r->ref<RectTransform>();
+  RectTransform* r = GetGameObject().GetComponent<RectTransform>();
+  if (r) rect_ = r->GetRef<RectTransform>();
   return r;
 }
 
 bool Graphic::HitTest(glm::vec2 screenPoint) const {
-  RectTransform* rt = rectTransform();
-  return rt && rt->screenRect().Contains(screenPoint);
+  RectTransform* rt = GetRectTransform();
+  return rt && rt->ScreenRect().Contains(screenPoint);
 }
 
 void Graphic::ReadFields(FieldReader& reader) {

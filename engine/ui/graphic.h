@@ -32,18 +32,18 @@ struct UiDrawContext {
 class Graphic : public Component {
  public:
   /// Fill of images, colour of text (before tints), channels 0..1.
-  Color color() const { return color_; }
+  Color GetColor() const { return color_; }
   void SetColor(Color c) { color_ = c; }
-  bool raycastTarget() const { return raycastTarget_; }
+  bool IsRaycastTarget() const { return raycastTarget_; }
   void SetRaycastTarget(bool on) { raycastTarget_ = on; }
   /// A multiplier a selectable sets for its state (normal, pressed, disabled); white by default.
-  Color tint() const { return tint_; }
+  Color Tint() const { return tint_; }
   void SetTint(Color c) { tint_ = c; }
   /// color times tint.
-  Color drawColor() const;
+  Color DrawColor() const;
 
   /// The element's RectTransform (null when it has none: nothing is drawn or hit).
-  RectTransform* rectTransform() const;
+  RectTransform* GetRectTransform() const;
   /// Whether a screen point hits this graphic (its rectangle; subclasses may narrow it).
   virtual bool HitTest(glm::vec2 screenPoint) const;
   /// Draws into the element's computed rectangle. Called by the canvas only.

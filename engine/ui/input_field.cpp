@@ -37,7 +37,7 @@ bool InputField::IsFocused() const { return gFocused.Get() == this; }
 void InputField::ActivateInputField() {
   if (IsFocused() || !IsInteractable()) return;
   if (InputField* other = gFocused.Get()) other->DeactivateInputField();
-  gFocused = ref<InputField>();
+  gFocused = GetRef<InputField>();
   TextInput(true);
   Refresh();
 }
@@ -89,12 +89,12 @@ void InputField::SetText(const std::string& text) {
 }
 
 void InputField::SetTextComponent(Text* t) {
-  textComponent_ = t ? t->ref<Text>() : Ref<Text>();
+  textComponent_ = t ? t->GetRef<Text>() : Ref<Text>();
   Refresh();
 }
 
 void InputField::SetPlaceholder(Graphic* g) {
-  placeholder_ = g ? g->ref<Graphic>() : Ref<Graphic>();
+  placeholder_ = g ? g->GetRef<Graphic>() : Ref<Graphic>();
   Refresh();
 }
 
@@ -115,25 +115,25 @@ void InputField::ProcessFocused() {
     return;
   }
   bool changed = false;
-  for (int i = 0; i < Input::backspaceCount() && !f->text_.empty(); ++i) {
+  for (int i = 0; i < Input::BackspaceCount() && !f->text_.empty(); ++i) {
     // Remove one code point, not one byte.
     size_t end = f->text_.size() - 1;
     while (end > 0 && (static_cast<unsigned char>(f->text_[end]) & 0xC0) == 0x80) --end;
     f->text_.erase(end);
     changed = true;
   }
-  if (!Input::inputText().empty()) changed |= f->Append(Input::inputText());
+  if (!Input::InputText().empty()) changed |= f->Append(Input::InputText());
   if (changed) {
     f->Refresh();
     f->changed_.OnNext(f->text_);
   }
-  if (Input::submitPressed()) {
+  if (Input::IsSubmitPressed()) {
     f->DeactivateInputField();
     return;
   }
-  auto* rt = f->gameObject().GetComponent<RectTransform>();
-  for (const Touch& t : Input::touches())
-    if (t.phase == TouchPhase::Began && (!rt || !rt->screenRect().Contains(t.position))) {
+  auto* rt = f->GetGameObject().GetComponent<RectTransform>();
+  for (const Touch& t : Input::Touches())
+    if (t.phase == TouchPhase::Began && (!rt || !rt->ScreenRect().Contains(t.position))) {
       f->DeactivateInputField();
       return;
     }
@@ -172,8 +172,8 @@ void InputField::ReadFields(FieldReader& reader) {
     text_.clear();
     Append(t);
   }
-  if (auto* t = reader.Ref<Text>("textComponent")) textComponent_ = t->ref<Text>();
-  if (auto* p = reader.Ref<Graphic>("placeholder")) placeholder_ = p->ref<Graphic>();
+  if (auto* t = reader.Ref<Text>("textComponent")) textComponent_ = t->GetRef<Text>();
+  if (auto* p = reader.Ref<Graphic>("placeholder")) placeholder_ = p->GetRef<Graphic>();
 }
 
 }  // namespace engine

@@ -25,12 +25,12 @@ class InputField final : public Selectable {
  public:
   std::string TypeName() const override { return "InputField"; }
 
-  const std::string& text() const { return text_; }
+  const std::string& GetText() const { return text_; }
   /// Sets the text (filtered by the content type and limit) without an end-edit.
   void SetText(const std::string& text);
-  InputContentType contentType() const { return contentType_; }
+  InputContentType ContentType() const { return contentType_; }
   void SetContentType(InputContentType t) { contentType_ = t; }
-  int characterLimit() const { return characterLimit_; }
+  int CharacterLimit() const { return characterLimit_; }
   void SetCharacterLimit(int n) { characterLimit_ = n < 0 ? 0 : n; }
   void SetTextComponent(Text* t);
   void SetPlaceholder(Graphic* g);
@@ -39,8 +39,8 @@ class InputField final : public Selectable {
   void ActivateInputField();
   void DeactivateInputField();
 
-  rx::Observable<std::string> onEndEdit() const { return endEdit_.AsObservable(); }
-  rx::Observable<std::string> onValueChanged() const { return changed_.AsObservable(); }
+  rx::Observable<std::string> OnEndEditAsObservable() const { return endEdit_.AsObservable(); }
+  rx::Observable<std::string> OnValueChangedAsObservable() const { return changed_.AsObservable(); }
 
   /// The dispatcher's per-frame step for the focused field: typed text, backspace, submit, and
   /// touches outside.

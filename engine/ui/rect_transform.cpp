@@ -16,14 +16,14 @@
 
 namespace engine {
 
-RectTransform* RectTransform::parentRect() const {
-  Transform* p = transform().parent();
-  return p ? p->gameObject().GetComponent<RectTransform>() : nullptr;
+RectTransform* RectTransform::ParentRect() const {
+  Transform* p = GetTransform().Parent();
+  return p ? p->GetGameObject().GetComponent<RectTransform>() : nullptr;
 }
 
-Canvas* RectTransform::canvas() const {
-  for (Transform* t = &transform(); t; t = t->parent())
-    if (Canvas* c = t->gameObject().GetComponent<Canvas>()) return c;
+Canvas* RectTransform::GetCanvas() const {
+  for (Transform* t = &GetTransform(); t; t = t->Parent())
+    if (Canvas* c = t->GetGameObject().GetComponent<Canvas>()) return c;
   return nullptr;
 }
 
@@ -34,7 +34,7 @@ glm::vec2 RectTransform::ScreenToLocal(glm::vec2 screen) const {
 }
 
 void RectTransform::Layout(const UiRect& parentLocal, glm::vec2 parentOffset, glm::vec2 parentScale) {
-  const glm::vec2 psize = parentLocal.size();
+  const glm::vec2 psize = parentLocal.Size();
   const glm::vec2 amin = parentLocal.min + anchorMin_ * psize;
   const glm::vec2 amax = parentLocal.min + anchorMax_ * psize;
   const glm::vec2 size = (amax - amin) + sizeDelta_;
@@ -82,7 +82,7 @@ namespace ui_detail {
 const NodeCache& Node(const RectTransform& rect) {
   if (!rect.node_) rect.node_ = std::make_shared<NodeCache>();
   NodeCache& n = *rect.node_;
-  const auto& comps = rect.gameObject().components();
+  const auto& comps = rect.GetGameObject().Components();
   bool same = comps.size() == n.seen.size();
   for (size_t i = 0; same && i < comps.size(); ++i) same = comps[i].get() == n.seen[i];
   if (same) return n;
@@ -99,11 +99,11 @@ const NodeCache& Node(const RectTransform& rect) {
 
 const std::vector<RectTransform*>& ChildRects(const RectTransform& rect) {
   NodeCache& n = const_cast<NodeCache&>(Node(rect));
-  const auto& kids = rect.transform().children();
+  const auto& kids = rect.GetTransform().Children();
   bool same = kids.size() == n.children.size();
   for (size_t i = 0; same && i < kids.size(); ++i) {
     const auto& c = n.children[i];
-    const auto& comps = kids[i]->gameObject().components();
+    const auto& comps = kids[i]->GetGameObject().Components();
     same =
         c.transform == kids[i] && c.componentCount == comps.size() && (c.rect ? comps[c.index].get() == c.rect : true);
   }
@@ -111,7 +111,7 @@ const std::vector<RectTransform*>& ChildRects(const RectTransform& rect) {
   n.children.clear();
   n.childRects.clear();
   for (Transform* t : kids) {
-    const auto& comps = t->gameObject().components();
+    const auto& comps = t->GetGameObject().Components();
     NodeCache::Child c{t, comps.size(), 0, nullptr};
     for (size_t k = 0; k < comps.size(); ++k)
       if (auto* r = dynamic_cast<RectTransform*>(comps[k].get())) {
@@ -144,16 +144,16 @@ bool ScreenPointToLocalPointInRectangle(const RectTransform& rect, glm::vec2 scr
     glm::vec3 world = camera->ScreenToWorldPoint({screenPoint.x, screenPoint.y, 1.0f});
     point = glm::vec2(camera->WorldToScreenPoint(world));
   }
-  glm::vec2 s = rect.screenScale();
+  glm::vec2 s = rect.ScreenScale();
   if (s.x == 0 || s.y == 0 || !std::isfinite(point.x) || !std::isfinite(point.y)) return false;
   const glm::vec2 local = rect.ScreenToLocal(point);
-  const UiRect& lr = rect.localRect();
-  if (localPoint) *localPoint = local - (rect.pivotPosition() - lr.min);
+  const UiRect& lr = rect.LocalRect();
+  if (localPoint) *localPoint = local - (rect.PivotPosition() - lr.min);
   return true;
 }
 
 bool RectangleContainsScreenPoint(const RectTransform& rect, glm::vec2 screenPoint, const Camera*) {
-  return rect.screenRect().Contains(screenPoint);
+  return rect.ScreenRect().Contains(screenPoint);
 }
 
 }  // namespace RectTransformUtility

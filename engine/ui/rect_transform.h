@@ -29,39 +29,39 @@ class RectTransform final : public Component {
  public:
   std::string TypeName() const override { return "RectTransform"; }
 
-  glm::vec2 anchorMin() const { return anchorMin_; }
-  glm::vec2 anchorMax() const { return anchorMax_; }
+  glm::vec2 AnchorMin() const { return anchorMin_; }
+  glm::vec2 AnchorMax() const { return anchorMax_; }
   void SetAnchorMin(glm::vec2 a) { anchorMin_ = a; }
   void SetAnchorMax(glm::vec2 a) { anchorMax_ = a; }
   /// Both anchors at once (a point when equal).
   void SetAnchors(glm::vec2 min, glm::vec2 max) { anchorMin_ = min, anchorMax_ = max; }
   /// (0, 0) is the bottom-left corner, (0.5, 1) the middle of the top edge.
-  glm::vec2 pivot() const { return pivot_; }
+  glm::vec2 Pivot() const { return pivot_; }
   void SetPivot(glm::vec2 p) { pivot_ = p; }
-  glm::vec2 anchoredPosition() const { return anchoredPosition_; }
+  glm::vec2 AnchoredPosition() const { return anchoredPosition_; }
   void SetAnchoredPosition(glm::vec2 p) { anchoredPosition_ = p; }
-  glm::vec2 sizeDelta() const { return sizeDelta_; }
+  glm::vec2 SizeDelta() const { return sizeDelta_; }
   void SetSizeDelta(glm::vec2 s) { sizeDelta_ = s; }
-  glm::vec2 localScale() const { return localScale_; }
+  glm::vec2 LocalScale() const { return localScale_; }
   void SetLocalScale(glm::vec2 s) { localScale_ = s; }
 
   /// The parent RectTransform (null for a canvas root or an element outside any).
-  RectTransform* parentRect() const;
+  RectTransform* ParentRect() const;
   /// The canvas this element is laid out by (the nearest Canvas on it or an ancestor), or null.
-  Canvas* canvas() const;
+  Canvas* GetCanvas() const;
 
   // Results of the last layout pass.
   /// The element's rectangle in screen points (scales and the canvas scaler applied).
-  const UiRect& screenRect() const { return screenRect_; }
+  const UiRect& ScreenRect() const { return screenRect_; }
   /// Its rectangle in its parent's local units.
-  const UiRect& localRect() const { return localRect_; }
+  const UiRect& LocalRect() const { return localRect_; }
   /// Screen points per local unit of this element (its children's units).
-  glm::vec2 screenScale() const { return toScreenScale_; }
+  glm::vec2 ScreenScale() const { return toScreenScale_; }
   /// Local point (relative to the bottom-left of localRect) to a screen point, and back.
   glm::vec2 LocalToScreen(glm::vec2 local) const { return toScreenOffset_ + toScreenScale_ * local; }
   glm::vec2 ScreenToLocal(glm::vec2 screen) const;
   /// The pivot's position within localRect, in parent units.
-  glm::vec2 pivotPosition() const { return pivotPosition_; }
+  glm::vec2 PivotPosition() const { return pivotPosition_; }
 
   /// Layout pass only: places this element inside a parent rectangle given in the parent's units,
   /// whose local-to-screen mapping is offset + scale * p.

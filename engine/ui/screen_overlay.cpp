@@ -27,7 +27,7 @@ GameObject& Make() {
   auto* canvas = go->AddComponent<Canvas>();
   canvas->SetSortingOrder(Canvas::kTopmostSortingOrder);
   go->AddComponent<CanvasScaler>();
-  GameObject* blocker = GameObject::Create("Blocker", &go->transform());
+  GameObject* blocker = GameObject::Create("Blocker", &go->GetTransform());
   auto* rt = blocker->AddComponent<RectTransform>();
   rt->SetAnchors({0, 0}, {1, 1});
   rt->SetSizeDelta({0, 0});
@@ -35,15 +35,15 @@ GameObject& Make() {
   image->SetColor(Color::Clear());
   blocker->SetActive(false);
   DontDestroyOnLoad(go);
-  gRoot = go->ref();
-  gBlocker = blocker->ref();
+  gRoot = go->GetRef();
+  gBlocker = blocker->GetRef();
   return *go;
 }
 }  // namespace
 
-Transform& ScreenOverlay::root() { return Make().transform(); }
+Transform& ScreenOverlay::Root() { return Make().GetTransform(); }
 
-Canvas& ScreenOverlay::canvas() { return *Make().GetComponent<Canvas>(); }
+Canvas& ScreenOverlay::GetCanvas() { return *Make().GetComponent<Canvas>(); }
 
 void ScreenOverlay::Hold(const void* owner) {
   Holders().insert(owner);
@@ -62,15 +62,15 @@ bool ScreenOverlay::IsShowing() {
   if (!Holders().empty()) return true;
   GameObject* root = gRoot.Get();
   if (!root) return false;
-  for (Transform* child : root->transform().children())
-    if (&child->gameObject() != gBlocker.Get() && child->gameObject().activeSelf()) return true;
+  for (Transform* child : root->GetTransform().Children())
+    if (&child->GetGameObject() != gBlocker.Get() && child->GetGameObject().IsActiveSelf()) return true;
   return false;
 }
 
 void ScreenOverlay::Refresh() {
   if (!gRoot.Get()) return;
   bool showing = IsShowing();
-  if (GameObject* b = gBlocker.Get(); b && b->activeSelf() != showing) b->SetActive(showing);
+  if (GameObject* b = gBlocker.Get(); b && b->IsActiveSelf() != showing) b->SetActive(showing);
 }
 
 }  // namespace engine

@@ -13,8 +13,8 @@ class Transform;
 class ScreenOverlay {
  public:
   /// The overlay's root transform, made on first use (again after a shutdown destroyed it).
-  static Transform& root();
-  static Canvas& canvas();
+  static Transform& Root();
+  static Canvas& GetCanvas();
   /// Whether some content under the overlay is active, or some owner holds it (touches are
   /// blocked).
   static bool IsShowing();

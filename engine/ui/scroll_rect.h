@@ -21,22 +21,22 @@ class ScrollRect final : public Component, public PointerHandler {
  public:
   std::string TypeName() const override { return "ScrollRect"; }
 
-  RectTransform* content() const;
+  RectTransform* Content() const;
   void SetContent(RectTransform* r);
-  RectTransform* viewportRect() const;
+  RectTransform* ViewportRect() const;
   void SetViewport(RectTransform* r);
-  bool vertical() const { return vertical_; }
+  bool IsVertical() const { return vertical_; }
   void SetVertical(bool on) { vertical_ = on; }
-  float scrollSensitivity() const { return sensitivity_; }
+  float ScrollSensitivity() const { return sensitivity_; }
   void SetScrollSensitivity(float s) { sensitivity_ = s; }
 
   /// How far the content is scrolled down from the top, canvas units (0 = top).
-  float scrollOffset() const;
+  float ScrollOffset() const;
   /// The largest offset (content height less viewport height, at least 0).
-  float maxScrollOffset() const;
+  float MaxScrollOffset() const;
   void SetScrollOffset(float offset);
   /// 1 at the top, 0 at the bottom (as lists are read).
-  float verticalNormalizedPosition() const;
+  float VerticalNormalizedPosition() const;
 
   bool WantsDrag() const override { return vertical_ && IsActiveAndEnabled(); }
   void OnDrag(const PointerEvent& e) override;

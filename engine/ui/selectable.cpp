@@ -15,13 +15,13 @@ void Selectable::SetInteractable(bool on) {
 
 bool Selectable::IsInteractable() const { return interactable_ && IsActiveAndEnabled(); }
 
-Graphic* Selectable::targetGraphic() const {
+Graphic* Selectable::TargetGraphic() const {
   if (Graphic* g = target_.Get()) return g;
-  return gameObject().GetComponent<Graphic>();
+  return GetGameObject().GetComponent<Graphic>();
 }
 
 void Selectable::SetTargetGraphic(Graphic* g) {
-  target_ = g ? g->ref<Graphic>() : Ref<Graphic>();
+  target_ = g ? g->GetRef<Graphic>() : Ref<Graphic>();
   RefreshTint();
 }
 
@@ -33,7 +33,7 @@ void Selectable::SetColors(Color normal, Color pressed, Color disabled) {
 }
 
 void Selectable::RefreshTint() {
-  Graphic* g = targetGraphic();
+  Graphic* g = TargetGraphic();
   if (!g) return;
   g->SetTint(!interactable_ ? disabledColor_ : pressed_ ? pressedColor_ : normalColor_);
 }
@@ -60,14 +60,14 @@ void Selectable::OnPointerUp(const PointerEvent& e) {
 void Selectable::OnPointerClick(const PointerEvent& e) {
   if (!IsInteractable()) return;
   // Hold ourselves: a click handler may destroy this control.
-  Ref<Selectable> self = ref<Selectable>();
+  Ref<Selectable> self = GetRef<Selectable>();
   clicked_.OnNext(e);
   if (Selectable* s = self.Get(); s && s->IsInteractable()) s->OnClicked(e);
 }
 
 void Selectable::ReadFields(FieldReader& reader) {
   interactable_ = reader.Bool("interactable", interactable_);
-  if (auto* g = reader.Ref<Graphic>("targetGraphic")) target_ = g->ref<Graphic>();
+  if (auto* g = reader.Ref<Graphic>("targetGraphic")) target_ = g->GetRef<Graphic>();
   normalColor_ = reader.Color("normalColor", normalColor_);
   pressedColor_ = reader.Color("pressedColor", pressedColor_);
   disabledColor_ = reader.Color("disabledColor", disabledColor_);

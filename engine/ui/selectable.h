@@ -19,18 +19,18 @@ class Graphic;
 /// (a click sound) get the same pointer events and can ask IsInteractable(). Main thread only.
 class Selectable : public Component, public PointerHandler {
  public:
-  bool interactable() const { return interactable_; }
+  bool IsMarkedInteractable() const { return interactable_; }
   void SetInteractable(bool on);
   /// interactable, and the component active and enabled.
   bool IsInteractable() const;
   /// A finger went down on it and has not been lifted or dragged away.
   bool IsPressed() const { return pressed_; }
 
-  Graphic* targetGraphic() const;
+  Graphic* TargetGraphic() const;
   void SetTargetGraphic(Graphic* g);
-  Color normalColor() const { return normalColor_; }
-  Color pressedColor() const { return pressedColor_; }
-  Color disabledColor() const { return disabledColor_; }
+  Color NormalColor() const { return normalColor_; }
+  Color PressedColor() const { return pressedColor_; }
+  Color DisabledColor() const { return disabledColor_; }
   void SetColors(Color normal, Color pressed, Color disabled);
 
   /// Each click while interactable.

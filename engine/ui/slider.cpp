@@ -35,23 +35,23 @@ void Slider::SetValue(float v, bool notify) {
   if (changed && notify) changed_.OnNext(v);
 }
 
-float Slider::normalizedValue() const { return max_ > min_ ? (value_ - min_) / (max_ - min_) : 0.0f; }
+float Slider::NormalizedValue() const { return max_ > min_ ? (value_ - min_) / (max_ - min_) : 0.0f; }
 
 void Slider::SetFillRect(RectTransform* r) {
-  fill_ = r ? r->ref<RectTransform>() : Ref<RectTransform>();
+  fill_ = r ? r->GetRef<RectTransform>() : Ref<RectTransform>();
   UpdateVisuals();
 }
 
 void Slider::SetHandleRect(RectTransform* r) {
-  handle_ = r ? r->ref<RectTransform>() : Ref<RectTransform>();
+  handle_ = r ? r->GetRef<RectTransform>() : Ref<RectTransform>();
   UpdateVisuals();
 }
 
 void Slider::SetFromScreen(float x) {
-  auto* rt = gameObject().GetComponent<RectTransform>();
-  if (!rt || rt->screenRect().width() <= 0) return;
-  const UiRect& r = rt->screenRect();
-  SetValue(min_ + (max_ - min_) * std::clamp((x - r.min.x) / r.width(), 0.0f, 1.0f));
+  auto* rt = GetGameObject().GetComponent<RectTransform>();
+  if (!rt || rt->ScreenRect().Width() <= 0) return;
+  const UiRect& r = rt->ScreenRect();
+  SetValue(min_ + (max_ - min_) * std::clamp((x - r.min.x) / r.Width(), 0.0f, 1.0f));
 }
 
 void Slider::OnDrag(const PointerEvent& e) {
@@ -59,9 +59,9 @@ void Slider::OnDrag(const PointerEvent& e) {
 }
 
 void Slider::UpdateVisuals() {
-  const float t = normalizedValue();
-  if (RectTransform* f = fill_.Get()) f->SetAnchors({0, f->anchorMin().y}, {t, f->anchorMax().y});
-  if (RectTransform* h = handle_.Get()) h->SetAnchors({t, h->anchorMin().y}, {t, h->anchorMax().y});
+  const float t = NormalizedValue();
+  if (RectTransform* f = fill_.Get()) f->SetAnchors({0, f->AnchorMin().y}, {t, f->AnchorMax().y});
+  if (RectTransform* h = handle_.Get()) h->SetAnchors({t, h->AnchorMin().y}, {t, h->AnchorMax().y});
 }
 
 void Slider::OnDestroy() {
@@ -85,8 +85,8 @@ void Slider::ReadFields(FieldReader& reader) {
     else
       value_ = whole_ ? std::round(v) : v;
   }
-  if (auto* f = reader.Ref<RectTransform>("fillRect")) fill_ = f->ref<RectTransform>();
-  if (auto* h = reader.Ref<RectTransform>("handleRect")) handle_ = h->ref<RectTransform>();
+  if (auto* f = reader.Ref<RectTransform>("fillRect")) fill_ = f->GetRef<RectTransform>();
+  if (auto* h = reader.Ref<RectTransform>("handleRect")) handle_ = h->GetRef<RectTransform>();
 }
 
 }  // namespace engine

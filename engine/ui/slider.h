@@ -16,19 +16,19 @@ class Slider final : public Selectable {
  public:
   std::string TypeName() const override { return "Slider"; }
 
-  float minValue() const { return min_; }
-  float maxValue() const { return max_; }
+  float MinValue() const { return min_; }
+  float MaxValue() const { return max_; }
   /// min must not exceed max (they are swapped otherwise).
   void SetRange(float min, float max);
-  bool wholeNumbers() const { return whole_; }
+  bool UsesWholeNumbers() const { return whole_; }
   void SetWholeNumbers(bool on);
-  float value() const { return value_; }
+  float Value() const { return value_; }
   void SetValue(float v, bool notify = true);
   /// value mapped to 0..1 over the range.
-  float normalizedValue() const;
+  float NormalizedValue() const;
   void SetFillRect(RectTransform* r);
   void SetHandleRect(RectTransform* r);
-  rx::Observable<float> onValueChanged() const { return changed_.AsObservable(); }
+  rx::Observable<float> OnValueChangedAsObservable() const { return changed_.AsObservable(); }
 
   bool WantsDrag() const override { return IsInteractable(); }
   void OnDrag(const PointerEvent& e) override;

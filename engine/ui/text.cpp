@@ -72,17 +72,17 @@ void Text::Relayout(Painter& painter, const Key& key) {
 }
 
 void Text::Draw(UiDrawContext& ctx) {
-  RectTransform* rt = rectTransform();
-  const UiRect r = rt->screenRect();
-  const float px = fontSize_ * rt->screenScale().y;
+  RectTransform* rt = GetRectTransform();
+  const UiRect r = rt->ScreenRect();
+  const float px = fontSize_ * rt->ScreenScale().y;
   if (text_.empty() || px <= 0.5f) return;
-  Key key{text_, font_, px, r.width(), horizontalOverflow_ == HorizontalOverflow::Wrap, richText_};
+  Key key{text_, font_, px, r.Width(), horizontalOverflow_ == HorizontalOverflow::Wrap, richText_};
   if (!layout_.valid || !(layout_.key == key)) Relayout(ctx.painter, key);
 
   const auto& lines = layout_.lines;
   size_t count = lines.size();
   if (verticalOverflow_ == VerticalOverflow::Truncate && layout_.lineSkip > 0) {
-    float room = r.height() - layout_.lineHeight;
+    float room = r.Height() - layout_.lineHeight;
     size_t fit = room < 0 ? 0 : 1 + static_cast<size_t>(room / layout_.lineSkip + 1e-3f);
     count = std::min(count, fit);
   }
@@ -91,12 +91,12 @@ void Text::Draw(UiDrawContext& ctx) {
   const float ax = AnchorX(alignment_), ay = AnchorY(alignment_);
   // Device rows: the block's top edge, placed by the vertical alignment in the rectangle.
   const float rectTop = ctx.screenHeight - r.max.y;
-  const float top = rectTop + ay * (r.height() - blockH);
-  const Color base = drawColor();
+  const float top = rectTop + ay * (r.Height() - blockH);
+  const Color base = DrawColor();
   const Font font{font_, px};
   for (size_t i = 0; i < count; ++i) {
     const Line& line = lines[i];
-    float left = r.min.x + ax * (r.width() - line.width);
+    float left = r.min.x + ax * (r.Width() - line.width);
     float y = top + static_cast<float>(i) * layout_.lineSkip;
     for (const Piece& p : line.pieces) {
       Color c = p.color ? p.color->WithAlpha(p.color->a * base.a) : base;

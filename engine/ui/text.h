@@ -23,19 +23,19 @@ class Text final : public Graphic {
  public:
   std::string TypeName() const override { return "Text"; }
 
-  const std::string& text() const { return text_; }
+  const std::string& GetText() const { return text_; }
   void SetText(std::string text) { text_ = std::move(text); }
-  const std::string& font() const { return font_; }
+  const std::string& GetFont() const { return font_; }
   void SetFont(std::string name) { font_ = std::move(name); }
-  float fontSize() const { return fontSize_; }
+  float FontSize() const { return fontSize_; }
   void SetFontSize(float size) { fontSize_ = size; }
-  TextAnchor alignment() const { return alignment_; }
+  TextAnchor Alignment() const { return alignment_; }
   void SetAlignment(TextAnchor a) { alignment_ = a; }
-  HorizontalOverflow horizontalOverflow() const { return horizontalOverflow_; }
+  HorizontalOverflow GetHorizontalOverflow() const { return horizontalOverflow_; }
   void SetHorizontalOverflow(HorizontalOverflow o) { horizontalOverflow_ = o; }
-  VerticalOverflow verticalOverflow() const { return verticalOverflow_; }
+  VerticalOverflow GetVerticalOverflow() const { return verticalOverflow_; }
   void SetVerticalOverflow(VerticalOverflow o) { verticalOverflow_ = o; }
-  bool richText() const { return richText_; }
+  bool IsRichText() const { return richText_; }
   void SetRichText(bool on) { richText_ = on; }
 
   /// One placed piece of a laid-out line (device pixels from the block's left).
@@ -49,9 +49,9 @@ class Text final : public Graphic {
     float width = 0;
   };
   /// The lines of the last layout (for tests and tools).
-  const std::vector<Line>& lines() const { return layout_.lines; }
+  const std::vector<Line>& Lines() const { return layout_.lines; }
   /// How many times the layout was measured (a cache that works keeps this still).
-  int layoutCount() const { return layoutCount_; }
+  int LayoutCount() const { return layoutCount_; }
 
   void Draw(UiDrawContext& ctx) override;
   void ReadFields(FieldReader& reader) override;

@@ -15,7 +15,7 @@ void Toggle::SetIsOn(bool on, bool notify) {
 }
 
 void Toggle::SetGraphic(Graphic* g) {
-  graphic_ = g ? g->ref<Graphic>() : Ref<Graphic>();
+  graphic_ = g ? g->GetRef<Graphic>() : Ref<Graphic>();
   ShowMark();
 }
 
@@ -31,7 +31,7 @@ void Toggle::OnDestroy() {
 void Toggle::ReadFields(FieldReader& reader) {
   Selectable::ReadFields(reader);
   isOn_ = reader.Bool("isOn", isOn_);
-  if (auto* g = reader.Ref<Graphic>("graphic")) graphic_ = g->ref<Graphic>();
+  if (auto* g = reader.Ref<Graphic>("graphic")) graphic_ = g->GetRef<Graphic>();
 }
 
 }  // namespace engine

@@ -14,12 +14,12 @@ class Toggle final : public Selectable {
  public:
   std::string TypeName() const override { return "Toggle"; }
 
-  bool isOn() const { return isOn_; }
+  bool IsOn() const { return isOn_; }
   /// Sets the value; emits on onValueChanged when it changes and notify is set.
   void SetIsOn(bool on, bool notify = true);
-  Graphic* graphic() const { return graphic_.Get(); }
+  Graphic* GetGraphic() const { return graphic_.Get(); }
   void SetGraphic(Graphic* g);
-  rx::Observable<bool> onValueChanged() const { return changed_.AsObservable(); }
+  rx::Observable<bool> OnValueChangedAsObservable() const { return changed_.AsObservable(); }
 
   void ReadFields(FieldReader& reader) override;
 

@@ -17,7 +17,7 @@ template <int Channel>
 bool SetColorChannel(GameObject& go, float v) {
   Graphic* g = go.GetComponent<Graphic>();
   if (!g) return false;
-  Color c = g->color();
+  Color c = g->GetColor();
   float* channels[] = {&c.r, &c.g, &c.b, &c.a};
   *channels[Channel] = std::clamp(v, 0.0f, 1.0f);
   g->SetColor(c);
@@ -35,7 +35,7 @@ template <int Axis>
 bool SetAnchored(GameObject& go, float v) {
   RectTransform* rt = go.GetComponent<RectTransform>();
   if (!rt) return false;
-  glm::vec2 p = rt->anchoredPosition();
+  glm::vec2 p = rt->AnchoredPosition();
   p[Axis] = v;
   rt->SetAnchoredPosition(p);
   return true;
@@ -45,7 +45,7 @@ template <int Axis>  // -1: both
 bool SetScale(GameObject& go, float v) {
   RectTransform* rt = go.GetComponent<RectTransform>();
   if (!rt) return false;
-  glm::vec2 s = rt->localScale();
+  glm::vec2 s = rt->LocalScale();
   if (Axis < 0)
     s = glm::vec2(v);
   else

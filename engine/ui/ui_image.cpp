@@ -37,10 +37,10 @@ float StartAngle(FillOrigin o) {
 glm::vec2 OnBoundary(const UiRect& r, float angle) {
   glm::vec2 d(std::cos(angle), std::sin(angle));
   d /= std::max(std::abs(d.x), std::abs(d.y));
-  return r.center() + d * (r.size() * 0.5f);
+  return r.Center() + d * (r.Size() * 0.5f);
 }
 
-RectF ToDevice(const UiRect& r, float h) { return {r.min.x, h - r.max.y, r.width(), r.height()}; }
+RectF ToDevice(const UiRect& r, float h) { return {r.min.x, h - r.max.y, r.Width(), r.Height()}; }
 
 }  // namespace
 
@@ -52,15 +52,15 @@ std::vector<glm::vec2> FilledImageGeometry(const UiRect& r, FillMethod method, F
   switch (method) {
     case FillMethod::Horizontal:
       if (origin == FillOrigin::Right)
-        part.min.x = r.max.x - r.width() * amount;
+        part.min.x = r.max.x - r.Width() * amount;
       else
-        part.max.x = r.min.x + r.width() * amount;
+        part.max.x = r.min.x + r.Width() * amount;
       return {part.min, {part.max.x, part.min.y}, part.max, {part.min.x, part.max.y}};
     case FillMethod::Vertical:
       if (origin == FillOrigin::Top)
-        part.min.y = r.max.y - r.height() * amount;
+        part.min.y = r.max.y - r.Height() * amount;
       else
-        part.max.y = r.min.y + r.height() * amount;
+        part.max.y = r.min.y + r.Height() * amount;
       return {part.min, {part.max.x, part.min.y}, part.max, {part.min.x, part.max.y}};
     case FillMethod::Radial360: {
       if (amount >= 1) return {r.min, {r.max.x, r.min.y}, r.max, {r.min.x, r.max.y}};
@@ -70,7 +70,7 @@ std::vector<glm::vec2> FilledImageGeometry(const UiRect& r, FillMethod method, F
       std::vector<float> steps;
       const int n = std::max(2, static_cast<int>(std::ceil(amount * 64)));
       for (int i = 0; i <= n; ++i) steps.push_back(static_cast<float>(i) / n);
-      const glm::vec2 c = r.center();
+      const glm::vec2 c = r.Center();
       for (float a : {kPi / 4, 3 * kPi / 4, -3 * kPi / 4, -kPi / 4}) {  // the corners, normalised
         float turned = clockwise ? start - a : a - start;               // how far along the sweep the corner lies
         turned -= std::floor(turned / (2 * kPi)) * (2 * kPi);
@@ -90,10 +90,10 @@ std::vector<glm::vec2> FilledImageGeometry(const UiRect& r, FillMethod method, F
 void UiImage::SetFillAmount(float a) { fillAmount_ = std::clamp(std::isfinite(a) ? a : 0.0f, 0.0f, 1.0f); }
 
 void UiImage::Draw(UiDrawContext& ctx) {
-  RectTransform* rt = rectTransform();
-  const UiRect r = rt->screenRect();
+  RectTransform* rt = GetRectTransform();
+  const UiRect r = rt->ScreenRect();
   if (r.IsEmpty()) return;
-  const Color c = drawColor();
+  const Color c = DrawColor();
   const float h = ctx.screenHeight;
   const float radius = cornerRadius_ * ctx.scaleFactor;
   const float outline = outlineWidth_ * ctx.scaleFactor;
@@ -110,9 +110,9 @@ void UiImage::Draw(UiDrawContext& ctx) {
         if (poly.empty()) return;
         part = {poly[0], poly[2]};
         // The same share of the picture, so a filled sprite is cut, never squeezed.
-        float tw = static_cast<float>(tex->width()), th = static_cast<float>(tex->height());
-        float u0 = (part.min.x - r.min.x) / r.width(), u1 = (part.max.x - r.min.x) / r.width();
-        float v0 = (r.max.y - part.max.y) / r.height(), v1 = (r.max.y - part.min.y) / r.height();
+        float tw = static_cast<float>(tex->Width()), th = static_cast<float>(tex->Height());
+        float u0 = (part.min.x - r.min.x) / r.Width(), u1 = (part.max.x - r.min.x) / r.Width();
+        float v0 = (r.max.y - part.max.y) / r.Height(), v1 = (r.max.y - part.min.y) / r.Height();
         src = RectF{u0 * tw, v0 * th, (u1 - u0) * tw, (v1 - v0) * th};
       }
       ctx.painter.DrawTexture(*tex, src, ToDevice(part, h), 0, c);
@@ -129,13 +129,13 @@ void UiImage::Draw(UiDrawContext& ctx) {
       return;
     }
     // A round image (corner radius of half its size or more) fills as a pie, not a square sweep.
-    const glm::vec2 half = r.size() * 0.5f;
+    const glm::vec2 half = r.Size() * 0.5f;
     const bool round = radius >= std::min(half.x, half.y) - 0.5f;
     for (size_t i = 0; i < poly.size(); ++i) {
       glm::vec2& p = poly[i];
       if (round && i > 0) {
-        glm::vec2 d = (p - r.center()) / half;
-        if (float len = glm::length(d); len > 0) p = r.center() + d / len * half;
+        glm::vec2 d = (p - r.Center()) / half;
+        if (float len = glm::length(d); len > 0) p = r.Center() + d / len * half;
       }
       p.y = h - p.y;
     }

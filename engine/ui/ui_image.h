@@ -29,25 +29,25 @@ class UiImage final : public Graphic {
  public:
   std::string TypeName() const override { return "Image"; }
 
-  const std::string& sprite() const { return sprite_; }
+  const std::string& GetSprite() const { return sprite_; }
   void SetSprite(std::string name) { sprite_ = std::move(name); }
   /// Corner radius in canvas units (0: square corners); clamped to half the shorter side.
-  float cornerRadius() const { return cornerRadius_; }
+  float CornerRadius() const { return cornerRadius_; }
   void SetCornerRadius(float r) { cornerRadius_ = r; }
-  Color outlineColor() const { return outlineColor_; }
-  float outlineWidth() const { return outlineWidth_; }
+  Color OutlineColor() const { return outlineColor_; }
+  float OutlineWidth() const { return outlineWidth_; }
   void SetOutline(Color c, float width) { outlineColor_ = c, outlineWidth_ = width; }
 
-  ImageType type() const { return type_; }
+  ImageType Type() const { return type_; }
   void SetType(ImageType t) { type_ = t; }
-  FillMethod fillMethod() const { return fillMethod_; }
+  FillMethod GetFillMethod() const { return fillMethod_; }
   void SetFillMethod(FillMethod m) { fillMethod_ = m; }
-  FillOrigin fillOrigin() const { return fillOrigin_; }
+  FillOrigin GetFillOrigin() const { return fillOrigin_; }
   void SetFillOrigin(FillOrigin o) { fillOrigin_ = o; }
   /// 0..1 (values outside are clamped).
-  float fillAmount() const { return fillAmount_; }
+  float FillAmount() const { return fillAmount_; }
   void SetFillAmount(float a);
-  bool fillClockwise() const { return fillClockwise_; }
+  bool FillsClockwise() const { return fillClockwise_; }
   void SetFillClockwise(bool on) { fillClockwise_ = on; }
 
   void Draw(UiDrawContext& ctx) override;

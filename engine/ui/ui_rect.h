@@ -10,10 +10,10 @@ struct UiRect {
   glm::vec2 min{0.0f};
   glm::vec2 max{0.0f};
 
-  glm::vec2 size() const { return max - min; }
-  glm::vec2 center() const { return (min + max) * 0.5f; }
-  float width() const { return max.x - min.x; }
-  float height() const { return max.y - min.y; }
+  glm::vec2 Size() const { return max - min; }
+  glm::vec2 Center() const { return (min + max) * 0.5f; }
+  float Width() const { return max.x - min.x; }
+  float Height() const { return max.y - min.y; }
   /// Edges included, so a touch on the border of a button still hits it.
   bool Contains(glm::vec2 p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
   /// The overlap of two rectangles (empty, max < min, when they do not meet).

@@ -12,13 +12,13 @@ namespace engine {
 void VerticalLayoutGroup::Arrange() {
   float y = padding_.z;  // distance from the top edge
   bool first = true;
-  for (Transform* child : transform().children()) {
-    if (!child->gameObject().activeSelf()) continue;
-    auto* rt = child->gameObject().GetComponent<RectTransform>();
+  for (Transform* child : GetTransform().Children()) {
+    if (!child->GetGameObject().IsActiveSelf()) continue;
+    auto* rt = child->GetGameObject().GetComponent<RectTransform>();
     if (!rt) continue;
     if (!first) y += spacing_;
     first = false;
-    const float h = rt->sizeDelta().y;
+    const float h = rt->SizeDelta().y;
     if (controlWidth_) {
       rt->SetAnchors({0, 1}, {1, 1});
       rt->SetPivot({0.5f, 1});
@@ -32,8 +32,8 @@ void VerticalLayoutGroup::Arrange() {
     y += h;
   }
   if (fitHeight_) {
-    auto* self = gameObject().GetComponent<RectTransform>();
-    if (self) self->SetSizeDelta({self->sizeDelta().x, y + padding_.w});
+    auto* self = GetGameObject().GetComponent<RectTransform>();
+    if (self) self->SetSizeDelta({self->SizeDelta().x, y + padding_.w});
   }
 }
 

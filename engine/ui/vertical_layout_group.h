@@ -17,14 +17,14 @@ class VerticalLayoutGroup final : public Component {
  public:
   std::string TypeName() const override { return "VerticalLayoutGroup"; }
 
-  float spacing() const { return spacing_; }
+  float Spacing() const { return spacing_; }
   void SetSpacing(float s) { spacing_ = s; }
   /// left, right, top, bottom.
-  glm::vec4 padding() const { return padding_; }
+  glm::vec4 Padding() const { return padding_; }
   void SetPadding(glm::vec4 p) { padding_ = p; }
-  bool childControlWidth() const { return controlWidth_; }
+  bool ControlsChildWidth() const { return controlWidth_; }
   void SetChildControlWidth(bool on) { controlWidth_ = on; }
-  bool fitHeight() const { return fitHeight_; }
+  bool FitsHeight() const { return fitHeight_; }
   void SetFitHeight(bool on) { fitHeight_ = on; }
 
   /// Places the children now (the layout pass calls it).

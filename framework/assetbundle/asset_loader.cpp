@@ -35,7 +35,7 @@ FacadeState& State() {
 
 AssetLoaderBase* LiveLoader() {
   AssetLoaderBase* l = State().loader.Get();
-  return l && !l->gameObject().IsDestroying() ? l : nullptr;
+  return l && !l->GetGameObject().IsDestroying() ? l : nullptr;
 }
 
 std::exception_ptr Failure(ErrorType type) { return std::make_exception_ptr(AssetBundleException(type)); }
@@ -63,7 +63,7 @@ AssetLoaderBase* AssetLoader::Loader() {
     case LoadType::StreamingAssets: made = AssetLoaderFromStreamingAssets::CreateInstance(); break;
     case LoadType::Network: made = AssetLoaderFromWebRequest::CreateInstance(); break;
   }
-  State().loader = made ? made->ref<AssetLoaderBase>() : nullptr;
+  State().loader = made ? made->GetRef<AssetLoaderBase>() : nullptr;
   return made;
 }
 
@@ -90,7 +90,7 @@ engine::rx::Observable<engine::rx::Unit> AssetLoader::LoadCompletedAsObservable(
       o->OnError(Failure(ErrorType::Null));
       return {};
     }
-    auto ref = l->ref<AssetLoaderBase>();
+    auto ref = l->GetRef<AssetLoaderBase>();
     return engine::rx::UpdateAsObservable(static_cast<engine::Component&>(*l))
         .First([ref](const engine::rx::Unit&) { return ref && !ref->IsLoading(); })
         .Subscribe(o);

@@ -70,7 +70,7 @@ void AssetLoaderBase::Initialize(std::function<void()> completedEvent, ErrorDele
   manifestLoading_ = true;
   const std::string url = AssetBundleUtil::CustomManifestUrl();
   AssetBundleLog::Format("LoadManifest: {0}", url);
-  auto self = ref<AssetLoaderBase>();
+  auto self = GetRef<AssetLoaderBase>();
   const int gen = generation_;
   LoadCustomManifest(
       url,
@@ -137,7 +137,7 @@ void AssetLoaderBase::StartEntry(const std::shared_ptr<CachedAssetBundleData>& e
   loadingAsset_ = entry;
   entry->SetIsStartLoading(true);
   const bool already = IsAlreadyDownloaded(entry->AssetBundleName(), false);
-  auto self = ref<AssetLoaderBase>();
+  auto self = GetRef<AssetLoaderBase>();
   const int gen = generation_;
   LoadBundle(
       entry,
@@ -170,7 +170,7 @@ void AssetLoaderBase::OnBundleFailed(const std::shared_ptr<CachedAssetBundleData
                                      const AssetBundleException& ex) {
   exception_ = ex;
   AssetBundleLog::Error(ex.Message(), entry->AssetBundleName(), "");
-  auto self = ref<AssetLoaderBase>();
+  auto self = GetRef<AssetLoaderBase>();
   const int gen = generation_;
   auto answered = std::make_shared<bool>(false);
   // Every answer acts once; a second answer (or one for a loader released since) only warns.
@@ -235,7 +235,7 @@ std::shared_ptr<CachedAssetBundleData> AssetLoaderBase::Request(const std::strin
 void AssetLoaderBase::LoadFile(const std::string& assetBundleName, const std::string& assetName, bool isAutoUnload,
                                std::type_index type, AnyAssetDelegate completedEvent, ErrorDelegate errorEvent,
                                RetryHandlingDelegate retryHandlingEvent) {
-  auto self = ref<AssetLoaderBase>();
+  auto self = GetRef<AssetLoaderBase>();
   // The error callback also waits on every dependency: the request hears one outcome only.
   auto done = std::make_shared<bool>(false);
   Request(
@@ -266,7 +266,7 @@ void AssetLoaderBase::LoadFile(const std::string& assetBundleName, const std::st
 void AssetLoaderBase::LoadSceneFile(const std::string& assetBundleName, const std::string& sceneName,
                                     engine::LoadSceneMode sceneMode, SceneDelegate completedEvent,
                                     ErrorDelegate errorEvent) {
-  auto self = ref<AssetLoaderBase>();
+  auto self = GetRef<AssetLoaderBase>();
   auto done = std::make_shared<bool>(false);
   Request(
       assetBundleName,
@@ -295,12 +295,12 @@ void AssetLoaderBase::UnloadScene(const std::string& assetBundleName, const std:
   }
   engine::Scene* scene = engine::SceneManager::GetSceneByName(sceneName);
   engine::AsyncOperationPtr op = scene ? engine::SceneManager::UnloadSceneAsync(scene) : nullptr;
-  auto self = ref<AssetLoaderBase>();
+  auto self = GetRef<AssetLoaderBase>();
   auto finish = [self, assetBundleName, completedEvent] {
     if (AssetLoaderBase* me = self.Get()) me->Unload(assetBundleName, false, false);
     InvokeSafely("scene unload completion", completedEvent);
   };
-  if (!op || op->isDone())
+  if (!op || op->IsDone())
     finish();
   else
     op->OnCompleted([finish](engine::AsyncOperation&) { finish(); });
@@ -316,7 +316,7 @@ std::shared_ptr<CachedAssetBundleData> AssetLoaderBase::Download(const std::stri
     InvokeSafely("download error", errorEvent, AssetBundleException(ErrorType::Null));
     return nullptr;
   }
-  auto self = ref<AssetLoaderBase>();
+  auto self = GetRef<AssetLoaderBase>();
   auto done = std::make_shared<bool>(false);
   return Request(
       assetBundleName,
@@ -337,7 +337,7 @@ std::shared_ptr<CachedAssetBundleData> AssetLoaderBase::Download(const std::stri
 
 void AssetLoaderBase::LoadAssetBundle(const std::string& assetBundleName, BundleCompletedDelegate completedEvent,
                                       ErrorDelegate errorEvent, RetryHandlingDelegate retryHandlingEvent) {
-  auto self = ref<AssetLoaderBase>();
+  auto self = GetRef<AssetLoaderBase>();
   SetManifestLoadedDelegate([self, name = Lower(assetBundleName), completedEvent, errorEvent, retryHandlingEvent] {
     AssetLoaderBase* me = self.Get();
     if (!me) return;
@@ -439,7 +439,7 @@ void AssetLoaderBase::OnDestroy() {
 void OptimizedAssetLoaderBase::LoadAny(const std::string& assetBundleName, const std::string& assetName,
                                        bool isAutoUnload, std::type_index type, AnyAssetDelegate completedEvent,
                                        ErrorDelegate errorEvent, RetryHandlingDelegate retryHandlingEvent) {
-  auto self = ref<OptimizedAssetLoaderBase>();
+  auto self = GetRef<OptimizedAssetLoaderBase>();
   SetManifestLoadedDelegate([self, name = Lower(assetBundleName),
                              assetName = assetName.empty() ? LastPart(assetBundleName) : assetName, isAutoUnload, type,
                              completedEvent,
@@ -451,7 +451,7 @@ void OptimizedAssetLoaderBase::LoadAny(const std::string& assetBundleName, const
 void OptimizedAssetLoaderBase::LoadAnyMany(const std::string& assetBundleName, const std::vector<std::string>& assetNames,
                                            bool isAutoUnload, std::type_index type, AnyAssetsDelegate completedEvent,
                                            ErrorDelegate errorEvent, RetryHandlingDelegate retryHandlingEvent) {
-  auto self = ref<OptimizedAssetLoaderBase>();
+  auto self = GetRef<OptimizedAssetLoaderBase>();
   SetManifestLoadedDelegate([self, name = Lower(assetBundleName), assetNames, isAutoUnload, type, completedEvent,
                              errorEvent, retryHandlingEvent] {
     if (auto* me = self.Get())
@@ -462,7 +462,7 @@ void OptimizedAssetLoaderBase::LoadAnyMany(const std::string& assetBundleName, c
 void OptimizedAssetLoaderBase::LoadScene(const std::string& assetBundleName, const std::string& sceneName,
                                          engine::LoadSceneMode sceneMode, SceneDelegate completedEvent,
                                          ErrorDelegate errorEvent) {
-  auto self = ref<OptimizedAssetLoaderBase>();
+  auto self = GetRef<OptimizedAssetLoaderBase>();
   SetManifestLoadedDelegate([self, name = Lower(assetBundleName), sceneName, sceneMode, completedEvent, errorEvent] {
     if (auto* me = self.Get()) me->LoadSceneFile(name, sceneName, sceneMode, completedEvent, errorEvent);
   });
@@ -471,7 +471,7 @@ void OptimizedAssetLoaderBase::LoadScene(const std::string& assetBundleName, con
 void OptimizedAssetLoaderBase::LoadFiles(const std::string& assetBundleName, const std::vector<std::string>& assetNames,
                                          bool isAutoUnload, std::type_index type, AnyAssetsDelegate completedEvent,
                                          ErrorDelegate errorEvent, RetryHandlingDelegate retryHandlingEvent) {
-  auto self = ref<AssetLoaderBase>();
+  auto self = GetRef<AssetLoaderBase>();
   auto done = std::make_shared<bool>(false);
   Request(
       assetBundleName,

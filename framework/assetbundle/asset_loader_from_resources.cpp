@@ -72,7 +72,7 @@ void AssetLoaderFromResources::LoadResources(const std::string& resourcePath, st
                                              AnyAssetDelegate completedEvent, ErrorDelegate errorEvent,
                                              std::size_t variantIndex) {
   ++loadingCount_;
-  auto self = ref<AssetLoaderFromResources>();
+  auto self = GetRef<AssetLoaderFromResources>();
   detail::NextFrame(*this, [self, resourcePath, type, completedEvent, errorEvent, variantIndex] {
     AssetLoaderFromResources* me = self.Get();
     if (!me) return;
@@ -128,7 +128,7 @@ void AssetLoaderFromResources::LoadAssetBundle(const std::string& assetBundleNam
 
 void AssetLoaderFromResources::Release() {
   ForgetInstance();
-  engine::Destroy(&gameObject());
+  engine::Destroy(&GetGameObject());
 }
 
 void AssetLoaderFromResources::OnDestroy() { SingletonComponent::OnDestroy(); }

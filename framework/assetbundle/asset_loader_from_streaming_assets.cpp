@@ -79,7 +79,7 @@ bool AssetLoaderFromStreamingAssets::IsAlreadyDownloaded(const std::string&, boo
 void AssetLoaderFromStreamingAssets::Release() {
   OptimizedAssetLoaderBase::Release();
   ForgetInstance();
-  engine::Destroy(&gameObject());
+  engine::Destroy(&GetGameObject());
 }
 
 void AssetLoaderFromStreamingAssets::OnDestroy() {

@@ -182,7 +182,7 @@ void AssetLoaderFromWebRequest::LoadBundle(const std::shared_ptr<CachedAssetBund
 void AssetLoaderFromWebRequest::Release() {
   OptimizedAssetLoaderBase::Release();
   ForgetInstance();
-  engine::Destroy(&gameObject());
+  engine::Destroy(&GetGameObject());
 }
 
 void AssetLoaderFromWebRequest::OnDestroy() {

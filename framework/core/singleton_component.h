@@ -47,7 +47,7 @@ class SingletonComponent : public Base {
 
  private:
   static void Remember(T* component) {
-    instance_ = component->template ref<T>();
+    instance_ = component->template GetRef<T>();
     // The object goes with the scenes at the engine reset; the handle is dropped as well.
     engine::EngineReset::Register(
         "singleton " + FullTypeName<T>(), [] { instance_ = nullptr; }, engine::ResetStage::Singletons);

@@ -20,14 +20,14 @@ void LogViewer::Awake() {
   if (KQDebug::IsActiveLog()) Add(&KQDebug::basicLogObject());
   frames_ = engine::rx::UpdateAsObservable(*this).Subscribe([this](engine::rx::Unit) {
     if (isShowLog_) return;
-    const auto& touches = engine::Input::touches();
+    const auto& touches = engine::Input::Touches();
     if (touches.empty()) {
-      UpdateGesture(false, false, 0.0f, static_cast<float>(engine::Screen::width()));
+      UpdateGesture(false, false, 0.0f, static_cast<float>(engine::Screen::Width()));
       return;
     }
     const engine::Touch& primary = touches.front();
     const bool released = primary.phase == engine::TouchPhase::Ended || primary.phase == engine::TouchPhase::Canceled;
-    UpdateGesture(!released, released, primary.position.x, static_cast<float>(engine::Screen::width()));
+    UpdateGesture(!released, released, primary.position.x, static_cast<float>(engine::Screen::Width()));
   });
   // Drawn last so it covers every other GUI window; outside debug mode there is nothing to show.
   if (KQDebug::IsActiveLog())

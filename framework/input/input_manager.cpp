@@ -7,7 +7,7 @@ namespace KQ {
 
 namespace {
 // The world's fingers: those the cover, the GUI and the UI left.
-const std::vector<engine::Touch>& World() { return engine::Input::unclaimedTouches(); }
+const std::vector<engine::Touch>& World() { return engine::Input::UnclaimedTouches(); }
 int Count() { return static_cast<int>(World().size()); }
 }  // namespace
 
@@ -28,6 +28,6 @@ bool InputManager::IsSingleTap() { return Count() == 1; }
 bool InputManager::IsMoreThanSingleTap() { return Count() >= 1; }
 bool InputManager::IsDoubleTap() { return Count() == 2; }
 // Every finger on the screen, the UI's and the GUI's too: it gates the UI itself.
-bool InputManager::IsMultiTap() { return engine::Input::touchCount() > 1; }
+bool InputManager::IsMultiTap() { return engine::Input::TouchCount() > 1; }
 
 }  // namespace KQ

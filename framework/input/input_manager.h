@@ -6,7 +6,7 @@
 namespace KQ {
 
 /// Stateless queries over engine::Input for the current frame, for the world: they see only the
-/// fingers no layer above the world claimed (Input::unclaimedTouches; a press on a UI button is
+/// fingers no layer above the world claimed (Input::UnclaimedTouches; a press on a UI button is
 /// not a tap on the stage), touch 0 the first of them. IsMultiTap alone counts every finger, as
 /// it gates the UI. Positions are screen pixels as the engine gives them (convert with the camera).
 /// Touches only, no mouse fallback beyond what the engine feeds as a finger. Main thread only.

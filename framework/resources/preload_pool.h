@@ -33,11 +33,11 @@ class PreloadPool : public engine::Component {
 
     /// Shows the copy only when isUsing.
     InstanceStatus(engine::Ref<T> instance_, bool isUsing_) : instance(std::move(instance_)), isUsing(isUsing_) {
-      if (T* alive = instance.Get()) alive->gameObject().SetActive(isUsing);
+      if (T* alive = instance.Get()) alive->GetGameObject().SetActive(isUsing);
     }
     /// Destroys the copy if it still exists, and forgets it.
     void Unload() {
-      if (T* alive = instance.Get()) engine::Destroy(&alive->gameObject());
+      if (T* alive = instance.Get()) engine::Destroy(&alive->GetGameObject());
       instance = nullptr;
     }
   };
@@ -66,13 +66,13 @@ class PreloadPool : public engine::Component {
     for (int i = 0; i < num; ++i) {
       T* copy = MakeCopy(parent);
       if (!copy) break;
-      loadedLists.emplace_back(copy->template ref<T>(), isUsing);
+      loadedLists.emplace_back(copy->template GetRef<T>(), isUsing);
     }
     SetParentObj(parent);
   }
   void Load(int num, bool isUsing) { Load(nullptr, num, isUsing); }
   void SetParentObj(engine::Transform* parent) {
-    parentObj = parent ? parent->gameObject().ref() : engine::Ref<engine::GameObject>();
+    parentObj = parent ? parent->GetGameObject().GetRef() : engine::Ref<engine::GameObject>();
   }
 
   /// The first free copy, shown and marked in use; records of copies destroyed meanwhile are
@@ -89,27 +89,27 @@ class PreloadPool : public engine::Component {
         it = loadedLists.erase(it);
         continue;
       }
-      alive->gameObject().SetActive(true);
+      alive->GetGameObject().SetActive(true);
       it->isUsing = true;
       return alive;
     }
     T* copy = MakeCopy(nullptr);
     if (!copy) return nullptr;
-    copy->gameObject().SetName(FullTypeName<T>() + "(" + std::to_string(loadedLists.size()) + ")");
-    loadedLists.emplace_back(copy->template ref<T>(), true);
+    copy->GetGameObject().SetName(FullTypeName<T>() + "(" + std::to_string(loadedLists.size()) + ")");
+    loadedLists.emplace_back(copy->template GetRef<T>(), true);
     return copy;
   }
   T* GetInstance(const glm::vec3& position, const glm::quat& rotation) {
     T* copy = GetInstance();
     if (copy) {
-      copy->transform().SetPosition(position);
-      copy->transform().SetRotation(rotation);
+      copy->GetTransform().SetPosition(position);
+      copy->GetTransform().SetRotation(rotation);
     }
     return copy;
   }
   T* GetInstance(engine::Transform* parent, bool worldPositionStay) {
     T* copy = GetInstance();
-    if (copy) copy->transform().SetParent(parent, worldPositionStay);
+    if (copy) copy->GetTransform().SetParent(parent, worldPositionStay);
     return copy;
   }
 
@@ -128,8 +128,8 @@ class PreloadPool : public engine::Component {
       T* alive = status.instance.Get();
       if (!alive || alive != target) continue;
       engine::GameObject* parent = parentObj.Get();
-      alive->transform().SetParent(parent ? &parent->transform() : nullptr, true);
-      alive->gameObject().SetActive(false);
+      alive->GetTransform().SetParent(parent ? &parent->GetTransform() : nullptr, true);
+      alive->GetGameObject().SetActive(false);
       status.isUsing = false;
       return;
     }
@@ -160,7 +160,7 @@ class PreloadPool : public engine::Component {
       if (object) engine::Destroy(object);
       return nullptr;
     }
-    copy->origin = this->template ref<T>();
+    copy->origin = this->template GetRef<T>();
     copy->isCopy_ = true;
     return copy;
   }

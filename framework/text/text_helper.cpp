@@ -13,16 +13,16 @@ namespace KQ::Text {
 void TextHelper::ReadFields(engine::FieldReader& reader) { textName_ = reader.String("textName"); }
 
 void TextHelper::Start() {
-  auto* text = gameObject().GetComponent<engine::Text>();
+  auto* text = GetGameObject().GetComponent<engine::Text>();
   if (!text) {
-    engine::Log::Error("TextHelper on '" + gameObject().name() + "' has no Text beside it");
+    engine::Log::Error("TextHelper on '" + GetGameObject().Name() + "' has no Text beside it");
     return;
   }
   try {
     text->SetText(TextManager::Get(textName_));
   } catch (const engine::IndexOutOfRangeError& e) {
     // A table that does not fit the screen must not take the screen down.
-    engine::Log::Error("TextHelper on '" + gameObject().name() + "', text '" + textName_ + "': " + e.what());
+    engine::Log::Error("TextHelper on '" + GetGameObject().Name() + "', text '" + textName_ + "': " + e.what());
   }
 }
 

@@ -23,8 +23,8 @@ std::shared_ptr<TextList> TextList::Load(const std::string& name) {
     entry.ReportUnread();
   }
   fields.ReportUnread();
-  if (!fields.errors().empty()) {
-    for (const std::string& error : fields.errors()) engine::Log::Error(error);
+  if (!fields.Errors().empty()) {
+    for (const std::string& error : fields.Errors()) engine::Log::Error(error);
     return nullptr;
   }
   return list;

@@ -96,7 +96,9 @@ class ReportFile {
   bool ok_;
 };
 
-bool IsPressable(const engine::Button* b) { return b && b->gameObject().activeInHierarchy() && b->IsInteractable(); }
+bool IsPressable(const engine::Button* b) {
+  return b && b->GetGameObject().IsActiveInHierarchy() && b->IsInteractable();
+}
 
 // The main game scene on its title, other than `previous` (the one just left), with no scene
 // change running.
@@ -140,7 +142,7 @@ task::Task<bool> PressPastAds(StageTouchDriver& driver, engine::Ref<engine::Butt
   co_return false;
 }
 
-engine::Ref<engine::Button> RefOf(engine::Button* b) { return b ? b->ref<engine::Button>() : nullptr; }
+engine::Ref<engine::Button> RefOf(engine::Button* b) { return b ? b->GetRef<engine::Button>() : nullptr; }
 
 struct Session {
   AutoplayOptions options;
@@ -200,7 +202,7 @@ task::Task<> PlayStages(Session& session) {
         session.Problem(where + ": its title is not up");
         co_return;
       }
-      previous = scene->ref<MainGameScene>();
+      previous = scene->GetRef<MainGameScene>();
       MainGameUiScene* ui = MainGameUiScene::Instance();
       task::Task<bool> title =
           PressPastAds(driver, RefOf(ui->titleUi()->startButton()), Autoplay::kScreenWaitFrames, token);
@@ -215,7 +217,7 @@ task::Task<> PlayStages(Session& session) {
         co_return;
       }
       const auto ropes = StageTouchDriver::RecordedSolution(*manager);
-      task::Task<int> lay = driver.LaySolution(manager->ref<StageManager>(), ropes);
+      task::Task<int> lay = driver.LaySolution(manager->GetRef<StageManager>(), ropes);
       const int laid = co_await lay;
       const size_t wanted = ropes.size();
       if (laid != static_cast<int>(wanted))

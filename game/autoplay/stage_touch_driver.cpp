@@ -95,13 +95,13 @@ glm::vec2 ToScreen(const engine::Camera& camera, glm::vec3 world) {
   return glm::vec2(camera.WorldToScreenPoint(world));
 }
 
-bool IsPressable(const engine::Button& b) { return b.gameObject().activeInHierarchy() && b.IsInteractable(); }
+bool IsPressable(const engine::Button& b) { return b.GetGameObject().IsActiveInHierarchy() && b.IsInteractable(); }
 
 PinController* PinNamed(const StageManager& stage, const std::string& name) {
   StageController* controller = stage.stageController();
   if (!controller) return nullptr;
   for (PinController* p : controller->pinList())
-    if (p && p->gameObject().name() == name) return p;
+    if (p && p->GetGameObject().Name() == name) return p;
   return nullptr;
 }
 
@@ -147,11 +147,12 @@ task::Task<bool> StageTouchDriver::PressButton(engine::Ref<engine::Button> butto
     co_await task::NextFrame(s->token);
     if (!button) co_return false;
     if (!IsPressable(*button)) continue;
-    auto* rect = button->gameObject().GetComponent<engine::RectTransform>();
+    auto* rect = button->GetGameObject().GetComponent<engine::RectTransform>();
     if (!rect) co_return false;
     auto clicked = std::make_shared<bool>(false);
-    ScopedSubscription watch{button->onClick().Subscribe([clicked](engine::rx::Unit) { *clicked = true; })};
-    co_await Tap(rect->screenRect().center());
+    ScopedSubscription watch{
+        button->OnClickedAsObservable().Subscribe([clicked](engine::rx::Unit) { *clicked = true; })};
+    co_await Tap(rect->ScreenRect().Center());
     if (*clicked) co_return true;
   }
   co_return false;
@@ -188,8 +189,8 @@ task::Task<bool> StageTouchDriver::DragPins(engine::Ref<StageManager> stage, std
   PinController* b = PinNamed(*stage, to);
   engine::Camera* camera = stage->mainCamera();
   if (!a || !b || !camera) co_return false;
-  const glm::vec3 pa = a->transform().position(), pb = b->transform().position();
-  engine::Ref<engine::Camera> cameraRef = camera->ref<engine::Camera>();
+  const glm::vec3 pa = a->GetTransform().Position(), pb = b->GetTransform().Position();
+  engine::Ref<engine::Camera> cameraRef = camera->GetRef<engine::Camera>();
   task::Task<bool> drag = DragWorld(cameraRef, pa, pb, moves);
   co_return co_await drag;
 }
@@ -208,14 +209,14 @@ task::Task<int> StageTouchDriver::LaySolution(engine::Ref<StageManager> stage, R
 Ropes StageTouchDriver::RecordedSolution(const StageManager& stage) {
   StageController* controller = stage.stageController();
   if (!controller) return {};
-  const auto* solution = controller->gameObject().GetComponent<StageSolution>();
+  const auto* solution = controller->GetGameObject().GetComponent<StageSolution>();
   return solution ? solution->Ropes() : Ropes{};
 }
 
 bool StageTouchDriver::HasRecordedSolution(const StageManager& stage) {
   StageController* controller = stage.stageController();
-  return controller && controller->gameObject().GetComponent<StageSolution>() != nullptr &&
-         !controller->gameObject().GetComponent<StageSolution>()->Ropes().empty();
+  return controller && controller->GetGameObject().GetComponent<StageSolution>() != nullptr &&
+         !controller->GetGameObject().GetComponent<StageSolution>()->Ropes().empty();
 }
 
 task::Task<bool> StageTouchDriver::CloseFullScreenAd(int maxFrames) {
@@ -246,7 +247,7 @@ task::Task<bool> StageTouchDriver::PressStart(int maxFrames) {
   if (!start) co_return false;
   // Armed before the press: a stage without a start point is lost inside the click.
   ArmResult();
-  engine::Ref<engine::Button> startRef = start->ref<engine::Button>();
+  engine::Ref<engine::Button> startRef = start->GetRef<engine::Button>();
   task::Task<bool> press = PressButton(startRef, maxFrames);
   const bool pressed = co_await press;
   // The click happened in this frame's updates.

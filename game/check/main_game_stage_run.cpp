@@ -85,7 +85,7 @@ bool MainGameStageRun::Open(const StageSource& source, std::string* error) {
   // override goes on as soon as the scene's objects are there.
   Impl* impl = impl_.get();
   impl_->sceneListener = engine::SceneManager::AddSceneLoadedListener([impl](engine::Scene& scene, auto) {
-    if (scene.name() != ToString(SceneName::MainGame)) return;
+    if (scene.Name() != ToString(SceneName::MainGame)) return;
     for (StageManager* m : engine::FindObjectsOfType<StageManager>(true)) {
       if (impl->stageTemplate)
         m->SetStageTemplate(impl->stageTemplate);
@@ -114,7 +114,7 @@ bool MainGameStageRun::Open(const StageSource& source, std::string* error) {
     return false;
   }
   StageManager* m = impl_->Manager();
-  const std::string wanted = impl_->stageTemplate ? impl_->stageTemplate->name() : source.name;
+  const std::string wanted = impl_->stageTemplate ? impl_->stageTemplate->Name() : source.name;
   if (!m || !m->stageController() || m->loadedStageName() != wanted) {
     *error = "the stage '" + wanted + "' could not be placed";
     return false;
@@ -126,7 +126,8 @@ bool MainGameStageRun::EnterInGame(std::string* error) {
   if (impl_->inGame) return true;
   MainGameUiScene* ui = MainGameUiScene::Instance();
   engine::Button* start = ui && ui->titleUi() ? ui->titleUi()->startButton() : nullptr;
-  if (!start || !impl_->Await(impl_->finger.PressButton(start->ref<engine::Button>()), false) || !Model().IsInGame()) {
+  if (!start || !impl_->Await(impl_->finger.PressButton(start->GetRef<engine::Button>()), false) ||
+      !Model().IsInGame()) {
     *error = "the title's start button did not start the stage";
     return false;
   }
@@ -154,8 +155,8 @@ StageRunVerdict MainGameStageRun::Play(const StageRun& run, int maxFrames, const
   };
   if (!EnterInGame(&error)) return done();
   StageManager* m = impl_->Manager();
-  v.ropesLaid = impl_->Await(impl_->finger.LaySolution(m->ref<StageManager>(), run.ropes, perturbation.dragMoves),
-                              -1);
+  v.ropesLaid =
+      impl_->Await(impl_->finger.LaySolution(m->GetRef<StageManager>(), run.ropes, perturbation.dragMoves), -1);
   if (v.ropesLaid < 0) {
     v.ropesLaid = 0;
     error = "the ropes could not be laid";

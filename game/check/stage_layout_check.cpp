@@ -25,7 +25,7 @@ std::string Short(float v) {
 }  // namespace
 
 std::vector<CheckRope> RecordedSolution(const StageController& stage) {
-  const StageSolution* solution = stage.gameObject().GetComponent<StageSolution>();
+  const StageSolution* solution = stage.GetGameObject().GetComponent<StageSolution>();
   if (!solution) return {};
   return solution->Ropes();
 }
@@ -35,7 +35,7 @@ std::vector<std::string> CheckStageLayout(const StageController& stage) {
   if (!stage.PlayerStartPointTr()) problems.push_back("the stage has no start point");
   if (!stage.goalController()) problems.push_back("the stage has no goal");
   std::map<std::string, int> pins;
-  for (const PinController* p : stage.pinList()) ++pins[p->gameObject().name()];
+  for (const PinController* p : stage.pinList()) ++pins[p->GetGameObject().Name()];
   if (pins.empty()) problems.push_back("the stage has no pins");
   for (const auto& [name, count] : pins)
     if (count > 1) problems.push_back(std::to_string(count) + " pins are named '" + name + "'");
@@ -49,15 +49,15 @@ std::vector<std::string> CheckStageLayout(const StageController& stage) {
                          Short(strengths[i].Strength) + ", below 1");
   // Bare sky where the ground ends, at the first view or the goal zoom, on any screen shape.
   std::vector<WorldBox> drawn;
-  if (const auto* scenery = stage.gameObject().GetComponentInChildren<StageScenery>()) {
-    const glm::vec2 origin(scenery->transform().position());
+  if (const auto* scenery = stage.GetGameObject().GetComponentInChildren<StageScenery>()) {
+    const glm::vec2 origin(scenery->GetTransform().Position());
     for (WorldBox b : StageScenery::DrawnBoxes(scenery->pieces())) drawn.push_back({b.min + origin, b.max + origin});
   }
   std::optional<glm::vec2> goal;
-  if (const engine::Transform* g = stage.GoalTr()) goal = glm::vec2(g->position());
+  if (const engine::Transform* g = stage.GoalTr()) goal = glm::vec2(g->Position());
   for (std::string& line : SceneryViewProblems(drawn, goal)) problems.push_back(std::move(line));
 
-  if (!stage.gameObject().GetComponent<StageSolution>()) {
+  if (!stage.GetGameObject().GetComponent<StageSolution>()) {
     problems.push_back("the stage has no recorded solution (Vorn.StageSolution)");
     return problems;
   }

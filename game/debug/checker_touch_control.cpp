@@ -17,15 +17,16 @@ void CheckerTouchControl::Initialize(engine::EventTrigger* touchArea, engine::Co
   if (touchArea) {
     // The area lies behind every control over the whole view: were it a raycast target the UI
     // would claim each finger on it, and the drags read the fingers nobody claimed.
-    if (auto* g = touchArea->gameObject().GetComponent<engine::Graphic>()) g->SetRaycastTarget(false);
-    if (auto* r = touchArea->gameObject().GetComponent<engine::RectTransform>()) area_ = r->ref<engine::RectTransform>();
+    if (auto* g = touchArea->GetGameObject().GetComponent<engine::Graphic>()) g->SetRaycastTarget(false);
+    if (auto* r = touchArea->GetGameObject().GetComponent<engine::RectTransform>())
+      area_ = r->GetRef<engine::RectTransform>();
   }
   engine::rx::UpdateAsObservable(owner).Subscribe([this] { Tick(); }).AddTo(owner);
 }
 
 bool CheckerTouchControl::InTouchArea(glm::vec2 p) const {
   const engine::RectTransform* r = area_.Get();
-  return r && r->gameObject().activeInHierarchy() && r->screenRect().Contains(p);
+  return r && r->GetGameObject().IsActiveInHierarchy() && r->ScreenRect().Contains(p);
 }
 
 void CheckerTouchControl::Tick() {

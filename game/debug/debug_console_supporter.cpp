@@ -57,7 +57,7 @@ void DebugConsoleSupporter::DoSetup() {
   SetupEveryCanvas();
   engine::rx::UpdateAsObservable(*this)
       .Subscribe([this](engine::rx::Unit) {
-        if (root != nullptr && root->transform().childCount() != lastChildCount_) SetupEveryCanvas();
+        if (root != nullptr && root->GetTransform().ChildCount() != lastChildCount_) SetupEveryCanvas();
       })
       .AddTo(*this);
   SetupTriggerSize();
@@ -65,7 +65,7 @@ void DebugConsoleSupporter::DoSetup() {
 }
 
 void DebugConsoleSupporter::SetupEveryCanvas() {
-  lastChildCount_ = root->transform().childCount();
+  lastChildCount_ = root->GetTransform().ChildCount();
   // Hidden canvases too: the console's panel is hidden until opened, and opening it changes no
   // child count, so it would otherwise never be fitted.
   for (engine::CanvasScaler* scaler : root->GetComponentsInChildren<engine::CanvasScaler>(true)) SetupCanvas(scaler);
@@ -79,13 +79,13 @@ void DebugConsoleSupporter::SetupCanvas(engine::CanvasScaler* scaler) {
   scaler->SetReferenceResolution(Resolution);
   scaler->SetMatchWidthOrHeight(1.0f);
 
-  engine::GameObject& canvas = scaler->gameObject();
-  const std::vector<engine::Transform*> before = canvas.transform().children();
-  engine::GameObject* safe = engine::GameObject::Create(SafeAreaObjectName, &canvas.transform());
+  engine::GameObject& canvas = scaler->GetGameObject();
+  const std::vector<engine::Transform*> before = canvas.GetTransform().Children();
+  engine::GameObject* safe = engine::GameObject::Create(SafeAreaObjectName, &canvas.GetTransform());
   auto* safeRect = safe->AddComponent<engine::RectTransform>();
   safeRect->SetAnchors({0, 0}, {1, 1});
   safeRect->SetSizeDelta({0, 0});
-  for (engine::Transform* child : before) child->SetParent(&safe->transform(), false);
+  for (engine::Transform* child : before) child->SetParent(&safe->GetTransform(), false);
   auto* fitter = canvas.AddComponent<platform::SafeAreaFitter>();
   fitter->SetPanel(safeRect);
   fitter->Fit();
@@ -108,7 +108,7 @@ void DebugConsoleSupporter::PlaceOverTheGame() {
     rect->SetAnchors({1, 1}, {1, 1});
     rect->SetPivot({1, 1});
     rect->SetAnchoredPosition({-8, -52});
-    engine::GameObject* readout = engine::GameObject::Create(FrameRateObjectName, rect->transform().parent());
+    engine::GameObject* readout = engine::GameObject::Create(FrameRateObjectName, rect->GetTransform().Parent());
     auto* r = readout->AddComponent<engine::RectTransform>();
     r->SetAnchors({1, 1}, {1, 1});
     r->SetPivot({1, 1});
@@ -117,7 +117,7 @@ void DebugConsoleSupporter::PlaceOverTheGame() {
     auto* back = readout->AddComponent<engine::UiImage>();
     back->SetColor(engine::Color::Rgb(0x2B, 0x34, 0x45, 0xD8));
     back->SetRaycastTarget(false);
-    engine::GameObject* label = engine::GameObject::Create("Text", &readout->transform());
+    engine::GameObject* label = engine::GameObject::Create("Text", &readout->GetTransform());
     auto* lr = label->AddComponent<engine::RectTransform>();
     lr->SetAnchors({0, 0}, {1, 1});
     lr->SetSizeDelta({0, 0});
@@ -133,11 +133,11 @@ void DebugConsoleSupporter::PlaceOverTheGame() {
   // The panel is hidden until opened, so it is looked up from the root, not among active objects.
   engine::Transform* window =
       root != nullptr
-          ? root->transform().Find(std::string(DebugConsole::kPanelName) + "/" + SafeAreaObjectName + "/Window")
+          ? root->GetTransform().Find(std::string(DebugConsole::kPanelName) + "/" + SafeAreaObjectName + "/Window")
           : nullptr;
-  if (auto* w = window != nullptr ? window->gameObject().GetComponent<engine::RectTransform>() : nullptr) {
-    w->SetAnchoredPosition(w->anchoredPosition() + glm::vec2(0, BannerClearance / 2));
-    w->SetSizeDelta(w->sizeDelta() - glm::vec2(0, BannerClearance));
+  if (auto* w = window != nullptr ? window->GetGameObject().GetComponent<engine::RectTransform>() : nullptr) {
+    w->SetAnchoredPosition(w->AnchoredPosition() + glm::vec2(0, BannerClearance / 2));
+    w->SetSizeDelta(w->SizeDelta() - glm::vec2(0, BannerClearance));
   }
 }
 

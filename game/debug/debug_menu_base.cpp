@@ -52,7 +52,7 @@ class ClickGate {
 
 void WireFixed(engine::Button* button, const DebugMenuBase& owner, std::function<void()> action) {
   if (button == nullptr) return;
-  button->onClick()
+  button->OnClickedAsObservable()
       .Subscribe([gate = ClickGate(), action = std::move(action)]() mutable {
         if (gate.Accept()) action();
       })
@@ -78,7 +78,7 @@ DebugMenuBase* DebugMenuBase::Show(const std::string& path) {
       engine::DestroyImmediate(object);
       return nullptr;
     }
-    Live() = menu->ref<DebugMenuBase>();
+    Live() = menu->GetRef<DebugMenuBase>();
     menu->Init();
     engine::DontDestroyOnLoad(object);
   }
@@ -106,9 +106,9 @@ void DebugMenuBase::Awake() {
 }
 
 void DebugMenuBase::FitScalerToScreen() {
-  auto* scaler = gameObject().GetComponent<engine::CanvasScaler>();
+  auto* scaler = GetGameObject().GetComponent<engine::CanvasScaler>();
   if (scaler == nullptr) return;
-  scaler->SetMatchWidthOrHeight(engine::Screen::width() >= engine::Screen::height() ? 1.0f : 0.0f);
+  scaler->SetMatchWidthOrHeight(engine::Screen::Width() >= engine::Screen::Height() ? 1.0f : 0.0f);
 }
 
 void DebugMenuBase::Init() {
@@ -120,11 +120,11 @@ void DebugMenuBase::Init() {
   });
 }
 
-void DebugMenuBase::ShowMenu() { gameObject().SetActive(true); }
+void DebugMenuBase::ShowMenu() { GetGameObject().SetActive(true); }
 
-void DebugMenuBase::Hide() { gameObject().SetActive(false); }
+void DebugMenuBase::Hide() { GetGameObject().SetActive(false); }
 
-bool DebugMenuBase::IsShown() const { return gameObject().activeSelf(); }
+bool DebugMenuBase::IsShown() const { return GetGameObject().IsActiveSelf(); }
 
 const DebugMenuBase::ContentList* DebugMenuBase::FindGroup(const std::string& key) const {
   for (const auto& [name, list] : groups_)
@@ -137,12 +137,12 @@ DebugMenuBase::ContentList* DebugMenuBase::Group(const std::string& key) {
 }
 
 engine::GameObject* DebugMenuBase::AddRow(const std::shared_ptr<const engine::Template>& tmpl, const char* what) {
-  engine::RectTransform* content = scrollRect != nullptr ? scrollRect->content() : nullptr;
+  engine::RectTransform* content = scrollRect != nullptr ? scrollRect->Content() : nullptr;
   if (!tmpl || content == nullptr) {
     engine::Log::Error(std::string("DebugMenu: no ") + what + " template or scroll content");
     return nullptr;
   }
-  return engine::Instantiate(*tmpl, &content->transform());
+  return engine::Instantiate(*tmpl, &content->GetTransform());
 }
 
 std::string DebugMenuBase::AddGroup(const std::string& label) {
@@ -170,8 +170,8 @@ void DebugMenuBase::ToggleGroup(const std::string& key) {
   // Controls die with the menu; one gone early is skipped rather than deciding the group's state.
   std::erase_if(*list, [](const engine::Ref<DebugMenuContentBase>& c) { return c.Get() == nullptr; });
   if (list->empty()) return;
-  const bool show = !list->front()->gameObject().activeSelf();
-  for (auto& content : *list) content->gameObject().SetActive(show);
+  const bool show = !list->front()->GetGameObject().IsActiveSelf();
+  for (auto& content : *list) content->GetGameObject().SetActive(show);
 }
 
 template <class T, class InitFn>
@@ -193,7 +193,7 @@ T* DebugMenuBase::AddContent(const std::string& key, const std::shared_ptr<const
   }
   init(*content);
   row->SetActive(isContentExpand);
-  list->push_back(content->template ref<DebugMenuContentBase>());
+  list->push_back(content->template GetRef<DebugMenuContentBase>());
   return content;
 }
 

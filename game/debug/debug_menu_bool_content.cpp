@@ -19,7 +19,7 @@ void DebugMenuBoolContent::Init(const std::string& labelText, GetParamDelegate g
   currentValue = value;
   if (toggle != nullptr) {
     toggle->SetIsOn(value, false);
-    toggle->onValueChanged().Subscribe([this](bool on) { currentValue = on; }).AddTo(*this);
+    toggle->OnValueChangedAsObservable().Subscribe([this](bool on) { currentValue = on; }).AddTo(*this);
   }
   setDelegate = std::move(setter);
   engine::rx::EveryValueChanged(*this, [this] { return currentValue; })

@@ -14,7 +14,7 @@ void DebugMenuButtonContent::ReadFields(engine::FieldReader& reader) {
 void DebugMenuButtonContent::Init(const std::string& labelText, std::function<void()> onClick) {
   DebugMenuContentBase::Init(labelText);
   if (button == nullptr) return;
-  button->onClick()
+  button->OnClickedAsObservable()
       .Subscribe([onClick = std::move(onClick)] {
         if (onClick) onClick();
       })

@@ -27,11 +27,11 @@ void DebugMenuFloatContent::Init(const std::string& labelText, GetParamDelegate 
     slider->SetWholeNumbers(false);
     slider->SetRange(std::min(value, min), std::max(value, max));
     slider->SetValue(value, false);
-    slider->onValueChanged().Subscribe([this](float v) { currentValue = v; }).AddTo(*this);
+    slider->OnValueChangedAsObservable().Subscribe([this](float v) { currentValue = v; }).AddTo(*this);
   }
   setDelegate = std::move(setter);
   if (inputField != nullptr) {
-    inputField->onEndEdit()
+    inputField->OnEndEditAsObservable()
         .Subscribe([this](const std::string& text) {
           if (const auto typed = detail::ParseFloat(text); typed && *typed != currentValue)
             currentValue = *typed;
@@ -51,7 +51,7 @@ void DebugMenuFloatContent::Apply(float value) {
   if (slider != nullptr) {
     slider->SetValue(value);
     // The clamped value reaches the setter in the next frame (see the int control).
-    currentValue = slider->value();
+    currentValue = slider->Value();
   }
   if (inputField != nullptr) inputField->SetText(detail::FormatFixed4(value));
   if (setDelegate) setDelegate(value);

@@ -17,7 +17,7 @@ void DebugMenuHeader::Init(const std::string& labelText) {
 }
 
 engine::rx::Observable<engine::rx::Unit> DebugMenuHeader::OnClickAsObservable() const {
-  return button != nullptr ? button->onClick() : engine::rx::Never<engine::rx::Unit>();
+  return button != nullptr ? button->OnClickedAsObservable() : engine::rx::Never<engine::rx::Unit>();
 }
 
 }  // namespace Vorn

@@ -27,11 +27,13 @@ void DebugMenuIntContent::Init(const std::string& labelText, GetParamDelegate ge
     slider->SetWholeNumbers(true);
     slider->SetRange(static_cast<float>(std::min(value, min)), static_cast<float>(std::max(value, max)));
     slider->SetValue(static_cast<float>(value), false);
-    slider->onValueChanged().Subscribe([this](float v) { currentValue = static_cast<int>(v); }).AddTo(*this);
+    slider->OnValueChangedAsObservable()
+        .Subscribe([this](float v) { currentValue = static_cast<int>(v); })
+        .AddTo(*this);
   }
   setDelegate = std::move(setter);
   if (inputField != nullptr) {
-    inputField->onEndEdit()
+    inputField->OnEndEditAsObservable()
         .Subscribe([this](const std::string& text) {
           if (const auto typed = detail::ParseInt(text); typed && *typed != currentValue)
             currentValue = *typed;
@@ -52,7 +54,7 @@ void DebugMenuIntContent::Apply(int value) {
     slider->SetValue(static_cast<float>(value));
     // The slider keeps its range: its clamped value reaches the setter in the next frame, even
     // when the slider stood there already and so reported no change.
-    currentValue = static_cast<int>(slider->value());
+    currentValue = static_cast<int>(slider->Value());
   }
   if (inputField != nullptr) inputField->SetText(std::to_string(value));
   if (setDelegate) setDelegate(value);

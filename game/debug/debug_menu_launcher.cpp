@@ -14,7 +14,7 @@ void DebugMenuLauncher::ReadFields(engine::FieldReader& reader) {
 }
 
 void DebugMenuLauncher::Start() {
-  if (button != nullptr) button->onClick().Subscribe([this] { DebugMenuBase::Show(path); }).AddTo(*this);
+  if (button != nullptr) button->OnClickedAsObservable().Subscribe([this] { DebugMenuBase::Show(path); }).AddTo(*this);
   if (showOnStart) DebugMenuBase::Show(path);
 }
 

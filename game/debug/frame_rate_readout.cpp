@@ -18,12 +18,12 @@ std::string FrameRateLabel(double fps) {
 }
 
 void FrameRateReadout::SetText(engine::Text* text) {
-  text_ = text ? text->ref<engine::Text>() : engine::Ref<engine::Text>();
+  text_ = text ? text->GetRef<engine::Text>() : engine::Ref<engine::Text>();
 }
 
 void FrameRateReadout::OnEnable() {
   if (!text_.Get())
-    if (auto* t = gameObject().GetComponent<engine::Text>()) text_ = t->ref<engine::Text>();
+    if (auto* t = GetGameObject().GetComponent<engine::Text>()) text_ = t->GetRef<engine::Text>();
   update_ = engine::rx::UpdateAsObservable(*this).Subscribe([this](engine::rx::Unit) { Tick(); });
 }
 

@@ -43,25 +43,25 @@ void RopeTestScene::ReadFields(engine::FieldReader& reader) {
   power_ = ReadBounded(reader, "power", power_, -1e4f, 1e4f);
   // Box2D takes the mass as it is: keep it to what a cube can be.
   cubeMass_ = ReadBounded(reader, "cubeMass", cubeMass_, 0.001f, 1e4f);
-  if (auto* c = reader.Ref<engine::Camera>("mainCamera")) mainCamera_ = c->ref<engine::Camera>();
-  if (auto* t = reader.Object("pinsTr")) pinsTr_ = t->transform().ref<engine::Transform>();
+  if (auto* c = reader.Ref<engine::Camera>("mainCamera")) mainCamera_ = c->GetRef<engine::Camera>();
+  if (auto* t = reader.Object("pinsTr")) pinsTr_ = t->GetTransform().GetRef<engine::Transform>();
   ropeTemplate_ = reader.TemplateRef("ropeTemplate");
   ropeHolderTemplate_ = reader.TemplateRef("ropeHolderTemplate");
-  if (auto* t = reader.Object("ropesTr")) ropesTr_ = t->transform().ref<engine::Transform>();
+  if (auto* t = reader.Object("ropesTr")) ropesTr_ = t->GetTransform().GetRef<engine::Transform>();
   cubeTemplate_ = reader.TemplateRef("cubeTemplate");
-  if (auto* t = reader.Object("muzzleTr")) muzzleTr_ = t->transform().ref<engine::Transform>();
-  if (auto* b = reader.Ref<engine::Button>("fireButton")) fireButton_ = b->ref<engine::Button>();
-  if (auto* b = reader.Ref<engine::Button>("reloadButton")) reloadButton_ = b->ref<engine::Button>();
+  if (auto* t = reader.Object("muzzleTr")) muzzleTr_ = t->GetTransform().GetRef<engine::Transform>();
+  if (auto* b = reader.Ref<engine::Button>("fireButton")) fireButton_ = b->GetRef<engine::Button>();
+  if (auto* b = reader.Ref<engine::Button>("reloadButton")) reloadButton_ = b->GetRef<engine::Button>();
 }
 
 void RopeTestScene::Start() {
   if (engine::Button* fire = fireButton_.Get())
-    fire->onClick()
+    fire->OnClickedAsObservable()
         .ThrottleFirstFrame(kClickThrottleFrames)
         .Subscribe([this](engine::rx::Unit) { Fire(); })
         .AddTo(*this);
   if (engine::Button* reload = reloadButton_.Get())
-    reload->onClick()
+    reload->OnClickedAsObservable()
         .Subscribe([](engine::rx::Unit) { engine::SceneManager::LoadSceneAsync(kSceneName); })
         .AddTo(*this);
   engine::rx::UpdateAsObservable(*this).Subscribe([this](engine::rx::Unit) { Tick(); }).AddTo(*this);
@@ -96,10 +96,10 @@ engine::GameObject* RopeTestScene::PinAt(glm::vec2 screen) const {
   engine::Camera* cam = mainCamera_.Get();
   if (!cam) return nullptr;
   const glm::vec3 onPlane = OnPlane(screen);
-  if (glm::distance(cam->transform().position(), onPlane) > kRayLength) return nullptr;
+  if (glm::distance(cam->GetTransform().Position(), onPlane) > kRayLength) return nullptr;
   for (engine::Collider* c :
        engine::PhysicsWorld::OverlapPoint(glm::vec2(onPlane), engine::PhysicsWorld::kAllLayers, false))
-    if (c->gameObject().CompareTag("Pin")) return &c->gameObject();
+    if (c->GetGameObject().CompareTag("Pin")) return &c->GetGameObject();
   return nullptr;
 }
 
@@ -109,10 +109,10 @@ void RopeTestScene::TryStartRope() {
   engine::Transform* ropes = ropesTr_.Get();
   if (!pin || !ropes || !ropeHolderTemplate_ || !ropeTemplate_) return;
   RopeController* rope =
-      SpawnRopeAtPin(*ropeHolderTemplate_, *ropeTemplate_, *ropes, pin->transform(), ropeCount_, "RopeTestScene");
+      SpawnRopeAtPin(*ropeHolderTemplate_, *ropeTemplate_, *ropes, pin->GetTransform(), ropeCount_, "RopeTestScene");
   if (!rope) return;
   ++ropeCount_;
-  rope_ = rope->ref<RopeController>();
+  rope_ = rope->GetRef<RopeController>();
   state_ = State::Attaching;
 }
 
@@ -126,26 +126,26 @@ void RopeTestScene::Attaching() {
     if (engine::Transform* handle = rope->HandleTr()) {
       // The plane z = 0 at the handle's own distance from the camera: it stays on the stage.
       glm::vec3 at = OnPlane(InputManager::FirstPosition());
-      at.z = handle->position().z;
+      at.z = handle->Position().z;
       handle->SetPosition(at);
     }
   }
   if (!InputManager::IsBeganSingleTap() || !PinAt(InputManager::FirstPosition())) return;
   // Bound to the rope: a reload (or the rope's end) before it fires leaves nothing to touch.
   const float resistance = tearResistance_;
-  engine::Ref<RopeController> target = rope->ref<RopeController>();
+  engine::Ref<RopeController> target = rope->GetRef<RopeController>();
   engine::rx::TimerFrame(kTearDelayFrames)
       .Subscribe([target, resistance](int64_t) {
         if (RopeController* live = target.Get()) live->SetTearEnabled(resistance);
       })
-      .AddTo(rope->gameObject());
+      .AddTo(rope->GetGameObject());
   state_ = State::CoolTime;
 }
 
 void RopeTestScene::Fire() {
   engine::Transform* muzzle = muzzleTr_.Get();
   if (!muzzle || !cubeTemplate_) return;
-  engine::GameObject* cube = engine::Instantiate(*cubeTemplate_, muzzle->position(), glm::quat(1, 0, 0, 0));
+  engine::GameObject* cube = engine::Instantiate(*cubeTemplate_, muzzle->Position(), glm::quat(1, 0, 0, 0));
   if (!cube) return;
   auto* body = cube->GetComponent<engine::Body>();
   if (!body) {

@@ -30,18 +30,18 @@ constexpr int kClickThrottleFrames = 30;
 }  // namespace
 
 void ShaderCheckerScene::ReadFields(engine::FieldReader& reader) {
-  if (auto* c = reader.Ref<engine::Camera>("mainCamera")) mainCamera_ = c->ref<engine::Camera>();
-  if (auto* t = reader.Object("lightParentTr")) lightParentTr_ = t->transform().ref<engine::Transform>();
+  if (auto* c = reader.Ref<engine::Camera>("mainCamera")) mainCamera_ = c->GetRef<engine::Camera>();
+  if (auto* t = reader.Object("lightParentTr")) lightParentTr_ = t->GetTransform().GetRef<engine::Transform>();
   lightRotateSpeed_ = reader.Float("lightRotateSpeed", lightRotateSpeed_);
   if (!(std::abs(lightRotateSpeed_) <= 3600.0f)) {
     reader.Fail("lightRotateSpeed", "must lie within ±3600 degrees per second");
     lightRotateSpeed_ = 20.0f;
   }
-  if (auto* t = reader.Object("holderTr")) holderTr_ = t->transform().ref<engine::Transform>();
-  if (auto* b = reader.Ref<engine::Button>("lightRotateButton")) lightRotateButton_ = b->ref<engine::Button>();
-  if (auto* e = reader.Ref<engine::EventTrigger>("touchArea")) touchArea_ = e->ref<engine::EventTrigger>();
-  if (auto* r = reader.Ref<engine::RectTransform>("lightDial")) lightDial_ = r->ref<engine::RectTransform>();
-  if (auto* t = reader.Ref<engine::Text>("lightText")) lightText_ = t->ref<engine::Text>();
+  if (auto* t = reader.Object("holderTr")) holderTr_ = t->GetTransform().GetRef<engine::Transform>();
+  if (auto* b = reader.Ref<engine::Button>("lightRotateButton")) lightRotateButton_ = b->GetRef<engine::Button>();
+  if (auto* e = reader.Ref<engine::EventTrigger>("touchArea")) touchArea_ = e->GetRef<engine::EventTrigger>();
+  if (auto* r = reader.Ref<engine::RectTransform>("lightDial")) lightDial_ = r->GetRef<engine::RectTransform>();
+  if (auto* t = reader.Ref<engine::Text>("lightText")) lightText_ = t->GetRef<engine::Text>();
   showCaseTemplate_ = reader.TemplateRef("showCaseTemplate");
   columns_ = reader.Int("columns", columns_);
   if (columns_ < 1 || columns_ > 64) {
@@ -60,7 +60,7 @@ void ShaderCheckerScene::Start() {
   if (auto* camera = VornCheckerSceneCameraManager::Instance()) camera->Initialize();
   MakeShowCases();
   if (engine::Button* button = lightRotateButton_.Get()) {
-    button->onClick()
+    button->OnClickedAsObservable()
         .ThrottleFirstFrame(kClickThrottleFrames)
         .Subscribe([this](engine::rx::Unit) { isLightRotating_ = !isLightRotating_; })
         .AddTo(*this);
@@ -71,7 +71,7 @@ void ShaderCheckerScene::Start() {
         engine::Transform* light = lightParentTr_.Get();
         if (!isLightRotating_ || !light) return;
         const float degrees = lightRotateSpeed_ * static_cast<float>(engine::Time::DeltaTime());
-        light->SetLocalRotation(glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0)) * light->localRotation());
+        light->SetLocalRotation(glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0)) * light->LocalRotation());
       })
       .AddTo(*this);
 }
@@ -82,15 +82,15 @@ void ShaderCheckerScene::ShowLight() {
   if (!light || !camera) return;
   if (engine::RectTransform* dial = lightDial_.Get()) {
     // The side the light comes from, turned into the view as the shading is.
-    const glm::vec3 onScreen = glm::inverse(camera->transform().rotation()) * -light->Direction();
-    const engine::RectTransform* face = dial->parentRect();
-    const float reach = face ? face->sizeDelta().x * 0.5f - dial->sizeDelta().x * 0.5f : 0.0f;
+    const glm::vec3 onScreen = glm::inverse(camera->GetTransform().Rotation()) * -light->Direction();
+    const engine::RectTransform* face = dial->ParentRect();
+    const float reach = face ? face->SizeDelta().x * 0.5f - dial->SizeDelta().x * 0.5f : 0.0f;
     dial->SetAnchoredPosition(glm::vec2(onScreen.x, onScreen.y) * reach);
   }
   if (engine::Text* text = lightText_.Get()) {
     const engine::Transform* parent = lightParentTr_.Get();
     // From the forward axis: Euler angles of a turn past 90 degrees come back folded.
-    const glm::vec3 forward = parent ? parent->localRotation() * glm::vec3(0, 0, 1) : glm::vec3(0, 0, 1);
+    const glm::vec3 forward = parent ? parent->LocalRotation() * glm::vec3(0, 0, 1) : glm::vec3(0, 0, 1);
     float turn = glm::degrees(std::atan2(forward.x, forward.z));
     if (turn < 0) turn += 360.0f;
     text->SetText("Light " + std::to_string(static_cast<int>(std::lround(turn))) + "\u00B0" +
@@ -115,9 +115,9 @@ void ShaderCheckerScene::MakeShowCases() {
     go->SetName(materials[static_cast<size_t>(i)]->name);
     const int column = i % columns_, row = i / columns_;
     const int inRow = std::min(columns_, count - row * columns_);
-    go->transform().SetLocalPosition({(static_cast<float>(column) - (static_cast<float>(inRow) - 1) * 0.5f) * spacingX_,
-                                      ((static_cast<float>(rows) - 1) * 0.5f - static_cast<float>(row)) * spacingY_,
-                                      0.0f});
+    go->GetTransform().SetLocalPosition(
+        {(static_cast<float>(column) - (static_cast<float>(inRow) - 1) * 0.5f) * spacingX_,
+         ((static_cast<float>(rows) - 1) * 0.5f - static_cast<float>(row)) * spacingY_, 0.0f});
     showCase->CubeMeshRenderer()->SetMaterial(materials[static_cast<size_t>(i)]);
   }
 }

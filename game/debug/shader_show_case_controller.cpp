@@ -9,16 +9,16 @@
 namespace Vorn {
 
 void ShaderShowCaseController::ReadFields(engine::FieldReader& reader) {
-  if (auto* s = reader.Ref<engine::ShapeRenderer>("cubeMeshRenderer")) cube_ = s->ref<engine::ShapeRenderer>();
-  if (auto* t = reader.Ref<engine::TextRenderer>("materialNameText")) nameText_ = t->ref<engine::TextRenderer>();
+  if (auto* s = reader.Ref<engine::ShapeRenderer>("cubeMeshRenderer")) cube_ = s->GetRef<engine::ShapeRenderer>();
+  if (auto* t = reader.Ref<engine::TextRenderer>("materialNameText")) nameText_ = t->GetRef<engine::TextRenderer>();
 }
 
 void ShaderShowCaseController::Start() {
   engine::ShapeRenderer* cube = cube_.Get();
-  if (!cube || !cube->material()) return;
-  material_ = std::make_shared<const engine::Material>(*cube->material());
+  if (!cube || !cube->GetMaterial()) return;
+  material_ = std::make_shared<const engine::Material>(*cube->GetMaterial());
   if (auto* text = nameText_.Get()) text->SetText(material_->name);
-  for (engine::ShapeRenderer* shape : gameObject().GetComponentsInChildren<engine::ShapeRenderer>(true))
+  for (engine::ShapeRenderer* shape : GetGameObject().GetComponentsInChildren<engine::ShapeRenderer>(true))
     shape->SetMaterial(material_);
 }
 

@@ -38,25 +38,26 @@ void VornCheckerSceneCameraManager::ReadFields(engine::FieldReader& reader) {
   maxHeight_ = ReadPositive(reader, "maxHeight", maxHeight_);
   if (maxRadius_ < minRadius_) reader.Fail("maxRadius", "must not be below minRadius");
   if (maxHeight_ < minHeight_) reader.Fail("maxHeight", "must not be below minHeight");
-  if (auto* t = reader.Object("cameraPosTr")) cameraPosTr_ = t->transform().ref<engine::Transform>();
-  if (auto* t = reader.Object("cameraAimTr")) cameraAimTr_ = t->transform().ref<engine::Transform>();
+  if (auto* t = reader.Object("cameraPosTr")) cameraPosTr_ = t->GetTransform().GetRef<engine::Transform>();
+  if (auto* t = reader.Object("cameraAimTr")) cameraAimTr_ = t->GetTransform().GetRef<engine::Transform>();
 }
 
 void VornCheckerSceneCameraManager::SetCameraTransforms(engine::Transform* cameraPosTr,
                                                         engine::Transform* cameraAimTr) {
-  cameraPosTr_ = cameraPosTr ? cameraPosTr->ref<engine::Transform>() : engine::Ref<engine::Transform>();
-  cameraAimTr_ = cameraAimTr ? cameraAimTr->ref<engine::Transform>() : engine::Ref<engine::Transform>();
+  cameraPosTr_ = cameraPosTr ? cameraPosTr->GetRef<engine::Transform>() : engine::Ref<engine::Transform>();
+  cameraAimTr_ = cameraAimTr ? cameraAimTr->GetRef<engine::Transform>() : engine::Ref<engine::Transform>();
 }
 
 void VornCheckerSceneCameraManager::Initialize() {
   engine::Transform* carrier = cameraPosTr_.Get();
   engine::Transform* aim = cameraAimTr_.Get();
   if (!carrier || !aim) return;
-  const float roll = carrier->eulerAngles().z;
-  const glm::vec3 offset = glm::inverse(carrier->rotation()) * (carrier->position() - aim->position());
+  const float roll = carrier->EulerAngles().z;
+  const glm::vec3 offset = glm::inverse(carrier->Rotation()) * (carrier->Position() - aim->Position());
   currentAngle_ = kRestAngle + (roll > 180.0f ? roll - 360.0f : roll);
   currentHeight_ = offset.y;
-  if (auto* camera = carrier->gameObject().GetComponent<engine::Camera>()) currentRadius_ = camera->orthographicSize();
+  if (auto* camera = carrier->GetGameObject().GetComponent<engine::Camera>())
+    currentRadius_ = camera->OrthographicSize();
 }
 
 void VornCheckerSceneCameraManager::MoveCameraPos(float x, float y, float z) {
@@ -67,7 +68,7 @@ void VornCheckerSceneCameraManager::MoveCameraPos(float x, float y, float z) {
 }
 
 glm::vec3 VornCheckerSceneCameraManager::OrbitPosition() const {
-  const glm::vec3 aim = cameraAimTr_ ? cameraAimTr_.Get()->position() : glm::vec3(0.0f);
+  const glm::vec3 aim = cameraAimTr_ ? cameraAimTr_.Get()->Position() : glm::vec3(0.0f);
   const float a = glm::radians(currentAngle_);
   return aim + glm::vec3(std::cos(a) * currentRadius_, currentHeight_, std::sin(a) * currentRadius_);
 }
@@ -77,11 +78,12 @@ void VornCheckerSceneCameraManager::PlaceView() {
   engine::Transform* aim = cameraAimTr_.Get();
   if (!carrier || !aim) return;
   const glm::quat turn = glm::angleAxis(glm::radians(currentAngle_ - kRestAngle), glm::vec3(0, 0, 1));
-  glm::vec3 at = aim->position() + turn * glm::vec3(0.0f, currentHeight_, 0.0f);
-  at.z = aim->position().z - kViewDepth;
+  glm::vec3 at = aim->Position() + turn * glm::vec3(0.0f, currentHeight_, 0.0f);
+  at.z = aim->Position().z - kViewDepth;
   carrier->SetPosition(at);
   carrier->SetRotation(turn);
-  if (auto* camera = carrier->gameObject().GetComponent<engine::Camera>()) camera->SetOrthographicSize(currentRadius_);
+  if (auto* camera = carrier->GetGameObject().GetComponent<engine::Camera>())
+    camera->SetOrthographicSize(currentRadius_);
 }
 
 }  // namespace Vorn

@@ -17,9 +17,9 @@ constexpr int kClickThrottleFrames = 30;
 
 void VornCustomCharacterCheckerScene::ReadFields(engine::FieldReader& reader) {
   if (auto* c = reader.Ref<VornCustomCharacterController>("characterController"))
-    characterController_ = c->ref<VornCustomCharacterController>();
-  if (auto* a = reader.Ref<engine::Animator>("animatorController")) animatorController_ = a->ref<engine::Animator>();
-  if (auto* u = reader.Ref<VornCustomCharacterCheckerUI>("ui")) ui_ = u->ref<VornCustomCharacterCheckerUI>();
+    characterController_ = c->GetRef<VornCustomCharacterController>();
+  if (auto* a = reader.Ref<engine::Animator>("animatorController")) animatorController_ = a->GetRef<engine::Animator>();
+  if (auto* u = reader.Ref<VornCustomCharacterCheckerUI>("ui")) ui_ = u->GetRef<VornCustomCharacterCheckerUI>();
 }
 
 engine::Animator* VornCustomCharacterCheckerScene::AnimatorController() const {
@@ -37,7 +37,7 @@ void VornCustomCharacterCheckerScene::Start() {
 
   animationClips_.clear();
   if (engine::Animator* animator = AnimatorController())
-    for (const auto& state : animator->states()) animationClips_.push_back(state.name);
+    for (const auto& state : animator->States()) animationClips_.push_back(state.name);
   if (!ui) return;
   ui->SetAnimationList(animationClips_);
   ui->OnAnimationPlayAsObservable()

@@ -43,7 +43,7 @@ const ImU32 kAnchor = IM_COL32(0, 150, 136, 200);
 
 ImVec2 Device(const StageEditorScene& scene, glm::vec2 stage) {
   const glm::vec2 screen = scene.StageToScreen(stage);
-  const glm::vec2 d = engine::Screen::ToDevicePixel(screen, static_cast<float>(engine::Screen::height()));
+  const glm::vec2 d = engine::Screen::ToDevicePixel(screen, static_cast<float>(engine::Screen::Height()));
   return {d.x, d.y};
 }
 

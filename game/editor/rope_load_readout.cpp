@@ -17,21 +17,21 @@ std::vector<RopeLoad> RopeLoadsOf(const StageManager& manager) {
   engine::Transform* ropes = manager.ropesTr();
   StageController* stage = manager.stageController();
   if (!ropes) return out;
-  for (RopeController* rc : ropes->gameObject().GetComponentsInChildren<RopeController>(true)) {
+  for (RopeController* rc : ropes->GetGameObject().GetComponentsInChildren<RopeController>(true)) {
     engine::Rope* r = rc->rope();
     if (!r || rc->IsDestroying()) continue;
     RopeLoad l;
     const std::vector<glm::vec3> path = r->PathControlPoints();
     if (!path.empty()) l.at = glm::vec2(path[path.size() / 2]);
     l.load = r->MaxTension();
-    l.armed = r->tearingEnabled();
+    l.armed = r->IsTearingEnabled();
     l.torn = r->IsTorn();
     // Armed, or already given its multiplier by the run (it waits to calm down): the rope's own.
     const bool runStarted = l.armed || l.torn;
     if (runStarted || !stage)
       l.threshold = r->TearThreshold();
     else
-      l.threshold = r->settings().tearResistance * rc->Length() *
+      l.threshold = r->Settings().tearResistance * rc->Length() *
                     stage->GetRopeStrengthAsset().GetStrengthFromLength(rc->Length());
     out.push_back(l);
   }

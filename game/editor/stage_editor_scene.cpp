@@ -105,7 +105,7 @@ void StageEditorScene::OnDestroy() {
 glm::vec2 StageEditorScene::ScreenToStage(glm::vec2 screen) const {
   engine::Camera* cam = camera_.Get();
   if (!cam) return screen;
-  const float depth = -cam->transform().position().z;
+  const float depth = -cam->GetTransform().Position().z;
   return glm::vec2(cam->ScreenToWorldPoint({screen.x, screen.y, depth}));
 }
 
@@ -121,14 +121,14 @@ void StageEditorScene::ApplyView() {
   if (!S().IsViewFitted()) {
     // First sight of a stage: the game's view of it, in the room between the panels.
     S().MarkViewFitted();
-    const glm::vec2 screen(static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height()));
+    const glm::vec2 screen(static_cast<float>(engine::Screen::Width()), static_cast<float>(engine::Screen::Height()));
     using L = EditorLayout;
     const glm::vec2 freeMin(L::kSideWidth + 2.0f * L::kMargin, L::kBottomBand);
     const glm::vec2 freeMax(screen.x - L::kSideWidth - 2.0f * L::kMargin, screen.y - L::kToolbarHeight - L::kMargin);
     S().view() = EditorView::Fit(StageView::Min(), StageView::Max(), freeMin, freeMax, screen);
   }
   const EditorView& v = S().view();
-  cam->transform().SetPosition({v.center.x, v.center.y, -10.0f});
+  cam->GetTransform().SetPosition({v.center.x, v.center.y, -10.0f});
   cam->SetOrthographicSize(v.halfHeight);
 }
 
@@ -160,7 +160,7 @@ void StageEditorScene::PlaceStage() {
     engine::Log::Error("Stage editor: the game cannot place " + S().document().Master().ResourceName());
     return;
   }
-  stage_ = go->ref();
+  stage_ = go->GetRef();
   StageController* sc = go->GetComponent<StageController>();
   if (!sc) {
     engine::Log::Error("Stage editor: the stage root has no Vorn.StageController");
@@ -175,7 +175,7 @@ void StageEditorScene::PlaceStage() {
   engine::GameObject* p = engine::Instantiate(*playerTemplate_, start, false);
   if (PlayerController* pc = p ? p->GetComponent<PlayerController>() : nullptr) {
     pc->Initialize(sc->CharaMass());
-    pc->transform().SetLocalEulerAngles({0.0f, 90.0f, 0.0f});
+    pc->GetTransform().SetLocalEulerAngles({0.0f, 90.0f, 0.0f});
     pc->AdjustCharaDirection();
   }
 }
@@ -296,11 +296,11 @@ void StageEditorScene::HandlePointer() {
   StageEditorSession& s = S();
   EditorView& view = s.view();
   // The wheel zooms about the pointer, unless it is over a panel (which scrolls).
-  if (engine::Input::scrollDelta() != 0.0f && !engine::Gui::WantsPointer()) {
-    view.ZoomAt(ScreenToStage(engine::Input::scrollPosition()), engine::Input::scrollDelta());
+  if (engine::Input::ScrollDelta() != 0.0f && !engine::Gui::WantsPointer()) {
+    view.ZoomAt(ScreenToStage(engine::Input::ScrollPosition()), engine::Input::ScrollDelta());
     ApplyView();
   }
-  for (const engine::Touch& t : engine::Input::unclaimedTouches()) {
+  for (const engine::Touch& t : engine::Input::UnclaimedTouches()) {
     if (drag_ == Drag::None && t.phase == engine::TouchPhase::Began) {
       const glm::vec2 w = ScreenToStage(t.position);
       dragFinger_ = t.fingerId;

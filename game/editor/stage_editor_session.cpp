@@ -187,14 +187,14 @@ bool StageEditorSession::StartPlay() {
     // template goes on as soon as they are there, on every load (the result's retry reloads it).
     sceneListener_ = engine::SceneManager::AddSceneLoadedListener([](engine::Scene& scene, engine::LoadSceneMode) {
       StageEditorSession& s = StageEditorSession::Instance();
-      if (!s.playing_ || scene.name() != ToString(SceneName::MainGame)) return;
+      if (!s.playing_ || scene.Name() != ToString(SceneName::MainGame)) return;
       for (StageManager* m : engine::FindObjectsOfType<StageManager>(true)) m->SetStageTemplate(s.playTemplate_);
     });
   }
   engine::GameObject* go = engine::GameObject::Create("StagePlaySession");
   engine::DontDestroyOnLoad(go);
   go->AddComponent<StagePlaySession>();
-  playObject_ = go->ref();
+  playObject_ = go->GetRef();
   SequenceManager::Instance().ChangeScene(SceneName::MainGame, true).Forget();
   status_ = "Playing " + document().Master().ResourceName();
   return true;

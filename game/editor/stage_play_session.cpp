@@ -43,7 +43,7 @@ std::vector<SolutionRope> StagePlaySession::RopesOf(const StageManager& manager)
   const std::vector<PinController*> pins = stage->pinList();
   auto nameOf = [&](int32_t id) -> const std::string* {
     for (PinController* p : pins)
-      if (p->Id() == id) return &p->gameObject().name();
+      if (p->Id() == id) return &p->GetGameObject().Name();
     return nullptr;
   };
   for (const StageManager::TightenedRopeInfo& r : manager.tightenedRopeList()) {
@@ -98,7 +98,7 @@ void StagePlaySession::Tick() {
 }
 
 void StagePlaySession::TakeOverResultButtons(MainGameScene& scene) {
-  takenOver_ = scene.ref<MainGameScene>();
+  takenOver_ = scene.GetRef<MainGameScene>();
   scene.SetResultButtonsTakenOver(true);
   MainGameUiScene* ui = MainGameUiScene::Instance();
   ResultUi* result = ui ? ui->resultUi() : nullptr;
@@ -143,7 +143,7 @@ void StagePlaySession::DrawRopeLoads() {
   engine::Camera* cam = m ? m->mainCamera() : nullptr;
   if (!cam) return;
   ImDrawList* dl = ImGui::GetBackgroundDrawList();
-  const float height = static_cast<float>(engine::Screen::height());
+  const float height = static_cast<float>(engine::Screen::Height());
   const std::string torn = KQ::Text::TextManager::Get(GameTextType::EditorRopeTorn);
   const std::vector<RopeLoad> loads = RopeLoadsOf(*m);
   for (size_t i = 0; i < loads.size(); ++i) {

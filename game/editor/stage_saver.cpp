@@ -155,7 +155,7 @@ void CheckLoad(const StageDocument& doc, std::vector<std::string>& out) {
   // Nothing steps between building and destroying, so the scratch copy never meets the live
   // stage's bodies or ropes.
   engine::GameObject* scratch = engine::GameObject::Create("StageSaveCheck");
-  engine::GameObject* stage = engine::Instantiate(*doc.MakeTemplate(), &scratch->transform(), false);
+  engine::GameObject* stage = engine::Instantiate(*doc.MakeTemplate(), &scratch->GetTransform(), false);
   if (stage) {
     if (auto* sc = stage->GetComponent<StageController>())
       sc->Initialize();

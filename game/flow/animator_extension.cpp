@@ -16,7 +16,7 @@ namespace rx = engine::rx;
 
 rx::Observable<AnimatorStateInfo> AnimatorExtension::EndAsObservable(engine::Animator& animator,
                                                                      const std::string& stateName, int layer) {
-  engine::Ref<engine::Animator> target = animator.ref<engine::Animator>();
+  engine::Ref<engine::Animator> target = animator.GetRef<engine::Animator>();
   return rx::Create<AnimatorStateInfo>([target, stateName, layer](rx::ObserverPtr<AnimatorStateInfo> out) {
     engine::Animator* a = target.Get();
     if (!a) {
@@ -33,12 +33,12 @@ rx::Observable<AnimatorStateInfo> AnimatorExtension::EndAsObservable(engine::Ani
       frames.Dispose();
     };
     // Not gated on activity: an animator that goes inactive must end the wait, not pause it.
-    frames.Set(rx::FrameStreamOf(engine::FramePhase::Update, a->lifetime())
+    frames.Set(rx::FrameStreamOf(engine::FramePhase::Update, a->GetLifetime())
                    .Subscribe(
                        [target, stateName, layer, seenState, finish] {
                          engine::Animator* a = target.Get();
                          if (!a) return finish(nullptr);
-                         if (!a->isInitialized()) return;
+                         if (!a->IsInitialized()) return;
                          if (!*seenState) {
                            if (!a->GetCurrentAnimatorStateInfo(layer).IsName(stateName)) return;
                            *seenState = true;
@@ -58,7 +58,7 @@ rx::Observable<AnimatorStateInfo> AnimatorExtension::PlayAsObservable(engine::An
                                                                       const std::string& stateName, int layer) {
   if (!animator.HasState(layer, stateName)) {
     return rx::Throw<AnimatorStateInfo>(std::make_exception_ptr(
-        engine::InvalidOperationError("The animator on '" + animator.gameObject().name() + "' has no state '" +
+        engine::InvalidOperationError("The animator on '" + animator.GetGameObject().Name() + "' has no state '" +
                                       stateName + "' on layer " + std::to_string(layer))));
   }
   // Play refuses an animator that is not active and enabled; waiting for its state would hang.

@@ -25,7 +25,7 @@ namespace Vorn {
 void BootScene::Start() {
   GameManager& root = GameManager::Instance();
   // A weak handle: the boot scene may be gone by the time the root is ready.
-  engine::Ref<BootScene> self = ref<BootScene>();
+  engine::Ref<BootScene> self = GetRef<BootScene>();
   root.AddInitializedHandler([self] {
     if (BootScene* boot = self.Get()) boot->Initialize();
   });
@@ -86,7 +86,7 @@ void BootScene::RequireInBootScene() {
   if (registered) return;
   registered = true;
   engine::SceneManager::AddSceneLoadedListener([](engine::Scene& scene, engine::LoadSceneMode) {
-    if (scene.name() != ToString(SceneName::Boot)) return;
+    if (scene.Name() != ToString(SceneName::Boot)) return;
     for (engine::GameObject* go : scene.AllObjects())
       if (go->GetComponent<BootScene>()) return;
     engine::Application::Fail("The boot scene 'Boot' has no Vorn.BootScene component: the game cannot start");

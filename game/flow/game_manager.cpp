@@ -28,7 +28,7 @@ GameManager& GameManager::Instance() {
   if (GameManager* live = instance_.Get()) return *live;
   engine::GameObject* object = engine::GameObject::Create(std::string(FullTypeName));
   auto* manager = object->AddComponent<GameManager>();
-  instance_ = manager->ref<GameManager>();
+  instance_ = manager->GetRef<GameManager>();
   engine::EngineReset::Register(
       "singleton Vorn.GameManager", [] { instance_ = nullptr; }, engine::ResetStage::Singletons);
   manager->Initialize();
@@ -44,7 +44,7 @@ void GameManager::Initialize() {
 }
 
 void GameManager::CapResolution() {
-  const auto capped = CappedResolution(engine::Screen::width(), engine::Screen::height(), GameModel::MaxResolutionSize);
+  const auto capped = CappedResolution(engine::Screen::Width(), engine::Screen::Height(), GameModel::MaxResolutionSize);
   if (!capped) return;
   // The engine's outputs have no separate full-screen mode to ask for: a window keeps its mode.
   if (!engine::Screen::SetResolution(capped->width, capped->height))
@@ -80,7 +80,7 @@ void GameManager::RemoveInitializedHandler(int id) {
 }
 
 void GameManager::Start() {
-  engine::rx::UpdateAsObservable(gameObject()).Subscribe([this] { RaiseInitialized(); }).AddTo(*this);
+  engine::rx::UpdateAsObservable(GetGameObject()).Subscribe([this] { RaiseInitialized(); }).AddTo(*this);
 }
 
 void GameManager::RaiseInitialized() {

@@ -16,16 +16,16 @@ namespace rx = engine::rx;
 
 void LoadingView::ReadFields(engine::FieldReader& reader) {
   if (auto* t = reader.Ref<engine::TextRenderer>("loadingAnimationText"))
-    loadingAnimationText_ = t->ref<engine::TextRenderer>();
+    loadingAnimationText_ = t->GetRef<engine::TextRenderer>();
 }
 
 void LoadingView::OnEnable() { engine::ScreenOverlay::Hold(this); }
 
 void LoadingView::OnDisable() { engine::ScreenOverlay::Release(this); }
 
-void LoadingView::ShowLoading() { gameObject().SetActive(true); }
+void LoadingView::ShowLoading() { GetGameObject().SetActive(true); }
 
-void LoadingView::HideLoading() { gameObject().SetActive(false); }
+void LoadingView::HideLoading() { GetGameObject().SetActive(false); }
 
 rx::Observable<rx::Unit> LoadingView::ShowLoading(float loadingTime) {
   // Async: a caller that subscribes after an immediate end (loadingTime <= 0) still gets the value.
@@ -33,8 +33,8 @@ rx::Observable<rx::Unit> LoadingView::ShowLoading(float loadingTime) {
   ShowLoading();
   dotCount_ = 1;
   // Whoever waits on the stream must hear that it is over when the view goes away mid-way.
-  const int onDestroyed = lifetime().OnEnd([source] { source.OnCompleted(); });
-  engine::Ref<LoadingView> self = ref<LoadingView>();
+  const int onDestroyed = GetLifetime().OnEnd([source] { source.OnCompleted(); });
+  engine::Ref<LoadingView> self = GetRef<LoadingView>();
   const double ticks = 2.0 * loadingTime;
   rx::Timer(0.0, 0.5)
       .TakeWhile([ticks](int64_t tick) { return ticks > static_cast<double>(tick); })
@@ -47,7 +47,7 @@ rx::Observable<rx::Unit> LoadingView::ShowLoading(float loadingTime) {
               text->SetText(std::string(view->dotCount_, '.'));
           },
           [self, source, onDestroyed] {
-            if (LoadingView* view = self.Get()) view->lifetime().RemoveOnEnd(onDestroyed);
+            if (LoadingView* view = self.Get()) view->GetLifetime().RemoveOnEnd(onDestroyed);
             source.OnNext(rx::Unit{});
             source.OnCompleted();
             if (LoadingView* view = self.Get()) view->HideLoading();

@@ -43,7 +43,7 @@ void MainGameScene::ReadFields(engine::FieldReader& reader) {
 }
 
 engine::task::Task<> MainGameScene::LoadResources() {
-  engine::Ref<MainGameScene> self = ref<MainGameScene>();
+  engine::Ref<MainGameScene> self = GetRef<MainGameScene>();
   MainGameModel::Instance().Initialize();
   co_await detail::LoadSceneAdditive(std::string(ToString(SceneName::MainGameUi)));
   if (!self) co_return;
@@ -62,8 +62,8 @@ engine::task::Task<> MainGameScene::LoadResources() {
 
 void MainGameScene::Subscribe() {
   MainGameUiScene* ui = MainGameUiScene::Instance();
-  engine::Ref<MainGameScene> self = ref<MainGameScene>();
-  engine::GameObject& root = gameObject();
+  engine::Ref<MainGameScene> self = GetRef<MainGameScene>();
+  engine::GameObject& root = GetGameObject();
 
   // While the title shows, the camera keeps the stage clear of the title's texts and button.
   engine::rx::LateUpdateAsObservable(root)
@@ -151,16 +151,17 @@ void MainGameScene::FrameForTitle() {
   if (!cm || !camera || !stage || !stage->stageController() || !ui || !ui->titleUi()) return;
   const engine::UiRect free = ui->titleUi()->FreeScreenRect();
   if (free.IsEmpty()) return;
-  const float aspect = camera->aspect();
+  const float aspect = camera->Aspect();
   const PlayerController* player = stage->playerController();
-  const WorldBox content = StageContentBounds(stage->stageController()->gameObject(),
-                                              player ? &player->gameObject() : nullptr)
-                               .Grown(0.2f);
+  const WorldBox content =
+      StageContentBounds(stage->stageController()->GetGameObject(), player ? &player->GetGameObject() : nullptr)
+          .Grown(0.2f);
   const glm::vec2 focus(cm->initialFocus());
-  const TitleFrame frame = TitleFraming(
-      content, {free.min, free.max}, {static_cast<float>(camera->pixelWidth()), static_cast<float>(camera->pixelHeight())},
-      focus, CameraManager::FittedOrthoSize(cm->initialOrthoSize(), aspect),
-      CameraManager::FittedOrthoSize(StageViews::kTitleMaxZoom, aspect));
+  const TitleFrame frame =
+      TitleFraming(content, {free.min, free.max},
+                   {static_cast<float>(camera->PixelWidth()), static_cast<float>(camera->PixelHeight())}, focus,
+                   CameraManager::FittedOrthoSize(cm->initialOrthoSize(), aspect),
+                   CameraManager::FittedOrthoSize(StageViews::kTitleMaxZoom, aspect));
   // Zooms are given for the reference shape; the frame is in this screen's.
   const float zoom = frame.halfHeight * cm->initialOrthoSize() / CameraManager::FittedOrthoSize(cm->initialOrthoSize(), aspect);
   cm->SetCameraFocus({frame.focus, cm->initialFocus().z}, zoom);
@@ -178,7 +179,7 @@ void MainGameScene::OnResult(const ResultMessageBrokerData& result) {
   StageManager* stage = stageManager_.Get();
   if (isSuccess) {
     if (CameraManager* cm = cameraManager_.Get(); cm && stage && stage->GoalTr())
-      cm->SetCameraFocus(stage->GoalTr()->position(), StageViews::kGoalZoom);
+      cm->SetCameraFocus(stage->GoalTr()->Position(), StageViews::kGoalZoom);
     ProgressAnalyticsManager::SendEvent(ProgressAnalyticsEventData::StageClear(), stageNo);
   } else {
     if (stage) stage->PlayFailedAnimation();
@@ -192,7 +193,7 @@ void MainGameScene::SkipByRewardVideo() {
   // Read before the video: with none to show its error callback moves on (and increments)
   // inside ShowRewardVideo, and the event must name the stage that was skipped.
   const int stageNo = Save().StageNo();
-  engine::Ref<MainGameScene> self = ref<MainGameScene>();
+  engine::Ref<MainGameScene> self = GetRef<MainGameScene>();
   auto moveOn = [self] {
     if (MainGameScene* scene = self.Get()) scene->MoveToNextStage();
   };

@@ -18,11 +18,11 @@ void MainGameUiScene::ReadFields(engine::FieldReader& reader) {
   titleUi_ = reader.Handle<TitleUi>("titleUi");
   inGameUi_ = reader.Handle<InGameUi>("inGameUi");
   resultUi_ = reader.Handle<ResultUi>("resultUi");
-  if (engine::GameObject* o = reader.Object("bannerAreaObj")) bannerAreaObj_ = o->ref();
+  if (engine::GameObject* o = reader.Object("bannerAreaObj")) bannerAreaObj_ = o->GetRef();
 }
 
 void MainGameUiScene::Initialize(engine::Camera* mainCamera) {
-  mainCamera_ = mainCamera ? mainCamera->ref<engine::Camera>() : engine::Ref<engine::Camera>();
+  mainCamera_ = mainCamera ? mainCamera->GetRef<engine::Camera>() : engine::Ref<engine::Camera>();
   if (TitleUi* t = titleUi_.Get()) {
     t->Initialize();
     t->Show();

@@ -24,16 +24,16 @@ engine::task::Task<> WaitForEnd(const engine::rx::Observable<engine::AnimatorSta
 }  // namespace
 
 void SceneBase::ReadFields(engine::FieldReader& reader) {
-  if (auto* a = reader.Ref<engine::Animator>("animator")) animator_ = a->ref<engine::Animator>();
+  if (auto* a = reader.Ref<engine::Animator>("animator")) animator_ = a->GetRef<engine::Animator>();
 }
 
 void SceneBase::SetAnimator(engine::Animator* animator) {
-  animator_ = animator ? animator->ref<engine::Animator>() : engine::Ref<engine::Animator>();
+  animator_ = animator ? animator->GetRef<engine::Animator>() : engine::Ref<engine::Animator>();
 }
 
 void SceneBase::ThrowIfDestroyed(const char* step) const {
-  // The object behind gameObject() is gone once the lifetime has ended; going on would reach it.
-  if (lifetime().IsEnded())
+  // The object behind GetGameObject() is gone once the lifetime has ended; going on would reach it.
+  if (GetLifetime().IsEnded())
     throw engine::InvalidOperationError(std::string("The scene component was destroyed during ") + step);
 }
 

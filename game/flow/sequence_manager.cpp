@@ -24,7 +24,7 @@ SceneBase* FindSceneComponent(const std::string& name) {
   if (roots.empty()) throw engine::InvalidOperationError("the scene has no root object");
   auto* component = roots.front()->GetComponent<SceneBase>();
   if (!component)
-    throw engine::InvalidOperationError("its first root object '" + roots.front()->name() + "' has no SceneBase");
+    throw engine::InvalidOperationError("its first root object '" + roots.front()->Name() + "' has no SceneBase");
   return component;
 }
 
@@ -52,7 +52,7 @@ engine::task::Task<> SequenceManager::ChangeScene(SceneName sceneName, bool show
   } clearOnExit{changing_};
   const char* step = "reading the active scene";
   try {
-    prevSceneName_ = ParseSceneName(engine::SceneManager::GetActiveScene()->name());
+    prevSceneName_ = ParseSceneName(engine::SceneManager::GetActiveScene()->Name());
     if (showLoading) {
       step = "the fade-out";
       co_await TransitionManager::FadeOut();
@@ -64,7 +64,7 @@ engine::task::Task<> SequenceManager::ChangeScene(SceneName sceneName, bool show
     step = "loading the scene";
     co_await detail::LoadSceneSingle(name);
     step = "finding the scene component";
-    engine::Ref<SceneBase> next = FindSceneComponent(name)->ref<SceneBase>();
+    engine::Ref<SceneBase> next = FindSceneComponent(name)->GetRef<SceneBase>();
     step = "opening the scene";
     co_await next->Initialize();
     currentScene_ = next;

@@ -35,7 +35,7 @@ Task<> NoOverlay() {
 void WaitForState(engine::Animator& animator, const char* fade, TaskCompletionSource<> done,
                   std::function<void()> ended) {
   auto reached = std::make_shared<bool>(false);
-  engine::Ref<engine::Animator> watched = animator.ref<engine::Animator>();
+  engine::Ref<engine::Animator> watched = animator.GetRef<engine::Animator>();
   AnimatorExtension::EndAsObservable(animator, {}, 0)
       .Subscribe([reached] { *reached = true; },
                  [done, ended, fade, reached, watched] {
@@ -52,16 +52,15 @@ void WaitForState(engine::Animator& animator, const char* fade, TaskCompletionSo
 }  // namespace
 
 void TransitionManager::ReadFields(engine::FieldReader& reader) {
-  if (auto* a = reader.Ref<engine::Animator>("animator")) animator_ = a->ref<engine::Animator>();
+  if (auto* a = reader.Ref<engine::Animator>("animator")) animator_ = a->GetRef<engine::Animator>();
 }
 
 TransitionManager* TransitionManager::Instance() {
   // On the engine's topmost overlay (kept across loads): while the fade shows, it blocks touches,
   // so no button can be pressed during a scene change.
-  return engine::TemplateSingleton(instance_, std::string(TemplateName), "Vorn.TransitionManager",
-                                   [](engine::GameObject& object) {
-                                     object.transform().SetParent(&engine::ScreenOverlay::root(), false);
-                                   });
+  return engine::TemplateSingleton(
+      instance_, std::string(TemplateName), "Vorn.TransitionManager",
+      [](engine::GameObject& object) { object.GetTransform().SetParent(&engine::ScreenOverlay::Root(), false); });
 }
 
 Task<> TransitionManager::FadeOut() {
@@ -69,7 +68,7 @@ Task<> TransitionManager::FadeOut() {
   engine::Animator* animator = manager ? manager->animator() : nullptr;
   if (!animator) return NoOverlay();
   TaskCompletionSource<> done;
-  manager->gameObject().SetActive(true);
+  manager->GetGameObject().SetActive(true);
   if (!animator->IsActiveAndEnabled()) {
     // A disabled animator never plays, so its state could never end.
     engine::Log::Warning("The fade overlay's animator is disabled; FadeOut ends at once");
@@ -87,12 +86,12 @@ Task<> TransitionManager::FadeIn() {
   if (!animator) return NoOverlay();
   TaskCompletionSource<> done;
   if (!animator->IsActiveAndEnabled()) {
-    manager->gameObject().SetActive(false);
+    manager->GetGameObject().SetActive(false);
     done.TrySetResult();
     return done.GetTask();
   }
   animator->Play("FadeIn", 0);
-  engine::Ref<engine::GameObject> overlay = manager->gameObject().ref();
+  engine::Ref<engine::GameObject> overlay = manager->GetGameObject().GetRef();
   WaitForState(*animator, "FadeIn", done, [overlay] {
     if (engine::GameObject* go = overlay.Get()) go->SetActive(false);
   });

@@ -12,7 +12,7 @@ namespace Vorn {
 namespace {
 
 void ApplyIfDrawn(engine::Texture2D& texture) {
-  if (engine::RenderDevice* device = engine::Screen::device()) texture.Apply(*device, "Capture");
+  if (engine::RenderDevice* device = engine::Screen::Device()) texture.Apply(*device, "Capture");
 }
 
 }  // namespace
@@ -33,14 +33,14 @@ std::shared_ptr<engine::Texture2D> ImageCaptureManager::TrimTexture(const engine
                                                                     engine::TextureFormat textureFormat) {
   const int w = static_cast<int>(rect.w);
   const int h = static_cast<int>(rect.h);
-  const int x0 = baseTexture.width() / 2 + static_cast<int>(rect.x) - w / 2;
-  const int y0 = baseTexture.height() / 2 + static_cast<int>(rect.y) - h / 2;
-  if (w <= 0 || h <= 0 || x0 < 0 || y0 < 0 || x0 + w > baseTexture.width() || y0 + h > baseTexture.height())
+  const int x0 = baseTexture.Width() / 2 + static_cast<int>(rect.x) - w / 2;
+  const int y0 = baseTexture.Height() / 2 + static_cast<int>(rect.y) - h / 2;
+  if (w <= 0 || h <= 0 || x0 < 0 || y0 < 0 || x0 + w > baseTexture.Width() || y0 + h > baseTexture.Height())
     throw engine::ArgumentError("The trim rectangle must lie inside the texture", "rect");
   const auto& src = baseTexture.GetPixels32();
   std::vector<engine::Color32> block(static_cast<size_t>(w) * h);
   for (int y = 0; y < h; ++y)
-    std::copy_n(src.begin() + static_cast<ptrdiff_t>(y0 + y) * baseTexture.width() + x0, w,
+    std::copy_n(src.begin() + static_cast<ptrdiff_t>(y0 + y) * baseTexture.Width() + x0, w,
                 block.begin() + static_cast<ptrdiff_t>(y) * w);
   auto out = std::make_shared<engine::Texture2D>(w, h, textureFormat);
   out->SetPixels32(std::move(block));
@@ -64,7 +64,7 @@ std::shared_ptr<engine::Texture2D> ImageCaptureManager::MergeTexture(const engin
                  mix(base[i].a, add[i].a)};
   }
   auto out =
-      std::make_shared<engine::Texture2D>(baseTexture.width(), baseTexture.height(), engine::TextureFormat::ARGB32);
+      std::make_shared<engine::Texture2D>(baseTexture.Width(), baseTexture.Height(), engine::TextureFormat::ARGB32);
   out->SetPixels32(std::move(result));
   ApplyIfDrawn(*out);
   return out;

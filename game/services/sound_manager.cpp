@@ -30,14 +30,14 @@ namespace {
 void SoundManager::Awake() {
   KQ::SingletonComponent<SoundManager>::Awake();
   for (int i = 0; i < maxSourceCount; ++i)
-    seSourceList_.push_back(gameObject().AddComponent<engine::AudioSource>()->ref<engine::AudioSource>());
-  auto* bgm = gameObject().AddComponent<engine::AudioSource>();
+    seSourceList_.push_back(GetGameObject().AddComponent<engine::AudioSource>()->GetRef<engine::AudioSource>());
+  auto* bgm = GetGameObject().AddComponent<engine::AudioSource>();
   bgm->SetLoop(true);
-  bgmSource_ = bgm->ref<engine::AudioSource>();
-  auto* environment = gameObject().AddComponent<engine::AudioSource>();
+  bgmSource_ = bgm->GetRef<engine::AudioSource>();
+  auto* environment = GetGameObject().AddComponent<engine::AudioSource>();
   environment->SetLoop(true);
-  environmentalSoundSource_ = environment->ref<engine::AudioSource>();
-  engine::rx::EveryValueChanged(lifetime(), [] {
+  environmentalSoundSource_ = environment->GetRef<engine::AudioSource>();
+  engine::rx::EveryValueChanged(GetLifetime(), [] {
     return AdNetworkManager::Instance().IsFullScreenAdShowing();
   }).Subscribe([this](bool showing) {
       SetBgmMute(showing);
@@ -46,7 +46,7 @@ void SoundManager::Awake() {
 
 void SoundManager::PlayBGM(const std::string& bgmName, float volume) {
   engine::AudioSource* bgm = bgmSource_.Get();
-  if (bgm && bgm->clip() && bgm->clip()->name() == bgmName) return;
+  if (bgm && bgm->Clip() && bgm->Clip()->Name() == bgmName) return;
   bgmOrgVolume_ = volume;
   WithClip(bgmName, AssetPath::Sound::BGM(bgmName),
            [this, volume](const ClipPtr& clip) { Play(clip, SoundType::BGM, true, volume, 1.0f); });
@@ -76,7 +76,7 @@ void SoundManager::StopSE() {
 void SoundManager::StopSE(const std::string& seName) {
   for (auto& ref : seSourceList_) {
     engine::AudioSource* se = ref.Get();
-    if (se && se->IsPlaying() && se->clip() && se->clip()->name() == seName) {
+    if (se && se->IsPlaying() && se->Clip() && se->Clip()->Name() == seName) {
       Clear(se);
       return;
     }
@@ -85,7 +85,7 @@ void SoundManager::StopSE(const std::string& seName) {
 
 void SoundManager::PlayEnvironmentalSound(const std::string& soundName, float volume) {
   engine::AudioSource* environment = environmentalSoundSource_.Get();
-  if (environment && environment->clip() && environment->clip()->name() == soundName) return;
+  if (environment && environment->Clip() && environment->Clip()->Name() == soundName) return;
   WithClip(soundName, AssetPath::Sound::SE(soundName),
            [this, volume](const ClipPtr& clip) { Play(clip, SoundType::Environment, true, volume, 1.0f); });
 }

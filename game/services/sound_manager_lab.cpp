@@ -30,11 +30,11 @@ std::string Fixed(double v) {
 }  // namespace
 
 void SoundManagerLab::ReadFields(engine::FieldReader& reader) {
-  if (engine::GameObject* go = reader.Object("channels")) channels_ = go->transform().ref<engine::Transform>();
-  if (auto* t = reader.Ref<engine::TextRenderer>("status")) status_ = t->ref<engine::TextRenderer>();
-  if (auto* t = reader.Ref<engine::TextRenderer>("musicLabel")) musicLabel_ = t->ref<engine::TextRenderer>();
-  if (auto* s = reader.Ref<engine::ShapeRenderer>("musicMeter")) musicMeter_ = s->ref<engine::ShapeRenderer>();
-  if (engine::GameObject* go = reader.Object("adOverlay")) adOverlay_ = go->ref();
+  if (engine::GameObject* go = reader.Object("channels")) channels_ = go->GetTransform().GetRef<engine::Transform>();
+  if (auto* t = reader.Ref<engine::TextRenderer>("status")) status_ = t->GetRef<engine::TextRenderer>();
+  if (auto* t = reader.Ref<engine::TextRenderer>("musicLabel")) musicLabel_ = t->GetRef<engine::TextRenderer>();
+  if (auto* s = reader.Ref<engine::ShapeRenderer>("musicMeter")) musicMeter_ = s->GetRef<engine::ShapeRenderer>();
+  if (engine::GameObject* go = reader.Object("adOverlay")) adOverlay_ = go->GetRef();
 }
 
 void SoundManagerLab::Start() {
@@ -42,14 +42,14 @@ void SoundManagerLab::Start() {
   if (engine::Transform* grid = channels_.Get()) {
     for (int i = 0; i < SoundManager::maxSourceCount; ++i) {
       engine::GameObject* go = engine::GameObject::Create("Channel", grid);
-      go->transform().SetLocalPosition({-7.44f + 0.48f * static_cast<float>(i), 0, 0});
+      go->GetTransform().SetLocalPosition({-7.44f + 0.48f * static_cast<float>(i), 0, 0});
       auto* s = go->AddComponent<engine::ShapeRenderer>();
       s->SetKind(engine::ShapeKind::RoundedRect);
       s->SetSize({0.38f, 0.7f});
       s->SetCornerRadius(0.1f);
       s->SetOutline(engine::Color::Rgb(120, 110, 160), 0.03f);
       s->SetSortingOrder(5);
-      lights_.push_back(s->ref<engine::ShapeRenderer>());
+      lights_.push_back(s->GetRef<engine::ShapeRenderer>());
     }
   }
   if (engine::GameObject* overlay = adOverlay_.Get()) overlay->SetActive(false);
@@ -57,7 +57,7 @@ void SoundManagerLab::Start() {
 }
 
 void SoundManagerLab::Tick() {
-  for (const engine::Touch& t : engine::Input::unclaimedTouches()) {
+  for (const engine::Touch& t : engine::Input::UnclaimedTouches()) {
     if (t.phase != engine::TouchPhase::Began) continue;
     auto& ads = AdNetworkManager::Instance();
     if (ads.IsFullScreenAdShowing()) {
@@ -67,10 +67,10 @@ void SoundManagerLab::Tick() {
     }
     engine::Camera* cam = engine::Camera::Main();
     if (!cam) continue;
-    glm::vec3 origin = cam->transform().position();
+    glm::vec3 origin = cam->GetTransform().Position();
     glm::vec3 through = cam->ScreenToWorldPoint({t.position.x, t.position.y, kCameraDepth});
     if (auto hit = engine::PhysicsWorld::Raycast(origin, through - origin, 100.0f))
-      Act(hit->collider->gameObject().name());
+      Act(hit->collider->GetGameObject().Name());
   }
   Show();
 }
@@ -104,27 +104,27 @@ void SoundManagerLab::Show() {
   SoundManager* sound = SoundManager::Instance();
   if (!sound) return;
   const bool ad = AdNetworkManager::Instance().IsFullScreenAdShowing();
-  if (engine::GameObject* overlay = adOverlay_.Get(); overlay && overlay->activeSelf() != ad) overlay->SetActive(ad);
+  if (engine::GameObject* overlay = adOverlay_.Get(); overlay && overlay->IsActiveSelf() != ad) overlay->SetActive(ad);
   for (size_t i = 0; i < lights_.size() && i < sound->seSourceList().size(); ++i) {
     engine::ShapeRenderer* light = lights_[i].Get();
     engine::AudioSource* se = sound->seSourceList()[i].Get();
     if (!light || !se) continue;
-    const bool jingle = se->IsPlaying() && se->clip() && se->clip()->name() == "ClearSE";
+    const bool jingle = se->IsPlaying() && se->Clip() && se->Clip()->Name() == "ClearSE";
     light->SetColor(!se->IsPlaying() ? engine::Color::Rgb(255, 255, 255, 150)
                     : jingle         ? engine::Color::Rgb(255, 138, 101)
                                      : engine::Color::Rgb(77, 182, 172));
   }
   engine::AudioSource* bgm = sound->bgmSource();
-  const float volume = bgm && bgm->IsPlaying() ? bgm->volume() : 0.0f;
+  const float volume = bgm && bgm->IsPlaying() ? bgm->Volume() : 0.0f;
   if (engine::ShapeRenderer* meter = musicMeter_.Get()) {
     meter->SetSize({std::max(0.001f, kMeterWidth * volume), 0.3f});
     meter->SetAlpha(volume > 0 ? 1.0f : 0.0f);
-    meter->transform().SetLocalPosition({-kMeterWidth / 2 + kMeterWidth * volume / 2, 0, 0});
+    meter->GetTransform().SetLocalPosition({-kMeterWidth / 2 + kMeterWidth * volume / 2, 0, 0});
   }
   if (engine::TextRenderer* t = musicLabel_.Get()) {
     std::string state =
-        !bgm || !bgm->IsPlaying() ? "stopped" : (bgm->clip()->name() + (volume == 0.0f ? "  muted" : "  playing"));
-    t->SetText("music: " + state + "   volume " + Fixed(bgm ? bgm->volume() : 0.0) + "   bgmOrgVolume " +
+        !bgm || !bgm->IsPlaying() ? "stopped" : (bgm->Clip()->Name() + (volume == 0.0f ? "  muted" : "  playing"));
+    t->SetText("music: " + state + "   volume " + Fixed(bgm ? bgm->Volume() : 0.0) + "   bgmOrgVolume " +
                Fixed(sound->bgmOrgVolume()));
   }
   if (engine::TextRenderer* t = status_.Get()) {

@@ -8,7 +8,7 @@
 namespace Vorn {
 
 void UISelectableSoundHelper::Awake() {
-  if (auto* select = gameObject().GetComponent<engine::Selectable>()) select_ = select->ref<engine::Selectable>();
+  if (auto* select = GetGameObject().GetComponent<engine::Selectable>()) select_ = select->GetRef<engine::Selectable>();
 }
 
 engine::rx::Observable<engine::PointerEvent> UISelectableSoundHelper::OnPointerClickAsObservable() {
@@ -24,7 +24,7 @@ void UISelectableSoundHelper::Start() {
   subscription_ = OnPointerClickAsObservable()
                       .Where([this] {
                         engine::Selectable* select = select_.Get();
-                        return select && select->interactable() && select->enabled() && !disableCall_;
+                        return select && select->IsMarkedInteractable() && select->IsEnabled() && !disableCall_;
                       })
                       .Subscribe([this] { Clicked(); });
   subscription_.AddTo(*this);

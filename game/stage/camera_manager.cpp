@@ -8,9 +8,9 @@
 namespace Vorn {
 
 void CameraManager::ReadFields(engine::FieldReader& reader) {
-  if (auto* c = reader.Ref<engine::Camera>("mainCamera")) mainCamera_ = c->ref<engine::Camera>();
-  if (auto* go = reader.Object("cameraPosTr")) cameraPosTr_ = go->transform().ref<engine::Transform>();
-  if (auto* go = reader.Object("cameraAimTr")) cameraAimTr_ = go->transform().ref<engine::Transform>();
+  if (auto* c = reader.Ref<engine::Camera>("mainCamera")) mainCamera_ = c->GetRef<engine::Camera>();
+  if (auto* go = reader.Object("cameraPosTr")) cameraPosTr_ = go->GetTransform().GetRef<engine::Transform>();
+  if (auto* go = reader.Object("cameraAimTr")) cameraAimTr_ = go->GetTransform().GetRef<engine::Transform>();
 }
 
 float CameraManager::FittedOrthoSize(float orthoSize, float aspect) {
@@ -21,16 +21,16 @@ float CameraManager::FittedOrthoSize(float orthoSize, float aspect) {
 void CameraManager::Initialize() {
   engine::Camera* cam = mainCamera_.Get();
   if (!cam) return;
-  tempCameraAim_ = cameraAimTr_ ? cameraAimTr_->position() : cam->transform().position() + glm::vec3(0, 0, 10);
-  tempCameraPos_ = cameraPosTr_ ? cameraPosTr_->position() : cam->transform().position();
+  tempCameraAim_ = cameraAimTr_ ? cameraAimTr_->Position() : cam->GetTransform().Position() + glm::vec3(0, 0, 10);
+  tempCameraPos_ = cameraPosTr_ ? cameraPosTr_->Position() : cam->GetTransform().Position();
   // Once stepped, the camera holds the fitted zoom; the authored one is what the step smooths.
-  tempOrthoSize_ = toOrthoSize_ = initialized_ ? tempOrthoSize_ : cam->orthographicSize();
+  tempOrthoSize_ = toOrthoSize_ = initialized_ ? tempOrthoSize_ : cam->OrthographicSize();
   initialOrthoSize_ = toOrthoSize_;
   initialFocus_ = tempCameraAim_;
   if (initialized_) return;
   initialized_ = true;
-  engine::Ref<CameraManager> self = ref<CameraManager>();
-  engine::rx::LateUpdateAsObservable(gameObject())
+  engine::Ref<CameraManager> self = GetRef<CameraManager>();
+  engine::rx::LateUpdateAsObservable(GetGameObject())
       .Subscribe([self] {
         if (auto* m = self.Get()) m->Step();
       })
@@ -40,23 +40,23 @@ void CameraManager::Initialize() {
 void CameraManager::Step() {
   engine::Camera* cam = mainCamera_.Get();
   if (!cam) return;
-  if (auto* aim = cameraAimTr_.Get()) tempCameraAim_ = glm::mix(tempCameraAim_, aim->position(), kSmoothing);
-  if (auto* pos = cameraPosTr_.Get()) tempCameraPos_ = glm::mix(tempCameraPos_, pos->position(), kSmoothing);
-  cam->transform().SetPosition(tempCameraPos_);
-  if (glm::distance(tempCameraAim_, tempCameraPos_) > 1e-6f) cam->transform().LookAt(tempCameraAim_, {0, 1, 0});
+  if (auto* aim = cameraAimTr_.Get()) tempCameraAim_ = glm::mix(tempCameraAim_, aim->Position(), kSmoothing);
+  if (auto* pos = cameraPosTr_.Get()) tempCameraPos_ = glm::mix(tempCameraPos_, pos->Position(), kSmoothing);
+  cam->GetTransform().SetPosition(tempCameraPos_);
+  if (glm::distance(tempCameraAim_, tempCameraPos_) > 1e-6f) cam->GetTransform().LookAt(tempCameraAim_, {0, 1, 0});
   tempOrthoSize_ += (toOrthoSize_ - tempOrthoSize_) * kSmoothing;
-  cam->SetOrthographicSize(FittedOrthoSize(tempOrthoSize_, cam->aspect()));
+  cam->SetOrthographicSize(FittedOrthoSize(tempOrthoSize_, cam->Aspect()));
 }
 
 void CameraManager::SnapToTargets() {
-  if (auto* aim = cameraAimTr_.Get()) tempCameraAim_ = aim->position();
-  if (auto* pos = cameraPosTr_.Get()) tempCameraPos_ = pos->position();
+  if (auto* aim = cameraAimTr_.Get()) tempCameraAim_ = aim->Position();
+  if (auto* pos = cameraPosTr_.Get()) tempCameraPos_ = pos->Position();
   tempOrthoSize_ = toOrthoSize_;
   engine::Camera* cam = mainCamera_.Get();
   if (!cam) return;
-  cam->transform().SetPosition(tempCameraPos_);
-  if (glm::distance(tempCameraAim_, tempCameraPos_) > 1e-6f) cam->transform().LookAt(tempCameraAim_, {0, 1, 0});
-  cam->SetOrthographicSize(FittedOrthoSize(tempOrthoSize_, cam->aspect()));
+  cam->GetTransform().SetPosition(tempCameraPos_);
+  if (glm::distance(tempCameraAim_, tempCameraPos_) > 1e-6f) cam->GetTransform().LookAt(tempCameraAim_, {0, 1, 0});
+  cam->SetOrthographicSize(FittedOrthoSize(tempOrthoSize_, cam->Aspect()));
 }
 
 void CameraManager::SetCameraFocus(const glm::vec3& focusPos, float orthoSize) {

@@ -10,7 +10,7 @@ namespace Vorn {
 
 void FlatModel::Start() {
   Apply();
-  engine::Ref<FlatModel> self = ref<FlatModel>();
+  engine::Ref<FlatModel> self = GetRef<FlatModel>();
   engine::rx::LateUpdateAsObservable(*this)
       .Subscribe([self] {
         if (auto* m = self.Get()) m->Apply();
@@ -19,15 +19,15 @@ void FlatModel::Start() {
 }
 
 void FlatModel::Apply() {
-  engine::Transform& t = transform();
-  engine::Transform* parent = t.parent();
+  engine::Transform& t = GetTransform();
+  engine::Transform* parent = t.Parent();
   if (!parent) return;
-  const glm::quat parentRot = parent->rotation();
-  const bool facesLeft = parent->forward().x < -1e-4f;
+  const glm::quat parentRot = parent->Rotation();
+  const bool facesLeft = parent->Forward().x < -1e-4f;
   // Keep the turn about z that physics may give (none for a fixed-rotation body): only the
   // parent's turn out of the plane is taken off.
   t.SetLocalRotation(glm::inverse(parentRot));
-  glm::vec3 s = t.localScale();
+  glm::vec3 s = t.LocalScale();
   s.x = facesLeft ? -std::abs(s.x) : std::abs(s.x);
   t.SetLocalScale(s);
 }

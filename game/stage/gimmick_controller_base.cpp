@@ -8,8 +8,8 @@
 namespace Vorn {
 
 void GimmickControllerBase::ReadFields(engine::FieldReader& reader) {
-  if (auto* b = reader.Ref<engine::Body>("rigidbody")) rigidbody_ = b->ref<engine::Body>();
-  if (auto* r = reader.Ref<engine::RopeCollider>("ropeCollider")) ropeCollider_ = r->ref<engine::RopeCollider>();
+  if (auto* b = reader.Ref<engine::Body>("rigidbody")) rigidbody_ = b->GetRef<engine::Body>();
+  if (auto* r = reader.Ref<engine::RopeCollider>("ropeCollider")) ropeCollider_ = r->GetRef<engine::RopeCollider>();
 }
 
 void GimmickControllerBase::Initialize() {

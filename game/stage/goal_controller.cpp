@@ -16,55 +16,55 @@ namespace Vorn {
 namespace {
 engine::Ref<engine::Transform> TransformRef(engine::FieldReader& reader, const char* field) {
   engine::GameObject* go = reader.Object(field);
-  return go ? go->transform().ref<engine::Transform>() : engine::Ref<engine::Transform>();
+  return go ? go->GetTransform().GetRef<engine::Transform>() : engine::Ref<engine::Transform>();
 }
 }  // namespace
 
 void GoalController::ReadFields(engine::FieldReader& reader) {
-  if (auto* c = reader.Ref<engine::Collider>("collider")) collider_ = c->ref<engine::Collider>();
+  if (auto* c = reader.Ref<engine::Collider>("collider")) collider_ = c->GetRef<engine::Collider>();
   charaTr_ = TransformRef(reader, "charaTr");
   leftPlayerPosTr_ = TransformRef(reader, "leftPlayerPosTr");
   rightPlayerPosTr_ = TransformRef(reader, "rightPlayerPosTr");
-  if (auto* go = reader.Object("comeHereBalloonObj")) balloon_ = go->ref();
+  if (auto* go = reader.Object("comeHereBalloonObj")) balloon_ = go->GetRef();
 }
 
 void GoalController::Initialize() {
-  if (auto* a = gameObject().GetComponentInChildren<engine::Animator>()) animator_ = a->ref<engine::Animator>();
+  if (auto* a = GetGameObject().GetComponentInChildren<engine::Animator>()) animator_ = a->GetRef<engine::Animator>();
   engine::Collider* area = collider_.Get();
   if (!area || armed_) return;
   armed_ = true;
-  engine::Ref<GoalController> self = ref<GoalController>();
+  engine::Ref<GoalController> self = GetRef<GoalController>();
   area->OnTriggerEnterAsObservable()
       .Subscribe([self](const engine::Collision& hit) {
         GoalController* goal = self.Get();
         engine::Collider* other = hit.other.Get();
         // Only a run still on can be won: a character that drifts in after a loss meets nobody.
         if (!MainGameModel::Instance().IsPlayerStarted()) return;
-        if (goal && other && other->gameObject().CompareTag("Player")) goal->OnPlayerEnter(*other);
+        if (goal && other && other->GetGameObject().CompareTag("Player")) goal->OnPlayerEnter(*other);
       })
       .AddTo(*this);
 }
 
 void GoalController::OnPlayerEnter(engine::Collider& playerCollider) {
-  auto* player = playerCollider.gameObject().GetComponentInParent<PlayerController>();
+  auto* player = playerCollider.GetGameObject().GetComponentInParent<PlayerController>();
   engine::Transform* partner = charaTr_.Get();
   engine::Transform* left = leftPlayerPosTr_.Get();
   engine::Transform* right = rightPlayerPosTr_.Get();
-  engine::Transform& playerTr = player ? player->transform() : playerCollider.transform();
-  const float p = playerTr.position().x;
-  const float g = partner ? partner->position().x : transform().position().x;
+  engine::Transform& playerTr = player ? player->GetTransform() : playerCollider.GetTransform();
+  const float p = playerTr.Position().x;
+  const float g = partner ? partner->Position().x : GetTransform().Position().x;
   if (player) player->PlayHugAnimation();
   // Arriving from the right puts the character on the right; level with the partner counts as left.
   engine::Transform* mine = p > g ? right : left;
   engine::Transform* theirs = p > g ? left : right;
   if (mine && theirs) {
     if (player)
-      player->PlaceForHug(mine->position(), theirs->position());
+      player->PlaceForHug(mine->Position(), theirs->Position());
     else
-      playerTr.SetPosition(mine->position());
+      playerTr.SetPosition(mine->Position());
     if (partner) {
-      partner->SetPosition(theirs->position());
-      partner->LookAt(mine->position(), {0, 1, 0});
+      partner->SetPosition(theirs->Position());
+      partner->LookAt(mine->Position(), {0, 1, 0});
     }
   }
   PlayHugAnimation();

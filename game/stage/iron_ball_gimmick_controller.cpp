@@ -13,7 +13,7 @@ namespace Vorn {
 
 void IronBallGimmickController::ReadFields(engine::FieldReader& reader) {
   GimmickControllerBase::ReadFields(reader);
-  if (auto* c = reader.Ref<engine::Collider>("collider")) collider_ = c->ref<engine::Collider>();
+  if (auto* c = reader.Ref<engine::Collider>("collider")) collider_ = c->GetRef<engine::Collider>();
   const float m = reader.Float("mass", mass_);
   if (m > 0.0f)
     mass_ = m;
@@ -24,16 +24,16 @@ void IronBallGimmickController::ReadFields(engine::FieldReader& reader) {
 void IronBallGimmickController::OnInitialized() {
   if (auto* b = rigidbody()) b->SetMass(mass_);
   engine::Collider* c = collider_.Get();
-  if (!c) c = gameObject().GetComponent<engine::Collider>();
+  if (!c) c = GetGameObject().GetComponent<engine::Collider>();
   if (!c || subscribed_) return;
   subscribed_ = true;
   c->OnCollisionEnterAsObservable()
       .Subscribe([](const engine::Collision& hit) {
         engine::Collider* other = hit.other.Get();
-        if (!other || !other->gameObject().CompareTag("Player")) return;
+        if (!other || !other->GetGameObject().CompareTag("Player")) return;
         // A winner already hugging at the goal is not killed afterwards.
         if (MainGameModel::Instance().IsPlayerStarted())
-          if (auto* player = other->gameObject().GetComponentInParent<PlayerController>()) player->Die();
+          if (auto* player = other->GetGameObject().GetComponentInParent<PlayerController>()) player->Die();
         engine::rx::MessageBroker::Default().Publish(ResultMessageBrokerData{false, FailureCause::HitByBall});
       })
       .AddTo(*this);

@@ -77,7 +77,7 @@ MasterDataManager* MasterDataManager::Instance() {
     engine::GameObject* go = engine::Instantiate(*served);
     if (MasterDataManager* m = go ? go->GetComponent<MasterDataManager>() : nullptr) {
       engine::DontDestroyOnLoad(go);
-      Live() = m->ref<MasterDataManager>();
+      Live() = m->GetRef<MasterDataManager>();
       return m;
     }
     if (go) engine::DestroyImmediate(go);

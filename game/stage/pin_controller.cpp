@@ -7,17 +7,17 @@
 namespace Vorn {
 
 void PinController::ReadFields(engine::FieldReader& reader) {
-  if (auto* c = reader.Ref<engine::Collider>("collider")) collider_ = c->ref<engine::Collider>();
+  if (auto* c = reader.Ref<engine::Collider>("collider")) collider_ = c->GetRef<engine::Collider>();
 }
 
 void PinController::Initialize(int32_t id) {
   id_ = id;
-  tr_ = transform().ref<engine::Transform>();
+  tr_ = GetTransform().GetRef<engine::Transform>();
 }
 
 engine::Collider* PinController::collider() const {
   if (auto* c = collider_.Get()) return c;
-  return gameObject().GetComponent<engine::Collider>();
+  return GetGameObject().GetComponent<engine::Collider>();
 }
 
 }  // namespace Vorn

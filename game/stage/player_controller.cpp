@@ -24,7 +24,7 @@ constexpr float kWorriedShareOfStuck = 0.3f;  // of the stuck threshold: the wal
 
 engine::Ref<engine::GameObject> ObjectRef(engine::FieldReader& reader, const char* field) {
   engine::GameObject* go = reader.Object(field);
-  return go ? go->ref() : engine::Ref<engine::GameObject>();
+  return go ? go->GetRef() : engine::Ref<engine::GameObject>();
 }
 }  // namespace
 
@@ -33,9 +33,9 @@ void PlayerController::ReadFields(engine::FieldReader& reader) {
   if (doNotMoveDistance_ < 0.0f) reader.Fail("DoNotMoveDistance", "must be >= 0");
   moveSpeed_ = reader.Float("moveSpeed", moveSpeed_);
   charaAngle_ = reader.Float("charaAngle", charaAngle_);
-  if (auto* go = reader.Object("charaHolderTr")) charaHolderTr_ = go->transform().ref<engine::Transform>();
-  if (auto* b = reader.Ref<engine::Body>("rigidbody")) rigidbody_ = b->ref<engine::Body>();
-  if (auto* r = reader.Ref<engine::RopeCollider>("ropeCollider")) ropeCollider_ = r->ref<engine::RopeCollider>();
+  if (auto* go = reader.Object("charaHolderTr")) charaHolderTr_ = go->GetTransform().GetRef<engine::Transform>();
+  if (auto* b = reader.Ref<engine::Body>("rigidbody")) rigidbody_ = b->GetRef<engine::Body>();
+  if (auto* r = reader.Ref<engine::RopeCollider>("ropeCollider")) ropeCollider_ = r->GetRef<engine::RopeCollider>();
   normalFace_ = ObjectRef(reader, "normalFaceObj");
   happyFace_ = ObjectRef(reader, "happyFaceObj");
   ouchFace_ = ObjectRef(reader, "ouchFaceObj");
@@ -44,7 +44,7 @@ void PlayerController::ReadFields(engine::FieldReader& reader) {
 }
 
 void PlayerController::Initialize(float charaMass) {
-  if (auto* a = gameObject().GetComponentInChildren<engine::Animator>()) animator_ = a->ref<engine::Animator>();
+  if (auto* a = GetGameObject().GetComponentInChildren<engine::Animator>()) animator_ = a->GetRef<engine::Animator>();
   charaMass_ = charaMass;
   if (auto* b = rigidbody()) b->SetMass(kWaitingMass);
   if (auto* r = ropeCollider_.Get()) r->SetEnabled(false);
@@ -58,12 +58,12 @@ void PlayerController::StartToMove() {
     body->WakeUp();
   }
   if (auto* r = ropeCollider_.Get()) r->SetEnabled(true);
-  prevPos_ = body ? body->position() : transform().position();
-  farthestAlong_ = glm::dot(prevPos_, transform().forward());
+  prevPos_ = body ? body->Position() : GetTransform().Position();
+  farthestAlong_ = glm::dot(prevPos_, GetTransform().Forward());
   doNotMoveCounter_ = 0.0f;
   PlayWalkAnimation();
   walking_.Dispose();
-  engine::Ref<PlayerController> self = ref<PlayerController>();
+  engine::Ref<PlayerController> self = GetRef<PlayerController>();
   walking_ = engine::rx::UpdateAsObservable(*this)
                  .Where([] { return MainGameModel::Instance().IsPlayerStarted(); })
                  .Subscribe([self] {
@@ -76,18 +76,18 @@ void PlayerController::WalkStep() {
   engine::Body* body = rigidbody();
   if (!body) return;
   const float dt = static_cast<float>(engine::Time::DeltaTime());
-  const glm::vec3 forward = transform().forward();
+  const glm::vec3 forward = GetTransform().Forward();
   // A walker's feet do not fly backwards: a rope pushed back at its taut end turns the push
   // into speed, which would fling the character away from the pin. Positions still decide, so
   // a blocked character makes no progress and is found stuck.
-  glm::vec3 v = body->velocity();
+  glm::vec3 v = body->Velocity();
   if (v.x * forward.x < 0.0f) v.x = 0.0f;
   v.y = std::min(v.y, kMaxWalkRise);
   body->SetVelocity(v);
-  const glm::vec3 n = body->position() + forward * moveSpeed_ * dt;
+  const glm::vec3 n = body->Position() + forward * moveSpeed_ * dt;
   body->SetPosition(n);
   body->MovePosition(n);
-  const glm::vec3 q = transform().position();
+  const glm::vec3 q = GetTransform().Position();
   const float d = glm::distance(q, prevPos_);
   // Progress also means getting farther along the way than ever before: a walker shaking
   // against a wall moves every frame but gets nowhere.
@@ -152,24 +152,24 @@ void PlayerController::PlaceForHug(const glm::vec3& at, const glm::vec3& lookAt)
     body->SetPosition(at);
     body->SetVelocity({0, 0, 0});
   } else {
-    transform().SetPosition(at);
+    GetTransform().SetPosition(at);
   }
   // Facing only: turning towards a point beside it in the plane is a yaw of +-90 degrees.
   const float yaw = lookAt.x >= at.x ? 90.0f : -90.0f;
-  transform().SetEulerAngles({0.0f, yaw, 0.0f});
+  GetTransform().SetEulerAngles({0.0f, yaw, 0.0f});
   AdjustCharaDirection();
 }
 
 void PlayerController::AdjustCharaDirection() {
   engine::Transform* holder = charaHolderTr_.Get();
   if (!holder) return;
-  float yaw = transform().eulerAngles().y;
+  float yaw = GetTransform().EulerAngles().y;
   // Euler read-backs may come as -270 or 450 for the same turn.
   while (yaw < 0.0f) yaw += 360.0f;
   while (yaw >= 360.0f) yaw -= 360.0f;
   const bool walkingRight = yaw >= 85.0f && yaw <= 95.0f;
   holder->SetLocalEulerAngles({0.0f, walkingRight ? charaAngle_ : -charaAngle_, 0.0f});
-  for (auto* flat : holder->gameObject().GetComponentsInChildren<FlatModel>(true)) flat->Apply();
+  for (auto* flat : holder->GetGameObject().GetComponentsInChildren<FlatModel>(true)) flat->Apply();
 }
 
 }  // namespace Vorn

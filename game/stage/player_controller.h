@@ -49,7 +49,7 @@ class PlayerController final : public engine::Component {
   /// The vibrations the character asks for (the stage manager passes them on with its own).
   engine::rx::Observable<StageHaptic> OnHapticAsObservable() const { return haptic_.AsObservable(); }
 
-  engine::Transform* TR() const { return &transform(); }
+  engine::Transform* TR() const { return &GetTransform(); }
   engine::Body* rigidbody() const { return rigidbody_.Get(); }
   float DoNotMoveDistance() const { return doNotMoveDistance_; }
   float moveSpeed() const { return moveSpeed_; }

@@ -17,8 +17,8 @@
 namespace Vorn {
 
 void RopeController::ReadFields(engine::FieldReader& reader) {
-  if (auto* go = reader.Object("handleTr")) handleTr_ = go->transform().ref<engine::Transform>();
-  if (auto* r = reader.Ref<engine::Rope>("rope")) rope_ = r->ref<engine::Rope>();
+  if (auto* go = reader.Object("handleTr")) handleTr_ = go->GetTransform().GetRef<engine::Transform>();
+  if (auto* r = reader.Ref<engine::Rope>("rope")) rope_ = r->GetRef<engine::Rope>();
   for (const std::string& hex : reader.StringList("palette")) {
     if (auto c = engine::Color::FromHex(hex))
       palette_.push_back(*c);
@@ -31,22 +31,22 @@ void RopeController::ReadFields(engine::FieldReader& reader) {
 
 engine::Rope* RopeController::rope() const {
   if (auto* r = rope_.Get()) return r;
-  return gameObject().GetComponent<engine::Rope>();
+  return GetGameObject().GetComponent<engine::Rope>();
 }
 
 engine::RopeAttachment* RopeController::startAttachment() const {
   engine::Rope* r = rope();
-  return r ? r->startAttachment() : nullptr;
+  return r ? r->StartAttachment() : nullptr;
 }
 
 engine::RopeAttachment* RopeController::endAttachment() const {
   engine::Rope* r = rope();
-  return r ? r->endAttachment() : nullptr;
+  return r ? r->EndAttachment() : nullptr;
 }
 
 void RopeController::Initialize(engine::Transform* startTargetTr) {
   if (!startTargetTr) return;
-  startPos_ = startTargetTr->position();
+  startPos_ = startTargetTr->Position();
   if (auto* a = startAttachment()) a->SetTarget(startTargetTr);
   if (auto* h = HandleTr()) h->SetPosition({startPos_.x, startPos_.y, 0.0f});
   if (engine::Rope* r = rope()) {
@@ -74,7 +74,7 @@ void RopeController::SetTearEnabled(float tearResistanceBase) {
   // for the strain of being laid would lose the stage for nothing. Tearing starts with the first
   // fixed step the rope is within its strength again (a few frames), and at the latest after
   // kTearCalmWait: a weak rope may never get within its strength, and must still tear.
-  engine::Ref<engine::Rope> target = r->ref<engine::Rope>();
+  engine::Ref<engine::Rope> target = r->GetRef<engine::Rope>();
   auto waited = std::make_shared<double>(0.0);
   armWhenCalm_ = engine::rx::FixedUpdateAsObservable(*this).Subscribe([target, waited, this] {
     engine::Rope* live = target.Get();
@@ -99,7 +99,7 @@ float RopeController::Length() const {
   engine::Transform* h = HandleTr();
   if (!h) return 0.0f;
   // In the stage plane: a pin drawn in front of the scenery (smaller z) adds no length.
-  return glm::distance(glm::vec2(startPos_), glm::vec2(h->position()));
+  return glm::distance(glm::vec2(startPos_), glm::vec2(h->Position()));
 }
 
 void RopeController::SetColorIndex(int index) {
@@ -108,14 +108,14 @@ void RopeController::SetColorIndex(int index) {
   const engine::Color c = palette_[((index % n) + n) % n];
   normalColor_ = c;
   look_ = RopeLook::Normal;
-  for (auto* draw : gameObject().GetComponentsInChildren<engine::RopeRenderer>(true)) draw->SetColor(c);
+  for (auto* draw : GetGameObject().GetComponentsInChildren<engine::RopeRenderer>(true)) draw->SetColor(c);
 }
 
 void RopeController::SetLook(RopeLook look) {
   if (look == look_) return;
-  auto renderers = gameObject().GetComponentsInChildren<engine::RopeRenderer>(true);
+  auto renderers = GetGameObject().GetComponentsInChildren<engine::RopeRenderer>(true);
   // Without a palette the template's own colour is the normal one.
-  if (!normalColor_ && !renderers.empty()) normalColor_ = renderers.front()->color();
+  if (!normalColor_ && !renderers.empty()) normalColor_ = renderers.front()->GetColor();
   look_ = look;
   const engine::Color c = look == RopeLook::AtLimit   ? limitColor_
                           : look == RopeLook::NotTied ? notTiedColor_

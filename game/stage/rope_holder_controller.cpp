@@ -7,12 +7,12 @@
 namespace Vorn {
 
 void RopeHolderController::ReadFields(engine::FieldReader& reader) {
-  if (auto* go = reader.Object("solverTr")) solverTr_ = go->transform().ref<engine::Transform>();
+  if (auto* go = reader.Object("solverTr")) solverTr_ = go->GetTransform().GetRef<engine::Transform>();
 }
 
 engine::Transform* RopeHolderController::SolverTr() const {
   if (auto* t = solverTr_.Get()) return t;
-  return &transform();
+  return &GetTransform();
 }
 
 }  // namespace Vorn

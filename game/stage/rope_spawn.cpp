@@ -20,7 +20,7 @@ RopeController* SpawnRopeAtPin(const engine::Template& holderTemplate, const eng
     if (holderGo) engine::Destroy(holderGo);
     return nullptr;
   }
-  holderGo->transform().SetPosition(pin.position());
+  holderGo->GetTransform().SetPosition(pin.Position());
   engine::GameObject* ropeGo = engine::Instantiate(ropeTemplate, holder->SolverTr(), false);
   auto* rope = ropeGo ? ropeGo->GetComponent<RopeController>() : nullptr;
   if (!rope) {

@@ -22,13 +22,13 @@ float RopeStrengthAsset::GetStrengthFromLength(float length) const {
 RopeStrengthAsset RopeStrengthAsset::Read(engine::FieldReader& reader, const std::string& name) {
   std::vector<RopeStrengthInfo> out;
   for (engine::FieldReader& e : reader.Children(name)) {
-    const size_t before = reader.errors().size();
+    const size_t before = reader.Errors().size();
     if (!e.Has("lengthThreshold")) e.Fail("lengthThreshold", "missing");
     if (!e.Has("strength")) e.Fail("strength", "missing");
     RopeStrengthInfo info{e.Float("lengthThreshold"), e.Float("strength")};
     if (info.Strength < 0) e.Fail("strength", "must be >= 0");
     e.ReportUnread();
-    if (reader.errors().size() == before) out.push_back(info);
+    if (reader.Errors().size() == before) out.push_back(info);
   }
   return RopeStrengthAsset(std::move(out));
 }

@@ -13,13 +13,13 @@ namespace Vorn {
 namespace {
 engine::Ref<engine::Transform> TransformRef(engine::FieldReader& reader, const char* field) {
   engine::GameObject* go = reader.Object(field);
-  return go ? go->transform().ref<engine::Transform>() : engine::Ref<engine::Transform>();
+  return go ? go->GetTransform().GetRef<engine::Transform>() : engine::Ref<engine::Transform>();
 }
 
 // A group with more children than a stage may have refuses the stage.
 void CheckCount(engine::FieldReader& reader, const char* field, engine::Transform* group, int limit, const char* what) {
-  if (group && group->childCount() > limit)
-    reader.Fail(field, "holds " + std::to_string(group->childCount()) + " objects; a stage has at most " +
+  if (group && group->ChildCount() > limit)
+    reader.Fail(field, "holds " + std::to_string(group->ChildCount()) + " objects; a stage has at most " +
                            std::to_string(limit) + " " + what);
 }
 
@@ -49,30 +49,30 @@ void StageController::Initialize() {
     engine::Log::Error("■PlayerStartPointがない、もしくは正しく設定されていません！■");
     return;
   }
-  for (engine::Transform* child : std::vector<engine::Transform*>(start->children()))
-    engine::Destroy(&child->gameObject());
+  for (engine::Transform* child : std::vector<engine::Transform*>(start->Children()))
+    engine::Destroy(&child->GetGameObject());
 
   pinList_.clear();
   if (engine::Transform* pins = pinsTr_.Get()) {
     int32_t id = 1;
-    for (engine::Transform* child : pins->children())
-      if (auto* pin = child->gameObject().GetComponent<PinController>()) {
+    for (engine::Transform* child : pins->Children())
+      if (auto* pin = child->GetGameObject().GetComponent<PinController>()) {
         pin->Initialize(id++);
-        pinList_.push_back(pin->ref<PinController>());
+        pinList_.push_back(pin->GetRef<PinController>());
       }
   }
   gimmickList_.clear();
   if (engine::Transform* gimmicks = gimmicksTr_.Get()) {
-    for (engine::Transform* child : gimmicks->children())
-      if (auto* g = child->gameObject().GetComponent<GimmickControllerBase>()) {
+    for (engine::Transform* child : gimmicks->Children())
+      if (auto* g = child->GetGameObject().GetComponent<GimmickControllerBase>()) {
         g->Initialize();
-        gimmickList_.push_back(g->ref<GimmickControllerBase>());
+        gimmickList_.push_back(g->GetRef<GimmickControllerBase>());
       }
   }
-  if (auto* goal = gameObject().GetComponentInChildren<GoalController>()) {
+  if (auto* goal = GetGameObject().GetComponentInChildren<GoalController>()) {
     goal->Initialize();
-    goal_ = goal->ref<GoalController>();
-    goalTr_ = goal->transform().ref<engine::Transform>();
+    goal_ = goal->GetRef<GoalController>();
+    goalTr_ = goal->GetTransform().GetRef<engine::Transform>();
   } else {
     engine::Log::Error("■Goalがありません！■");
   }

@@ -55,18 +55,18 @@ class LabUi final : public StageUi {
     bg->SetColor(engine::Color::Rgb(255, 255, 255, 240));
     bg->SetOutline(kInk, 0.08f);
     bg->SetSortingOrder(40);
-    engine::GameObject* t = engine::GameObject::Create("Text", &go->transform());
+    engine::GameObject* t = engine::GameObject::Create("Text", &go->GetTransform());
     auto* text = t->AddComponent<engine::TextRenderer>();
     text->SetFont("DejaVuSans-Bold");
     text->SetFontSize(0.62f);
     text->SetColor(kInk);
     text->SetSortingOrder(41);
-    label_ = go->ref();
-    text_ = text->ref<engine::TextRenderer>();
+    label_ = go->GetRef();
+    text_ = text->GetRef<engine::TextRenderer>();
     go->SetActive(false);
   }
   void CreateRopeLengthUi(engine::Transform* handleTr) override {
-    handle_ = handleTr ? handleTr->ref<engine::Transform>() : engine::Ref<engine::Transform>();
+    handle_ = handleTr ? handleTr->GetRef<engine::Transform>() : engine::Ref<engine::Transform>();
     if (auto* go = label_.Get()) go->SetActive(true);
     Follow();
   }
@@ -84,7 +84,7 @@ class LabUi final : public StageUi {
     engine::GameObject* go = label_.Get();
     engine::Transform* h = handle_.Get();
     if (!go || !h) return;
-    go->transform().SetPosition(h->position() + glm::vec3(1.4f, 1.1f, -1.0f));
+    go->GetTransform().SetPosition(h->Position() + glm::vec3(1.4f, 1.1f, -1.0f));
     if (auto* t = text_.Get()) t->SetText(Metres(MainGameModel::Instance().TempRopeLength()));
   }
 
@@ -103,8 +103,8 @@ struct StageLab::Button {
 };
 
 void StageLab::ReadFields(engine::FieldReader& reader) {
-  if (auto* m = reader.Ref<StageManager>("stageManager")) stageManager_ = m->ref<StageManager>();
-  if (auto* c = reader.Ref<CameraManager>("cameraManager")) cameraManager_ = c->ref<CameraManager>();
+  if (auto* m = reader.Ref<StageManager>("stageManager")) stageManager_ = m->GetRef<StageManager>();
+  if (auto* c = reader.Ref<CameraManager>("cameraManager")) cameraManager_ = c->GetRef<CameraManager>();
   defaultStage_ = reader.String("stage", defaultStage_);
 }
 
@@ -127,7 +127,7 @@ void StageLab::Start() {
   AddButton("Reset", [this] { PressReset(); });
   AddButton("Retry", [this] { PressRetry(); });
   AddButton("Next stage", [this] { PressNext(); });
-  engine::GameObject* status = engine::GameObject::Create("Status", &transform());
+  engine::GameObject* status = engine::GameObject::Create("Status", &GetTransform());
   auto* text = status->AddComponent<engine::TextRenderer>();
   text->SetScreenSpace(true);
   text->SetFont("DejaVuSans-Bold");
@@ -135,12 +135,12 @@ void StageLab::Start() {
   text->SetAlignment(engine::TextAnchor::UpperLeft);
   text->SetColor(kInk);
   text->SetSortingOrder(100);
-  status_ = text->ref<engine::TextRenderer>();
+  status_ = text->GetRef<engine::TextRenderer>();
   Run().Forget();
 }
 
 engine::task::Task<> StageLab::Run() {
-  engine::Ref<StageLab> self = ref<StageLab>();
+  engine::Ref<StageLab> self = GetRef<StageLab>();
   StageManager* manager = stageManager_.Get();
   if (!manager) {
     engine::Log::Error("StageLab: no stage manager");
@@ -150,7 +150,7 @@ engine::task::Task<> StageLab::Run() {
   if (auto* cm = cameraManager_.Get()) cm->Initialize();
   stageName_ = ChooseStageName();
   manager->SetStageOverride(stageName_);
-  auto ui = std::make_shared<LabUi>(&transform());
+  auto ui = std::make_shared<LabUi>(&GetTransform());
   manager->SetUi(ui);
   co_await manager->Initialize();
   if (!self) co_return;
@@ -166,7 +166,7 @@ engine::task::Task<> StageLab::Run() {
         StageManager* m = lab->stageManager_.Get();
         if (r.IsSuccess) {
           if (auto* cm = lab->cameraManager_.Get(); cm && m && m->GoalTr())
-            cm->SetCameraFocus(m->GoalTr()->position(), 10.0f);
+            cm->SetCameraFocus(m->GoalTr()->Position(), 10.0f);
         } else if (m) {
           m->PlayFailedAnimation();
         }
@@ -183,7 +183,7 @@ engine::task::Task<> StageLab::Run() {
 
 void StageLab::AddButton(const std::string& label, std::function<void()> action) {
   auto b = std::make_shared<Button>();
-  engine::GameObject* bg = engine::GameObject::Create("Button " + label, &transform());
+  engine::GameObject* bg = engine::GameObject::Create("Button " + label, &GetTransform());
   auto* s = bg->AddComponent<engine::ShapeRenderer>();
   s->SetKind(engine::ShapeKind::RoundedRect);
   s->SetScreenSpace(true);
@@ -192,7 +192,7 @@ void StageLab::AddButton(const std::string& label, std::function<void()> action)
   s->SetColor(label == "Start" ? engine::Color::Rgb(46, 204, 113) : engine::Color::Rgb(255, 255, 255, 235));
   s->SetOutline(label == "Start" ? engine::Color::Rgb(30, 132, 73) : kInk, 4);
   s->SetSortingOrder(100);
-  engine::GameObject* t = engine::GameObject::Create("Label", &bg->transform());
+  engine::GameObject* t = engine::GameObject::Create("Label", &bg->GetTransform());
   auto* text = t->AddComponent<engine::TextRenderer>();
   text->SetScreenSpace(true);
   text->SetText(label);
@@ -200,7 +200,7 @@ void StageLab::AddButton(const std::string& label, std::function<void()> action)
   text->SetFontSize(24);
   text->SetColor(label == "Start" ? engine::Color::White() : kInk);
   text->SetSortingOrder(101);
-  b->object = bg->ref();
+  b->object = bg->GetRef();
   b->w = 170;
   b->h = 60;
   b->action = std::move(action);
@@ -210,21 +210,21 @@ void StageLab::AddButton(const std::string& label, std::function<void()> action)
 void StageLab::Tick() {
   // A column down the right edge from the top, whatever the window size (screen y is up).
   const float gap = 14;
-  float top = static_cast<float>(engine::Screen::height()) - 20;
+  float top = static_cast<float>(engine::Screen::Height()) - 20;
   for (auto& b : buttons_) {
-    b->x = static_cast<float>(engine::Screen::width()) - b->w - 24;
+    b->x = static_cast<float>(engine::Screen::Width()) - b->w - 24;
     b->y = top - b->h;
-    if (auto* go = b->object.Get()) go->transform().SetLocalPosition({b->x + b->w / 2, b->y + b->h / 2, 0});
+    if (auto* go = b->object.Get()) go->GetTransform().SetLocalPosition({b->x + b->w / 2, b->y + b->h / 2, 0});
     top = b->y - gap;
   }
   if (auto* t = status_.Get())
-    t->transform().SetLocalPosition({24, static_cast<float>(engine::Screen::height()) - 20, 0});
+    t->GetTransform().SetLocalPosition({24, static_cast<float>(engine::Screen::Height()) - 20, 0});
   // Keys for the window: space starts, R resets, T retries, N moves on.
   if (engine::Input::GetKeyDown("space") || engine::Input::GetKeyDown("return")) PressStart();
   if (engine::Input::GetKeyDown("r")) PressReset();
   if (engine::Input::GetKeyDown("t")) return PressRetry();
   if (engine::Input::GetKeyDown("n")) return PressNext();
-  for (const engine::Touch& t : engine::Input::unclaimedTouches()) {
+  for (const engine::Touch& t : engine::Input::UnclaimedTouches()) {
     if (t.phase != engine::TouchPhase::Began) continue;
     for (auto& b : buttons_)
       if (t.position.x >= b->x && t.position.x <= b->x + b->w && t.position.y >= b->y && t.position.y <= b->y + b->h) {

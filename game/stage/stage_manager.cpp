@@ -37,12 +37,13 @@ using KQ::InputManager;
 
 engine::Ref<engine::Transform> TransformRef(engine::FieldReader& reader, const char* field) {
   engine::GameObject* go = reader.Object(field);
-  return go ? go->transform().ref<engine::Transform>() : engine::Ref<engine::Transform>();
+  return go ? go->GetTransform().GetRef<engine::Transform>() : engine::Ref<engine::Transform>();
 }
 
 void DestroyChildren(engine::Transform* t) {
   if (!t) return;
-  for (engine::Transform* child : std::vector<engine::Transform*>(t->children())) engine::Destroy(&child->gameObject());
+  for (engine::Transform* child : std::vector<engine::Transform*>(t->Children()))
+    engine::Destroy(&child->GetGameObject());
 }
 
 MainGameModel& Model() { return MainGameModel::Instance(); }
@@ -50,11 +51,11 @@ MainGameModel& Model() { return MainGameModel::Instance(); }
 }  // namespace
 
 void StageManager::ReadFields(engine::FieldReader& reader) {
-  if (auto* c = reader.Ref<engine::Camera>("mainCamera")) mainCamera_ = c->ref<engine::Camera>();
+  if (auto* c = reader.Ref<engine::Camera>("mainCamera")) mainCamera_ = c->GetRef<engine::Camera>();
   stageHolderTr_ = TransformRef(reader, "stageHolderTr");
   ropesTr_ = TransformRef(reader, "ropesTr");
   fingerForAdMovieTr_ = TransformRef(reader, "fingerForAdMovieTr");
-  if (auto* c = reader.Ref<engine::Collider>("deadAreaCollider")) deadAreaCollider_ = c->ref<engine::Collider>();
+  if (auto* c = reader.Ref<engine::Collider>("deadAreaCollider")) deadAreaCollider_ = c->GetRef<engine::Collider>();
   playerTemplate_ = reader.TemplateRef("playerTemplate");
   ropeHolderTemplate_ = reader.TemplateRef("ropeHolderTemplate");
   ropeTemplate_ = reader.TemplateRef("ropeTemplate");
@@ -66,7 +67,7 @@ engine::task::Task<std::shared_ptr<const engine::Template>> StageManager::TryLoa
   if (stageCommand_) stageCommand_->Release(false);
   stageCommand_.emplace(ResourceType::Stage, resourceName);
   try {
-    auto t = co_await stageCommand_->Load(gameObject());
+    auto t = co_await stageCommand_->Load(GetGameObject());
     loadedStageName_ = resourceName;
     co_return t;
   } catch (const engine::AssetLoadError& e) {
@@ -79,7 +80,7 @@ engine::task::Task<std::shared_ptr<const engine::Template>> StageManager::TryLoa
 engine::task::Task<std::shared_ptr<const engine::Template>> StageManager::LoadChosenStage() {
   isRandomStage_ = false;
   if (stageTemplate_) {
-    loadedStageName_ = stageTemplate_->name();
+    loadedStageName_ = stageTemplate_->Name();
     co_return stageTemplate_;
   }
   if (!stageResourceName_.empty()) co_return co_await TryLoad(stageResourceName_);
@@ -111,7 +112,7 @@ engine::task::Task<> StageManager::Initialize() {
   ApplyStageLayerCollision();
   DestroyChildren(stageHolderTr_.Get());
   Reset();
-  if (auto* f = fingerForAdMovieTr_.Get()) f->gameObject().SetActive(false);
+  if (auto* f = fingerForAdMovieTr_.Get()) f->GetGameObject().SetActive(false);
 
   std::shared_ptr<const engine::Template> stage = co_await LoadChosenStage();
   if (!stage) {
@@ -120,7 +121,7 @@ engine::task::Task<> StageManager::Initialize() {
   }
   Build(*stage);
 
-  engine::Ref<StageManager> self = ref<StageManager>();
+  engine::Ref<StageManager> self = GetRef<StageManager>();
   // Rope-length haptics: one short tick whenever the remaining length has moved on enough.
   auto last = std::make_shared<float>(0.0f);
   subscriptions_.push_back(engine::rx::EveryValueChanged(*this, [] { return Model().RopeRestLength(); })
@@ -137,7 +138,7 @@ engine::task::Task<> StageManager::Initialize() {
   if (engine::Collider* dead = deadAreaCollider_.Get()) {
     subscriptions_.push_back(dead->OnTriggerEnterAsObservable().Subscribe([self](const engine::Collision& hit) {
       engine::Collider* other = hit.other.Get();
-      if (!other || !other->gameObject().CompareTag("Player")) return;
+      if (!other || !other->GetGameObject().CompareTag("Player")) return;
       engine::rx::MessageBroker::Default().Publish(ResultMessageBrokerData{false, FailureCause::Fell});
       // The result above is handled at once and leaves the run, so this asks nothing of the
       // state: every fall shakes the phone.
@@ -151,10 +152,10 @@ void StageManager::Build(const engine::Template& stage) {
   engine::GameObject* go = engine::Instantiate(stage, stageHolderTr_.Get(), false);
   StageController* sc = go ? go->GetComponent<StageController>() : nullptr;
   if (!sc) {
-    engine::Log::Error("StageManager: stage '" + stage.source() + "' has no Vorn.StageController on its root");
+    engine::Log::Error("StageManager: stage '" + stage.Source() + "' has no Vorn.StageController on its root");
     return;
   }
-  stageController_ = sc->ref<StageController>();
+  stageController_ = sc->GetRef<StageController>();
   sc->Initialize();
   Model().SetMaxRopeLength(sc->MAXRopeLength(), sc->MAXRopeLengthAtOnce());
 
@@ -166,13 +167,13 @@ void StageManager::Build(const engine::Template& stage) {
     engine::Log::Error("StageManager: the player template has no Vorn.PlayerController");
     return;
   }
-  playerController_ = player->ref<PlayerController>();
-  engine::Ref<StageManager> self = ref<StageManager>();
+  playerController_ = player->GetRef<PlayerController>();
+  engine::Ref<StageManager> self = GetRef<StageManager>();
   subscriptions_.push_back(player->OnHapticAsObservable().Subscribe([self](StageHaptic haptic) {
     if (StageManager* m = self.Get()) m->haptic_.OnNext(haptic);
   }));
   player->Initialize(sc->CharaMass());
-  player->transform().SetLocalEulerAngles({0.0f, 90.0f, 0.0f});
+  player->GetTransform().SetLocalEulerAngles({0.0f, 90.0f, 0.0f});
   player->AdjustCharaDirection();
 }
 
@@ -190,7 +191,7 @@ glm::vec3 StageManager::ScreenToStagePoint(glm::vec2 screen) const {
 PinController* StageManager::PinAtScreenPoint(glm::vec2 screen) const {
   engine::Camera* cam = mainCamera_.Get();
   if (!cam) return nullptr;
-  const glm::vec3 origin = cam->transform().position();
+  const glm::vec3 origin = cam->GetTransform().Position();
   const glm::vec3 onPlane = ScreenToStagePoint(screen);
   if (glm::distance(origin, onPlane) > kRayLength) return nullptr;
   // The ray ignores triggers (goal and dead areas) and takes what is nearest the camera, so a
@@ -199,11 +200,11 @@ PinController* StageManager::PinAtScreenPoint(glm::vec2 screen) const {
   float bestDepth = 0.0f;
   for (engine::Collider* c :
        engine::PhysicsWorld::OverlapPoint(glm::vec2(onPlane), engine::PhysicsWorld::kAllLayers, false)) {
-    const float depth = glm::dot(c->transform().position() - origin, cam->transform().forward());
+    const float depth = glm::dot(c->GetTransform().Position() - origin, cam->GetTransform().Forward());
     if (!best || depth < bestDepth) best = c, bestDepth = depth;
   }
-  if (!best || !best->gameObject().CompareTag("Pin")) return nullptr;
-  return best->gameObject().GetComponentInParent<PinController>();
+  if (!best || !best->GetGameObject().CompareTag("Pin")) return nullptr;
+  return best->GetGameObject().GetComponentInParent<PinController>();
 }
 
 void StageManager::Interaction() {
@@ -229,13 +230,13 @@ void StageManager::DebugFingerMarker() {
   engine::Transform* marker = fingerForAdMovieTr_.Get();
   if (!marker || !Model().DebugShowFingerForAdMovie()) return;
   if (!Model().IsWaitToAttachRope() && !Model().IsAttachingRope()) return;
-  if (InputManager::IsBeganSingleTap()) marker->gameObject().SetActive(true);
+  if (InputManager::IsBeganSingleTap()) marker->GetGameObject().SetActive(true);
   if (InputManager::IsSingleTap()) {
     glm::vec3 w = ScreenToStagePoint(InputManager::SinglePosition());
     w.z = -2.0f;
     marker->SetPosition(w);
   }
-  if (InputManager::IsEndSingleTap()) marker->gameObject().SetActive(false);
+  if (InputManager::IsEndSingleTap()) marker->GetGameObject().SetActive(false);
 }
 
 void StageManager::WaitToAttachRope() {
@@ -246,14 +247,14 @@ void StageManager::WaitToAttachRope() {
   if (!pin || !ropes || !ropeHolderTemplate_ || !ropeTemplate_) return;
   touchedPos_ = {touch, 0.0f};
   ropeBlocked_ = false;
-  startPinTr_ = pin->transform().ref<engine::Transform>();
+  startPinTr_ = pin->GetTransform().GetRef<engine::Transform>();
   startPinId_ = pin->Id();
 
   RopeController* rope =
-      SpawnRopeAtPin(*ropeHolderTemplate_, *ropeTemplate_, *ropes, pin->transform(), ropeCount_, "StageManager");
+      SpawnRopeAtPin(*ropeHolderTemplate_, *ropeTemplate_, *ropes, pin->GetTransform(), ropeCount_, "StageManager");
   if (!rope) return;
   ++ropeCount_;
-  expandingRope_ = rope->ref<RopeController>();
+  expandingRope_ = rope->GetRef<RopeController>();
   Model().SetInGameState(InGameState::AttachingRope);
   labelAtLimit_ = false;
   if (ui_) {
@@ -270,7 +271,7 @@ void StageManager::AttachingRope() {
     const glm::vec2 touch = InputManager::SinglePosition();
     touchedPos_ = {touch, 0.0f};
     const glm::vec3 w = ScreenToStagePoint(touch);
-    const float t = glm::distance(glm::vec2(startPin->position()), glm::vec2(w));
+    const float t = glm::distance(glm::vec2(startPin->Position()), glm::vec2(w));
     // Beyond reach the rope stops at the last point it could reach, and says so.
     const bool atLimit = t > Model().RopeExpandingMaxLength();
     ropeBlocked_ = false;
@@ -302,15 +303,15 @@ bool StageManager::TryFixRope(RopeController& rope, engine::Transform& startPin)
   if (e == startPinId_) return false;
   for (const auto& laid : tightenedRopeList_)
     if (laid.StartPinId == startPinId_ && laid.EndPinId == e) return false;
-  const float r = glm::distance(glm::vec2(startPin.position()), glm::vec2(end->transform().position()));
+  const float r = glm::distance(glm::vec2(startPin.Position()), glm::vec2(end->GetTransform().Position()));
   if (r > Model().RopeExpandingMaxLength()) return false;
   // A rope tied through a wall would be pulled taut inside it, whatever the drag did.
-  if (RunsThroughScenery(startPin.position(), end->transform().position())) {
+  if (RunsThroughScenery(startPin.Position(), end->GetTransform().Position())) {
     ropeBlocked_ = true;
     return false;
   }
 
-  if (auto* h = rope.HandleTr()) h->SetPosition(end->transform().position());
+  if (auto* h = rope.HandleTr()) h->SetPosition(end->GetTransform().Position());
   tightenedRopeList_.push_back({startPinId_, e});
   Model().SetInGameState(InGameState::CoolTime);
   Model().AddTightenedRopeLength(r);
@@ -323,9 +324,9 @@ bool StageManager::TryFixRope(RopeController& rope, engine::Transform& startPin)
 
 bool StageManager::RunsThroughScenery(glm::vec3 a, glm::vec3 b) const {
   const StageController* sc = stageController_.Get();
-  const StageScenery* scenery = sc ? sc->gameObject().GetComponentInChildren<StageScenery>() : nullptr;
+  const StageScenery* scenery = sc ? sc->GetGameObject().GetComponentInChildren<StageScenery>() : nullptr;
   if (!scenery) return false;
-  const glm::vec2 origin(scenery->transform().position());
+  const glm::vec2 origin(scenery->GetTransform().Position());
   return StageScenery::DeepestInside(scenery->pieces(), glm::vec2(a) - origin, glm::vec2(b) - origin,
                                      kSceneryClearance) > kMaxDepthInsideScenery;
 }
@@ -338,18 +339,18 @@ void StageManager::StartPlayer() {
   if (player) player->StartToMove();
   if (RopeController* dangling = expandingRope_.Get()) {
     // The rope goes, its holder stays; the model's dragged length is left as it was.
-    engine::Destroy(&dangling->gameObject());
+    engine::Destroy(&dangling->GetGameObject());
     expandingRope_ = nullptr;
     if (ui_) ui_->DeleteRopeLengthUi();
     labelAtLimit_ = false;
   }
   if (engine::Transform* ropes = ropesTr_.Get(); ropes && sc) {
-    for (RopeController* rope : ropes->gameObject().GetComponentsInChildren<RopeController>(true)) {
+    for (RopeController* rope : ropes->GetGameObject().GetComponentsInChildren<RopeController>(true)) {
       if (rope->IsDestroying()) continue;
       rope->SetTearEnabled(sc->GetRopeStrengthAsset().GetStrengthFromLength(rope->Length()));
     }
   }
-  if (auto* f = fingerForAdMovieTr_.Get()) f->gameObject().SetActive(false);
+  if (auto* f = fingerForAdMovieTr_.Get()) f->GetGameObject().SetActive(false);
   // A stage without a start point or a goal cannot be won: end it as lost, so that retry and
   // skip still work.
   if (!sc || !player || !sc->GoalTr()) engine::rx::MessageBroker::Default().Publish(ResultMessageBrokerData{false});

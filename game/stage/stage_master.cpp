@@ -14,14 +14,14 @@ StageMaster StageMaster::Read(engine::FieldReader& reader, const std::string& na
     return StageMaster();
   }
   for (engine::FieldReader& e : master->Children("param")) {
-    const size_t before = reader.errors().size();
+    const size_t before = reader.Errors().size();
     if (e.Kind("stageNo") != engine::FieldKind::Number) e.Fail("stageNo", "needs an integer stageNo");
     if (e.Kind("resourceName") != engine::FieldKind::String) e.Fail("resourceName", "needs a string resourceName");
     const int32_t no = e.Int("stageNo");
     std::string resource = e.String("resourceName");
     std::string comment = e.String("comment");
     const bool isRandom = e.Bool("isRandom");
-    if (reader.errors().size() == before) out.emplace_back(no, std::move(resource), std::move(comment), isRandom);
+    if (reader.Errors().size() == before) out.emplace_back(no, std::move(resource), std::move(comment), isRandom);
   }
   return StageMaster(std::move(out));
 }

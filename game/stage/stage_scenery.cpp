@@ -157,12 +157,12 @@ void StageScenery::ReadFields(engine::FieldReader& reader) {
       p.size = e.Extent("size");
     }
     e.ReportUnread();
-    if (e.errors().empty()) {
+    if (e.Errors().empty()) {
       pieces_.push_back(std::move(p));
       continue;
     }
     std::string line;
-    for (const std::string& why : e.errors()) line += (line.empty() ? "" : "; ") + why;
+    for (const std::string& why : e.Errors()) line += (line.empty() ? "" : "; ") + why;
     engine::Log::Error(line + " (piece skipped)");
   }
 }
@@ -184,7 +184,7 @@ void BuildSlope(engine::GameObject& go, const StageScenery::Piece& p, const Look
     const float len = glm::length(edge);
     // Counter-clockwise, the upper edges run right to left; the band sits just inside them.
     if (len <= 0.0f || edge.x / len > -0.5f) continue;
-    engine::GameObject* grass = engine::GameObject::Create("Top", &go.transform());
+    engine::GameObject* grass = engine::GameObject::Create("Top", &go.GetTransform());
     auto* band = grass->AddComponent<engine::ShapeRenderer>();
     band->SetKind(engine::ShapeKind::Polyline);
     const glm::vec2 in = glm::vec2(-edge.y, edge.x) / len * 0.1f;
@@ -200,13 +200,13 @@ void BuildSlope(engine::GameObject& go, const StageScenery::Piece& p, const Look
 
 void StageScenery::Awake() {
   if (pieces_.empty()) return;
-  engine::GameObject* root = engine::GameObject::Create("Scenery", &transform());
+  engine::GameObject* root = engine::GameObject::Create("Scenery", &GetTransform());
   const std::vector<WorldBox> drawn = DrawnBoxes(pieces_);
   for (size_t i = 0; i < pieces_.size(); ++i) {
     const Piece& p = pieces_[i];
     const Look look = LookOf(p.kind);
-    engine::GameObject* go = engine::GameObject::Create(p.name, &root->transform());
-    go->transform().SetLocalPosition({p.position, 0.0f});
+    engine::GameObject* go = engine::GameObject::Create(p.name, &root->GetTransform());
+    go->GetTransform().SetLocalPosition({p.position, 0.0f});
     if (p.kind == Kind::Slope) {
       BuildSlope(*go, p, look);
       continue;
@@ -215,8 +215,8 @@ void StageScenery::Awake() {
     const glm::vec2 size = drawn[i].size();
     engine::GameObject* fill = go;
     if (size != p.size) {
-      fill = engine::GameObject::Create("Drawn", &go->transform());
-      fill->transform().SetLocalPosition({drawn[i].center() - p.position, 0.0f});
+      fill = engine::GameObject::Create("Drawn", &go->GetTransform());
+      fill->GetTransform().SetLocalPosition({drawn[i].center() - p.position, 0.0f});
     }
     auto* shape = fill->AddComponent<engine::ShapeRenderer>();
     shape->SetKind(engine::ShapeKind::RoundedRect);
@@ -227,8 +227,8 @@ void StageScenery::Awake() {
     shape->SetSortingOrder(2);
     // A lighter band along the top, where the character walks.
     if (p.size.y > 0.6f) {
-      engine::GameObject* top = engine::GameObject::Create("Top", &fill->transform());
-      top->transform().SetLocalPosition({0.0f, 0.5f * size.y - 0.2f, 0.0f});
+      engine::GameObject* top = engine::GameObject::Create("Top", &fill->GetTransform());
+      top->GetTransform().SetLocalPosition({0.0f, 0.5f * size.y - 0.2f, 0.0f});
       auto* band = top->AddComponent<engine::ShapeRenderer>();
       band->SetKind(engine::ShapeKind::RoundedRect);
       band->SetSize({std::max(0.1f, size.x - 0.16f), 0.28f});

@@ -21,37 +21,37 @@ std::string Number(float v) {
 
 // A shape's extent in its object's units, outline included.
 WorldBox LocalBox(const engine::ShapeRenderer& shape) {
-  const float edge = 0.5f * shape.outlineWidth();
-  switch (shape.kind()) {
+  const float edge = 0.5f * shape.OutlineWidth();
+  switch (shape.Kind()) {
     case engine::ShapeKind::Circle:
-      return WorldBox{glm::vec2(-shape.radius()), glm::vec2(shape.radius())}.Grown(edge);
+      return WorldBox{glm::vec2(-shape.Radius()), glm::vec2(shape.Radius())}.Grown(edge);
     case engine::ShapeKind::Rect:
     case engine::ShapeKind::RoundedRect:
-      return WorldBox{-0.5f * shape.size(), 0.5f * shape.size()}.Grown(edge);
+      return WorldBox{-0.5f * shape.Size(), 0.5f * shape.Size()}.Grown(edge);
     case engine::ShapeKind::Polygon:
     case engine::ShapeKind::Polyline: {
       WorldBox b = WorldBox::Empty();
-      for (glm::vec2 p : shape.points()) b = b.Union({p, p});
+      for (glm::vec2 p : shape.Points()) b = b.Union({p, p});
       if (b.IsEmpty()) return b;
-      return b.Grown(edge + (shape.kind() == engine::ShapeKind::Polyline ? 0.5f * shape.thickness() : 0.0f));
+      return b.Grown(edge + (shape.Kind() == engine::ShapeKind::Polyline ? 0.5f * shape.Thickness() : 0.0f));
     }
   }
   return WorldBox::Empty();
 }
 
 void AddShapes(const engine::GameObject& go, WorldBox& box) {
-  if (!go.activeInHierarchy() || go.name() == "Scenery") return;
+  if (!go.IsActiveInHierarchy() || go.Name() == "Scenery") return;
   for (const engine::ShapeRenderer* shape : go.GetComponents<engine::ShapeRenderer>()) {
-    if (!shape->enabled() || shape->fillScreen()) continue;
+    if (!shape->IsEnabled() || shape->FillsScreen()) continue;
     const WorldBox local = LocalBox(*shape);
     if (local.IsEmpty()) continue;
-    const glm::mat4 m = go.transform().localToWorldMatrix();
+    const glm::mat4 m = go.GetTransform().LocalToWorldMatrix();
     for (glm::vec2 corner : {local.min, local.max, glm::vec2(local.min.x, local.max.y), glm::vec2(local.max.x, local.min.y)}) {
       const glm::vec2 w(m * glm::vec4(corner, 0.0f, 1.0f));
       box = box.Union({w, w});
     }
   }
-  for (const engine::Transform* child : go.transform().children()) AddShapes(child->gameObject(), box);
+  for (const engine::Transform* child : go.GetTransform().Children()) AddShapes(child->GetGameObject(), box);
 }
 
 }  // namespace

@@ -8,16 +8,17 @@ namespace Vorn {
 
 void VornCustomCharacterController::ReadFields(engine::FieldReader& reader) {
   charaType_ = static_cast<CharaType>(reader.Int("charaType", static_cast<int>(charaType_)));
-  if (auto* go = reader.Object("smallCharaObj")) small_.charaObj = go->ref();
-  if (auto* go = reader.Object("tallCharaObj")) tall_.charaObj = go->ref();
+  if (auto* go = reader.Object("smallCharaObj")) small_.charaObj = go->GetRef();
+  if (auto* go = reader.Object("tallCharaObj")) tall_.charaObj = go->GetRef();
   small_.avatar = reader.String("smallAvatar");
   tall_.avatar = reader.String("tallAvatar");
-  if (auto* a = reader.Ref<engine::Animator>("animator")) animator_ = a->ref<engine::Animator>();
+  if (auto* a = reader.Ref<engine::Animator>("animator")) animator_ = a->GetRef<engine::Animator>();
 }
 
 void VornCustomCharacterController::ActivateProperObject() {
   if (!animator_)
-    if (auto* a = gameObject().GetComponentInChildren<engine::Animator>(true)) animator_ = a->ref<engine::Animator>();
+    if (auto* a = GetGameObject().GetComponentInChildren<engine::Animator>(true))
+      animator_ = a->GetRef<engine::Animator>();
   small_.SetActive(IsCharaSmall());
   tall_.SetActive(IsCharaTall());
   // Our animator animates by object paths and has no rigs: the avatar is kept as the name the

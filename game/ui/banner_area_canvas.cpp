@@ -33,7 +33,7 @@ Live& L() {
 void BannerAreaCanvas::SetHiddenByDebug(bool hidden) {
   L().hidden = hidden;
   for (BannerAreaCanvas* canvas : L().canvases)
-    if (canvas->bannerAreaImageTr != nullptr) canvas->bannerAreaImageTr->gameObject().SetActive(!hidden);
+    if (canvas->bannerAreaImageTr != nullptr) canvas->bannerAreaImageTr->GetGameObject().SetActive(!hidden);
 }
 
 bool BannerAreaCanvas::IsHiddenByDebug() { return L().hidden; }
@@ -54,16 +54,16 @@ float BannerAreaCanvas::StripHeight() const {
 
 void BannerAreaCanvas::Awake() {
   if (bannerAreaImageTr != nullptr) {
-    const glm::vec2 size = bannerAreaImageTr->sizeDelta();
+    const glm::vec2 size = bannerAreaImageTr->SizeDelta();
     bannerAreaImageTr->SetSizeDelta({size.x, StripHeight()});
-    if (L().hidden) bannerAreaImageTr->gameObject().SetActive(false);
+    if (L().hidden) bannerAreaImageTr->GetGameObject().SetActive(false);
   }
   L().canvases.push_back(this);
-  if (auto* scaler = gameObject().GetComponent<engine::CanvasScaler>()) {
+  if (auto* scaler = GetGameObject().GetComponent<engine::CanvasScaler>()) {
     // Measured against the scaler's own reference, so a landscape layout fits a squarer or portrait
     // screen by its width (a portrait reference gives the rule for 750 x 1334 canvases).
     const glm::vec2 screen = platform::SafeAreaProvider::Current().ScreenSize();
-    const glm::vec2 reference = scaler->referenceResolution();
+    const glm::vec2 reference = scaler->ReferenceResolution();
     const bool widerThanReference =
         screen.x > 0.0f && reference.x > 0.0f && screen.y / screen.x < reference.y / reference.x;
     scaler->SetMatchWidthOrHeight(widerThanReference ? 1.0f : 0.0f);

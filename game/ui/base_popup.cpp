@@ -19,7 +19,7 @@ bool BasePopup::AcceptClick(std::int64_t& lastFrame) {
 
 void BasePopup::Awake() {
   if (closeButton == nullptr) return;
-  closeButton->onClick()
+  closeButton->OnClickedAsObservable()
       .Subscribe([this] {
         if (AcceptClick(lastCloseFrame_)) Hide();
       })
@@ -31,7 +31,7 @@ void BasePopup::Hide() {
   if (hidden_) return;
   hidden_ = true;
   if (auto closed = ClosedEvent) closed();
-  engine::Destroy(&gameObject());
+  engine::Destroy(&GetGameObject());
 }
 
 void BasePopup::OnDestroy() { ClosedEvent = nullptr; }

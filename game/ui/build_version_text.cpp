@@ -14,12 +14,12 @@ std::string BuildVersionText::Label(const std::string& version, const std::strin
 
 void BuildVersionText::Start() {
   if (!KQ::BasicConfig::IsDebugModeActive()) {
-    engine::Destroy(&gameObject());
+    engine::Destroy(&GetGameObject());
     return;
   }
   const auto config = KQ::BasicConfig::Instance();
   const std::string build = config != nullptr ? config->BuildNumber() : std::string();
-  if (auto* text = gameObject().GetComponent<engine::Text>())
+  if (auto* text = GetGameObject().GetComponent<engine::Text>())
     text->SetText(Label(KQ::PluginManager::GetBundleVersion(), build));
 }
 

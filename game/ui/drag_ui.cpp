@@ -15,7 +15,7 @@ namespace {
 
 // The finger's entry in this frame's list (the lifting frame included); null once it is gone.
 const engine::Touch* FindFinger(int fingerId) {
-  for (const engine::Touch& t : engine::Input::touches())
+  for (const engine::Touch& t : engine::Input::Touches())
     if (t.fingerId == fingerId) return &t;
   return nullptr;
 }
@@ -23,21 +23,21 @@ const engine::Touch* FindFinger(int fingerId) {
 }  // namespace
 
 void DragUI::ReadFields(engine::FieldReader& reader) {
-  if (auto* t = reader.Ref<engine::EventTrigger>("trigger")) trigger_ = t->ref<engine::EventTrigger>();
+  if (auto* t = reader.Ref<engine::EventTrigger>("trigger")) trigger_ = t->GetRef<engine::EventTrigger>();
 }
 
 engine::EventTrigger* DragUI::Trigger() {
   if (engine::EventTrigger* t = trigger_.Get()) return t;
-  engine::EventTrigger* t = gameObject().GetComponent<engine::EventTrigger>();
-  if (!t) t = gameObject().AddComponent<engine::EventTrigger>();
-  trigger_ = t->ref<engine::EventTrigger>();
+  engine::EventTrigger* t = GetGameObject().GetComponent<engine::EventTrigger>();
+  if (!t) t = GetGameObject().AddComponent<engine::EventTrigger>();
+  trigger_ = t->GetRef<engine::EventTrigger>();
   return t;
 }
 
 void DragUI::Initialize() {
   if (!pressed_.IsDisposed()) return;
-  engine::Ref<DragUI> self = ref<DragUI>();
-  pressed_ = Trigger()->onPointerDown().Subscribe([self](const engine::PointerEvent& e) {
+  engine::Ref<DragUI> self = GetRef<DragUI>();
+  pressed_ = Trigger()->OnPointerDownAsObservable().Subscribe([self](const engine::PointerEvent& e) {
     if (DragUI* d = self.Get()) d->OnPressed(e.fingerId, e.position);
   });
   pressed_.AddTo(*this);
@@ -48,13 +48,13 @@ void DragUI::OnPressed(int fingerId, glm::vec2 position) {
   lastPosition_ = position;
   // The press arrives before this frame's updates: the steps start with the next frame.
   const int64_t pressFrame = engine::Time::FrameCount();
-  engine::Ref<DragUI> self = ref<DragUI>();
+  engine::Ref<DragUI> self = GetRef<DragUI>();
   dragging_.Dispose();
   dragging_ = engine::rx::UpdateAsObservable(*this).Subscribe([self, pressFrame] {
     DragUI* d = self.Get();
     if (!d || engine::Time::FrameCount() == pressFrame) return;
     const engine::Touch* finger = FindFinger(d->finger_);
-    if (engine::Input::touchCount() != 1 || !finger) {
+    if (engine::Input::TouchCount() != 1 || !finger) {
       d->dragging_.Dispose();
       return;
     }

@@ -23,18 +23,18 @@ std::string MetresLabel(float metres) {
 }
 
 void ExpandingRopeLengthUi::ReadFields(engine::FieldReader& reader) {
-  if (auto* t = reader.Ref<engine::Text>("ropeLengthText")) ropeLengthText_ = t->ref<engine::Text>();
+  if (auto* t = reader.Ref<engine::Text>("ropeLengthText")) ropeLengthText_ = t->GetRef<engine::Text>();
   limitColor_ = reader.Color("limitColor", engine::Color::Rgb(0xD5, 0x00, 0x00));
 }
 
 void ExpandingRopeLengthUi::SetAtLimit(bool atLimit) {
   if (atLimit == atLimit_) return;
-  engine::UiImage* background = gameObject().GetComponent<engine::UiImage>();
+  engine::UiImage* background = GetGameObject().GetComponent<engine::UiImage>();
   engine::Text* text = ropeLengthText_.Get();
   // The authored colours are kept on the way in, so the way out restores whatever the template says.
   if (atLimit) {
-    if (background) normalBackground_ = background->color();
-    if (text) normalText_ = text->color();
+    if (background) normalBackground_ = background->GetColor();
+    if (text) normalText_ = text->GetColor();
   }
   if (background) background->SetColor(atLimit ? limitColor_ : normalBackground_);
   if (text) text->SetColor(atLimit ? engine::Color::White() : normalText_);

@@ -56,18 +56,18 @@ void InGameUi::ReadFields(engine::FieldReader& reader) {
   ropeLengthUiTemplate_ = reader.TemplateRef("ropeLengthUiTemplate");
   uiHolderTr_ = reader.Handle<engine::RectTransform>("uiHolderTr");
   levelText_ = reader.Handle<engine::Text>("levelText");
-  if (engine::GameObject* t = reader.Object("tutorialTr")) tutorialTr_ = t->transform().ref<engine::Transform>();
+  if (engine::GameObject* t = reader.Object("tutorialTr")) tutorialTr_ = t->GetTransform().GetRef<engine::Transform>();
   startButton_ = reader.Handle<engine::Button>("startButton");
   resetButton_ = reader.Handle<engine::Button>("resetButton");
 }
 
 engine::GameObject* InGameUi::tutorial() const {
   engine::Transform* t = tutorialTr_.Get();
-  return t ? &t->gameObject() : nullptr;
+  return t ? &t->GetGameObject() : nullptr;
 }
 
 void InGameUi::Initialize() {
-  engine::Ref<InGameUi> self = ref<InGameUi>();
+  engine::Ref<InGameUi> self = GetRef<InGameUi>();
   engine::rx::EveryValueChanged(*this, [] { return ProgressRecord::Live().StageNo(); })
       .Subscribe([self](int stageNo) {
         if (InGameUi* ui = self.Get())
@@ -77,8 +77,8 @@ void InGameUi::Initialize() {
   // The lane's width is the stretch of the balloon; its layout size is known once laid out, the
   // authored size before that.
   if (engine::RectTransform* lane = laneTr_.Get()) {
-    laneLength_ = lane->localRect().size().x;
-    if (laneLength_ <= 0.0f) laneLength_ = lane->sizeDelta().x;
+    laneLength_ = lane->LocalRect().Size().x;
+    if (laneLength_ <= 0.0f) laneLength_ = lane->SizeDelta().x;
   }
   engine::rx::EveryValueChanged(*this,
                                 [] {
@@ -104,18 +104,18 @@ void InGameUi::CreateRopeLengthUi(engine::Transform* handleTr) {
   DeleteRopeLengthUi();
   engine::RectTransform* holder = uiHolderTr_.Get();
   if (!handleTr || !holder || !ropeLengthUiTemplate_) return;
-  engine::GameObject* go = engine::Instantiate(*ropeLengthUiTemplate_, &holder->transform(), false);
+  engine::GameObject* go = engine::Instantiate(*ropeLengthUiTemplate_, &holder->GetTransform(), false);
   auto* label = go ? go->GetComponent<ExpandingRopeLengthUi>() : nullptr;
   if (!label) {
     engine::Log::Error("InGameUi: the rope length label template has no Vorn.ExpandingRopeLengthUi");
     if (go) engine::Destroy(go);
     return;
   }
-  ropeLengthUi_ = label->ref<ExpandingRopeLengthUi>();
-  handleTr_ = handleTr->ref<engine::Transform>();
+  ropeLengthUi_ = label->GetRef<ExpandingRopeLengthUi>();
+  handleTr_ = handleTr->GetRef<engine::Transform>();
   label->Initialize();
   PlaceLabel();
-  engine::Ref<InGameUi> self = ref<InGameUi>();
+  engine::Ref<InGameUi> self = GetRef<InGameUi>();
   engine::rx::LateUpdateAsObservable(*go)
       .Subscribe([self] {
         if (InGameUi* ui = self.Get()) ui->PlaceLabel();
@@ -128,17 +128,17 @@ bool InGameUi::PlaceLabel() {
   engine::Transform* handle = handleTr_.Get();
   engine::RectTransform* holder = uiHolderTr_.Get();
   if (!label || !handle || !holder) return false;
-  const glm::vec2 screen = engine::RectTransformUtility::WorldToScreenPoint(mainCamera(), handle->position());
+  const glm::vec2 screen = engine::RectTransformUtility::WorldToScreenPoint(mainCamera(), handle->Position());
   glm::vec2 local;
   if (!engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(*holder, screen, uiCamera(), &local))
     return false;
-  if (auto* rect = label->gameObject().GetComponent<engine::RectTransform>())
+  if (auto* rect = label->GetGameObject().GetComponent<engine::RectTransform>())
     rect->SetAnchoredPosition(local + glm::vec2(0.0f, kLabelOffsetY));
   return true;
 }
 
 void InGameUi::DeleteRopeLengthUi() {
-  if (ExpandingRopeLengthUi* label = ropeLengthUi_.Get()) engine::Destroy(&label->gameObject());
+  if (ExpandingRopeLengthUi* label = ropeLengthUi_.Get()) engine::Destroy(&label->GetGameObject());
   ropeLengthUi_ = nullptr;
   handleTr_ = nullptr;
 }
@@ -148,10 +148,10 @@ void InGameUi::HideTutorial() {
 }
 
 void InGameUi::HideStartButton() {
-  if (engine::Button* b = startButton_.Get()) b->gameObject().SetActive(false);
-  if (engine::Button* b = resetButton_.Get()) b->gameObject().SetActive(false);
+  if (engine::Button* b = startButton_.Get()) b->GetGameObject().SetActive(false);
+  if (engine::Button* b = resetButton_.Get()) b->GetGameObject().SetActive(false);
 }
 
-std::shared_ptr<StageUi> InGameUi::StageHooks() { return std::make_shared<InGameStageHooks>(ref<InGameUi>()); }
+std::shared_ptr<StageUi> InGameUi::StageHooks() { return std::make_shared<InGameStageHooks>(GetRef<InGameUi>()); }
 
 }  // namespace Vorn

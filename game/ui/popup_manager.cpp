@@ -39,7 +39,7 @@ T* Make(const std::shared_ptr<const engine::Template>& tmpl, engine::Transform* 
 }  // namespace
 
 void PopupManager::ReadFields(engine::FieldReader& reader) {
-  if (engine::GameObject* holder = reader.Object("popupHolderTr")) popupHolderTr = &holder->transform();
+  if (engine::GameObject* holder = reader.Object("popupHolderTr")) popupHolderTr = &holder->GetTransform();
   okPopupTemplate_ = reader.TemplateRef("okPopupTemplate");
   yesNoPopupTemplate_ = reader.TemplateRef("yesNoPopupTemplate");
 }
@@ -56,7 +56,7 @@ YesNoPopup* PopupManager::MakeYesNoPopup() {
 
 void PopupManager::DeleteAll() {
   if (popupHolderTr == nullptr) return;
-  for (engine::Transform* child : popupHolderTr->children()) engine::Destroy(&child->gameObject());
+  for (engine::Transform* child : popupHolderTr->Children()) engine::Destroy(&child->GetGameObject());
 }
 
 void PopupManager::OnDestroy() {

@@ -18,7 +18,7 @@ void ProgressUI::ReadFields(engine::FieldReader& reader) {
 }
 
 void ProgressUI::Initialize(int stageID) {
-  gameObject().SetActive(true);
+  GetGameObject().SetActive(true);
   if (engine::Text* t = currentStageText_.Get()) t->SetText(std::to_string(stageID));
   if (engine::Text* t = nextStageText_.Get()) t->SetText(std::to_string(static_cast<long long>(stageID) + 1));
 }

@@ -17,15 +17,15 @@
 namespace Vorn {
 
 void ResultUi::ReadFields(engine::FieldReader& reader) {
-  if (engine::GameObject* o = reader.Object("successObj")) successObj_ = o->ref();
-  if (engine::GameObject* o = reader.Object("failureObj")) failureObj_ = o->ref();
+  if (engine::GameObject* o = reader.Object("successObj")) successObj_ = o->GetRef();
+  if (engine::GameObject* o = reader.Object("failureObj")) failureObj_ = o->GetRef();
   successNextButton_ = reader.Handle<engine::Button>("successNextButton");
   failureNextButton_ = reader.Handle<engine::Button>("failureNextButton");
   disabledImage_ = reader.Handle<engine::UiImage>("failureNextButtonDisabledImage");
   retryButton_ = reader.Handle<engine::Button>("retryButton");
-  if (engine::GameObject* o = reader.Object("failureReasonObj")) failureReasonObj_ = o->ref();
+  if (engine::GameObject* o = reader.Object("failureReasonObj")) failureReasonObj_ = o->GetRef();
   failureReasonText_ = reader.Handle<engine::Text>("failureReasonText");
-  if (engine::GameObject* o = reader.Object("failureNextButtonLabel")) skipLabel_ = o->ref();
+  if (engine::GameObject* o = reader.Object("failureNextButtonLabel")) skipLabel_ = o->GetRef();
   failureNoteText_ = reader.Handle<engine::Text>("failureNoteText");
   buttonDelay_ = reader.Float("buttonDelay", kDefaultButtonDelay);
   if (buttonDelay_ < 0.0f) {
@@ -36,7 +36,7 @@ void ResultUi::ReadFields(engine::FieldReader& reader) {
 
 void ResultUi::SetButtonsActive(bool active) {
   for (engine::Button* b : {successNextButton_.Get(), failureNextButton_.Get(), retryButton_.Get()})
-    if (b) b->gameObject().SetActive(active);
+    if (b) b->GetGameObject().SetActive(active);
 }
 
 namespace {
@@ -57,7 +57,7 @@ bool CauseText(FailureCause cause, GameTextType& text) {
 void ResultUi::ShowSkipAvailability(bool available) {
   if (engine::Button* b = failureNextButton_.Get()) b->SetInteractable(available);
   // The cover carries its own label: the two must never be drawn over each other.
-  if (engine::UiImage* cover = disabledImage_.Get()) cover->gameObject().SetActive(!available);
+  if (engine::UiImage* cover = disabledImage_.Get()) cover->GetGameObject().SetActive(!available);
   if (engine::GameObject* label = skipLabel_.Get()) label->SetActive(available);
   if (engine::Text* note = failureNoteText_.Get())
     note->SetText(KQ::Text::TextManager::Get(available ? GameTextType::FailedNote : GameTextType::FailedNoteNoVideo));
@@ -75,7 +75,7 @@ void ResultUi::Initialize(bool isSuccess, FailureCause cause) {
   if (engine::GameObject* o = failureReasonObj_.Get()) o->SetActive(hasCause);
   if (engine::Text* t = failureReasonText_.Get(); t && hasCause) t->SetText(KQ::Text::TextManager::Get(causeText));
 
-  engine::Ref<ResultUi> self = ref<ResultUi>();
+  engine::Ref<ResultUi> self = GetRef<ResultUi>();
   engine::rx::EveryValueChanged(*this, [] { return AdNetworkManager::Instance().IsRewardVideoValid(); })
       .Subscribe([self](bool available) {
         if (ResultUi* ui = self.Get()) ui->ShowSkipAvailability(available);

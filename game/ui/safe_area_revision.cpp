@@ -24,7 +24,7 @@ void SafeAreaRevision::ReadFields(engine::FieldReader& reader) {
 void SafeAreaRevision::Start() { Revision(0.0f); }
 
 void SafeAreaRevision::Revision(float /*aspect*/) {
-  auto* rect = gameObject().GetComponent<engine::RectTransform>();
+  auto* rect = GetGameObject().GetComponent<engine::RectTransform>();
   if (rect == nullptr) return;
   Apply(*rect, platform::SafeAreaProvider::Current(), revisionType, isRevisionX, isFit, isLetterBox);
 }

@@ -17,7 +17,7 @@ void SwipeManager::Initialize(bool isSpeedNormalized, bool moveWhileTap) {
   moveWhileTap_ = moveWhileTap;
   if (isInitialized_) return;
   isInitialized_ = true;
-  engine::Ref<SwipeManager> self = ref<SwipeManager>();
+  engine::Ref<SwipeManager> self = GetRef<SwipeManager>();
   engine::rx::UpdateAsObservable(*this)
       .Where([self] { return self && self->IsSwipeValid(); })
       .Subscribe([self] {

@@ -15,8 +15,8 @@ namespace Vorn {
 std::string LevelLabel(int stageNo) { return "Level " + std::to_string(stageNo); }
 
 void TitleUi::ReadFields(engine::FieldReader& reader) {
-  if (auto* b = reader.Ref<engine::Button>("startButton")) startButton_ = b->ref<engine::Button>();
-  if (auto* t = reader.Ref<engine::Text>("levelText")) levelText_ = t->ref<engine::Text>();
+  if (auto* b = reader.Ref<engine::Button>("startButton")) startButton_ = b->GetRef<engine::Button>();
+  if (auto* t = reader.Ref<engine::Text>("levelText")) levelText_ = t->GetRef<engine::Text>();
 }
 
 void TitleUi::Initialize() {
@@ -24,18 +24,18 @@ void TitleUi::Initialize() {
 }
 
 engine::UiRect TitleUi::FreeScreenRect(float margin) const {
-  const auto* own = gameObject().GetComponent<engine::RectTransform>();
-  if (!own || !gameObject().activeInHierarchy()) return {};
-  const engine::UiRect screen = own->screenRect();
+  const auto* own = GetGameObject().GetComponent<engine::RectTransform>();
+  if (!own || !GetGameObject().IsActiveInHierarchy()) return {};
+  const engine::UiRect screen = own->ScreenRect();
   if (screen.IsEmpty()) return {};
   float top = screen.max.y, bottom = screen.min.y;
-  for (const engine::Transform* child : transform().children()) {
-    if (!child->gameObject().activeInHierarchy()) continue;
-    const auto* rect = child->gameObject().GetComponent<engine::RectTransform>();
+  for (const engine::Transform* child : GetTransform().Children()) {
+    if (!child->GetGameObject().IsActiveInHierarchy()) continue;
+    const auto* rect = child->GetGameObject().GetComponent<engine::RectTransform>();
     if (!rect) continue;
-    const engine::UiRect r = rect->screenRect();
+    const engine::UiRect r = rect->ScreenRect();
     if (r.IsEmpty()) continue;
-    if (r.center().y > screen.center().y)
+    if (r.Center().y > screen.Center().y)
       top = std::min(top, r.min.y);
     else
       bottom = std::max(bottom, r.max.y);

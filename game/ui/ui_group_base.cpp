@@ -8,18 +8,18 @@
 namespace Vorn {
 
 void UiGroupBase::SetCamera(engine::Camera* mainCamera, engine::Camera* uiCamera) {
-  mainCamera_ = mainCamera ? mainCamera->ref<engine::Camera>() : engine::Ref<engine::Camera>();
-  uiCamera_ = uiCamera ? uiCamera->ref<engine::Camera>() : engine::Ref<engine::Camera>();
+  mainCamera_ = mainCamera ? mainCamera->GetRef<engine::Camera>() : engine::Ref<engine::Camera>();
+  uiCamera_ = uiCamera ? uiCamera->GetRef<engine::Camera>() : engine::Ref<engine::Camera>();
 }
 
-void UiGroupBase::SetActive(bool isActive) { gameObject().SetActive(isActive); }
+void UiGroupBase::SetActive(bool isActive) { GetGameObject().SetActive(isActive); }
 
-bool UiGroupBase::IsShown() const { return gameObject().activeSelf(); }
+bool UiGroupBase::IsShown() const { return GetGameObject().IsActiveSelf(); }
 
 engine::rx::Observable<engine::rx::Unit> UiGroupBase::ThrottledClicks(const engine::Ref<engine::Button>& button) {
   engine::Button* b = button.Get();
   if (!b) return engine::rx::Never<engine::rx::Unit>();
-  return b->onClick().ThrottleFirstFrame(kButtonThrottleFrames);
+  return b->OnClickedAsObservable().ThrottleFirstFrame(kButtonThrottleFrames);
 }
 
 }  // namespace Vorn

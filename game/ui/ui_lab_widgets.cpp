@@ -41,7 +41,7 @@ void UiLabWidgets::Start() {
   }
   if (DragUI* d = drag_.Get()) {
     d->Initialize();
-    engine::Ref<UiLabWidgets> self = ref<UiLabWidgets>();
+    engine::Ref<UiLabWidgets> self = GetRef<UiLabWidgets>();
     d->DragAsObservable()
         .Subscribe([self](glm::vec2 step) {
           if (UiLabWidgets* w = self.Get()) w->Move(step);
@@ -52,12 +52,12 @@ void UiLabWidgets::Start() {
 
 void UiLabWidgets::Move(glm::vec2 screenStep) {
   DragUI* d = drag_.Get();
-  auto* chip = d ? d->gameObject().GetComponent<engine::RectTransform>() : nullptr;
-  engine::RectTransform* lane = chip ? chip->parentRect() : nullptr;
-  if (!lane || lane->screenScale().x <= 0 || lane->screenScale().y <= 0) return;
+  auto* chip = d ? d->GetGameObject().GetComponent<engine::RectTransform>() : nullptr;
+  engine::RectTransform* lane = chip ? chip->ParentRect() : nullptr;
+  if (!lane || lane->ScreenScale().x <= 0 || lane->ScreenScale().y <= 0) return;
   // The chip stays inside its lane, however far the finger goes.
-  const glm::vec2 room = 0.5f * (lane->localRect().size() - chip->sizeDelta());
-  const glm::vec2 p = glm::clamp(chip->anchoredPosition() + screenStep / lane->screenScale(), -room, room);
+  const glm::vec2 room = 0.5f * (lane->LocalRect().Size() - chip->SizeDelta());
+  const glm::vec2 p = glm::clamp(chip->AnchoredPosition() + screenStep / lane->ScreenScale(), -room, room);
   chip->SetAnchoredPosition(p);
   if (engine::Text* t = readout_.Get()) {
     char buf[64];
@@ -71,17 +71,17 @@ void RegisterUiLabWidgets() {
   // Scene listeners outlive the engine reset, so one registration serves every boot.
   static const bool registered = [] {
     engine::SceneManager::AddSceneLoadedListener([](engine::Scene& scene, engine::LoadSceneMode) {
-      if (scene.name() != "UiLab") return;
+      if (scene.Name() != "UiLab") return;
       engine::GameObject* canvas = nullptr;
       for (engine::GameObject* root : scene.GetRootGameObjects())
-        if (root->name() == "Canvas") canvas = root;
+        if (root->Name() == "Canvas") canvas = root;
       auto widgets = engine::Resources::LoadTemplate(UiLabWidgets::kTemplateName);
       if (!canvas || !widgets) {
         engine::Log::Error(std::string("UiLab: the game's widgets (") + UiLabWidgets::kTemplateName +
                            ") have no canvas or template");
         return;
       }
-      engine::Instantiate(*widgets, &canvas->transform(), false);
+      engine::Instantiate(*widgets, &canvas->GetTransform(), false);
     });
     return true;
   }();

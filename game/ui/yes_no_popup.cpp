@@ -18,7 +18,7 @@ void YesNoPopup::ReadFields(engine::FieldReader& reader) {
 void YesNoPopup::Awake() {
   BasePopup::Awake();
   if (yesButton == nullptr) return;
-  yesButton->onClick()
+  yesButton->OnClickedAsObservable()
       .Subscribe([this] {
         if (!AcceptClick(lastYesFrame_)) return;
         auto onYes = onYes_;  // Hide clears nothing of ours, but the object is on its way out

@@ -33,7 +33,7 @@ DesktopAdNetwork::DesktopAdNetwork(std::optional<TestAdScript> script)
   updateHook_ = engine::FrameHooks::Add(
       engine::FramePhase::Update, [this] { OnUpdate(); }, engine::FramePriority::kAdEvents);
   overlayHook_ = engine::RenderSystem::AddOverlayHook(
-      [this](engine::RenderDevice& device) { detail::DrawTestAds(device, View(device.width(), device.height())); },
+      [this](engine::RenderDevice& device) { detail::DrawTestAds(device, View(device.Width(), device.Height())); },
       engine::FramePriority::kAdOverlay,
       // Interstitials and rewarded videos paint the whole screen opaquely (DrawCover).
       [this] { return cover_ != TestAdCover::None; });
@@ -161,7 +161,7 @@ void DesktopAdNetwork::DestroyBanner() {
   bannerFinger_ = -1;
 }
 
-TestAdView DesktopAdNetwork::View() const { return View(engine::Screen::width(), engine::Screen::height()); }
+TestAdView DesktopAdNetwork::View() const { return View(engine::Screen::Width(), engine::Screen::Height()); }
 
 TestAdView DesktopAdNetwork::View(int screenWidth, int screenHeight) const {
   TestAdView view;
@@ -202,7 +202,7 @@ void DesktopAdNetwork::OnInput() {
       return;
     }
     // The banner is a view above the game: a touch that lands on it is the banner's alone.
-    for (const engine::Touch& t : engine::Input::deviceTouches()) {
+    for (const engine::Touch& t : engine::Input::DeviceTouches()) {
       if (t.phase == engine::TouchPhase::Began && bannerFinger_ < 0 && view.banner.Contains(t.position)) {
         bannerFinger_ = t.fingerId;
         engine::Input::Claim(t.fingerId, engine::TouchLayer::Cover);
@@ -216,7 +216,7 @@ void DesktopAdNetwork::OnInput() {
     return;
   }
   engine::Input::SetCaptureAll(true);
-  for (const engine::Touch& t : engine::Input::deviceTouches()) {
+  for (const engine::Touch& t : engine::Input::DeviceTouches()) {
     if (t.phase == engine::TouchPhase::Began && pressFinger_ < 0) {
       pressFinger_ = t.fingerId;
       pressOnClose_ = view.closeButtonVisible && view.closeButton.Contains(t.position);

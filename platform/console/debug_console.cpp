@@ -68,7 +68,7 @@ State& S() {
 
 RectTransform* Rect(GameObject* parent, const std::string& name, glm::vec2 anchorMin, glm::vec2 anchorMax,
                     glm::vec2 pivot, glm::vec2 position, glm::vec2 size) {
-  GameObject* go = GameObject::Create(name, parent ? &parent->transform() : nullptr);
+  GameObject* go = GameObject::Create(name, parent ? &parent->GetTransform() : nullptr);
   auto* rect = go->AddComponent<RectTransform>();
   rect->SetAnchors(anchorMin, anchorMax);
   rect->SetPivot(pivot);
@@ -82,7 +82,7 @@ RectTransform* Fill(GameObject* parent, const std::string& name) {
 }
 
 engine::UiImage* Paint(RectTransform* rect, Color color, float radius, bool raycast = true) {
-  auto* image = rect->gameObject().AddComponent<engine::UiImage>();
+  auto* image = rect->GetGameObject().AddComponent<engine::UiImage>();
   image->SetColor(color);
   image->SetCornerRadius(radius);
   image->SetRaycastTarget(raycast);
@@ -90,7 +90,7 @@ engine::UiImage* Paint(RectTransform* rect, Color color, float radius, bool rayc
 }
 
 engine::Text* Label(RectTransform* rect, const std::string& text, float size, Color color, engine::TextAnchor align) {
-  auto* label = rect->gameObject().AddComponent<engine::Text>();
+  auto* label = rect->GetGameObject().AddComponent<engine::Text>();
   label->SetText(text);
   label->SetFontSize(size);
   label->SetColor(color);
@@ -102,13 +102,13 @@ engine::Text* Label(RectTransform* rect, const std::string& text, float size, Co
 engine::Button* MakeButton(RectTransform* rect, Color color, const std::string& caption, float fontSize,
                            Color captionColor) {
   Paint(rect, color, 12.0f);
-  auto* button = rect->gameObject().AddComponent<engine::Button>();
-  Label(Fill(&rect->gameObject(), "Caption"), caption, fontSize, captionColor, engine::TextAnchor::MiddleCenter);
+  auto* button = rect->GetGameObject().AddComponent<engine::Button>();
+  Label(Fill(&rect->GetGameObject(), "Caption"), caption, fontSize, captionColor, engine::TextAnchor::MiddleCenter);
   return button;
 }
 
 GameObject* MakeCanvas(GameObject* root, const std::string& name, int order) {
-  GameObject* go = GameObject::Create(name, &root->transform());
+  GameObject* go = GameObject::Create(name, &root->GetTransform());
   go->AddComponent<RectTransform>();
   go->AddComponent<engine::Canvas>()->SetSortingOrder(order);
   auto* scaler = go->AddComponent<engine::CanvasScaler>();
@@ -134,24 +134,24 @@ class PanelRefresh final : public engine::Component {
 };
 
 void AddIntRow(RectTransform* content, const OptionEntry& entry, const IntOption& option, PanelRefresh& refresh) {
-  auto* row = Rect(&content->gameObject(), "Option:" + entry.name, {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 96});
+  auto* row = Rect(&content->GetGameObject(), "Option:" + entry.name, {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 96});
   Paint(row, kCard, 14.0f, false);
-  Label(Rect(&row->gameObject(), "Label", {0, 1}, {1, 1}, {0, 1}, {16, -8}, {-120, 34}), entry.displayName, 21, kInk,
+  Label(Rect(&row->GetGameObject(), "Label", {0, 1}, {1, 1}, {0, 1}, {16, -8}, {-120, 34}), entry.displayName, 21, kInk,
         engine::TextAnchor::MiddleLeft);
-  auto* value = Label(Rect(&row->gameObject(), "Value", {1, 1}, {1, 1}, {1, 1}, {-16, -8}, {100, 34}), "", 22, kAccent,
-                      engine::TextAnchor::MiddleRight);
-  Label(Rect(&row->gameObject(), "Range", {0, 1}, {1, 1}, {0.5f, 1}, {0, -8}, {-32, 34}),
+  auto* value = Label(Rect(&row->GetGameObject(), "Value", {1, 1}, {1, 1}, {1, 1}, {-16, -8}, {100, 34}), "", 22,
+                      kAccent, engine::TextAnchor::MiddleRight);
+  Label(Rect(&row->GetGameObject(), "Range", {0, 1}, {1, 1}, {0.5f, 1}, {0, -8}, {-32, 34}),
         std::to_string(option.min) + " – " + std::to_string(option.max), 15, kMuted, engine::TextAnchor::MiddleCenter);
-  auto* minus =
-      MakeButton(Rect(&row->gameObject(), "Minus", {0, 0}, {0, 0}, {0, 0}, {12, 10}, {52, 44}), kSheet, "−", 28, kInk);
-  auto* plus =
-      MakeButton(Rect(&row->gameObject(), "Plus", {1, 0}, {1, 0}, {1, 0}, {-12, 10}, {52, 44}), kSheet, "+", 28, kInk);
-  auto* track = Rect(&row->gameObject(), "Slider", {0, 0}, {1, 0}, {0.5f, 0}, {0, 22}, {-156, 20});
+  auto* minus = MakeButton(Rect(&row->GetGameObject(), "Minus", {0, 0}, {0, 0}, {0, 0}, {12, 10}, {52, 44}), kSheet,
+                           "−", 28, kInk);
+  auto* plus = MakeButton(Rect(&row->GetGameObject(), "Plus", {1, 0}, {1, 0}, {1, 0}, {-12, 10}, {52, 44}), kSheet, "+",
+                          28, kInk);
+  auto* track = Rect(&row->GetGameObject(), "Slider", {0, 0}, {1, 0}, {0.5f, 0}, {0, 22}, {-156, 20});
   Paint(track, kTrack, 10.0f);
-  auto* slider = track->gameObject().AddComponent<engine::Slider>();
-  auto* fill = Rect(&track->gameObject(), "Fill", {0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {0, 0});
+  auto* slider = track->GetGameObject().AddComponent<engine::Slider>();
+  auto* fill = Rect(&track->GetGameObject(), "Fill", {0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {0, 0});
   Paint(fill, kAccent, 10.0f, false);
-  auto* handle = Rect(&track->gameObject(), "Handle", {0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {0, 0}, {30, 30});
+  auto* handle = Rect(&track->GetGameObject(), "Handle", {0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {0, 0}, {30, 30});
   Paint(handle, kCard, 15.0f, false)->SetOutline(kAccent, 3.0f);
   slider->SetRange(static_cast<float>(std::min(option.min, option.max)),
                    static_cast<float>(std::max(option.min, option.max)));
@@ -164,11 +164,13 @@ void AddIntRow(RectTransform* content, const OptionEntry& entry, const IntOption
     if (option.get && accepted == option.get()) return;
     if (option.set) option.set(accepted);
   };
-  slider->onValueChanged().Subscribe([set](float v) { set(static_cast<int>(std::lround(v))); }).AddTo(*slider);
-  minus->onClick()
+  slider->OnValueChangedAsObservable()
+      .Subscribe([set](float v) { set(static_cast<int>(std::lround(v))); })
+      .AddTo(*slider);
+  minus->OnClickedAsObservable()
       .Subscribe([set, option] { set((option.get ? option.get() : 0) - std::max(option.step, 1)); })
       .AddTo(*minus);
-  plus->onClick()
+  plus->OnClickedAsObservable()
       .Subscribe([set, option] { set((option.get ? option.get() : 0) + std::max(option.step, 1)); })
       .AddTo(*plus);
   refresh.refreshers.push_back([option, slider, value, shown = std::optional<int>()]() mutable {
@@ -181,27 +183,27 @@ void AddIntRow(RectTransform* content, const OptionEntry& entry, const IntOption
 }
 
 void AddBoolRow(RectTransform* content, const OptionEntry& entry, const BoolOption& option, PanelRefresh& refresh) {
-  auto* row = Rect(&content->gameObject(), "Option:" + entry.name, {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 64});
+  auto* row = Rect(&content->GetGameObject(), "Option:" + entry.name, {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 64});
   Paint(row, kCard, 14.0f, false);
-  auto* label = Label(Rect(&row->gameObject(), "Label", {0, 0}, {1, 1}, {0, 0.5f}, {16, 0}, {-112, -8}),
+  auto* label = Label(Rect(&row->GetGameObject(), "Label", {0, 0}, {1, 1}, {0, 0.5f}, {16, 0}, {-112, -8}),
                       entry.displayName, 17, kInk, engine::TextAnchor::MiddleLeft);
   label->SetHorizontalOverflow(engine::HorizontalOverflow::Wrap);
-  auto* track = Rect(&row->gameObject(), "Toggle", {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-14, 0}, {68, 36});
+  auto* track = Rect(&row->GetGameObject(), "Toggle", {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-14, 0}, {68, 36});
   Paint(track, kTrack, 18.0f);
-  auto* markImage = Paint(Fill(&track->gameObject(), "On"), kOn, 18.0f, false);
+  auto* markImage = Paint(Fill(&track->GetGameObject(), "On"), kOn, 18.0f, false);
   // One knob over the track, at the left while off and at the right while on.
-  auto* knob = Rect(&track->gameObject(), "Knob", {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {3, 0}, {30, 30});
+  auto* knob = Rect(&track->GetGameObject(), "Knob", {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {3, 0}, {30, 30});
   Paint(knob, kCard, 15.0f, false);
   auto place = [knob](bool on) {
     knob->SetAnchors({on ? 1.0f : 0.0f, 0.5f}, {on ? 1.0f : 0.0f, 0.5f});
     knob->SetPivot({on ? 1.0f : 0.0f, 0.5f});
     knob->SetAnchoredPosition({on ? -3.0f : 3.0f, 0});
   };
-  auto* toggle = track->gameObject().AddComponent<engine::Toggle>();
+  auto* toggle = track->GetGameObject().AddComponent<engine::Toggle>();
   toggle->SetGraphic(markImage);
   toggle->SetIsOn(option.get && option.get(), false);
-  place(toggle->isOn());
-  toggle->onValueChanged()
+  place(toggle->IsOn());
+  toggle->OnValueChangedAsObservable()
       .Subscribe([option, place](bool on) {
         place(on);
         if (option.set && (!option.get || option.get() != on)) option.set(on);
@@ -209,16 +211,16 @@ void AddBoolRow(RectTransform* content, const OptionEntry& entry, const BoolOpti
       .AddTo(*toggle);
   refresh.refreshers.push_back([option, toggle, place] {
     const bool on = option.get && option.get();
-    if (toggle->isOn() == on) return;
+    if (toggle->IsOn() == on) return;
     toggle->SetIsOn(on, false);
     place(on);
   });
 }
 
 void AddActionRow(RectTransform* content, const OptionEntry& entry, const ActionOption& option) {
-  auto* row = Rect(&content->gameObject(), "Option:" + entry.name, {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 56});
+  auto* row = Rect(&content->GetGameObject(), "Option:" + entry.name, {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 56});
   auto* button = MakeButton(row, kAccent, entry.displayName, 21, Color::White());
-  button->onClick()
+  button->OnClickedAsObservable()
       .Subscribe([option] {
         if (option.run) option.run();
       })
@@ -228,10 +230,10 @@ void AddActionRow(RectTransform* content, const OptionEntry& entry, const Action
 void BuildRows() {
   State& s = S();
   if (s.content == nullptr) return;
-  auto& children = s.content->transform().children();
+  auto& children = s.content->GetTransform().Children();
   for (engine::Transform* child : std::vector<engine::Transform*>(children.begin(), children.end()))
-    engine::DestroyImmediate(&child->gameObject());
-  auto* refresh = s.content->gameObject().GetComponent<PanelRefresh>();
+    engine::DestroyImmediate(&child->GetGameObject());
+  auto* refresh = s.content->GetGameObject().GetComponent<PanelRefresh>();
   refresh->refreshers.clear();
   for (const auto& container : s.containers) {
     for (const OptionEntry& entry : container->Properties()) {
@@ -256,9 +258,9 @@ void DebugConsole::Initialize() {
 
   GameObject* triggerCanvas = MakeCanvas(s.root, "DebugConsoleTriggerCanvas", 30000);
   auto* container = Rect(triggerCanvas, kTriggerContainerName, {0, 1}, {0, 1}, {0, 1}, {8, -8}, {96, 96});
-  auto* trigger = MakeButton(Fill(&container->gameObject(), "Button"), Color::Rgb(0x2B, 0x34, 0x45, 0xD8), "DEBUG", 15,
-                             Color::White());
-  trigger->onClick()
+  auto* trigger = MakeButton(Fill(&container->GetGameObject(), "Button"), Color::Rgb(0x2B, 0x34, 0x45, 0xD8), "DEBUG",
+                             15, Color::White());
+  trigger->OnClickedAsObservable()
       .Subscribe([] {
         if (IsPanelShown())
           HidePanel();
@@ -273,21 +275,21 @@ void DebugConsole::Initialize() {
   Paint(Fill(panelCanvas, "Dim"), Color::Rgb(0x10, 0x14, 0x1C, 0x90), 0.0f);
   auto* sheet = Rect(panelCanvas, "Window", {0.5f, 0}, {0.5f, 1}, {0.5f, 0.5f}, {0, 0}, {412, -24});
   Paint(sheet, kSheet, 20.0f);
-  Label(Rect(&sheet->gameObject(), "Title", {0, 1}, {1, 1}, {0, 1}, {20, -10}, {-90, 48}), "Debug Console", 24, kInk,
+  Label(Rect(&sheet->GetGameObject(), "Title", {0, 1}, {1, 1}, {0, 1}, {20, -10}, {-90, 48}), "Debug Console", 24, kInk,
         engine::TextAnchor::MiddleLeft);
-  auto* close = MakeButton(Rect(&sheet->gameObject(), "Close", {1, 1}, {1, 1}, {1, 1}, {-10, -10}, {52, 48}), kCard,
+  auto* close = MakeButton(Rect(&sheet->GetGameObject(), "Close", {1, 1}, {1, 1}, {1, 1}, {-10, -10}, {52, 48}), kCard,
                            "×", 30, kInk);
-  close->onClick().Subscribe([] { HidePanel(); }).AddTo(*close);
-  auto* view = Rect(&sheet->gameObject(), "List", {0, 0}, {1, 1}, {0.5f, 0}, {0, 10}, {-20, -78});
+  close->OnClickedAsObservable().Subscribe([] { HidePanel(); }).AddTo(*close);
+  auto* view = Rect(&sheet->GetGameObject(), "List", {0, 0}, {1, 1}, {0.5f, 0}, {0, 10}, {-20, -78});
   Paint(view, Color::Clear(), 0.0f);
-  auto* content = Rect(&view->gameObject(), "Content", {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, 0}, {392, 0});
-  auto* layout = content->gameObject().AddComponent<engine::VerticalLayoutGroup>();
+  auto* content = Rect(&view->GetGameObject(), "Content", {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, 0}, {392, 0});
+  auto* layout = content->GetGameObject().AddComponent<engine::VerticalLayoutGroup>();
   layout->SetSpacing(8);
   layout->SetPadding({0, 0, 0, 8});
   layout->SetFitHeight(true);
-  auto* scroll = view->gameObject().AddComponent<engine::ScrollRect>();
+  auto* scroll = view->GetGameObject().AddComponent<engine::ScrollRect>();
   scroll->SetContent(content);
-  content->gameObject().AddComponent<PanelRefresh>();
+  content->GetGameObject().AddComponent<PanelRefresh>();
   s.content = content;
   panelCanvas->SetActive(false);
 }
@@ -316,6 +318,6 @@ void DebugConsole::HidePanel() {
   if (S().panel != nullptr) S().panel->SetActive(false);
 }
 
-bool DebugConsole::IsPanelShown() { return S().panel != nullptr && S().panel->activeSelf(); }
+bool DebugConsole::IsPanelShown() { return S().panel != nullptr && S().panel->IsActiveSelf(); }
 
 }  // namespace platform::console

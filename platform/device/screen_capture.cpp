@@ -36,21 +36,21 @@ engine::task::Task<std::shared_ptr<engine::Texture2D>> RenderDeviceCapture::Capt
   *hookId = engine::FrameHooks::Add(engine::FramePhase::EndOfFrame, [source, asked, hookId, format] {
     if (engine::Time::FrameCount() <= asked) return;
     engine::FrameHooks::Remove(*hookId);
-    engine::RenderDevice* device = engine::Screen::device();
+    engine::RenderDevice* device = engine::Screen::Device();
     std::vector<engine::Color32> pixels;
-    if (!device || !device->ReadPixels(0, 0, device->width(), device->height(), pixels)) {
+    if (!device || !device->ReadPixels(0, 0, device->Width(), device->Height(), pixels)) {
       source.TrySetException(std::make_exception_ptr(
           engine::InvalidOperationError(device ? "The screen could not be read back." : "No render device is live.")));
       return;
     }
-    source.TrySetResult(ToTexture(device->width(), device->height(), std::move(pixels), format, *device));
+    source.TrySetResult(ToTexture(device->Width(), device->Height(), std::move(pixels), format, *device));
   });
   return source.GetTask();
 }
 
 std::shared_ptr<engine::Texture2D> RenderDeviceCapture::CaptureCamera(const engine::Camera& camera, int width,
                                                                       int height, engine::TextureFormat format) {
-  engine::RenderDevice* device = engine::Screen::device();
+  engine::RenderDevice* device = engine::Screen::Device();
   if (!device) {
     engine::Log::Error("Camera capture: no render device is live");
     return nullptr;

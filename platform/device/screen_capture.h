@@ -29,7 +29,7 @@ class ScreenCapture {
                                                            engine::TextureFormat format) = 0;
 };
 
-/// ScreenCapture over engine::Screen::device().
+/// ScreenCapture over engine::Screen::Device().
 class RenderDeviceCapture final : public ScreenCapture {
  public:
   engine::task::Task<std::shared_ptr<engine::Texture2D>> CaptureScreen(engine::TextureFormat format) override;

@@ -31,7 +31,7 @@ SafeAreaProvider& SafeAreaProvider::Current() {
 }
 
 glm::vec2 DesktopSafeArea::ScreenSize() const {
-  return {static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height())};
+  return {static_cast<float>(engine::Screen::Width()), static_cast<float>(engine::Screen::Height())};
 }
 
 PixelRect DesktopSafeArea::SafeArea() const {

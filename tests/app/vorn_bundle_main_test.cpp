@@ -202,7 +202,7 @@ TEST(VornBundleMainTest, TheServedTreeDownloadsIntoTheCacheAndOpensWithTheConten
   ASSERT_TRUE(fromBundle) << fromBundle.ErrorText();
   auto fromFolder = engine::Template::Load(kContent / "addressables" / "Stage" / "Stage001.json");
   ASSERT_TRUE(fromFolder) << fromFolder.ErrorText();
-  EXPECT_EQ((*fromBundle)->root(), (*fromFolder)->root());
+  EXPECT_EQ((*fromBundle)->Root(), (*fromFolder)->Root());
 }
 
 // `vorn-bundle serve` is the same nginx, started by hand: the tree answers on the asked port.

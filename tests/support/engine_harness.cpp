@@ -84,8 +84,8 @@ bool EngineHarness::StepUntil(const std::function<bool()>& done, int maxFrames) 
 bool EngineHarness::LoadScene(const std::string& name, bool additive) {
   auto op = engine::SceneManager::LoadSceneAsync(
       name, additive ? engine::LoadSceneMode::Additive : engine::LoadSceneMode::Single);
-  StepUntil([&] { return op->isDone(); }, 10);
-  return op->succeeded();
+  StepUntil([&] { return op->IsDone(); }, 10);
+  return op->Succeeded();
 }
 
 void EngineHarness::TouchDown(int id, glm::vec2 p) { impl_->touches.push_back({0, id, p}); }

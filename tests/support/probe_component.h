@@ -36,7 +36,7 @@ class Probe : public engine::Component {
   void OnDestroy() override { Record("OnDestroy"); }
 
  private:
-  void Record(const char* hook) { events().push_back(gameObject().name() + ":" + hook); }
+  void Record(const char* hook) { events().push_back(GetGameObject().Name() + ":" + hook); }
 };
 
 }  // namespace testing_support

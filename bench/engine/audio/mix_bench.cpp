@@ -39,7 +39,7 @@ void BM_Resample32VoicesOneSecond(benchmark::State& state) {
   for (auto _ : state) {
     for (int v = 0; v < kSources; ++v)
       for (int done = 0; done < engine::AudioClip::kSampleRate; done += 1024)
-        engine::detail::Resample(clip->samples().data(), clip->frames(), &pos[static_cast<size_t>(v)], PitchOf(v), true,
+        engine::detail::Resample(clip->Samples().data(), clip->Frames(), &pos[static_cast<size_t>(v)], PitchOf(v), true,
                                  out.data(), 1024);
     benchmark::DoNotOptimize(out.data());
   }

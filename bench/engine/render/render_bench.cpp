@@ -31,14 +31,14 @@ void BM_StageFrame(benchmark::State& state) {
   engine::SceneManager::Init();
   auto device = engine::RenderDevice::CreateHeadless(1334, 750);
   auto* cam = engine::GameObject::Create("Main Camera")->AddComponent<engine::Camera>();
-  cam->transform().SetPosition({0, 0, -10});
+  cam->GetTransform().SetPosition({0, 0, -10});
   cam->SetBackgroundGradient(true, Color::Rgb(126, 200, 240), Color::Rgb(232, 246, 255));
   for (int i = 0; i < 24; ++i) {
     auto* pin = engine::GameObject::Create("Pin")->AddComponent<engine::ShapeRenderer>();
     pin->SetKind(engine::ShapeKind::Circle);
     pin->SetRadius(0.28f);
     pin->SetOutline(Color::Rgb(200, 140, 30), 0.06f);
-    pin->transform().SetPosition({-6 + i * 0.5f, 3 - (i % 5), 0});
+    pin->GetTransform().SetPosition({-6 + i * 0.5f, 3 - (i % 5), 0});
   }
   for (int i = 0; i < static_cast<int>(state.range(0)); ++i) {
     auto* rope = engine::GameObject::Create("Rope")->AddComponent<engine::ShapeRenderer>();
@@ -63,7 +63,7 @@ void BM_RopeStroke(benchmark::State& state) {
   std::vector<glm::vec2> px;
   for (glm::vec2 p : Rope(static_cast<int>(state.range(0)), 1.5f)) px.push_back({667 + p.x * 75, 375 - p.y * 75});
   const bool translucent = state.range(1) != 0;
-  for (auto _ : state) device->painter().StrokePolyline(px, 12, Color::Rgb(240, 120, 60, translucent ? 128 : 255));
+  for (auto _ : state) device->GetPainter().StrokePolyline(px, 12, Color::Rgb(240, 120, 60, translucent ? 128 : 255));
 }
 BENCHMARK(BM_RopeStroke)->Args({60, 0})->Args({60, 1})->Args({240, 0})->Unit(benchmark::kMicrosecond);
 
@@ -75,7 +75,7 @@ namespace {
 // keeping its backdrop instead of drawing it.
 void BM_PasteRetainedLayer(benchmark::State& state) {
   auto device = engine::RenderDevice::CreateHeadless(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-  device->DrawIntoRetainedLayer([&] { device->painter().Clear(Color::Rgb(126, 200, 240)); });
+  device->DrawIntoRetainedLayer([&] { device->GetPainter().Clear(Color::Rgb(126, 200, 240)); });
   for (auto _ : state) {
     device->PasteRetainedLayer();
     device->EndFrame();
@@ -86,7 +86,7 @@ BENCHMARK(BM_PasteRetainedLayer)->Args({1334, 750})->Args({320, 180})->Unit(benc
 void BM_Clear(benchmark::State& state) {
   auto device = engine::RenderDevice::CreateHeadless(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   for (auto _ : state) {
-    device->painter().Clear(Color::Rgb(126, 200, 240));
+    device->GetPainter().Clear(Color::Rgb(126, 200, 240));
     device->EndFrame();
   }
 }

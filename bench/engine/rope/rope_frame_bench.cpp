@@ -21,7 +21,7 @@ using namespace engine;
 
 GameObject* Pin(glm::vec2 at) {
   GameObject* go = GameObject::Create("Pin");
-  go->transform().SetPosition({at, 0.0f});
+  go->GetTransform().SetPosition({at, 0.0f});
   go->AddComponent<CircleCollider>()->SetRadius(0.15f);
   go->AddComponent<RopeCollider>();
   return go;
@@ -29,7 +29,7 @@ GameObject* Pin(glm::vec2 at) {
 
 void Load(glm::vec2 at, bool ball) {
   GameObject* go = GameObject::Create(ball ? "Ball" : "Character");
-  go->transform().SetPosition({at, 0.0f});
+  go->GetTransform().SetPosition({at, 0.0f});
   Body* body = nullptr;
   if (ball) {
     go->AddComponent<CircleCollider>()->SetRadius(0.35f);
@@ -57,10 +57,10 @@ void Build(int ropes, bool everyRopeLoaded, int* particles) {
     Rope* rope = go->AddComponent<Rope>();
     auto* s = go->AddComponent<RopeAttachment>();
     s->SetEnd(RopeEnd::Start);
-    s->SetTarget(&a->transform());
+    s->SetTarget(&a->GetTransform());
     auto* e = go->AddComponent<RopeAttachment>();
     e->SetEnd(RopeEnd::End);
-    e->SetTarget(&b->transform());
+    e->SetTarget(&b->GetTransform());
     made.push_back(rope);
     if (everyRopeLoaded || i == 0) {
       Load({-1.5f, y + 0.6f}, false);

@@ -34,7 +34,7 @@ void BuildCanvas() {
   root->AddComponent<engine::Canvas>();
   root->AddComponent<engine::CanvasScaler>();
   for (int i = 0; i < kControls; ++i) {
-    engine::GameObject* go = engine::GameObject::Create("Control" + std::to_string(i), &root->transform());
+    engine::GameObject* go = engine::GameObject::Create("Control" + std::to_string(i), &root->GetTransform());
     auto* rt = go->AddComponent<engine::RectTransform>();
     rt->SetAnchors({0, 0}, {0, 0});
     rt->SetPivot({0, 0});
@@ -44,8 +44,8 @@ void BuildCanvas() {
     image->SetColor(Color::Rgb(255, 138, 61));
     image->SetCornerRadius(14);
     if (i % 2 == 0) {
-      go->AddComponent<engine::Button>()->onClick().Subscribe([] {});
-      engine::GameObject* label = engine::GameObject::Create("Label", &go->transform());
+      go->AddComponent<engine::Button>()->OnClickedAsObservable().Subscribe([] {});
+      engine::GameObject* label = engine::GameObject::Create("Label", &go->GetTransform());
       auto* lrt = label->AddComponent<engine::RectTransform>();
       lrt->SetAnchors({0, 0}, {1, 1});
       lrt->SetSizeDelta({0, 0});

@@ -58,10 +58,10 @@ bool ReadValue(FieldReader& k, const std::string& property, AnimValueKind kind, 
       break;
     case AnimValueKind::Color: {
       if (given != FieldKind::String && given != FieldKind::List) break;
-      const size_t errors = k.errors().size();
+      const size_t errors = k.Errors().size();
       const Color c = k.Color("value");
       key.value = glm::vec4(c.r, c.g, c.b, c.a);
-      return k.errors().size() == errors;
+      return k.Errors().size() == errors;
     }
     case AnimValueKind::Flag:
       if (given == FieldKind::Bool) {

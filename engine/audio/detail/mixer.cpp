@@ -63,7 +63,7 @@ void SDLCALL VoiceEffect(int, void* stream, int len, void* udata) {
   auto* v = static_cast<Voice*>(udata);
   const AudioClip* clip = v->clip.get();
   const int frames = len / static_cast<int>(AudioClip::kChannels * sizeof(int16_t));
-  Resample(clip ? clip->samples().data() : nullptr, clip ? clip->frames() : 0, &v->position,
+  Resample(clip ? clip->Samples().data() : nullptr, clip ? clip->Frames() : 0, &v->position,
            v->rate.load(std::memory_order_relaxed), v->loop.load(std::memory_order_relaxed),
            static_cast<int16_t*>(stream), frames);
 }

@@ -14,7 +14,7 @@ namespace engine::detail {
 struct VoiceId {
   int index = -1;
   uint32_t generation = 0;
-  bool valid() const { return index >= 0; }
+  bool IsValid() const { return index >= 0; }
 };
 
 /// Opens SDL audio and the mixer. driver: null for SDL's choice (SDL_AUDIODRIVER, else the

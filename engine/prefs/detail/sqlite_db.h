@@ -13,11 +13,11 @@ struct sqlite3_stmt;
 
 namespace engine::detail {
 
-/// A failed SQLite call: code() is SQLite's result code, what() names the step and SQLite's message.
+/// A failed SQLite call: Code() is SQLite's result code, what() names the step and SQLite's message.
 class SqliteError : public EngineError {
  public:
   SqliteError(int code, const std::string& message) : EngineError(message), code_(code) {}
-  int code() const { return code_; }
+  int Code() const { return code_; }
   /// True when the file is not a database or its content is damaged (as opposed to unreachable).
   bool IsCorrupt() const;
 

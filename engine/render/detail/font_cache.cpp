@@ -129,7 +129,7 @@ SDL_Texture* RenderLine(SDL_Renderer* renderer, TTF_Font* font, const std::strin
 
 TextBlock::~TextBlock() {
   // Once the cache is gone its renderer has freed these textures with itself.
-  if (!alive()) return;
+  if (!IsAlive()) return;
   for (auto& line : lines)
     if (line.texture) SDL_DestroyTexture(line.texture);
 }

@@ -39,10 +39,10 @@ class FontCache {
 
   void Clear();
 
-  SDL_Renderer* renderer() const { return renderer_; }
+  SDL_Renderer* GetRenderer() const { return renderer_; }
   /// Alive exactly as long as this cache: text blocks hold it weakly to know their fonts and
   /// textures are still there.
-  std::weak_ptr<const int> lifeToken() const { return alive_; }
+  std::weak_ptr<const int> LifeToken() const { return alive_; }
 
  private:
   static constexpr size_t kMaxLines = 256;
@@ -83,7 +83,7 @@ struct TextBlock {
   TextBlock(const TextBlock&) = delete;
   TextBlock& operator=(const TextBlock&) = delete;
   ~TextBlock();
-  bool alive() const { return !owner.expired(); }
+  bool IsAlive() const { return !owner.expired(); }
   /// The line's texture, rendered now if it has not been yet; null for empty lines or on failure.
   SDL_Texture* Texture(Line& line);
 };

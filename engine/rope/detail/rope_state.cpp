@@ -17,26 +17,26 @@ namespace engine::detail {
 
 float RopeState::RestLength() const {
   float sum = 0.0f;
-  for (int j = 0; j < segments(); ++j)
+  for (int j = 0; j < Segments(); ++j)
     if (!broken[j]) sum += rest[j];
   return sum;
 }
 
 float RopeState::CurrentLength() const {
   float sum = 0.0f;
-  for (int j = 0; j < segments(); ++j)
+  for (int j = 0; j < Segments(); ++j)
     if (!broken[j]) sum += glm::length(x[j + 1] - x[j]);
   return sum;
 }
 
 int RopeState::StartPieceEnd() const {
-  for (int j = 0; j < segments(); ++j)
+  for (int j = 0; j < Segments(); ++j)
     if (broken[j]) return j;
-  return count() - 1;
+  return Count() - 1;
 }
 
 int RopeState::EndPieceBegin() const {
-  for (int j = segments() - 1; j >= 0; --j)
+  for (int j = Segments() - 1; j >= 0; --j)
     if (broken[j]) return j + 1;
   return 0;
 }
@@ -118,9 +118,9 @@ void BuildRope(RopeState& s, const RopeSettings& settings, const std::vector<glm
 }
 
 void ResizeRope(RopeState& s, const RopeSettings& settings, float desired) {
-  if (!s.built || s.torn || s.segments() < 1) return;
+  if (!s.built || s.torn || s.Segments() < 1) return;
   const float sp = settings.spacing;
-  int last = s.segments() - 1;
+  int last = s.Segments() - 1;
   // Only growing, shrinking and BuildRope change the segments before the cursor, and the first
   // two change how many there are: their sum stands while the count and the spacing do.
   if (last != s.othersCount || std::bit_cast<uint32_t>(sp) != s.othersSpacing) {
@@ -134,7 +134,7 @@ void ResizeRope(RopeState& s, const RopeSettings& settings, float desired) {
 
   // Grow: split the cursor where one spacing of it ends.
   while (s.rest.back() > 1.5f * sp) {
-    int n = s.count();
+    int n = s.Count();
     int a = n - 2, b = n - 1;
     float cursor = s.rest.back();
     float f = sp / cursor;
@@ -162,8 +162,8 @@ void ResizeRope(RopeState& s, const RopeSettings& settings, float desired) {
     }
   }
   // Shrink: fold the segment before the cursor into it.
-  while (s.rest.back() < 0.5f * sp && s.count() > 2) {
-    int n = s.count();
+  while (s.rest.back() < 0.5f * sp && s.Count() > 2) {
+    int n = s.Count();
     int drop = n - 2;
     float merged = s.rest[drop - 1] + s.rest[drop];
     s.x.erase(s.x.begin() + drop);
@@ -186,7 +186,7 @@ void ResizeRope(RopeState& s, const RopeSettings& settings, float desired) {
 }
 
 void Predict(RopeState& s, glm::vec2 gravity, float h) {
-  const int n = s.count();
+  const int n = s.Count();
   for (int i = 0; i < n; ++i) {
     s.prev[i] = s.x[i];
     s.w[i] = s.particleInverseMass;
@@ -208,7 +208,7 @@ void Predict(RopeState& s, glm::vec2 gravity, float h) {
 }
 
 void PrepareStretch(RopeState& s, const RopeSettings& settings, float h) {
-  const int m = s.segments();
+  const int m = s.Segments();
   const float alphaPerLength = settings.stretchCompliance / (h * h);
   // The pack follows from the layout UpdateReach saw (rest lengths, breaks, fixed ends), the
   // particles' mass and the compliance: usually as last substep.
@@ -242,7 +242,7 @@ struct StretchView {
 
 StretchView ViewOf(RopeState& s, float stretchCompliance, float h) {
   const float alphaPerLength = stretchCompliance / (h * h);
-  return {s.x.data(), s.stretchPack.data(), s.lambda.data(), alphaPerLength, alphaPerLength > 0.0f, s.segments()};
+  return {s.x.data(), s.stretchPack.data(), s.lambda.data(), alphaPerLength, alphaPerLength > 0.0f, s.Segments()};
 }
 
 inline void ProjectSegment(const StretchView& s, int j) {
@@ -480,7 +480,7 @@ void UpdateReach(RopeState& s) {
   if (s.reachKnown && s.reachStartAttached == s.startAttached && s.reachEndAttached == s.endAttached &&
       sameBits(s.reachRest, s.rest) && sameBits(s.reachBroken, s.broken))
     return;
-  const int n = s.count();
+  const int n = s.Count();
   s.startPieceEnd = s.StartPieceEnd();
   s.endPieceBegin = s.EndPieceBegin();
   s.reachStart.assign(n, 0.0f);
@@ -558,13 +558,13 @@ void Tether(RopeState& s, int first, int last, glm::vec2 anchor, const float* re
 void SolveLongRange(RopeState& s) {
   // Long-range attachments (Kim, Chentanez and Müller 2012): a heavy load cannot pull the
   // particles farther from an attached end than the rope between them, whatever the iterations.
-  const int n = s.count();
+  const int n = s.Count();
   if (s.startAttached) Tether(s, 1, s.startPieceEnd, s.x[0], s.reachStart.data(), s.lraStart.data());
   if (s.endAttached) Tether(s, s.endPieceBegin, n - 2, s.x[n - 1], s.reachEnd.data(), s.lraEnd.data());
 }
 
 void FinishSubstep(RopeState& s, const RopeSettings& settings, float h) {
-  const int n = s.count();
+  const int n = s.Count();
   const float keep = std::max(0.0f, 1.0f - settings.damping * h);
   glm::vec2* const v = s.v.data();
   const glm::vec2* const x = s.x.data();
@@ -584,7 +584,7 @@ void FinishSubstep(RopeState& s, const RopeSettings& settings, float h) {
   }
 
   // A segment carries its own pull plus the long-range pulls of the particles beyond it.
-  const int m = s.segments();
+  const int m = s.Segments();
   const float toForce = 1.0f / (h * h);
   s.scratchA.resize(n + 1);
   s.scratchB.resize(n + 1);
@@ -627,7 +627,7 @@ std::vector<float> StepTension(const RopeState& s, int substeps) {
 }
 
 void RecordStep(RopeState& s, int substeps) {
-  const int m = s.segments();
+  const int m = s.Segments();
   const float per = 1.0f / static_cast<float>(std::max(substeps, 1));
   for (int j = 0; j < m; ++j) {
     const size_t at = static_cast<size_t>(j) * kWindow + s.windowHead;
@@ -641,7 +641,7 @@ WindowLoad ReadWindow(const RopeState& s) {
   WindowLoad out;
   int tensest = -1, borne = -1;
   float mostBorne = 0.0f;
-  for (int j = 0; j < s.segments(); ++j) {
+  for (int j = 0; j < s.Segments(); ++j) {
     if (s.broken[j]) continue;
     const float* t = &s.windowTension[static_cast<size_t>(j) * kWindow];
     const float* b = &s.windowBearing[static_cast<size_t>(j) * kWindow];
@@ -665,7 +665,7 @@ WindowLoad ReadWindow(const RopeState& s) {
 }
 
 void BreakSegment(RopeState& s, int j) {
-  if (j < 0 || j >= s.segments()) return;
+  if (j < 0 || j >= s.Segments()) return;
   s.broken[j] = 1;
   s.torn = true;
   ClearWindow(s);

@@ -53,8 +53,8 @@ struct RopeState {
   glm::vec2 startTarget{0.0f}, endTarget{0.0f};      // where attached ends are this substep
   glm::vec2 startVelocity{0.0f}, endVelocity{0.0f};  // of the targets over this substep
 
-  int count() const { return static_cast<int>(x.size()); }
-  int segments() const { return count() > 0 ? count() - 1 : 0; }
+  int Count() const { return static_cast<int>(x.size()); }
+  int Segments() const { return Count() > 0 ? Count() - 1 : 0; }
   float RestLength() const;
   float CurrentLength() const;
   /// Last particle of the piece that starts at particle 0 / first particle of the piece that

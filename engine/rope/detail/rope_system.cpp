@@ -67,13 +67,13 @@ void RopeSystem::GatherShapes() {
   shapes_.clear();
   proxies_.clear();
   for (RopeCollider* rc : colliders_) {
-    Collider* c = rc->collider();
-    if (!c || !c->IsActiveAndEnabled() || c->isTrigger() || c->BodyShapes().empty()) continue;
+    Collider* c = rc->GetCollider();
+    if (!c || !c->IsActiveAndEnabled() || c->IsTrigger() || c->BodyShapes().empty()) continue;
     Shape s;
     s.collider = c;
-    s.friction = c->friction();
-    Body* b = c->attachedBody();
-    if (b && b->type() != BodyType::Static) {
+    s.friction = c->Friction();
+    Body* b = c->AttachedBody();
+    if (b && b->Type() != BodyType::Static) {
       auto it = std::find_if(proxies_.begin(), proxies_.end(), [b](const BodyProxy& p) { return p.body == b; });
       if (it == proxies_.end()) {
         BodyProxy p;
@@ -98,14 +98,14 @@ void RopeSystem::RefreshProxies() {
     p.start = p.body->BodyPose();
     p.frame = Frame2D(p.start);
     p.frameAngle = p.start.angle;
-    p.center = p.body->worldCenterOfMass();
+    p.center = p.body->WorldCenterOfMass();
     p.localCenter = p.start.ApplyInverse(p.center);
-    p.invMass = p.body->inverseMass();
-    p.invInertia = p.body->inverseInertia();
+    p.invMass = p.body->InverseMass();
+    p.invInertia = p.body->InverseInertia();
     p.dCenter = glm::vec2(0.0f);
     p.dAngle = 0.0f;
-    p.velocity = glm::vec2(p.body->velocity());
-    p.omega = glm::radians(p.body->angularVelocity());
+    p.velocity = glm::vec2(p.body->Velocity());
+    p.omega = glm::radians(p.body->AngularVelocity());
     p.dVelocity = glm::vec2(0.0f);
     p.dOmega = 0.0f;
     p.rolling = 0.0f;
@@ -147,17 +147,17 @@ void RopeSystem::BeginStep(float) {
   size_t used = 0;
   for (Rope* rope : ropes_) {
     if (!rope->IsActiveAndEnabled()) continue;
-    RopeState& st = rope->state();
+    RopeState& st = rope->State();
     const RopeSettings& set = rope->settings_;
-    RopeAttachment* sa = rope->startAttachment();
-    RopeAttachment* ea = rope->endAttachment();
+    RopeAttachment* sa = rope->StartAttachment();
+    RopeAttachment* ea = rope->EndAttachment();
     std::optional<glm::vec2> start = sa ? sa->ResolveTarget() : std::nullopt;
     std::optional<glm::vec2> end = ea ? ea->ResolveTarget() : std::nullopt;
 
     if (!st.built || rope->relayout_) {
       std::vector<glm::vec2> path;
       float rest = 0.0f;
-      glm::vec2 origin(rope->transform().position());
+      glm::vec2 origin(rope->GetTransform().Position());
       if (st.built) {
         path = st.x;
         rest = st.RestLength();
@@ -253,7 +253,7 @@ void RopeSystem::AfterSubstep(float h) {
 
   for (auto& rs : steps_) {
     if (!rs.rope) continue;
-    RopeState& st = rs.rope->state();
+    RopeState& st = rs.rope->State();
     const RopeSettings& set = rs.rope->settings_;
     // The ends sweep from last step's targets to this step's over the substeps: a fast handle
     // pulls the rope along smoothly instead of jerking it once per frame.
@@ -286,13 +286,13 @@ void RopeSystem::AfterSubstep(float h) {
   stretchJobs_.clear();
   for (auto& rs : steps_) {
     if (!rs.rope) continue;
-    PrepareStretch(rs.rope->state(), rs.rope->settings_, h);
+    PrepareStretch(rs.rope->State(), rs.rope->settings_, h);
     FindPairs(rs);
-    stretchJobs_.push_back({&rs.rope->state(), rs.rope->settings_.stretchCompliance});
+    stretchJobs_.push_back({&rs.rope->State(), rs.rope->settings_.stretchCompliance});
   }
   // Ropes of alike length side by side: a group's lanes go together as far as its shortest rope.
   std::stable_sort(stretchJobs_.begin(), stretchJobs_.end(),
-                   [](const StretchJob& a, const StretchJob& b) { return a.state->segments() > b.state->segments(); });
+                   [](const StretchJob& a, const StretchJob& b) { return a.state->Segments() > b.state->Segments(); });
   for (int it = 0; it < iterations; ++it) {
     bool outward = ((substepIndex_ + it) & 1) != 0;
     SolveStretch(stretchJobs_, h, outward);
@@ -301,12 +301,12 @@ void RopeSystem::AfterSubstep(float h) {
     // Last, so that no substep ends with a particle beyond its reach: pulling it back at the
     // next substep would kick whatever rests on it.
     for (auto& rs : steps_)
-      if (rs.rope && rs.rope->settings_.stretchCompliance == 0.0f) SolveLongRange(rs.rope->state());
+      if (rs.rope && rs.rope->settings_.stretchCompliance == 0.0f) SolveLongRange(rs.rope->State());
   }
 
   for (auto& rs : steps_) {
     if (!rs.rope) continue;
-    FinishSubstep(rs.rope->state(), rs.rope->settings_, h);
+    FinishSubstep(rs.rope->State(), rs.rope->settings_, h);
     RemoveSeparation(rs, h);
   }
   for (auto& p : proxies_) {
@@ -399,9 +399,9 @@ void RopeSystem::NearbyShapes(glm::vec2 lo, glm::vec2 hi, std::vector<int>& out)
 }
 
 void RopeSystem::FindPairs(RopeStep& rs) {
-  RopeState& st = rs.rope->state();
+  RopeState& st = rs.rope->State();
   const float r = rs.rope->settings_.thickness * 0.5f;
-  const int segs = st.segments();
+  const int segs = st.Segments();
   rs.pairs.clear();
   if (segs < 1 || shapes_.empty()) return;
   // Pairs are searched once per substep; the margin covers what moves during its passes.
@@ -454,7 +454,7 @@ inline RopeSystem::Taut RopeSystem::TautOf(const RopeState& st, int i) {
   // rope to that end. Without this a heavy body resting on light particles converges only over
   // hundreds of passes and the rope behaves like a trampoline.
   Taut t;
-  const int last = st.count() - 1;
+  const int last = st.Count() - 1;
   auto taut = [&](int anchor, float reach, glm::vec2& u) {
     if (reach <= 0.0f) return false;
     glm::vec2 d = st.x[i] - st.x[anchor];
@@ -507,7 +507,7 @@ inline void RopeSystem::CarryBlocked(RopeState& st, int i, const Freedom& f, glm
 }
 
 void RopeSystem::Collide(RopeStep& rs, bool last) {
-  RopeState& st = rs.rope->state();
+  RopeState& st = rs.rope->State();
   if (last) rs.touches.clear();
   const RopeSettings& set = rs.rope->settings_;
   const float r = set.thickness * 0.5f;
@@ -587,7 +587,7 @@ void RopeSystem::RemoveSeparation(RopeStep& rs, float h) {
   // Position corrections turn into velocity; where they only pushed two touching things apart
   // that velocity is not real and would make bodies hop on the rope. Take it out, as the
   // velocity pass of the XPBD rigid-body method does (Müller et al. 2020), restitution 0.
-  RopeState& st = rs.rope->state();
+  RopeState& st = rs.rope->State();
   for (const Touch& c : rs.touches) {
     const int j = c.segment;
     const float t = c.t;
@@ -628,7 +628,7 @@ void RopeSystem::EndStep(float) {
   for (auto& rs : steps_) {
     Rope* rope = rs.rope;
     if (!rope) continue;
-    RopeState& st = rope->state();
+    RopeState& st = rope->State();
     // Decided once per fixed step, after its last substep, on the tension over the tear window.
     RecordStep(st, ran);
     const WindowLoad load = ReadWindow(st);
@@ -636,7 +636,7 @@ void RopeSystem::EndStep(float) {
     const float threshold = rope->TearThreshold();
     if (rope->settings_.tearingEnabled && load.weakest >= 0 && load.tension > threshold) {
       BreakSegment(st, load.weakest);
-      tears.push_back({rope->ref<Rope>(), RopeTear{load.weakest, load.tension, threshold}});
+      tears.push_back({rope->GetRef<Rope>(), RopeTear{load.weakest, load.tension, threshold}});
     }
   }
   for (auto& rs : steps_) rs.rope = nullptr;

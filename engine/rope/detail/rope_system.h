@@ -42,7 +42,7 @@ class RopeSystem final : public PhysicsStepListener {
   void AddCollider(RopeCollider* collider);
   void RemoveCollider(RopeCollider* collider);
 
-  const std::vector<Rope*>& ropes() const { return ropes_; }
+  const std::vector<Rope*>& Ropes() const { return ropes_; }
   static constexpr int kDefaultSubsteps = 8;
   static constexpr int kDefaultIterations = 3;
   int substeps = kDefaultSubsteps;

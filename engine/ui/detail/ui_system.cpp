@@ -28,7 +28,7 @@ std::vector<Canvas*>& List() {
   return c;
 }
 
-RectF ToDevice(const UiRect& r, float screenHeight) { return {r.min.x, screenHeight - r.max.y, r.width(), r.height()}; }
+RectF ToDevice(const UiRect& r, float screenHeight) { return {r.min.x, screenHeight - r.max.y, r.Width(), r.Height()}; }
 
 struct CanvasTargets {
   Ref<Canvas> canvas;
@@ -41,13 +41,13 @@ std::vector<CanvasTargets>& Lists() {
 }
 
 void DrawTree(RectTransform& rt, UiDrawContext& ctx, bool isRoot) {
-  if (!rt.gameObject().activeSelf()) return;
+  if (!rt.GetGameObject().IsActiveSelf()) return;
   const NodeCache* n = &Node(rt);
   if (!isRoot && n->canvas) return;  // a nested canvas draws in its own turn
   const std::optional<UiRect> saved = ctx.clip;
   for (Graphic* g : n->graphics) {
     if (!g->IsActiveAndEnabled()) continue;
-    if (ctx.clip && ctx.clip->Intersect(g->rectTransform()->screenRect()).IsEmpty()) continue;
+    if (ctx.clip && ctx.clip->Intersect(g->GetRectTransform()->ScreenRect()).IsEmpty()) continue;
     g->Draw(ctx);
   }
   std::optional<UiRect> inner = ClipOf(*n, ctx.clip);
@@ -66,9 +66,9 @@ void DrawTree(RectTransform& rt, UiDrawContext& ctx, bool isRoot) {
 
 std::optional<UiRect> ClipOf(const NodeCache& n, const std::optional<UiRect>& outer) {
   if (!n.scroll || !n.scroll->IsActiveAndEnabled()) return outer;
-  RectTransform* view = n.scroll->viewportRect();
+  RectTransform* view = n.scroll->ViewportRect();
   if (!view) return outer;
-  UiRect r = view->screenRect();
+  UiRect r = view->ScreenRect();
   return outer ? r.Intersect(*outer) : r;
 }
 
@@ -94,19 +94,19 @@ void UiSystem::EnsureHooks() {
 
 void UiSystem::Draw(RenderDevice& device) {
   Canvas::LayoutAll();
-  UiDrawContext ctx{device, device.painter(), static_cast<float>(device.height()), 1.0f, std::nullopt};
+  UiDrawContext ctx{device, device.GetPainter(), static_cast<float>(device.Height()), 1.0f, std::nullopt};
   for (Canvas* c : Canvas::DrawOrder()) {
-    ctx.scaleFactor = c->scaleFactor();
+    ctx.scaleFactor = c->ScaleFactor();
     ctx.clip.reset();
-    if (RectTransform* root = c->rectTransform()) DrawTree(*root, ctx, true);
+    if (RectTransform* root = c->GetRectTransform()) DrawTree(*root, ctx, true);
   }
-  device.painter().SetClip(std::nullopt);
+  device.GetPainter().SetClip(std::nullopt);
 }
 
 void UiSystem::BeginLayout() {
   auto& lists = Lists();
   lists.clear();
-  for (Canvas* c : Canvas::DrawOrder()) lists.push_back({c->ref<Canvas>(), {}});
+  for (Canvas* c : Canvas::DrawOrder()) lists.push_back({c->GetRef<Canvas>(), {}});
 }
 
 std::vector<Target>& UiSystem::TargetsOf(const Canvas* canvas) {
@@ -127,7 +127,7 @@ void EachTargetFromTop(glm::vec2 p, Fn fn) {
       // The cheap rectangle tests first: most targets are nowhere near the point.
       if (!it->rect.Contains(p) || (it->clip && !it->clip->Contains(p))) continue;
       Graphic* g = it->graphic.Get();
-      if (g && g->IsActiveAndEnabled() && g->raycastTarget() && g->HitTest(p) && !fn(g)) return;
+      if (g && g->IsActiveAndEnabled() && g->IsRaycastTarget() && g->HitTest(p) && !fn(g)) return;
     }
   }
 }

@@ -51,7 +51,7 @@ bool IsValid(const std::string& fileName, const std::string& hash) {
 }
 
 std::shared_ptr<engine::Sprite> WholeSprite(std::shared_ptr<engine::Texture2D> texture) {
-  const engine::RectF rect{0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())};
+  const engine::RectF rect{0, 0, static_cast<float>(texture->Width()), static_cast<float>(texture->Height())};
   return engine::Sprite::Create(std::move(texture), rect, {0.5f, 0.5f});
 }
 

@@ -12,11 +12,11 @@ namespace {
 engine::task::Task<> LoadScene(const std::string& name, engine::LoadSceneMode mode) {
   engine::task::TaskCompletionSource<> done;
   engine::SceneManager::LoadSceneAsync(name, mode)->OnCompleted([done, name](engine::AsyncOperation& op) {
-    if (op.succeeded())
+    if (op.Succeeded())
       done.TrySetResult();
     else
       done.TrySetException(std::make_exception_ptr(
-          engine::InvalidOperationError("The scene '" + name + "' could not be loaded: " + op.error())));
+          engine::InvalidOperationError("The scene '" + name + "' could not be loaded: " + op.GetError())));
   });
   return done.GetTask();
 }

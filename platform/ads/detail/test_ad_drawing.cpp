@@ -80,10 +80,10 @@ void DrawCover(engine::Painter& p, float w, float h, const TestAdView& view) {
 }  // namespace
 
 void DrawTestAds(engine::RenderDevice& device, const TestAdView& view) {
-  engine::Painter& p = device.painter();
-  if (view.bannerVisible) DrawBanner(p, ToDevice(view.banner, static_cast<float>(device.height())));
+  engine::Painter& p = device.GetPainter();
+  if (view.bannerVisible) DrawBanner(p, ToDevice(view.banner, static_cast<float>(device.Height())));
   if (view.cover != TestAdCover::None)
-    DrawCover(p, static_cast<float>(device.width()), static_cast<float>(device.height()), view);
+    DrawCover(p, static_cast<float>(device.Width()), static_cast<float>(device.Height()), view);
 }
 
 }  // namespace platform::detail

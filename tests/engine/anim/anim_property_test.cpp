@@ -62,7 +62,7 @@ TEST_F(AnimPropertyTest, ARegisteredColourIsReadFromFilesAndBlendedPerChannel) {
       "tracks": [{"property": "test.tint", "keys": [[0, "#000000"], [1, [1, 0.5, 0, 1]]]}]}])");
   ASSERT_NE(go, nullptr);
   Frames(31);  // 0.5 s into the state
-  const engine::Color c = go->GetComponent<engine::ShapeRenderer>()->color();
+  const engine::Color c = go->GetComponent<engine::ShapeRenderer>()->GetColor();
   EXPECT_NEAR(c.r, 0.5f, 0.02f);
   EXPECT_NEAR(c.g, 0.25f, 0.02f);
   EXPECT_NEAR(c.b, 0.0f, 0.02f);

@@ -62,14 +62,14 @@ class AnimatorTest : public ::testing::Test {
       engine::FrameHooks::Run(engine::FramePhase::Update);
     }
   }
-  static float AlphaOf(GameObject* go) { return go->GetComponent<engine::ShapeRenderer>()->effectiveColor().a; }
+  static float AlphaOf(GameObject* go) { return go->GetComponent<engine::ShapeRenderer>()->EffectiveColor().a; }
 };
 
 TEST_F(AnimatorTest, PlaysByNameFromANormalisedTime) {
   GameObject* go = Make(OverlayFields());
   ASSERT_NE(go, nullptr);
   auto* anim = go->GetComponent<Animator>();
-  EXPECT_TRUE(anim->isInitialized());
+  EXPECT_TRUE(anim->IsInitialized());
   EXPECT_TRUE(anim->GetCurrentAnimatorStateInfo(0).IsName("Idle"));
 
   anim->Play("FadeOut", 0, 0.5f);
@@ -119,7 +119,7 @@ TEST_P(AnimatorLoop, TimeGrowsAndThePoseWrapsOrHolds) {
   EXPECT_EQ(info.loop, c.loop);
   EXPECT_NEAR(info.normalizedTime, c.normalizedTime, 1e-4);
   EXPECT_NEAR(AlphaOf(go), c.alpha, 1e-4);
-  EXPECT_NEAR(AlphaOf(&go->transform().GetChild(0)->gameObject()), c.alpha, 1e-4);  // descendants too
+  EXPECT_NEAR(AlphaOf(&go->GetTransform().GetChild(0)->GetGameObject()), c.alpha, 1e-4);  // descendants too
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, AnimatorLoop,
@@ -151,7 +151,7 @@ TEST_F(AnimatorTest, EnablingStartsTheDefaultStateAgain) {
   Frames(30);
   go->SetActive(false);
   EXPECT_FALSE(anim->IsActiveAndEnabled());
-  EXPECT_TRUE(anim->isInitialized());  // stays set: a wait on an inactive animator must end
+  EXPECT_TRUE(anim->IsInitialized());  // stays set: a wait on an inactive animator must end
   Frames(10);
   EXPECT_NEAR(anim->GetCurrentAnimatorStateInfo(0).normalizedTime, 1.0f, 1e-5);  // no time passes while off
   {
@@ -171,20 +171,20 @@ TEST_F(AnimatorTest, OffsetAndScaleRideOnTheObjectsOwnPose) {
         {"target": "Panel", "property": "scale", "keys": [[0, 1], [0.5, 2], [1, 1]]}]},
       {"name": "Still", "length": 1}])")}});
   auto* anim = go->GetComponent<Animator>();
-  engine::Transform& panel = *go->transform().Find("Panel");
+  engine::Transform& panel = *go->GetTransform().Find("Panel");
   Frames(15);  // a quarter: offset 0.5, scale 1.5
-  EXPECT_NEAR(panel.localPosition().y, 0.5f, 1e-4);
-  EXPECT_NEAR(panel.localScale().x, 1.5f, 1e-4);
-  panel.SetLocalPosition(panel.localPosition() + glm::vec3(3, 0, 0));  // game code moves it
+  EXPECT_NEAR(panel.LocalPosition().y, 0.5f, 1e-4);
+  EXPECT_NEAR(panel.LocalScale().x, 1.5f, 1e-4);
+  panel.SetLocalPosition(panel.LocalPosition() + glm::vec3(3, 0, 0));  // game code moves it
   panel.SetLocalScale({2, 2, 1});                                      // and resizes it
   Frames(15);                                                          // half way: offset 1, factor 2
-  EXPECT_NEAR(panel.localPosition().x, 3.0f, 1e-4);
-  EXPECT_NEAR(panel.localPosition().y, 1.0f, 1e-4);
-  EXPECT_NEAR(panel.localScale().x, 4.0f, 1e-4);
+  EXPECT_NEAR(panel.LocalPosition().x, 3.0f, 1e-4);
+  EXPECT_NEAR(panel.LocalPosition().y, 1.0f, 1e-4);
+  EXPECT_NEAR(panel.LocalScale().x, 4.0f, 1e-4);
   anim->Play("Still");  // animates neither: both come off
-  EXPECT_NEAR(panel.localPosition().y, 0.0f, 1e-4);
-  EXPECT_NEAR(panel.localPosition().x, 3.0f, 1e-4);
-  EXPECT_NEAR(panel.localScale().x, 2.0f, 1e-4);
+  EXPECT_NEAR(panel.LocalPosition().y, 0.0f, 1e-4);
+  EXPECT_NEAR(panel.LocalPosition().x, 3.0f, 1e-4);
+  EXPECT_NEAR(panel.LocalScale().x, 2.0f, 1e-4);
 }
 
 TEST_F(AnimatorTest, IntegerParameterDrivesTransitions) {
@@ -228,15 +228,15 @@ TEST_F(AnimatorTest, SpriteAndActiveSwitchAtKeys) {
                {"children", {{{"name", "Face"}, {"components", {{{"type", "SpriteRenderer"}}}}}, {{"name", "Tear"}}}}};
   GameObject* go = engine::Instantiate(*engine::Template::FromJson(std::move(root), "chara.json"));
   ASSERT_NE(go, nullptr);
-  auto* face = go->transform().Find("Face")->gameObject().GetComponent<engine::SpriteRenderer>();
-  GameObject& tear = go->transform().Find("Tear")->gameObject();
-  EXPECT_EQ(face->sprite(), "FaceOpen");
-  EXPECT_FALSE(tear.activeSelf());
+  auto* face = go->GetTransform().Find("Face")->GetGameObject().GetComponent<engine::SpriteRenderer>();
+  GameObject& tear = go->GetTransform().Find("Tear")->GetGameObject();
+  EXPECT_EQ(face->GetSprite(), "FaceOpen");
+  EXPECT_FALSE(tear.IsActiveSelf());
   Frames(30);
-  EXPECT_EQ(face->sprite(), "FaceShut");
-  EXPECT_FALSE(tear.activeSelf());
+  EXPECT_EQ(face->GetSprite(), "FaceShut");
+  EXPECT_FALSE(tear.IsActiveSelf());
   Frames(15);
-  EXPECT_TRUE(tear.activeSelf());
+  EXPECT_TRUE(tear.IsActiveSelf());
 }
 
 struct BadAnimator {

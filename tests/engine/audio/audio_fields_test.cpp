@@ -35,10 +35,10 @@ TEST_F(AudioFieldsTest, ReadsEveryFieldAndPlaysOnAwakeOnceTheClipArrives) {
   ASSERT_TRUE(h.LoadScene("AudioFields"));
   auto* s = FindObjectOfType<AudioSource>();
   ASSERT_NE(s, nullptr);
-  EXPECT_EQ(s->clipAddress(), "Sound/SE/Chime");
-  EXPECT_FLOAT_EQ(s->volume(), 0.25f);
-  EXPECT_FLOAT_EQ(s->pitch(), 2.0f);
-  EXPECT_FALSE(s->loop());
+  EXPECT_EQ(s->ClipAddress(), "Sound/SE/Chime");
+  EXPECT_FLOAT_EQ(s->Volume(), 0.25f);
+  EXPECT_FLOAT_EQ(s->Pitch(), 2.0f);
+  EXPECT_FALSE(s->IsLooping());
   ASSERT_TRUE(h.StepUntil([&] { return s->IsPlaying(); }, 3));
   int frames = 0;
   while (s->IsPlaying() && frames < 100) {

@@ -49,10 +49,10 @@ class AudioSourceTest : public ::testing::Test {
 
 TEST_F(AudioSourceTest, ClipDecodesToStereoAtTheMixRateWhateverTheFile) {
   auto* s = Source("Sound/HalfMono22k");
-  ASSERT_NE(s->clip(), nullptr);
-  EXPECT_EQ(s->clip()->name(), "HalfMono22k");
-  EXPECT_NEAR(s->clip()->length(), 0.5, 1e-3);
-  EXPECT_EQ(s->clip()->samples().size(), static_cast<size_t>(s->clip()->frames()) * 2);
+  ASSERT_NE(s->Clip(), nullptr);
+  EXPECT_EQ(s->Clip()->Name(), "HalfMono22k");
+  EXPECT_NEAR(s->Clip()->Length(), 0.5, 1e-3);
+  EXPECT_EQ(s->Clip()->Samples().size(), static_cast<size_t>(s->Clip()->Frames()) * 2);
   EXPECT_TRUE(AudioDevice::IsSilent()) << "tests never reach a speaker";
 }
 
@@ -71,7 +71,7 @@ TEST_P(AudioSourceClock, HalfSecondClipPlaysForItsLengthInFrames) {
   EXPECT_TRUE(s->HasChannel()) << "the silent device mixes it like a real one";
   EXPECT_EQ(FramesPlaying(s), GetParam().frames);
   EXPECT_FALSE(s->HasChannel()) << "the channel goes back when it ends";
-  EXPECT_EQ(s->clip()->name(), "Half") << "the clip stays set after the end";
+  EXPECT_EQ(s->Clip()->Name(), "Half") << "the clip stays set after the end";
 }
 
 INSTANTIATE_TEST_SUITE_P(Pitches, AudioSourceClock,
@@ -92,7 +92,7 @@ TEST_F(AudioSourceTest, LoopPlaysOnUntilStoppedAndEndsItsPassWhenLoopIsCleared) 
   s->Play();
   h.Step(95);
   EXPECT_TRUE(s->IsPlaying());
-  EXPECT_NEAR(s->time(), 5.0 / 60.0, 1e-6) << "three passes and five frames in";
+  EXPECT_NEAR(s->GetTime(), 5.0 / 60.0, 1e-6) << "three passes and five frames in";
   s->SetLoop(false);
   EXPECT_EQ(FramesPlaying(s), 25);
   s->SetLoop(true);
@@ -169,7 +169,7 @@ TEST_F(AudioSourceTest, DisablingOrDestroyingStopsAndGivesTheChannelBack) {
   EXPECT_FALSE(a->IsPlaying());
   a->Play();
   EXPECT_FALSE(a->IsPlaying()) << "a disabled source does not play";
-  Destroy(&b->gameObject());
+  Destroy(&b->GetGameObject());
   h.Step();
   EXPECT_EQ(AudioSource::PlayingCount(), 0);
   EXPECT_EQ(AudioDevice::PlayingChannelCount(), 0);
@@ -191,7 +191,7 @@ TEST_P(AudioSourceBadClip, IsOneErrorLineAndSilence) {
   h.Step(3);
   EXPECT_EQ(h.log().CountErrors(), 1);
   EXPECT_TRUE(h.log().Contains(GetParam().needle, LogLevel::Error));
-  EXPECT_EQ(s->clip(), nullptr);
+  EXPECT_EQ(s->Clip(), nullptr);
   EXPECT_FALSE(s->IsPlaying());
   s->Play();
   EXPECT_FALSE(s->IsPlaying());

@@ -24,11 +24,11 @@ TEST(BundledClipTest, WavAndOggDecodeFromBundleBytesAndJunkFails) {
   auto bundle = engine::AssetBundle::LoadFromMemory(w.Finish().Value()).Value();
   auto clear = bundle->LoadAsset<engine::AudioClip>("ClearSE");
   ASSERT_TRUE(clear) << clear.ErrorText();
-  EXPECT_NEAR((*clear)->length(), 1.8, 0.01);
-  EXPECT_EQ((*clear)->name(), "ClearSE");
+  EXPECT_NEAR((*clear)->Length(), 1.8, 0.01);
+  EXPECT_EQ((*clear)->Name(), "ClearSE");
   auto music = bundle->LoadAsset<engine::AudioClip>("Sound/BGM/MainBGM");
   ASSERT_TRUE(music) << music.ErrorText();
-  EXPECT_NEAR((*music)->length(), 19.2, 0.01);
+  EXPECT_NEAR((*music)->Length(), 19.2, 0.01);
   EXPECT_FALSE(bundle->LoadAsset<engine::AudioClip>("Junk"));
 }
 

@@ -21,7 +21,7 @@ TEST_P(ClipFormats, DecodeToTheirLength) {
   auto handle = engine::AudioClip::LoadAsync(GetParam().address);
   h.Step();
   ASSERT_EQ(handle.Status(), engine::AsyncOperationStatus::Succeeded) << handle.OperationException();
-  EXPECT_NEAR(handle.Result()->length(), GetParam().seconds, 0.01);
+  EXPECT_NEAR(handle.Result()->Length(), GetParam().seconds, 0.01);
   handle.Release();
 }
 

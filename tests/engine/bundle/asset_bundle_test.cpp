@@ -54,17 +54,17 @@ TEST_F(AssetBundleTest, AssetsLoadByPathFileNameAndTypeAndStayTheSame) {
   auto opened = AssetBundle::LoadFromMemory(SampleBundle());
   ASSERT_TRUE(opened) << opened.ErrorText();
   AssetBundle* b = opened->Get();
-  EXPECT_EQ(b->name(), "stages/sample");
-  EXPECT_EQ(b->formatVersion(), 1);
+  EXPECT_EQ(b->Name(), "stages/sample");
+  EXPECT_EQ(b->FormatVersion(), 1);
   auto pin = b->LoadAsset<engine::Template>("Stage/Pin");
   ASSERT_TRUE(pin) << pin.ErrorText();
-  EXPECT_EQ((*pin)->name(), "Pin");
+  EXPECT_EQ((*pin)->Name(), "Pin");
   // Case and extension do not matter; a full path beats a file name; the same object comes back.
   for (const char* name : {"stage/pin", "Stage/Pin.json", "STAGE/PIN"})
     EXPECT_EQ(b->LoadAsset<engine::Template>(name).ValueOr(nullptr), *pin) << name;
-  EXPECT_EQ(b->LoadAsset<engine::Template>("Other/Pin").Value()->name(), "OtherPin");
+  EXPECT_EQ(b->LoadAsset<engine::Template>("Other/Pin").Value()->Name(), "OtherPin");
   // A bare file name that several entries share gives the first in entry order.
-  EXPECT_EQ(b->LoadAsset<engine::Template>("PIN").Value()->name(), "OtherPin");
+  EXPECT_EQ(b->LoadAsset<engine::Template>("PIN").Value()->Name(), "OtherPin");
   EXPECT_EQ(*b->LoadAsset<std::string>("notes").Value(), "hello");
   EXPECT_EQ(b->LoadAsset<Bytes>("Click").Value()->size(), 8u);
   EXPECT_EQ((*b->LoadAsset<nlohmann::ordered_json>("Stage/Pin").Value())["name"], "Pin");
@@ -139,7 +139,7 @@ TEST_F(AssetBundleTest, AnAssetLoadsAsATaskOnALaterFrame) {
   EXPECT_FALSE(task.IsCompleted());
   h.Step();
   ASSERT_TRUE(task.IsSucceeded());
-  EXPECT_EQ(task.GetResult()->name(), "Pin");
+  EXPECT_EQ(task.GetResult()->Name(), "Pin");
   // Unloaded before the frame came: the task fails instead of reading a closed bundle.
   auto late = engine::LoadAssetTask<engine::Template>(b, "Stage/Pin");
   b->Unload(false);
@@ -155,7 +155,7 @@ TEST_F(AssetBundleTest, ABundledSceneLoadsByNameWhileItsBundleIsOpen) {
   auto* scene = engine::SceneManager::GetSceneByName("BundledScene");
   ASSERT_NE(scene, nullptr);
   ASSERT_EQ(scene->GetRootGameObjects().size(), 1u);
-  EXPECT_EQ(scene->GetRootGameObjects()[0]->name(), "FromBundle");
+  EXPECT_EQ(scene->GetRootGameObjects()[0]->Name(), "FromBundle");
   b->Unload(false);
   EXPECT_FALSE(engine::SceneManager::HasScene("BundledScene"));
   EXPECT_FALSE(h.LoadScene("BundledScene"));
@@ -165,8 +165,8 @@ TEST_F(AssetBundleTest, UnloadTrueDestroysTheCopiesTakenFromItAndFalseKeepsThem)
   for (bool unloadObjects : {true, false}) {
     auto b = AssetBundle::LoadFromMemory(SampleBundle()).Value();
     auto pin = b->LoadAsset<engine::Template>("Stage/Pin").Value();
-    auto copy = engine::Instantiate(*pin)->ref();
-    auto second = engine::Instantiate(*pin)->ref();
+    auto copy = engine::Instantiate(*pin)->GetRef();
+    auto second = engine::Instantiate(*pin)->GetRef();
     b->Unload(unloadObjects);
     EXPECT_FALSE(b) << unloadObjects;
     EXPECT_EQ(b.Get(), nullptr);

@@ -60,7 +60,7 @@ TEST_F(BundleRequestTest, DownloadsOnceThenOpensFromTheCache) {
   EXPECT_FALSE(second->IsDone());  // never inside Get
   ASSERT_TRUE(Finish(*second));
   ASSERT_TRUE(second->Bundle()) << second->Error();
-  EXPECT_EQ(second->Bundle()->name(), "served");
+  EXPECT_EQ(second->Bundle()->Name(), "served");
   // While it is open, the same bundle again fails on its name, without another transfer.
   auto third = BundleRequest::Get(nginx.Url("/served.bundle"), hash, &cache);
   ASSERT_TRUE(Finish(*third));

@@ -69,7 +69,7 @@ TEST_F(DownloadCacheTest, StoresOnlyA2xxBodyThatOpensAsABundle) {
   EXPECT_EQ(file.find("bundle"), 33u);
   auto opened = cache.Open(url, hash);
   ASSERT_TRUE(opened) << opened.ErrorText();
-  EXPECT_EQ(opened->Get()->name(), "b");
+  EXPECT_EQ(opened->Get()->Name(), "b");
   // Opening it twice fails on the name, and the sound file stays.
   EXPECT_FALSE(cache.Open(url, hash));
   EXPECT_TRUE(cache.IsCached(url, hash));
@@ -89,7 +89,7 @@ TEST_F(DownloadCacheTest, TheBoundDropsTheLeastRecentlyUsed) {
   EXPECT_TRUE(cache.IsCached("u/a", hash));
   EXPECT_FALSE(cache.IsCached("u/b", hash));
   EXPECT_TRUE(cache.IsCached("u/c", hash));
-  EXPECT_LE(cache.TotalBytes(), cache.maxBytes());
+  EXPECT_LE(cache.TotalBytes(), cache.MaxBytes());
   cache.SetMaxBytes(c.size());
   EXPECT_FALSE(cache.IsCached("u/a", hash));
   EXPECT_TRUE(cache.IsCached("u/c", hash));

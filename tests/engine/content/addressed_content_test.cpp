@@ -31,11 +31,11 @@ TEST_F(AddressedContentTest, LoadCompletesOnALaterFrameWithTheAsset) {
   EXPECT_TRUE(handle.IsDone());
   EXPECT_EQ(calls, 1);
   ASSERT_NE(handle.Result(), nullptr);
-  EXPECT_EQ(handle.Result()->name(), "Stage1");
-  EXPECT_EQ(AddressedContent::liveHandleCount(), 1);
+  EXPECT_EQ(handle.Result()->Name(), "Stage1");
+  EXPECT_EQ(AddressedContent::LiveHandleCount(), 1);
   handle.Release();
   handle.Release();
-  EXPECT_EQ(AddressedContent::liveHandleCount(), 0) << "release is counted once";
+  EXPECT_EQ(AddressedContent::LiveHandleCount(), 0) << "release is counted once";
   EXPECT_EQ(handle.Result(), nullptr);
 }
 
@@ -59,7 +59,7 @@ namespace {
 engine::task::Task<void> LoadInto(std::string address, engine::task::CancellationToken token, std::string* out) {
   try {
     auto t = co_await WaitForAsset(AddressedContent::LoadAssetAsync<Template>(address), token);
-    *out = t->name();
+    *out = t->Name();
   } catch (const AssetLoadError& e) {
     *out = std::string("failed: ") + e.what();
   } catch (const engine::task::OperationCanceled&) {

@@ -37,7 +37,7 @@ std::string Chain(int depth) {
 
 int Depth(GameObject* go) {
   int depth = 0;
-  for (Transform* t = &go->transform(); t; t = t->parent()) ++depth;
+  for (Transform* t = &go->GetTransform(); t; t = t->Parent()) ++depth;
   return depth;
 }
 
@@ -78,9 +78,9 @@ TEST(ContentLimitsTest, TheDepthLimitCountsFromTheSceneRootForTemplatesToo) {
     if (!deepest || Depth(go) > Depth(deepest)) deepest = go;
   auto pair = Resources::LoadTemplate("Pair");
   ASSERT_NE(pair, nullptr);
-  GameObject* copy = Instantiate(*pair, &deepest->transform());
+  GameObject* copy = Instantiate(*pair, &deepest->GetTransform());
   ASSERT_NE(copy, nullptr) << "the root of the copy still fits";
-  EXPECT_EQ(copy->transform().childCount(), 0) << "its child would be one level too deep";
+  EXPECT_EQ(copy->GetTransform().ChildCount(), 0) << "its child would be one level too deep";
   EXPECT_TRUE(h.log().Contains("nested deeper than", LogLevel::Error));
 }
 
@@ -94,7 +94,7 @@ TEST(ContentLimitsTest, FieldValuesNestedDeeperThanTheLimitAreRefused) {
   EngineHarness h({content.root()});
   ASSERT_TRUE(h.LoadScene("Deep"));
   EXPECT_TRUE(h.log().Contains("nested deeper than", LogLevel::Error));
-  EXPECT_EQ(SceneManager::GetActiveScene()->rootCount(), 0);
+  EXPECT_EQ(SceneManager::GetActiveScene()->RootCount(), 0);
 }
 
 // Regression: a scene name with ".." opened a file outside the scenes folder.

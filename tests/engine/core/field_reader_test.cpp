@@ -23,15 +23,15 @@ TEST(FieldReaderTest, ThePolicyDecidesWhatABadFieldDoes) {
     FieldReader r(kBad, "Asset", FieldPolicy::SkipObject);
     EXPECT_EQ(r.Int("count", 7), 7);
     EXPECT_EQ(r.Int("big", 7), 7) << "an integer past 32 bits must not wrap";
-    ASSERT_EQ(r.errors().size(), 2u);
-    EXPECT_EQ(r.errors()[0], "Asset: field 'count': expected a 32-bit integer");
+    ASSERT_EQ(r.Errors().size(), 2u);
+    EXPECT_EQ(r.Errors()[0], "Asset: field 'count': expected a 32-bit integer");
     EXPECT_EQ(log.CountErrors(), 0) << "collected errors are the loader's to log";
   }
   {
     testing_support::LogCapture log;
     FieldReader r(kBad, "Asset", FieldPolicy::UseDefault);
     EXPECT_FLOAT_EQ(r.Float("ratio", 0.5f), 0.5f);
-    EXPECT_TRUE(r.errors().empty());
+    EXPECT_TRUE(r.Errors().empty());
     EXPECT_TRUE(log.Contains("Asset: field 'ratio': expected a finite number in float range (the default is used)",
                              engine::LogLevel::Error));
     EXPECT_FALSE(log.Contains("1e300")) << "messages never quote the value";
@@ -55,10 +55,10 @@ TEST(FieldReaderTest, UnreadFieldsAreErrorsWhenStrictAndWarningsWhenForgiving) {
     r.Int("big");
     r.Float("ratio");
     r.Bool("flag");
-    const size_t before = r.errors().size();
+    const size_t before = r.Errors().size();
     r.ReportUnread();
-    ASSERT_EQ(r.errors().size(), before + 1);
-    EXPECT_EQ(r.errors().back(), "C: field 'extra': unknown field");
+    ASSERT_EQ(r.Errors().size(), before + 1);
+    EXPECT_EQ(r.Errors().back(), "C: field 'extra': unknown field");
   }
   {
     testing_support::LogCapture log;
@@ -80,8 +80,8 @@ TEST(FieldReaderTest, PointListsTellNotGivenFromBad) {
   EXPECT_FALSE(r.Vec2List("none"));
   EXPECT_FALSE(r.Vec2List("absent"));
   ASSERT_TRUE(r.Vec2List("empty"));
-  ASSERT_EQ(r.errors().size(), 1u) << "only the malformed list is an error";
-  EXPECT_NE(r.errors()[0].find("'short'"), std::string::npos);
+  ASSERT_EQ(r.Errors().size(), 1u) << "only the malformed list is an error";
+  EXPECT_NE(r.Errors()[0].find("'short'"), std::string::npos);
 }
 
 TEST(FieldReaderTest, NestedReadersNameTheirPlaceAndReportToTheirParent) {
@@ -103,7 +103,7 @@ TEST(FieldReaderTest, NestedReadersNameTheirPlaceAndReportToTheirParent) {
       "Anim: states[0]: field 'typo': unknown field",
       "Anim: field 'params': 'Bad' must be an integer",
   };
-  EXPECT_EQ(r.errors(), expected);
+  EXPECT_EQ(r.Errors(), expected);
 }
 
 // Separate entries keep their faults to themselves: the list's owner can drop one and go on.
@@ -114,12 +114,12 @@ TEST(FieldReaderTest, SeparateChildrenKeepTheirOwnErrors) {
   ASSERT_EQ(pieces.size(), 2u);
   EXPECT_FLOAT_EQ(pieces[0].Float("size"), 1.0f);
   pieces[1].Float("size");
-  EXPECT_TRUE(pieces[0].errors().empty());
-  ASSERT_EQ(pieces[1].errors().size(), 1u);
-  EXPECT_NE(pieces[1].errors()[0].find("Scenery: pieces[1]: field 'size'"), std::string::npos);
+  EXPECT_TRUE(pieces[0].Errors().empty());
+  ASSERT_EQ(pieces[1].Errors().size(), 1u);
+  EXPECT_NE(pieces[1].Errors()[0].find("Scenery: pieces[1]: field 'size'"), std::string::npos);
   // Only the entry that is not an object is the owner's error.
-  ASSERT_EQ(r.errors().size(), 1u);
-  EXPECT_NE(r.errors()[0].find("pieces[2]"), std::string::npos);
+  ASSERT_EQ(r.Errors().size(), 1u);
+  EXPECT_NE(r.Errors()[0].find("pieces[2]"), std::string::npos);
 }
 
 }  // namespace

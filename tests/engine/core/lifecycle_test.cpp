@@ -37,10 +37,10 @@ TEST_F(LifecycleTest, HooksRunInOrderAndStartWaitsForTheFrame) {
 TEST_F(LifecycleTest, RefsReadNullOnlyAfterTheDestroyIsCarriedOut) {
   GameObject* go = GameObject::Create("A");
   Probe* p = go->AddComponent<Probe>();
-  auto goRef = go->ref();
-  auto pRef = p->ref<Probe>();
+  auto goRef = go->GetRef();
+  auto pRef = p->GetRef<Probe>();
   bool ended = false;
-  go->lifetime().OnEnd([&] { ended = true; });
+  go->GetLifetime().OnEnd([&] { ended = true; });
   engine::Destroy(go);
   EXPECT_TRUE(goRef);
   EXPECT_TRUE(go->IsDestroying());
@@ -53,15 +53,15 @@ TEST_F(LifecycleTest, RefsReadNullOnlyAfterTheDestroyIsCarriedOut) {
 TEST_F(LifecycleTest, InactiveObjectsWakeWhenActivatedAndChildrenFollowTheirParent) {
   GameObject* parent = GameObject::Create("P");
   parent->SetActive(false);
-  GameObject* child = GameObject::Create("C", &parent->transform());
+  GameObject* child = GameObject::Create("C", &parent->GetTransform());
   child->AddComponent<Probe>();
   EXPECT_TRUE(Probe::events().empty()) << "no Awake while inactive in the hierarchy";
   parent->SetActive(true);
   EXPECT_EQ(Probe::events(), (std::vector<std::string>{"C:Awake", "C:OnEnable"}));
   parent->SetActive(false);
   EXPECT_EQ(Probe::events().back(), "C:OnDisable");
-  EXPECT_FALSE(child->activeInHierarchy());
-  EXPECT_TRUE(child->activeSelf());
+  EXPECT_FALSE(child->IsActiveInHierarchy());
+  EXPECT_TRUE(child->IsActiveSelf());
 }
 
 TEST_F(LifecycleTest, DisabledComponentDoesNotStartUntilEnabled) {
@@ -77,9 +77,9 @@ TEST_F(LifecycleTest, DisabledComponentDoesNotStartUntilEnabled) {
 
 TEST_F(LifecycleTest, DestroyingAParentDestroysItsChildren) {
   GameObject* parent = GameObject::Create("P");
-  GameObject* child = GameObject::Create("C", &parent->transform());
+  GameObject* child = GameObject::Create("C", &parent->GetTransform());
   child->AddComponent<Probe>();
-  auto childRef = child->ref();
+  auto childRef = child->GetRef();
   engine::Destroy(parent);
   h.Step();
   EXPECT_FALSE(childRef);
@@ -93,14 +93,14 @@ TEST_F(LifecycleTest, DestroyedComponentLeavesItsObject) {
   EXPECT_EQ(go->GetComponent<Probe>(), p) << "still there until the end of the frame";
   h.Step();
   EXPECT_EQ(go->GetComponent<Probe>(), nullptr);
-  EXPECT_TRUE(go->ref());
+  EXPECT_TRUE(go->GetRef());
 }
 
 TEST_F(LifecycleTest, ComponentQueriesSkipInactiveUnlessAsked) {
   GameObject* root = GameObject::Create("R");
-  GameObject* a = GameObject::Create("A", &root->transform());
-  GameObject* a1 = GameObject::Create("A1", &a->transform());
-  GameObject* b = GameObject::Create("B", &root->transform());
+  GameObject* a = GameObject::Create("A", &root->GetTransform());
+  GameObject* a1 = GameObject::Create("A1", &a->GetTransform());
+  GameObject* b = GameObject::Create("B", &root->GetTransform());
   Probe* pa1 = a1->AddComponent<Probe>();
   Probe* pb = b->AddComponent<Probe>();
   EXPECT_EQ(root->GetComponentInChildren<Probe>(), pa1) << "depth first";
@@ -110,15 +110,15 @@ TEST_F(LifecycleTest, ComponentQueriesSkipInactiveUnlessAsked) {
   EXPECT_EQ(root->GetComponentsInChildren<Probe>().size(), 1u);
   EXPECT_EQ(root->GetComponentsInChildren<Probe>(true).size(), 2u);
   EXPECT_EQ(engine::FindObjectOfType<Probe>(), pb);
-  EXPECT_EQ(a1->GetComponentInParent<engine::Transform>(), &a1->transform());
+  EXPECT_EQ(a1->GetComponentInParent<engine::Transform>(), &a1->GetTransform());
 }
 
 TEST_F(LifecycleTest, KeptObjectsSurviveSingleSceneLoads) {
   GameObject* kept = GameObject::Create("Kept");
   GameObject* lost = GameObject::Create("Lost");
   engine::DontDestroyOnLoad(kept);
-  auto keptRef = kept->ref();
-  auto lostRef = lost->ref();
+  auto keptRef = kept->GetRef();
+  auto lostRef = lost->GetRef();
   engine::SceneManager::RegisterBuilder("Empty", [](engine::Scene&) {});
   ASSERT_TRUE(h.LoadScene("Empty"));
   EXPECT_TRUE(keptRef);
@@ -148,14 +148,14 @@ TEST_F(LifecycleTest, ObjectsMadeOrDestroyedByDestroyHooksAreHandled) {
   // Regression: an object attached to a dying tree by OnDestroy kept a dangling parent, and a
   // DestroyImmediate of a sibling from OnDestroy freed an object still in the destroy order.
   GameObject* root = GameObject::Create("Root");
-  GameObject* a = GameObject::Create("A", &root->transform());
-  GameObject* b = GameObject::Create("B", &root->transform());
+  GameObject* a = GameObject::Create("A", &root->GetTransform());
+  GameObject* b = GameObject::Create("B", &root->GetTransform());
   Ref<GameObject> fx;
   a->AddComponent<Hook>()->onDestroy = [&](Hook& h) {
-    fx = GameObject::Create("Fx", h.transform().parent())->ref();
+    fx = GameObject::Create("Fx", h.GetTransform().Parent())->GetRef();
     engine::DestroyImmediate(b);
   };
-  auto bRef = b->ref();
+  auto bRef = b->GetRef();
   engine::Destroy(root);
   h.Step();
   EXPECT_FALSE(fx) << "the object made under the dying parent goes with it";
@@ -165,10 +165,10 @@ TEST_F(LifecycleTest, ObjectsMadeOrDestroyedByDestroyHooksAreHandled) {
 TEST_F(LifecycleTest, AChildMovedOutBeforeItsParentIsDestroyedSurvives) {
   // Regression: the child stayed flagged as destroying for good, invisible and indestructible.
   GameObject* ship = GameObject::Create("Ship");
-  GameObject* trail = GameObject::Create("Trail", &ship->transform());
+  GameObject* trail = GameObject::Create("Trail", &ship->GetTransform());
   engine::Destroy(ship);
   EXPECT_TRUE(trail->IsDestroying());
-  trail->transform().SetParent(nullptr);
+  trail->GetTransform().SetParent(nullptr);
   h.Step();
   ASSERT_EQ(engine::FindGameObject("Trail"), trail);
   EXPECT_FALSE(trail->IsDestroying());

@@ -41,21 +41,21 @@ TEST_F(SceneFileTest, LoadsObjectsFieldsAndPathReferences) {
   content.Write("scenes/Level.json", kLevel);
   ASSERT_TRUE(h.LoadScene("Level"));
   Scene* s = SceneManager::GetActiveScene();
-  ASSERT_EQ(s->name(), "Level");
-  ASSERT_EQ(s->rootCount(), 2);
+  ASSERT_EQ(s->Name(), "Level");
+  ASSERT_EQ(s->RootCount(), 2);
   Probe* p = FindObjectOfType<Probe>();
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(p->value, 7);
   EXPECT_EQ(p->label, "hi");
   ASSERT_NE(p->target, nullptr);
-  EXPECT_EQ(p->target->gameObject().name(), "Pin2");
-  EXPECT_FALSE(p->target->gameObject().activeSelf());
+  EXPECT_EQ(p->target->GetGameObject().Name(), "Pin2");
+  EXPECT_FALSE(p->target->GetGameObject().IsActiveSelf());
   ASSERT_EQ(p->list.size(), 2u);
   GameObject* pin1 = p->list[0];
-  EXPECT_EQ(pin1->tag(), "Pin");
-  EXPECT_EQ(pin1->layer(), 3);
-  EXPECT_FLOAT_EQ(pin1->transform().position().x, 1.0f);
-  EXPECT_NEAR(p->transform().eulerAngles().z, 90.0f, 1e-3);
+  EXPECT_EQ(pin1->Tag(), "Pin");
+  EXPECT_EQ(pin1->Layer(), 3);
+  EXPECT_FLOAT_EQ(pin1->GetTransform().Position().x, 1.0f);
+  EXPECT_NEAR(p->GetTransform().EulerAngles().z, 90.0f, 1e-3);
   EXPECT_EQ(h.log().CountErrors(), 0);
 }
 
@@ -63,13 +63,13 @@ TEST_F(SceneFileTest, SceneLoadCompletesOnALaterFrameAndAdditiveKeepsTheActiveSc
   content.Write("scenes/Level.json", kLevel);
   content.Write("scenes/Ui.json", R"({"objects": [{"name": "Canvas"}]})");
   auto op = SceneManager::LoadSceneAsync("Level");
-  EXPECT_FALSE(op->isDone());
+  EXPECT_FALSE(op->IsDone());
   h.Step();
-  EXPECT_FALSE(op->isDone()) << "applied at the end of the frame, completed at the start of the next";
+  EXPECT_FALSE(op->IsDone()) << "applied at the end of the frame, completed at the start of the next";
   h.Step();
-  EXPECT_TRUE(op->succeeded());
+  EXPECT_TRUE(op->Succeeded());
   ASSERT_TRUE(h.LoadScene("Ui", true));
-  EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Level");
+  EXPECT_EQ(SceneManager::GetActiveScene()->Name(), "Level");
   EXPECT_EQ(SceneManager::GetLoadedScenes().size(), 2u);
   ASSERT_TRUE(h.LoadScene("Ui"));
   EXPECT_EQ(SceneManager::GetLoadedScenes().size(), 1u) << "single mode unloads the others";
@@ -79,7 +79,7 @@ TEST_F(SceneFileTest, MissingSceneFailsWithoutChangingAnything) {
   content.Write("scenes/Level.json", kLevel);
   ASSERT_TRUE(h.LoadScene("Level"));
   EXPECT_FALSE(h.LoadScene("Nope"));
-  EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Level");
+  EXPECT_EQ(SceneManager::GetActiveScene()->Name(), "Level");
   EXPECT_TRUE(h.log().Contains("Nope", LogLevel::Error));
 }
 
@@ -99,7 +99,7 @@ TEST_P(BadSceneTest, ReportsTheFileAndSkipsTheObject) {
   EXPECT_TRUE(h.log().Contains(GetParam().expectInLog, LogLevel::Error)) << GetParam().what;
   if (GetParam().survivingRoots >= 0) {
     ASSERT_TRUE(ok);
-    EXPECT_EQ(SceneManager::GetActiveScene()->rootCount(), GetParam().survivingRoots) << GetParam().what;
+    EXPECT_EQ(SceneManager::GetActiveScene()->RootCount(), GetParam().survivingRoots) << GetParam().what;
   } else {
     EXPECT_FALSE(ok);
   }
@@ -140,16 +140,16 @@ TEST_F(SceneFileTest, TemplatesInstantiateUnderAParentWithRootRelativePaths) {
   ASSERT_NE(t, nullptr);
   EXPECT_EQ(Resources::LoadTemplate("Thing"), t) << "cached";
   GameObject* parent = GameObject::Create("Parent");
-  parent->transform().SetPosition({10, 0, 0});
-  Probe* a = Instantiate<Probe>(*t, &parent->transform());
-  Probe* b = Instantiate<Probe>(*t, &parent->transform());
+  parent->GetTransform().SetPosition({10, 0, 0});
+  Probe* a = Instantiate<Probe>(*t, &parent->GetTransform());
+  Probe* b = Instantiate<Probe>(*t, &parent->GetTransform());
   ASSERT_NE(a, nullptr);
   ASSERT_NE(b, nullptr);
   EXPECT_NE(a->target, b->target) << "each copy refers into itself";
-  EXPECT_EQ(a->target->parent(), &a->transform());
-  EXPECT_EQ(a->list.at(0), &a->gameObject());
-  EXPECT_FLOAT_EQ(a->target->position().x, 11.0f);
-  EXPECT_FLOAT_EQ(a->target->position().y, 1.0f);
+  EXPECT_EQ(a->target->Parent(), &a->GetTransform());
+  EXPECT_EQ(a->list.at(0), &a->GetGameObject());
+  EXPECT_FLOAT_EQ(a->target->Position().x, 11.0f);
+  EXPECT_FLOAT_EQ(a->target->Position().y, 1.0f);
 }
 
 TEST_F(SceneFileTest, MissingResourceIsNullWithoutAMessageButAMalformedOneIsReported) {
@@ -208,14 +208,14 @@ TEST_F(SceneFileTest, WorldPoseInstancesWakeUnderTheirParent) {
   // Regression: with the world pose kept, the copy woke as a root and was parented afterwards.
   content.Write("resources/Fx.json", R"({"name": "Fx", "position": [3, 0, 0], "components": [{"type": "Probe"}]})");
   GameObject* parent = GameObject::Create("Parent");
-  parent->transform().SetPosition({10, 0, 0});
+  parent->GetTransform().SetPosition({10, 0, 0});
   parent->SetActive(false);
   Probe::events().clear();
-  Probe* p = Instantiate<Probe>(*Resources::LoadTemplate("Fx"), &parent->transform(), true);
+  Probe* p = Instantiate<Probe>(*Resources::LoadTemplate("Fx"), &parent->GetTransform(), true);
   ASSERT_NE(p, nullptr);
   EXPECT_TRUE(Probe::events().empty()) << "asleep under an inactive parent";
-  EXPECT_EQ(p->transform().parent(), &parent->transform());
-  EXPECT_FLOAT_EQ(p->transform().position().x, 3.0f);
+  EXPECT_EQ(p->GetTransform().Parent(), &parent->GetTransform());
+  EXPECT_FLOAT_EQ(p->GetTransform().Position().x, 3.0f);
 }
 
 }  // namespace

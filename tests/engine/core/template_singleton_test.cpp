@@ -42,7 +42,7 @@ TEST_F(TemplateSingletonTest, OneInstanceUntilItIsDestroyedThenANewOne) {
   ASSERT_TRUE(h.LoadScene("Other"));  // kept across loads by default
   h.Step();
   EXPECT_EQ(Live().Get(), first);
-  DestroyImmediate(&first->gameObject());
+  DestroyImmediate(&first->GetGameObject());
   EXPECT_EQ(Live().Get(), nullptr) << "the remembered instance must read as gone, never dangle";
   Probe* second = TemplateSingleton(Live(), "Holder", "Probe");
   ASSERT_NE(second, nullptr);

@@ -21,30 +21,30 @@ class TransformTest : public ::testing::Test {
 };
 
 TEST_F(TransformTest, ChildPoseFollowsParentRotationAndScale) {
-  Transform& p = GameObject::Create("P")->transform();
-  Transform& c = GameObject::Create("C", &p)->transform();
+  Transform& p = GameObject::Create("P")->GetTransform();
+  Transform& c = GameObject::Create("C", &p)->GetTransform();
   p.SetPosition({1, 0, 0});
   p.SetEulerAngles({0, 0, 90});
   p.SetLocalScale({2, 2, 2});
   c.SetLocalPosition({1, 0, 0});
-  ExpectNear(c.position(), {1, 2, 0});
-  ExpectNear(p.InverseTransformPoint(c.position()), {1, 0, 0});
+  ExpectNear(c.Position(), {1, 2, 0});
+  ExpectNear(p.InverseTransformPoint(c.Position()), {1, 0, 0});
   c.SetPosition({0, 0, 0});
-  ExpectNear(c.localPosition(), {0, 0.5f, 0});
+  ExpectNear(c.LocalPosition(), {0, 0.5f, 0});
 }
 
 TEST_F(TransformTest, ReparentingKeepsWorldPoseOrLocalPoseAsAsked) {
-  Transform& a = GameObject::Create("A")->transform();
-  Transform& b = GameObject::Create("B")->transform();
-  Transform& c = GameObject::Create("C")->transform();
+  Transform& a = GameObject::Create("A")->GetTransform();
+  Transform& b = GameObject::Create("B")->GetTransform();
+  Transform& c = GameObject::Create("C")->GetTransform();
   a.SetPosition({5, 0, 0});
   c.SetPosition({1, 1, 0});
   c.SetParent(&a, true);
-  ExpectNear(c.position(), {1, 1, 0});
+  ExpectNear(c.Position(), {1, 1, 0});
   c.SetParent(&b, false);
-  ExpectNear(c.position(), {-4, 1, 0});
-  EXPECT_EQ(b.childCount(), 1);
-  EXPECT_EQ(a.childCount(), 0);
+  ExpectNear(c.Position(), {-4, 1, 0});
+  EXPECT_EQ(b.ChildCount(), 1);
+  EXPECT_EQ(a.ChildCount(), 0);
   EXPECT_THROW(b.SetParent(&c), ArgumentError);
   EXPECT_THROW(b.GetChild(3), IndexOutOfRangeError);
   EXPECT_EQ(b.Find("C"), &c);
@@ -59,12 +59,12 @@ TEST_F(TransformTest, EulerAnglesRoundTrip) {
 }
 
 TEST_F(TransformTest, LookAtPointsForwardAtTheTarget) {
-  Transform& t = GameObject::Create("Cam")->transform();
+  Transform& t = GameObject::Create("Cam")->GetTransform();
   t.SetPosition({0, 0, -10});
   t.LookAt({0, 0, 0});
-  ExpectNear(t.forward(), {0, 0, 1});
+  ExpectNear(t.Forward(), {0, 0, 1});
   t.LookAt({10, 0, -10});
-  ExpectNear(t.forward(), {1, 0, 0});
+  ExpectNear(t.Forward(), {1, 0, 0});
 }
 
 }  // namespace

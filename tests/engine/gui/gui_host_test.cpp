@@ -59,7 +59,7 @@ class GuiHostTest : public ::testing::Test {
 
   void SetUp() override {
     auto* cam = GameObject::Create("Main Camera");
-    cam->transform().SetPosition({0, 0, -10});
+    cam->GetTransform().SetPosition({0, 0, -10});
     cam->AddComponent<Camera>()->SetBackgroundColor(Color::White());
     host = std::make_unique<GuiHost>(*h.device());
     AddPass([this] { probe.Draw(); });
@@ -84,7 +84,7 @@ TEST_F(GuiHostTest, APassDrawsItsWindowOverTheWorld) {
 TEST_F(GuiHostTest, ATapOnAButtonClicksItAndTheTouchIsTheGuisBeforeTheUpdate) {
   bool seenOverGuiInUpdate = false;
   int hook = FrameHooks::Add(FramePhase::Update, [&] {
-    for (const Touch& t : Input::touches())
+    for (const Touch& t : Input::Touches())
       if (t.fingerId == 3 && t.phase == TouchPhase::Began) seenOverGuiInUpdate = (t.owner == TouchLayer::Gui);
   });
   h.TouchDown(3, probe.Centre());
@@ -132,7 +132,7 @@ TEST_F(GuiHostTest, LiftingAndPressingAgainInOneFrameOnTheWorldIsNotTheGuis) {
   EXPECT_EQ(probe.clicks, 1);
   h.Step();
   bool claimed = false;
-  for (const Touch& t : Input::touches())
+  for (const Touch& t : Input::Touches())
     if (t.fingerId == 0) claimed = (t.owner == TouchLayer::Gui);
   EXPECT_FALSE(claimed);
   EXPECT_FALSE(Gui::WantsPointer());
@@ -157,13 +157,13 @@ TEST_F(GuiHostTest, APassBoundToAComponentEndsWhenItsObjectIsDestroyed) {
   Gui::AddPass(*comp, [&] { ++runs; });
   h.Step();
   EXPECT_EQ(runs, 1);
-  EXPECT_EQ(Gui::passCount(), 2);
+  EXPECT_EQ(Gui::PassCount(), 2);
   Destroy(owner);
   h.Step();  // destroyed at this frame's end, after its Gui phase
   const int atDestroy = runs;
   h.Step(2);
   EXPECT_EQ(runs, atDestroy);
-  EXPECT_EQ(Gui::passCount(), 1);
+  EXPECT_EQ(Gui::PassCount(), 1);
 }
 
 TEST_F(GuiHostTest, PassesRunByOrderAndAPassMayEndItselfOrAnother) {
@@ -202,7 +202,7 @@ TEST_F(GuiHostTest, AThrowingPassIsLoggedAndLeavesTheFrameUsable) {
 
 TEST_F(GuiHostTest, ASecondHostStaysInertAndTheFirstKeepsWorking) {
   GuiHost second(*h.device());
-  EXPECT_FALSE(second.active());
+  EXPECT_FALSE(second.IsActive());
   EXPECT_TRUE(h.log().Contains("already live", LogLevel::Error));
   h.Step();
   EXPECT_TRUE(Gui::IsHosted());

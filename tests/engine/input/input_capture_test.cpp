@@ -17,9 +17,9 @@ TEST_F(InputCaptureTest, CapturedFingersAreHiddenButTheLayerStillSeesThem) {
   Input::SetCaptureAll(true);
   h.TouchDown(0, {10, 10});
   h.Step();
-  EXPECT_EQ(Input::touchCount(), 0);
-  ASSERT_EQ(Input::deviceTouches().size(), 1u);
-  EXPECT_EQ(Input::deviceTouches()[0].phase, TouchPhase::Began);
+  EXPECT_EQ(Input::TouchCount(), 0);
+  ASSERT_EQ(Input::DeviceTouches().size(), 1u);
+  EXPECT_EQ(Input::DeviceTouches()[0].phase, TouchPhase::Began);
   Input::SetCaptureAll(false);
 }
 
@@ -27,19 +27,19 @@ TEST_F(InputCaptureTest, CapturedFingersAreHiddenButTheLayerStillSeesThem) {
 TEST_F(InputCaptureTest, AFingerDownDuringCaptureStaysHiddenUntilItLifts) {
   h.TouchDown(0, {10, 10});
   h.Step();
-  ASSERT_EQ(Input::touchCount(), 1);
+  ASSERT_EQ(Input::TouchCount(), 1);
   Input::SetCaptureAll(true);
-  EXPECT_EQ(Input::touchCount(), 0) << "capture hides a finger that was already down";
+  EXPECT_EQ(Input::TouchCount(), 0) << "capture hides a finger that was already down";
   h.Step();
   Input::SetCaptureAll(false);
   h.TouchUp(0, {10, 10});
   h.Step();
-  EXPECT_EQ(Input::touchCount(), 0) << "the lift of a captured finger reached the game";
-  ASSERT_EQ(Input::deviceTouches().size(), 1u);
-  EXPECT_EQ(Input::deviceTouches()[0].phase, TouchPhase::Ended);
+  EXPECT_EQ(Input::TouchCount(), 0) << "the lift of a captured finger reached the game";
+  ASSERT_EQ(Input::DeviceTouches().size(), 1u);
+  EXPECT_EQ(Input::DeviceTouches()[0].phase, TouchPhase::Ended);
   h.TouchDown(1, {20, 20});
   h.Step();
-  ASSERT_EQ(Input::touchCount(), 1) << "a new finger after the capture is the game's again";
+  ASSERT_EQ(Input::TouchCount(), 1) << "a new finger after the capture is the game's again";
   EXPECT_EQ(Input::GetTouch(0).fingerId, 1);
 }
 
@@ -49,9 +49,9 @@ TEST_F(InputCaptureTest, OneCapturedFingerLeavesTheOthersVisible) {
   h.Step();
   Input::Claim(0, TouchLayer::Cover);
   Input::Claim(99, TouchLayer::Cover);  // unknown ids are ignored
-  ASSERT_EQ(Input::touchCount(), 1);
+  ASSERT_EQ(Input::TouchCount(), 1);
   EXPECT_EQ(Input::GetTouch(0).fingerId, 1);
-  EXPECT_EQ(Input::deviceTouches().size(), 2u);
+  EXPECT_EQ(Input::DeviceTouches().size(), 2u);
 }
 
 TEST_F(InputCaptureTest, ResetEndsTheCapture) {
@@ -60,7 +60,7 @@ TEST_F(InputCaptureTest, ResetEndsTheCapture) {
   EXPECT_FALSE(Input::IsCaptureAll());
   h.TouchDown(0, {10, 10});
   h.Step();
-  EXPECT_EQ(Input::touchCount(), 1);
+  EXPECT_EQ(Input::TouchCount(), 1);
 }
 
 }  // namespace

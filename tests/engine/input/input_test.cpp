@@ -18,7 +18,7 @@ class InputTest : public ::testing::Test {
 TEST_F(InputTest, FingerPhasesFollowTheFrames) {
   h.TouchDown(0, {10, 10});
   h.Step();
-  ASSERT_EQ(Input::touchCount(), 1);
+  ASSERT_EQ(Input::TouchCount(), 1);
   EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
   h.Step();
   EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Stationary);
@@ -28,10 +28,10 @@ TEST_F(InputTest, FingerPhasesFollowTheFrames) {
   EXPECT_EQ(Input::GetTouch(0).deltaPosition, glm::vec2(5, 2));
   h.TouchUp(0, {15, 12});
   h.Step();
-  ASSERT_EQ(Input::touchCount(), 1) << "a lifted finger is still listed in the frame it was lifted";
+  ASSERT_EQ(Input::TouchCount(), 1) << "a lifted finger is still listed in the frame it was lifted";
   EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
   h.Step();
-  EXPECT_EQ(Input::touchCount(), 0);
+  EXPECT_EQ(Input::TouchCount(), 0);
   EXPECT_THROW(Input::GetTouch(0), IndexOutOfRangeError);
 }
 
@@ -39,7 +39,7 @@ TEST_F(InputTest, ATapWithinOneFrameIsSeenAsBeganThenEnded) {
   h.TouchDown(0, {1, 1});
   h.TouchUp(0, {1, 1});
   h.Step();
-  ASSERT_EQ(Input::touchCount(), 1);
+  ASSERT_EQ(Input::TouchCount(), 1);
   EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
   h.Step();
   EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
@@ -50,7 +50,7 @@ TEST_F(InputTest, FingersStayInDeviceOrder) {
   h.Step();
   h.TouchDown(3, {2, 2});
   h.Step();
-  ASSERT_EQ(Input::touchCount(), 2);
+  ASSERT_EQ(Input::TouchCount(), 2);
   EXPECT_EQ(Input::GetTouch(0).fingerId, 7);
   EXPECT_EQ(Input::GetTouch(1).fingerId, 3);
   EXPECT_EQ(Input::GetTouch(1).phase, TouchPhase::Began);

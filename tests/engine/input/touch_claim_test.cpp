@@ -35,9 +35,9 @@ TEST_F(TouchClaimTest, TheEarlierLayerWins) {
     h.Step();
     for (TouchLayer layer : c.claims) Input::Claim(id, layer);
     EXPECT_EQ(Input::OwnerOf(id), c.owner) << "case " << id;
-    ASSERT_EQ(Input::touches().size(), c.owner == TouchLayer::Cover ? 0u : 1u) << "case " << id;
-    EXPECT_EQ(Input::unclaimedTouches().size(), c.owner == TouchLayer::World ? 1u : 0u) << "case " << id;
-    EXPECT_EQ(Input::deviceTouches().size(), 1u);
+    ASSERT_EQ(Input::Touches().size(), c.owner == TouchLayer::Cover ? 0u : 1u) << "case " << id;
+    EXPECT_EQ(Input::UnclaimedTouches().size(), c.owner == TouchLayer::World ? 1u : 0u) << "case " << id;
+    EXPECT_EQ(Input::DeviceTouches().size(), 1u);
     h.TouchUp(id, {10, 10});
     h.Step();
     ++id;
@@ -52,8 +52,8 @@ TEST_F(TouchClaimTest, AClaimHoldsUntilTheFingerLiftsAndNeverReachesANewOne) {
   EXPECT_FALSE(Input::Claim(7, TouchLayer::Canvas)) << "an unknown finger";
   h.TouchMove(0, {30, 30});
   h.Step();
-  ASSERT_EQ(Input::unclaimedTouches().size(), 1u);
-  EXPECT_EQ(Input::unclaimedTouches()[0].fingerId, 1);
+  ASSERT_EQ(Input::UnclaimedTouches().size(), 1u);
+  EXPECT_EQ(Input::UnclaimedTouches()[0].fingerId, 1);
   h.TouchUp(0, {30, 30});
   h.Step();
   EXPECT_EQ(Input::OwnerOf(0), TouchLayer::Canvas) << "still the UI's in the frame it lifts";

@@ -14,19 +14,19 @@ TEST_F(BodyTest, FallsUnderGravityAndTheTransformFollows) {
   Frames(60);
   // Semi-implicit Euler over 60 steps: y = 10 - g dt² n(n+1)/2.
   float expected = 10.0f - 9.81f * kFrame * kFrame * 60 * 61 / 2;
-  EXPECT_NEAR(b->position().y, expected, 1e-3f);
-  EXPECT_NEAR(b->transform().position().y, expected, 1e-3f);
-  EXPECT_NEAR(b->velocity().y, -9.81f, 1e-3f);
+  EXPECT_NEAR(b->Position().y, expected, 1e-3f);
+  EXPECT_NEAR(b->GetTransform().Position().y, expected, 1e-3f);
+  EXPECT_NEAR(b->Velocity().y, -9.81f, 1e-3f);
 }
 
 TEST_F(BodyTest, GravityOffHoldsStillAndOnAgainFalls) {
   Body* b = Ball({0, 10});
   b->SetUseGravity(false);
   Frames(30);
-  EXPECT_FLOAT_EQ(b->position().y, 10.0f);
+  EXPECT_FLOAT_EQ(b->Position().y, 10.0f);
   b->SetUseGravity(true);
   Frames(1);
-  EXPECT_LT(b->position().y, 10.0f);
+  EXPECT_LT(b->Position().y, 10.0f);
 }
 
 TEST_F(BodyTest, MassSetAtRunTimeDecidesTheImpulseResponse) {
@@ -42,8 +42,8 @@ TEST_F(BodyTest, MassSetAtRunTimeDecidesTheImpulseResponse) {
     b->SetMass(c.mass);
     b->SetVelocity({0, 0, 0});
     b->AddImpulse({c.impulse, 0});
-    EXPECT_NEAR(b->velocity().x, c.velocity, 1e-5f) << "mass " << c.mass;
-    EXPECT_FLOAT_EQ(b->mass(), c.mass);
+    EXPECT_NEAR(b->Velocity().x, c.velocity, 1e-5f) << "mass " << c.mass;
+    EXPECT_FLOAT_EQ(b->Mass(), c.mass);
   }
   EXPECT_THROW(b->SetMass(0.0f), ArgumentError);
   EXPECT_THROW(b->SetMass(std::nanf("")), ArgumentError);
@@ -51,19 +51,19 @@ TEST_F(BodyTest, MassSetAtRunTimeDecidesTheImpulseResponse) {
 
 TEST_F(BodyTest, CoordinateSettersKeepTheOtherCoordinates) {
   Body* b = Ball({1, 2});
-  b->transform().SetPosition({1, 2, 3});
+  b->GetTransform().SetPosition({1, 2, 3});
   b->SetVelocity({4, 5, 0});
   b->SetVelocityX(7);
-  EXPECT_EQ(b->velocity(), glm::vec3(7, 5, 0));
+  EXPECT_EQ(b->Velocity(), glm::vec3(7, 5, 0));
   b->SetVelocityY(-1);
-  EXPECT_EQ(b->velocity(), glm::vec3(7, -1, 0));
+  EXPECT_EQ(b->Velocity(), glm::vec3(7, -1, 0));
   b->SetPositionY(9);
-  EXPECT_EQ(b->position(), glm::vec3(1, 9, 3));
+  EXPECT_EQ(b->Position(), glm::vec3(1, 9, 3));
   b->SetPositionX(-2);
-  EXPECT_EQ(b->position(), glm::vec3(-2, 9, 3));
+  EXPECT_EQ(b->Position(), glm::vec3(-2, 9, 3));
   b->SetPositionZ(-4);
-  EXPECT_EQ(b->position(), glm::vec3(-2, 9, -4));
-  EXPECT_EQ(b->velocity(), glm::vec3(7, -1, 0));
+  EXPECT_EQ(b->Position(), glm::vec3(-2, 9, -4));
+  EXPECT_EQ(b->Velocity(), glm::vec3(7, -1, 0));
 }
 
 TEST_F(BodyTest, MovePositionArrivesWithinTheNextStep) {
@@ -73,11 +73,11 @@ TEST_F(BodyTest, MovePositionArrivesWithinTheNextStep) {
     b->SetUseGravity(false);
     b->MovePosition({2, 1, 0});
     Frames(1);
-    EXPECT_NEAR(b->position().x, 2.0f, 1e-4f);
-    EXPECT_NEAR(b->position().y, 1.0f, 1e-4f);
+    EXPECT_NEAR(b->Position().x, 2.0f, 1e-4f);
+    EXPECT_NEAR(b->Position().y, 1.0f, 1e-4f);
     // A kinematic body does not keep the sweep's speed afterwards.
-    EXPECT_NEAR(glm::length(b->velocity()), 0.0f, 1e-4f);
-    DestroyImmediate(&b->gameObject());
+    EXPECT_NEAR(glm::length(b->Velocity()), 0.0f, 1e-4f);
+    DestroyImmediate(&b->GetGameObject());
   }
 }
 
@@ -86,7 +86,7 @@ TEST_F(BodyTest, KinematicMoveFartherThanASweepIsPlaced) {
   b->SetType(BodyType::Kinematic);
   b->MovePosition({30, 0, 0});
   Frames(1);
-  EXPECT_NEAR(b->position().x, 30.0f, 1e-4f);
+  EXPECT_NEAR(b->Position().x, 30.0f, 1e-4f);
 }
 
 TEST_F(BodyTest, KinematicSweepPushesADynamicBody) {
@@ -98,40 +98,40 @@ TEST_F(BodyTest, KinematicSweepPushesADynamicBody) {
     pusher->MovePosition({0.05f * i, 0, 0});
     Frames(1);
   }
-  EXPECT_GT(pushed->position().x, 1.5f);
+  EXPECT_GT(pushed->Position().x, 1.5f);
 }
 
 TEST_F(BodyTest, MovingTheTransformTeleportsTheBody) {
   Body* b = Ball({0, 0});
   b->SetUseGravity(false);
-  b->transform().SetPosition({5, 6, 0});
+  b->GetTransform().SetPosition({5, 6, 0});
   Frames(1);
-  EXPECT_NEAR(b->position().x, 5.0f, 1e-5f);
-  EXPECT_NEAR(b->position().y, 6.0f, 1e-5f);
+  EXPECT_NEAR(b->Position().x, 5.0f, 1e-5f);
+  EXPECT_NEAR(b->Position().y, 6.0f, 1e-5f);
 }
 
 TEST_F(BodyTest, TurningKeepsRotationsAboutOtherAxes) {
   // A character yawed to face right must keep its yaw while physics turns it about z.
   Body* b = Ball({0, 0});
   b->SetUseGravity(false);
-  b->transform().SetLocalEulerAngles({0, 90, 0});
+  b->GetTransform().SetLocalEulerAngles({0, 90, 0});
   b->SetAngularDamping(0.0f);
   b->SetAngularVelocity(90);
   Frames(60);
-  EXPECT_NEAR(b->rotation(), 90.0f, 1.0f);
-  glm::vec3 forward = b->transform().forward();
+  EXPECT_NEAR(b->Rotation(), 90.0f, 1.0f);
+  glm::vec3 forward = b->GetTransform().Forward();
   EXPECT_NEAR(forward.z, 0.0f, 1e-3f);  // the yaw still points forward into the plane
-  glm::vec3 up = b->transform().up();
+  glm::vec3 up = b->GetTransform().Up();
   EXPECT_NEAR(up.x, -1.0f, 0.03f);
 }
 
 TEST_F(BodyTest, StaticCollidersFollowTheirObjectWhenMoved) {
   BoxCollider* floor = Floor(0.0f);
-  floor->transform().SetPosition({0, -10.5f, 0});
+  floor->GetTransform().SetPosition({0, -10.5f, 0});
   Body* b = Ball({0, 0.3f});
   Frames(30);
   // The floor moved away before the first step: nothing holds the ball up.
-  EXPECT_LT(b->position().y, -0.5f);
+  EXPECT_LT(b->Position().y, -0.5f);
 }
 
 }  // namespace

@@ -12,29 +12,29 @@ TEST_F(ColliderOwnershipTest, RemovingAnInnerBodyHandsItsCollidersToTheOuterBody
   // Regression: the collider became a standalone static one.
   GameObject* outer = GameObject::Create("Outer");
   Body* ob = outer->AddComponent<Body>();
-  GameObject* inner = GameObject::Create("Inner", &outer->transform());
-  inner->transform().SetLocalPosition({1, 0, 0});
+  GameObject* inner = GameObject::Create("Inner", &outer->GetTransform());
+  inner->GetTransform().SetLocalPosition({1, 0, 0});
   auto* c = inner->AddComponent<BoxCollider>();
   Body* ib = inner->AddComponent<Body>();
-  ASSERT_EQ(c->attachedBody(), ib);
+  ASSERT_EQ(c->AttachedBody(), ib);
   Destroy(ib);
   SceneManager::ProcessEndOfFrame();
-  EXPECT_EQ(c->attachedBody(), ob);
+  EXPECT_EQ(c->AttachedBody(), ob);
 }
 
 TEST_F(ColliderOwnershipTest, AReparentedColliderFollowsItsNewBody) {
   // Regression: it stayed on the old body (and went dead when that one was destroyed).
   Body* a = Ball({-3, 0});
   Body* b = Ball({3, 0});
-  GameObject* child = GameObject::Create("Child", &a->transform());
+  GameObject* child = GameObject::Create("Child", &a->GetTransform());
   auto* c = child->AddComponent<BoxCollider>();
-  ASSERT_EQ(c->attachedBody(), a);
-  child->transform().SetParent(&b->transform(), true);
+  ASSERT_EQ(c->AttachedBody(), a);
+  child->GetTransform().SetParent(&b->GetTransform(), true);
   Frames(1);
-  EXPECT_EQ(c->attachedBody(), b);
-  Destroy(&a->gameObject());
+  EXPECT_EQ(c->AttachedBody(), b);
+  Destroy(&a->GetGameObject());
   Frames(1);
-  EXPECT_EQ(c->attachedBody(), b);
+  EXPECT_EQ(c->AttachedBody(), b);
 }
 
 }  // namespace

@@ -20,21 +20,21 @@ TEST_F(ColliderTest, ShapesCoverWhatTheySay) {
     bool inside;
   };
   GameObject* box = GameObject::Create("Box");
-  box->transform().SetPosition({10, 0, 0});
+  box->GetTransform().SetPosition({10, 0, 0});
   auto* b = box->AddComponent<BoxCollider>();
   b->SetSize({2, 1});
   b->SetOffset({0, 1});
   GameObject* circle = GameObject::Create("Circle");
-  circle->transform().SetPosition({20, 0, 0});
-  circle->transform().SetLocalScale({2, 2, 1});
+  circle->GetTransform().SetPosition({20, 0, 0});
+  circle->GetTransform().SetLocalScale({2, 2, 1});
   circle->AddComponent<CircleCollider>()->SetRadius(0.5f);
   GameObject* capsule = GameObject::Create("Capsule");
-  capsule->transform().SetPosition({30, 0, 0});
+  capsule->GetTransform().SetPosition({30, 0, 0});
   auto* c = capsule->AddComponent<CapsuleCollider>();
   c->SetSize({1, 3});
   GameObject* poly = GameObject::Create("Polygon");
-  poly->transform().SetPosition({40, 0, 0});
-  poly->transform().SetLocalEulerAngles({0, 0, 90});
+  poly->GetTransform().SetPosition({40, 0, 0});
+  poly->GetTransform().SetLocalEulerAngles({0, 0, 90});
   poly->AddComponent<PolygonCollider>()->SetPoints({{0, 0}, {2, 0}, {0, 1}});
 
   const std::pair<Collider*, std::vector<Probe>> cases[] = {
@@ -48,7 +48,7 @@ TEST_F(ColliderTest, ShapesCoverWhatTheySay) {
   for (auto& [collider, probes] : cases)
     for (const Probe& p : probes)
       EXPECT_EQ(collider->OverlapPoint(p.point), p.inside)
-          << collider->gameObject().name() << " at " << p.point.x << ", " << p.point.y;
+          << collider->GetGameObject().Name() << " at " << p.point.x << ", " << p.point.y;
 }
 
 TEST_F(ColliderTest, ImpossibleValuesAreRefusedNamingTheField) {
@@ -85,7 +85,7 @@ TEST_F(ColliderTest, ImpossibleValuesAreRefusedNamingTheField) {
     box->SetSize({1, -1});
     FAIL() << "a negative size was accepted";
   } catch (const ArgumentError& e) {
-    EXPECT_EQ(e.paramName(), "size");
+    EXPECT_EQ(e.ParamName(), "size");
   }
 }
 
@@ -94,14 +94,14 @@ TEST_F(ColliderTest, ImpossibleValuesAreRefusedNamingTheField) {
 TEST_F(ColliderTest, AShapeBeyondTheWorldsReachIsLeftOutWithAnError) {
   testing_support::LogCapture log;
   GameObject* outer = GameObject::Create("Outer");
-  outer->transform().SetLocalScale({1000, 1000, 1});
-  GameObject* middle = GameObject::Create("Middle", &outer->transform());
-  middle->transform().SetLocalScale({1000, 1000, 1});
-  GameObject* wall = GameObject::Create("Wall", &middle->transform());
+  outer->GetTransform().SetLocalScale({1000, 1000, 1});
+  GameObject* middle = GameObject::Create("Middle", &outer->GetTransform());
+  middle->GetTransform().SetLocalScale({1000, 1000, 1});
+  GameObject* wall = GameObject::Create("Wall", &middle->GetTransform());
   wall->AddComponent<BoxCollider>()->SetSize({100, 100});
   EXPECT_TRUE(log.Contains("Collider on 'Wall': its shape reaches beyond", LogLevel::Error));
-  GameObject* far = GameObject::Create("Far", &middle->transform());
-  far->transform().SetLocalPosition({100, 0, 0});
+  GameObject* far = GameObject::Create("Far", &middle->GetTransform());
+  far->GetTransform().SetLocalPosition({100, 0, 0});
   far->AddComponent<Body>();
   EXPECT_TRUE(log.Contains("Body on 'Far': its position is beyond", LogLevel::Error));
   Frames(2);
@@ -111,13 +111,13 @@ TEST_F(ColliderTest, ColliderAddedBeforeItsBodyMovesWithIt) {
   // Code often adds the shape first: the body must adopt it rather than leave it static.
   Floor(0.0f);
   GameObject* go = GameObject::Create("Crate");
-  go->transform().SetPosition({0, 3, 0});
+  go->GetTransform().SetPosition({0, 3, 0});
   auto* box = go->AddComponent<BoxCollider>();
   box->SetSize({0.5f, 0.5f});
   Body* body = go->AddComponent<Body>();
-  EXPECT_EQ(box->attachedBody(), body);
+  EXPECT_EQ(box->AttachedBody(), body);
   Frames(120);
-  EXPECT_NEAR(body->position().y, 0.25f, 0.02f);
+  EXPECT_NEAR(body->Position().y, 0.25f, 0.02f);
   EXPECT_TRUE(box->OverlapPoint({0, 0.25f}));
 }
 

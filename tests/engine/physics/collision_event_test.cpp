@@ -10,7 +10,7 @@ class CollisionEvents : public PhysicsScene {};
 TEST_F(CollisionEvents, BeginIsDeliveredOnceToBothCollidersAfterTheStep) {
   BoxCollider* floor = Floor(0.0f);
   Body* ball = Ball({0, 0.6f});
-  Collider* ballCollider = ball->gameObject().GetComponent<Collider>();
+  Collider* ballCollider = ball->GetGameObject().GetComponent<Collider>();
   std::vector<Collision> onBall, onFloor;
   bool insideStep = false;
   struct Flag : PhysicsStepListener {
@@ -47,13 +47,13 @@ TEST_F(CollisionEvents, TriggerReportsEntryAndPushesNothing) {
   Body* ball = Ball({0, 0.6f});
   int onZone = 0, onBall = 0, collisions = 0;
   auto a = zone->OnTriggerEnterAsObservable().Subscribe([&] { ++onZone; });
-  auto b = ball->gameObject().GetComponent<Collider>()->OnTriggerEnterAsObservable().Subscribe([&] { ++onBall; });
+  auto b = ball->GetGameObject().GetComponent<Collider>()->OnTriggerEnterAsObservable().Subscribe([&] { ++onBall; });
   auto c = zone->OnCollisionEnterAsObservable().Subscribe([&] { ++collisions; });
   Frames(60);
   EXPECT_EQ(onZone, 1);
   EXPECT_EQ(onBall, 1);
   EXPECT_EQ(collisions, 0);
-  EXPECT_LT(ball->position().y, -1.0f);
+  EXPECT_LT(ball->Position().y, -1.0f);
   a.Dispose();
   b.Dispose();
   c.Dispose();
@@ -61,15 +61,15 @@ TEST_F(CollisionEvents, TriggerReportsEntryAndPushesNothing) {
 
 TEST_F(CollisionEvents, LayersThatDoNotCollidePassThrough) {
   BoxCollider* floor = Floor(0.0f);
-  floor->gameObject().SetLayer(3);
+  floor->GetGameObject().SetLayer(3);
   Body* ball = Ball({0, 0.6f});
-  ball->gameObject().SetLayer(5);
+  ball->GetGameObject().SetLayer(5);
   PhysicsWorld::SetLayerCollision(3, 5, false);
   int hits = 0;
   auto s = floor->OnCollisionEnterAsObservable().Subscribe([&] { ++hits; });
   Frames(60);
   EXPECT_EQ(hits, 0);
-  EXPECT_LT(ball->position().y, -1.0f);
+  EXPECT_LT(ball->Position().y, -1.0f);
   s.Dispose();
 }
 
@@ -80,7 +80,7 @@ TEST_F(CollisionEvents, HandlerMayDestroyWhatItTouched) {
   int hits = 0;
   auto s = floor->OnCollisionEnterAsObservable().Subscribe([&](const Collision& c) {
     ++hits;
-    DestroyImmediate(&c.other->gameObject());
+    DestroyImmediate(&c.other->GetGameObject());
   });
   Frames(60);
   EXPECT_EQ(hits, 2);
@@ -91,7 +91,7 @@ TEST_F(CollisionEvents, StreamCompletesWhenTheColliderIsDestroyed) {
   BoxCollider* floor = Floor(0.0f);
   bool completed = false;
   auto s = floor->OnCollisionEnterAsObservable().Subscribe([] {}, [&] { completed = true; });
-  DestroyImmediate(&floor->gameObject());
+  DestroyImmediate(&floor->GetGameObject());
   EXPECT_TRUE(completed);
 }
 

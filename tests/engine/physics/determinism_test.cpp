@@ -20,8 +20,8 @@ class Determinism : public PhysicsScene {
     Frames(180);
     std::vector<float> out;
     for (Body* b : bodies) {
-      glm::vec3 p = b->position();
-      out.insert(out.end(), {p.x, p.y, b->rotation()});
+      glm::vec3 p = b->Position();
+      out.insert(out.end(), {p.x, p.y, b->Rotation()});
     }
     return out;
   }

@@ -36,7 +36,7 @@ class PhysicsScene : public ::testing::Test {
   }
   Body* Ball(glm::vec2 at, float radius = 0.25f, float mass = 1.0f) {
     GameObject* go = GameObject::Create("Ball");
-    go->transform().SetPosition({at, 0});
+    go->GetTransform().SetPosition({at, 0});
     go->AddComponent<CircleCollider>()->SetRadius(radius);
     Body* b = go->AddComponent<Body>();
     b->SetMass(mass);
@@ -44,7 +44,7 @@ class PhysicsScene : public ::testing::Test {
   }
   BoxCollider* Floor(float y = 0.0f) {
     GameObject* go = GameObject::Create("Floor");
-    go->transform().SetPosition({0, y - 0.5f, 0});
+    go->GetTransform().SetPosition({0, y - 0.5f, 0});
     auto* c = go->AddComponent<BoxCollider>();
     c->SetSize({20, 1});
     return c;

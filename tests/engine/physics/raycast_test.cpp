@@ -9,7 +9,7 @@ class Raycast : public PhysicsScene {
   Collider* Pin(glm::vec2 at, const std::string& tag = "Pin") {
     GameObject* go = GameObject::Create(tag);
     go->SetTag(tag);
-    go->transform().SetPosition({at, 0});
+    go->GetTransform().SetPosition({at, 0});
     auto* c = go->AddComponent<CircleCollider>();
     c->SetRadius(0.3f);
     return c;
@@ -43,7 +43,7 @@ TEST_F(Raycast, CameraRayHitsWhatLiesUnderTheScreenPoint) {
 TEST_F(Raycast, OverlapsGoToTheOldestAndMasksFilter) {
   Collider* first = Pin({0, 0}, "First");
   Collider* second = Pin({0.1f, 0}, "Second");
-  second->gameObject().SetLayer(2);
+  second->GetGameObject().SetLayer(2);
   auto hit = PhysicsWorld::Raycast({0.05f, 0, -10}, {0, 0, 1}, 100);
   ASSERT_TRUE(hit);
   EXPECT_EQ(hit->collider, first);
@@ -69,7 +69,7 @@ TEST_F(Raycast, RayInThePlaneFindsTheNearest) {
 
 TEST_F(Raycast, ObjectMovedByCodeIsFoundWhereItIsNow) {
   Collider* pin = Pin({0, 0});
-  pin->transform().SetPosition({5, 5, 0});
+  pin->GetTransform().SetPosition({5, 5, 0});
   auto hit = PhysicsWorld::Raycast({5, 5, -10}, {0, 0, 1}, 100);
   ASSERT_TRUE(hit);
   EXPECT_EQ(hit->collider, pin);

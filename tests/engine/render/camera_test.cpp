@@ -21,7 +21,7 @@ class CameraTest : public ::testing::Test {
   }
   Camera* MakeCamera(float zoom, glm::vec3 pos = {0, 0, -10}) {
     GameObject* go = GameObject::Create("Camera");
-    go->transform().SetPosition(pos);
+    go->GetTransform().SetPosition(pos);
     auto* cam = go->AddComponent<Camera>();
     cam->SetOrthographicSize(zoom);
     return cam;
@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(Views, CameraViews,
 TEST_F(CameraTest, TurnedCameraRoundTrips) {
   engine::Screen::SetSizeForTesting(800, 480);
   Camera* cam = MakeCamera(4, {1, 1, -10});
-  cam->transform().LookAt({2, 1.5f, 0});  // slightly off the z axis, as the stage camera may be
+  cam->GetTransform().LookAt({2, 1.5f, 0});  // slightly off the z axis, as the stage camera may be
   for (glm::vec3 w : {glm::vec3(0, 0, 0), glm::vec3(3, -2, 0), glm::vec3(-4, 2.5f, 1)}) {
     glm::vec3 back = cam->ScreenToWorldPoint(cam->WorldToScreenPoint(w));
     EXPECT_NEAR(glm::distance(back, w), 0, 1e-4);
@@ -82,12 +82,12 @@ TEST_F(CameraTest, MainPrefersTheTaggedCamera) {
   Camera* first = MakeCamera(5);
   EXPECT_EQ(Camera::Main(), first);
   Camera* tagged = MakeCamera(5);
-  tagged->gameObject().SetTag("MainCamera");
+  tagged->GetGameObject().SetTag("MainCamera");
   // Tagging after enabling still counts: the tag is read when asked.
   EXPECT_EQ(Camera::Main(), tagged);
   tagged->SetEnabled(false);
   EXPECT_EQ(Camera::Main(), first);
-  first->gameObject().SetActive(false);
+  first->GetGameObject().SetActive(false);
   EXPECT_EQ(Camera::Main(), nullptr);
 }
 

@@ -18,8 +18,8 @@ using engine::RenderDevice;
 class DeviceTest : public render_test::HeadlessTest {};
 
 TEST_F(DeviceTest, ScreenshotIsAPngOfTheFrame) {
-  device_->painter().Clear(Color::Rgb(10, 20, 30));
-  device_->painter().FillRect({0, 0, 50, 40}, Color::Rgb(250, 200, 0));
+  device_->GetPainter().Clear(Color::Rgb(10, 20, 30));
+  device_->GetPainter().FillRect({0, 0, 50, 40}, Color::Rgb(250, 200, 0));
   testing_support::TempDir dir;
   const auto path = dir.path() / "shot.png";
   ASSERT_TRUE(device_->SaveScreenshot(path));
@@ -50,12 +50,12 @@ TEST_F(DeviceTest, ScreenshotFailureIsLogged) {
 }
 
 TEST_F(DeviceTest, ScreenFollowsTheDevice) {
-  EXPECT_EQ(engine::Screen::width(), kWidth);
-  EXPECT_EQ(engine::Screen::height(), kHeight);
+  EXPECT_EQ(engine::Screen::Width(), kWidth);
+  EXPECT_EQ(engine::Screen::Height(), kHeight);
   ASSERT_TRUE(engine::Screen::SetResolution(320, 240));
-  EXPECT_EQ(device_->width(), 320);
-  EXPECT_EQ(engine::Screen::height(), 240);
-  device_->painter().Clear(Color::White());
+  EXPECT_EQ(device_->Width(), 320);
+  EXPECT_EQ(engine::Screen::Height(), 240);
+  device_->GetPainter().Clear(Color::White());
   EXPECT_EQ(device_->ReadPixel(319, 239), Color::White());
 }
 
@@ -77,11 +77,11 @@ TEST(WindowedDevice, DrawsAndReadsBackLikeHeadless) {
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
   auto device = RenderDevice::CreateWindowed("render test", 160, 100, true);
   ASSERT_NE(device, nullptr);
-  EXPECT_FALSE(device->headless());
-  EXPECT_EQ(engine::Screen::width(), 160);
+  EXPECT_FALSE(device->IsHeadless());
+  EXPECT_EQ(engine::Screen::Width(), 160);
   device->BeginFrame();
-  device->painter().Clear(Color::White());
-  device->painter().FillCircle({80, 50}, 20, Color::Rgb(0, 128, 255));
+  device->GetPainter().Clear(Color::White());
+  device->GetPainter().FillCircle({80, 50}, 20, Color::Rgb(0, 128, 255));
   EXPECT_EQ(device->ReadPixel(80, 50), Color::Rgb(0, 128, 255));
   EXPECT_EQ(device->ReadPixel(80, 10), Color::White());
   device->EndFrame();

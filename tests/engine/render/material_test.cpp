@@ -84,7 +84,7 @@ class MaterialDrawTest : public render_test::HeadlessTest {
     HeadlessTest::SetUp();
     engine::GameObject* go = engine::GameObject::Create("Main Camera");
     go->SetTag("MainCamera");
-    go->transform().SetPosition({0, 0, -10});
+    go->GetTransform().SetPosition({0, 0, -10});
     camera_ = go->AddComponent<engine::Camera>();
     camera_->SetOrthographicSize(6);
     camera_->SetBackgroundColor(Color::Black());
@@ -119,15 +119,15 @@ TEST_F(MaterialDrawTest, ALitShapeIsBrighterOnTheLightsSideAndTurnsWithIt) {
   engine::GameObject* lightObject = engine::GameObject::Create("Light");
   lightObject->AddComponent<engine::DirectionalLight>();
   // Travelling towards +x (and into the screen): lit from the left.
-  lightObject->transform().SetRotation(glm::angleAxis(glm::radians(60.0f), glm::vec3(0, 1, 0)));
+  lightObject->GetTransform().SetRotation(glm::angleAxis(glm::radians(60.0f), glm::vec3(0, 1, 0)));
   Draw();
   EXPECT_GT(Pixel(64, 60).r, Pixel(136, 60).r + 0.2f);
   // Turned to travel towards -x: lit from the right.
-  lightObject->transform().SetRotation(glm::angleAxis(glm::radians(-60.0f), glm::vec3(0, 1, 0)));
+  lightObject->GetTransform().SetRotation(glm::angleAxis(glm::radians(-60.0f), glm::vec3(0, 1, 0)));
   Draw();
   EXPECT_GT(Pixel(136, 60).r, Pixel(64, 60).r + 0.2f);
   // The view turned half round: the light's world side shows on the other side of the screen.
-  camera_->transform().SetRotation(glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 0, 1)));
+  camera_->GetTransform().SetRotation(glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 0, 1)));
   Draw();
   EXPECT_GT(Pixel(64, 60).r, Pixel(136, 60).r + 0.2f);
 }

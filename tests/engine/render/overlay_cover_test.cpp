@@ -26,15 +26,15 @@ class OverlayCover : public render_test::HeadlessTest {
   void SetUp() override {
     HeadlessTest::SetUp();
     engine::GameObject* cam = engine::GameObject::Create("Main Camera");
-    cam->transform().SetPosition({0, 0, -10});
+    cam->GetTransform().SetPosition({0, 0, -10});
     cam->AddComponent<engine::Camera>()->SetBackgroundColor(Color::Rgb(240, 240, 240));
     world_ = engine::GameObject::Create("World")->AddComponent<CountingRenderer>();
     engine::RenderSystem::SetCanvasPass([this](engine::RenderDevice&) { ++canvases_; });
     below_ = engine::RenderSystem::AddOverlayHook([this](engine::RenderDevice&) { ++belowRuns_; }, 0);
     cover_ = engine::RenderSystem::AddOverlayHook(
         [](engine::RenderDevice& d) {
-          d.painter().FillRect({0, 0, static_cast<float>(d.width()), static_cast<float>(d.height())},
-                               Color::Rgb(20, 90, 140));
+          d.GetPainter().FillRect({0, 0, static_cast<float>(d.Width()), static_cast<float>(d.Height())},
+                                  Color::Rgb(20, 90, 140));
         },
         5, [this] { return covering_; });
     above_ = engine::RenderSystem::AddOverlayHook([this](engine::RenderDevice&) { ++aboveRuns_; }, 10);

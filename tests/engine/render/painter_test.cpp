@@ -30,7 +30,7 @@ class PainterTest : public render_test::HeadlessTest {};
 class PainterShapes : public render_test::HeadlessTest, public ::testing::WithParamInterface<ShapeCase> {};
 
 TEST_P(PainterShapes, CoversInsideAndNotOutside) {
-  Painter& p = device_->painter();
+  Painter& p = device_->GetPainter();
   p.Clear(kBg);
   GetParam().draw(p);
   for (auto q : GetParam().inside) EXPECT_PRED2(Same, Pixel(q.x, q.y), kInk) << "inside " << q.x << "," << q.y;
@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Guards the pixel snapping of the software renderer: an edge on a pixel boundary stays crisp and
 // one through a pixel's middle half-covers it.
 TEST_F(PainterTest, EdgeCoverageFollowsSubpixelPosition) {
-  Painter& p = device_->painter();
+  Painter& p = device_->GetPainter();
   p.Clear(kBg);
   p.FillRect({10, 10, 20.5f, 20}, kInk);  // left edge on a boundary, right edge through pixel 30
   EXPECT_PRED2(Same, Pixel(9, 20), kBg);
@@ -114,7 +114,7 @@ TEST_F(PainterTest, EdgeCoverageFollowsSubpixelPosition) {
 }
 
 TEST_F(PainterTest, GradientShadesFromTopToBottom) {
-  Painter& p = device_->painter();
+  Painter& p = device_->GetPainter();
   const Color top = Color::Rgb(255, 0, 0), bottom = Color::Rgb(0, 0, 255);
   p.FillVerticalGradient({0, 0, kWidth, kHeight}, top, bottom);
   EXPECT_PRED3(Near, Pixel(50, 0), top, 6 / 255.0f);
@@ -125,7 +125,7 @@ TEST_F(PainterTest, GradientShadesFromTopToBottom) {
 // Guards the self-overlap fault: segments and round joins overlap, and a translucent line drawn
 // straight would be darker where they do.
 TEST_F(PainterTest, TranslucentPolylineCoversOverlapsOnce) {
-  Painter& p = device_->painter();
+  Painter& p = device_->GetPainter();
   p.Clear(kBg);
   const glm::vec2 back[] = {{20, 60}, {150, 60}, {60, 60.5f}};  // doubles back over itself
   p.StrokePolyline(back, 12, kInk.WithAlpha(0.5f));
@@ -137,7 +137,7 @@ TEST_F(PainterTest, TranslucentPolylineCoversOverlapsOnce) {
 // Guards seams in ropes: densely sampled gentle curves once showed background dots between
 // segments once the software renderer rounded their corners to different pixels.
 TEST_F(PainterTest, CurvedPolylineHasNoSeams) {
-  Painter& p = device_->painter();
+  Painter& p = device_->GetPainter();
   p.Clear(kBg);
   auto y = [](float x) { return 30 + 0.004f * (x - 100) * (x - 100); };
   std::vector<glm::vec2> pts;
@@ -150,7 +150,7 @@ TEST_F(PainterTest, CurvedPolylineHasNoSeams) {
 }
 
 TEST_F(PainterTest, TextDrawsInsideItsMeasuredBox) {
-  Painter& p = device_->painter();
+  Painter& p = device_->GetPainter();
   p.Clear(kBg);
   engine::Font font{"DejaVuSans-Bold", 32};
   glm::vec2 size = p.MeasureText("20.0m", font);
@@ -170,7 +170,7 @@ TEST_F(PainterTest, TextDrawsInsideItsMeasuredBox) {
 }
 
 TEST_F(PainterTest, JapaneseTextFallsBackToIpaGothic) {
-  Painter& p = device_->painter();
+  Painter& p = device_->GetPainter();
   p.Clear(kBg);
   p.DrawText("ログ", engine::Font{"DejaVuSans", 40}, {0, 0}, Color::Black());
   p.DrawText("ログ", engine::Font{"IPAGothic", 40}, {100, 0}, Color::Black());

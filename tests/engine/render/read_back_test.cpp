@@ -20,7 +20,7 @@ const Color32 kRed{255, 0, 0, 255};
 const Color32 kBlue{0, 0, 255, 255};
 
 TEST_F(ReadBackTest, RowZeroIsTheBottomRowAndBlocksCountFromTheBottomLeft) {
-  Painter& p = device_->painter();
+  Painter& p = device_->GetPainter();
   p.Clear(Color::Rgb(0, 0, 255));
   p.FillRect({0, 0, float(kWidth), float(kHeight) / 2}, Color::Rgb(255, 0, 0));  // top half, SDL y down
   std::vector<Color32> px;
@@ -44,17 +44,17 @@ TEST_F(ReadBackTest, ABlockOutsideTheOutputIsRefused) {
 }
 
 TEST_F(ReadBackTest, OffscreenDrawingSeesTheTargetsSizeAndRestoresTheOutput) {
-  device_->painter().Clear(Color::Rgb(0, 255, 0));
+  device_->GetPainter().Clear(Color::Rgb(0, 255, 0));
   int seenW = 0, seenH = 0, seenScreenW = 0;
   std::vector<Color32> px;
   ASSERT_TRUE(device_->RenderOffscreen(
       30, 20,
       [&] {
-        seenW = device_->width();
-        seenH = device_->height();
-        seenScreenW = Screen::width();
-        device_->painter().Clear(Color::Rgb(255, 0, 0));
-        device_->painter().FillRect({0, 0, 30, 5}, Color::Rgb(0, 0, 255));  // the target's top rows
+        seenW = device_->Width();
+        seenH = device_->Height();
+        seenScreenW = Screen::Width();
+        device_->GetPainter().Clear(Color::Rgb(255, 0, 0));
+        device_->GetPainter().FillRect({0, 0, 30, 5}, Color::Rgb(0, 0, 255));  // the target's top rows
       },
       px));
   EXPECT_EQ(seenW, 30);
@@ -63,8 +63,8 @@ TEST_F(ReadBackTest, OffscreenDrawingSeesTheTargetsSizeAndRestoresTheOutput) {
   ASSERT_EQ(px.size(), 600u);
   EXPECT_EQ(px[0], kRed);
   EXPECT_EQ(px[599], kBlue);
-  EXPECT_EQ(device_->width(), kWidth);
-  EXPECT_EQ(Screen::width(), kWidth);
+  EXPECT_EQ(device_->Width(), kWidth);
+  EXPECT_EQ(Screen::Width(), kWidth);
   // The output kept its own picture.
   EXPECT_EQ(device_->ReadPixel(5, 5), Color::Rgb(0, 255, 0));
 }
@@ -77,9 +77,9 @@ TEST_F(ReadBackTest, AppliedPixelsDrawTheRightWayUp) {
   t.SetPixel(1, 1, kRed);
   auto tex = t.Apply(*device_);
   ASSERT_NE(tex, nullptr);
-  EXPECT_EQ(tex->width(), 2);
-  device_->painter().Clear(Color::Black());
-  device_->painter().DrawTexture(*tex, std::nullopt, {0, 0, 20, 20});
+  EXPECT_EQ(tex->Width(), 2);
+  device_->GetPainter().Clear(Color::Black());
+  device_->GetPainter().DrawTexture(*tex, std::nullopt, {0, 0, 20, 20});
   EXPECT_EQ(device_->ReadPixel(10, 2), Color::Rgb(255, 0, 0));   // SDL's top
   EXPECT_EQ(device_->ReadPixel(10, 17), Color::Rgb(0, 0, 255));  // SDL's bottom
 }

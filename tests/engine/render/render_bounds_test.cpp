@@ -24,7 +24,7 @@ class RenderBoundsTest : public render_test::HeadlessTest {
     HeadlessTest::SetUp();
     engine::GameObject* cam = engine::GameObject::Create("Main Camera");
     cam->SetTag("MainCamera");
-    cam->transform().SetPosition({0, 0, -10});
+    cam->GetTransform().SetPosition({0, 0, -10});
     cam->AddComponent<engine::Camera>()->SetOrthographicSize(5);
   }
 
@@ -47,7 +47,7 @@ TEST_F(RenderBoundsTest, AnUnknownFontFallsBackAndClosesOnce) {
 }
 
 TEST_F(RenderBoundsTest, FontNamesThatReachOutOfTheFontsFolderFindNothing) {
-  engine::Painter& p = device_->painter();
+  engine::Painter& p = device_->GetPainter();
   EXPECT_GT(p.MeasureText("x", engine::Font{"../../../../usr/share/fonts/truetype/dejavu/DejaVuSans", 20}).x, 0)
       << "falls back to the default font";
   EXPECT_TRUE(log_.Contains("not found", engine::LogLevel::Error));
@@ -70,15 +70,15 @@ TEST_F(RenderBoundsTest, AFontSizeBeyondTheLimitIsAnErrorNamingTheField) {
   int lines = 0;
   for (const auto& l : log_.lines()) lines += l.text.find("'fontSize'") != std::string::npos;
   EXPECT_EQ(lines, 1);
-  EXPECT_EQ(device_->painter().MeasureText("big", engine::Font{"DejaVuSans", 1e6f}), glm::vec2(0, 0));
+  EXPECT_EQ(device_->GetPainter().MeasureText("big", engine::Font{"DejaVuSans", 1e6f}), glm::vec2(0, 0));
 }
 
 TEST_F(RenderBoundsTest, ALaidOutTextDrawsLikeTheImmediateOne) {
-  engine::Painter& p = device_->painter();
+  engine::Painter& p = device_->GetPainter();
   const engine::Font font{"DejaVuSans", 30};
   engine::TextLayout layout = p.LayoutText("Wg\nline two", font);
   ASSERT_TRUE(layout.IsValid());
-  EXPECT_EQ(layout.size(), p.MeasureText("Wg\nline two", font));
+  EXPECT_EQ(layout.Size(), p.MeasureText("Wg\nline two", font));
   std::vector<Color> immediate, retained;
   p.Clear(Color::White());
   p.DrawText("Wg\nline two", font, {100, 60}, Color::Black(), engine::TextAnchor::MiddleCenter, 20);
@@ -100,7 +100,7 @@ TEST_F(RenderBoundsTest, ALaidOutTextDrawsLikeTheImmediateOne) {
 
 // Regression: a huge text was measured and rendered from scratch every frame.
 TEST_F(RenderBoundsTest, AHugeTextIsBoundedAndLaidOutOnce) {
-  engine::Painter& p = device_->painter();
+  engine::Painter& p = device_->GetPainter();
   const std::string oneLine(4 << 20, 'x');
   glm::vec2 size = p.MeasureText(oneLine, engine::Font{"DejaVuSans", 20});
   EXPECT_GT(size.x, 0);
@@ -113,7 +113,7 @@ TEST_F(RenderBoundsTest, AHugeTextIsBoundedAndLaidOutOnce) {
   auto* text = Make("TextRenderer", {{"text", oneLine}, {"fontSize", 0.5}})->GetComponent<engine::TextRenderer>();
   ASSERT_NE(text, nullptr);
   engine::RenderSystem::DrawFrame(*device_);
-  EXPECT_GT(text->text().size(), 0u);
+  EXPECT_GT(text->GetText().size(), 0u);
 }
 
 // Regression: a polyline of a million points cost seconds per frame.
@@ -140,12 +140,12 @@ TEST_F(RenderBoundsTest, PointsCloserThanHalfAPixelDrawAsOne) {
   line->SetThickness(0.5f);
   line->SetColor(Color::Black());
   line->SetPoints(dense);
-  device_->painter().Clear(Color::White());
+  device_->GetPainter().Clear(Color::White());
   engine::RenderSystem::DrawFrame(*device_);
   std::vector<Color> a;
   for (int x = 0; x < kWidth; x += 2) a.push_back(Pixel(x, kHeight / 2));
   line->SetPoints({dense.front(), dense.back()});
-  device_->painter().Clear(Color::White());
+  device_->GetPainter().Clear(Color::White());
   engine::RenderSystem::DrawFrame(*device_);
   for (int x = 0, i = 0; x < kWidth; x += 2, ++i) EXPECT_TRUE(render_test::Same(a[i], Pixel(x, kHeight / 2))) << x;
 }

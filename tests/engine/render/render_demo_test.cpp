@@ -21,8 +21,8 @@ using engine::ShapeKind;
 using engine::ShapeRenderer;
 
 ShapeRenderer* Shape(ShapeKind kind, glm::vec2 pos, Color color, int order, GameObject* parent = nullptr) {
-  GameObject* go = GameObject::Create("Shape", parent ? &parent->transform() : nullptr);
-  go->transform().SetLocalPosition({pos, 0});
+  GameObject* go = GameObject::Create("Shape", parent ? &parent->GetTransform() : nullptr);
+  go->GetTransform().SetLocalPosition({pos, 0});
   auto* s = go->AddComponent<ShapeRenderer>();
   s->SetKind(kind);
   s->SetColor(color);
@@ -33,7 +33,7 @@ ShapeRenderer* Shape(ShapeKind kind, glm::vec2 pos, Color color, int order, Game
 engine::TextRenderer* Text(const std::string& text, glm::vec2 pos, float size, Color color, const std::string& font,
                            bool screen, engine::TextAnchor anchor = engine::TextAnchor::MiddleCenter) {
   GameObject* go = GameObject::Create("Text");
-  go->transform().SetLocalPosition({pos, 0});
+  go->GetTransform().SetLocalPosition({pos, 0});
   auto* t = go->AddComponent<engine::TextRenderer>();
   t->SetText(text);
   t->SetFont(font);
@@ -63,7 +63,7 @@ class RenderDemo : public ::testing::Test {
 TEST_F(RenderDemo, SampleStage) {
   GameObject* camGo = GameObject::Create("Main Camera");
   camGo->SetTag("MainCamera");
-  camGo->transform().SetPosition({0, 0, -10});
+  camGo->GetTransform().SetPosition({0, 0, -10});
   auto* cam = camGo->AddComponent<engine::Camera>();
   cam->SetOrthographicSize(5);
   cam->SetBackgroundGradient(true, Color::Rgb(126, 200, 240), Color::Rgb(232, 246, 255));
@@ -98,7 +98,7 @@ TEST_F(RenderDemo, SampleStage) {
 
   // The character: a round face with eyes and a smile.
   GameObject* chara = GameObject::Create("Chara");
-  chara->transform().SetPosition({-6.2f, -1.6f, 0});
+  chara->GetTransform().SetPosition({-6.2f, -1.6f, 0});
   Shape(ShapeKind::Circle, {0, 0}, Color::Rgb(255, 236, 210), 20, chara)->SetRadius(0.6f);
   for (float ex : {-0.2f, 0.2f})
     Shape(ShapeKind::Circle, {ex, 0.12f}, Color::Rgb(50, 40, 40), 21, chara)->SetRadius(0.07f);
@@ -125,7 +125,7 @@ TEST_F(RenderDemo, SampleStage) {
   }
   star->SetPoints(pts);
   star->SetOutline(Color::Rgb(230, 180, 40), 0.03f);
-  star->transform().SetLocalEulerAngles({0, 0, 12});
+  star->GetTransform().SetLocalEulerAngles({0, 0, 12});
 
   // The rope gauge, in screen pixels, emptying from right to left.
   auto* frame = Shape(ShapeKind::RoundedRect, {667, 690}, Color::Rgb(255, 255, 255, 230), 100);

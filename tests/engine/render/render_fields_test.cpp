@@ -44,37 +44,37 @@ TEST_F(RenderFieldsTest, ReadsEveryField) {
   ASSERT_NE(go, nullptr);
   auto* s = go->GetComponent<engine::ShapeRenderer>();
   ASSERT_NE(s, nullptr);
-  EXPECT_EQ(s->kind(), engine::ShapeKind::Polyline);
-  ASSERT_EQ(s->points().size(), 2u);
-  EXPECT_EQ(s->points()[1], glm::vec2(1, 2));
-  EXPECT_FLOAT_EQ(s->thickness(), 0.25f);
-  EXPECT_EQ(s->sortingOrder(), 3);
-  EXPECT_FLOAT_EQ(s->effectiveColor().a, 128 / 255.0f * 0.5f);
-  EXPECT_TRUE(s->smooth());
-  EXPECT_TRUE(s->screenSpace());
-  EXPECT_EQ(s->outlineColor(), engine::Color::Rgb(0, 0, 255));
+  EXPECT_EQ(s->Kind(), engine::ShapeKind::Polyline);
+  ASSERT_EQ(s->Points().size(), 2u);
+  EXPECT_EQ(s->Points()[1], glm::vec2(1, 2));
+  EXPECT_FLOAT_EQ(s->Thickness(), 0.25f);
+  EXPECT_EQ(s->SortingOrder(), 3);
+  EXPECT_FLOAT_EQ(s->EffectiveColor().a, 128 / 255.0f * 0.5f);
+  EXPECT_TRUE(s->IsSmooth());
+  EXPECT_TRUE(s->IsScreenSpace());
+  EXPECT_EQ(s->OutlineColor(), engine::Color::Rgb(0, 0, 255));
 
   auto* text = Make("TextRenderer",
                     {{"text", "20.0m"}, {"font", "DejaVuSans-Bold"}, {"fontSize", 0.8}, {"alignment", "lowerRight"}})
                    ->GetComponent<engine::TextRenderer>();
-  EXPECT_EQ(text->text(), "20.0m");
-  EXPECT_EQ(text->alignment(), engine::TextAnchor::LowerRight);
+  EXPECT_EQ(text->GetText(), "20.0m");
+  EXPECT_EQ(text->Alignment(), engine::TextAnchor::LowerRight);
 
   auto* sprite =
       Make("SpriteRenderer", {{"sprite", "Pin"}, {"size", {1, 2}}, {"flipX", true}, {"region", {0, 0, 8, 8}}})
           ->GetComponent<engine::SpriteRenderer>();
-  EXPECT_EQ(sprite->sprite(), "Pin");
-  EXPECT_TRUE(sprite->flipX());
-  ASSERT_TRUE(sprite->region());
-  EXPECT_FLOAT_EQ(sprite->region()->w, 8);
+  EXPECT_EQ(sprite->GetSprite(), "Pin");
+  EXPECT_TRUE(sprite->FlipX());
+  ASSERT_TRUE(sprite->Region());
+  EXPECT_FLOAT_EQ(sprite->Region()->w, 8);
 
   auto* cam = Make("Camera", {{"orthographicSize", 7.5},
                               {"backgroundGradient", true},
                               {"gradientTop", "#FFFFFF"},
                               {"gradientBottom", "#000000"}})
                   ->GetComponent<engine::Camera>();
-  EXPECT_FLOAT_EQ(cam->orthographicSize(), 7.5f);
-  EXPECT_TRUE(cam->backgroundGradient());
+  EXPECT_FLOAT_EQ(cam->OrthographicSize(), 7.5f);
+  EXPECT_TRUE(cam->HasBackgroundGradient());
 }
 
 struct BadField {

@@ -40,7 +40,7 @@ class RenderSystemTest : public render_test::HeadlessTest {
     HeadlessTest::SetUp();
     GameObject* go = GameObject::Create("Main Camera");
     go->SetTag("MainCamera");
-    go->transform().SetPosition({0, 0, -10});
+    go->GetTransform().SetPosition({0, 0, -10});
     camera_ = go->AddComponent<engine::Camera>();
     camera_->SetOrthographicSize(6);
     camera_->SetBackgroundColor(kSceneBg);
@@ -48,7 +48,7 @@ class RenderSystemTest : public render_test::HeadlessTest {
 
   ShapeRenderer* Shape(ShapeKind kind, Color color, glm::vec3 pos = {0, 0, 0}, bool enabled = true) {
     GameObject* go = GameObject::Create("Shape");
-    go->transform().SetPosition(pos);
+    go->GetTransform().SetPosition(pos);
     auto* s = go->AddComponent<ShapeRenderer>();
     s->SetKind(kind);
     s->SetColor(color);
@@ -101,10 +101,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, RenderOrder,
 
 TEST_F(RenderSystemTest, TransformPlacesScalesAndTurnsShapes) {
   ShapeRenderer* circle = Shape(ShapeKind::Circle, kRed, {3, 2, 0});
-  circle->transform().SetLocalScale({2, 2, 1});  // radius 2 units = 20 px, centred on pixel (130, 40)
+  circle->GetTransform().SetLocalScale({2, 2, 1});  // radius 2 units = 20 px, centred on pixel (130, 40)
   ShapeRenderer* bar = Shape(ShapeKind::Rect, kBlue, {-5, 0, 0});
   bar->SetSize({4, 1});
-  bar->transform().SetLocalEulerAngles({0, 0, 90});  // now 1 wide, 4 tall
+  bar->GetTransform().SetLocalEulerAngles({0, 0, 90});  // now 1 wide, 4 tall
   Draw();
   EXPECT_PRED2(Same, Pixel(130, 40), kRed);
   EXPECT_PRED2(Same, Pixel(147, 40), kRed);
@@ -148,7 +148,7 @@ TEST_F(RenderSystemTest, ScreenSpaceShapesUseScreenPointsFromTheBottomLeft) {
 }
 
 TEST_F(RenderSystemTest, WithoutACameraOnlyScreenSpaceIsDrawn) {
-  camera_->gameObject().SetActive(false);
+  camera_->GetGameObject().SetActive(false);
   Shape(ShapeKind::Rect, kRed);
   ShapeRenderer* ui = Shape(ShapeKind::Rect, kBlue, {10, 10, 0});
   ui->SetScreenSpace(true);
@@ -162,7 +162,7 @@ TEST_F(RenderSystemTest, CameraGradientAndOverlayHooks) {
   int calls = 0;
   int id = engine::RenderSystem::AddOverlayHook([&](engine::RenderDevice& d) {
     ++calls;
-    d.painter().FillRect({0, 100, 10, 10}, Color::Black());
+    d.GetPainter().FillRect({0, 100, 10, 10}, Color::Black());
   });
   Shape(ShapeKind::Rect, Color::White(), {-10, -6, 0});  // under the hook's square
   Draw();
@@ -212,7 +212,7 @@ TEST_F(SpriteTest, DrawsTheTextureSizedAndFlipped) {
   Draw();
   EXPECT_PRED3(Near, Pixel(75, 60), kBlue, 10 / 255.0f);
   // A negative x scale mirrors it back.
-  sprite->transform().SetLocalScale({-1, 1, 1});
+  sprite->GetTransform().SetLocalScale({-1, 1, 1});
   Draw();
   EXPECT_PRED3(Near, Pixel(75, 60), kRed, 10 / 255.0f);
 }

@@ -54,7 +54,7 @@ class RetainedLayer : public render_test::HeadlessTest, public ::testing::WithPa
     HeadlessTest::SetUp();
     GameObject* cam = GameObject::Create("Main Camera");
     cam->SetTag("MainCamera");
-    cam->transform().SetPosition({0, 0, -10});
+    cam->GetTransform().SetPosition({0, 0, -10});
     b_.camera = cam->AddComponent<engine::Camera>();
     b_.camera->SetOrthographicSize(6);
     b_.camera->SetBackgroundGradient(true, Color::Rgb(126, 200, 240), Color::Rgb(232, 246, 255));
@@ -68,7 +68,7 @@ class RetainedLayer : public render_test::HeadlessTest, public ::testing::WithPa
     b_.ground->SetOutline(Color::Rgb(90, 140, 80), 0.1f);
     b_.ground->SetMaterial(LitMaterial(Color::Rgb(150, 210, 130)));
     b_.light = GameObject::Create("Light");
-    b_.light->transform().SetEulerAngles({30, 40, 0});
+    b_.light->GetTransform().SetEulerAngles({30, 40, 0});
     b_.light->AddComponent<engine::DirectionalLight>();
     b_.haze = Shape(ShapeKind::Polyline, Color::Rgb(255, 240, 200, 120), {0, 0}, 3);
     b_.haze->SetPoints({{-8, 2}, {-2, -1}, {3, 1}, {8, -2}});
@@ -79,7 +79,7 @@ class RetainedLayer : public render_test::HeadlessTest, public ::testing::WithPa
 
   ShapeRenderer* Shape(ShapeKind kind, Color color, glm::vec2 at, int order) {
     GameObject* go = GameObject::Create("Shape");
-    go->transform().SetPosition({at, 0});
+    go->GetTransform().SetPosition({at, 0});
     auto* s = go->AddComponent<ShapeRenderer>();
     s->SetKind(kind);
     s->SetColor(color);
@@ -89,8 +89,8 @@ class RetainedLayer : public render_test::HeadlessTest, public ::testing::WithPa
 
   // One frame as the game draws it; the moving shape moves every frame, as a character does.
   std::vector<Color32> Frame() {
-    glm::vec3 p = b_.mover->transform().position();
-    b_.mover->transform().SetPosition(p + glm::vec3(0.1f, 0.05f, 0));
+    glm::vec3 p = b_.mover->GetTransform().Position();
+    b_.mover->GetTransform().SetPosition(p + glm::vec3(0.1f, 0.05f, 0));
     device_->BeginFrame();
     engine::RenderSystem::DrawFrame(*device_);
     std::vector<Color32> out;
@@ -130,21 +130,38 @@ INSTANTIATE_TEST_SUITE_P(
         ChangeCase{"nothing", [](Backdrop&) {}},
         ChangeCase{"colour", [](Backdrop& b) { b.hill->SetColor(Color::Rgb(200, 80, 80)); }},
         ChangeCase{"alpha", [](Backdrop& b) { b.cloud->SetAlpha(0.4f); }},
-        ChangeCase{"moved", [](Backdrop& b) { b.ground->transform().SetPosition({1, -3.5f, 0}); }},
-        ChangeCase{"turned", [](Backdrop& b) { b.cloud->transform().SetEulerAngles({0, 0, 20}); }},
-        ChangeCase{"points", [](Backdrop& b) { b.haze->SetPoints({{-8, -2}, {0, 2}, {8, -2}}); }},
+        ChangeCase{"moved",
+                   [](Backdrop& b) {
+                     b.ground->GetTransform().SetPosition({1, -3.5f, 0});
+                   }},
+        ChangeCase{"turned",
+                   [](Backdrop& b) {
+                     b.cloud->GetTransform().SetEulerAngles({0, 0, 20});
+                   }},
+        ChangeCase{"points",
+                   [](Backdrop& b) {
+                     b.haze->SetPoints({{-8, -2}, {0, 2}, {8, -2}});
+                   }},
         ChangeCase{"material", [](Backdrop& b) { b.hill->SetMaterial(LitMaterial(Color::Rgb(200, 120, 90))); }},
-        ChangeCase{"lightTurned", [](Backdrop& b) { b.light->transform().SetEulerAngles({-20, 60, 0}); }},
-        ChangeCase{"lightOff", [](Backdrop& b) { b.light->GetComponent<engine::DirectionalLight>()->SetEnabled(false); }},
+        ChangeCase{"lightTurned",
+                   [](Backdrop& b) {
+                     b.light->GetTransform().SetEulerAngles({-20, 60, 0});
+                   }},
+        ChangeCase{"lightOff",
+                   [](Backdrop& b) { b.light->GetComponent<engine::DirectionalLight>()->SetEnabled(false); }},
         ChangeCase{"outline", [](Backdrop& b) { b.ground->SetOutline(Color::Rgb(20, 20, 20), 0.3f); }},
         ChangeCase{"disabled", [](Backdrop& b) { b.hill->SetEnabled(false); }},
         ChangeCase{"sortedAbove", [](Backdrop& b) { b.hill->SetSortingOrder(10); }},
-        ChangeCase{"cameraMoved", [](Backdrop& b) { b.camera->transform().SetPosition({1.5f, -0.5f, -10}); }},
+        ChangeCase{"cameraMoved",
+                   [](Backdrop& b) {
+                     b.camera->GetTransform().SetPosition({1.5f, -0.5f, -10});
+                   }},
         ChangeCase{"cameraZoomed", [](Backdrop& b) { b.camera->SetOrthographicSize(4); }},
         ChangeCase{"sky", [](Backdrop& b) { b.camera->SetBackgroundGradient(false, Color(), Color()); }},
-        ChangeCase{"added", [](Backdrop&) {
+        ChangeCase{"added",
+                   [](Backdrop&) {
                      GameObject* go = GameObject::Create("Sun");
-                     go->transform().SetPosition({-6, 4, 0});
+                     go->GetTransform().SetPosition({-6, 4, 0});
                      auto* s = go->AddComponent<ShapeRenderer>();
                      s->SetKind(ShapeKind::Circle);
                      s->SetColor(Color::Rgb(255, 240, 150));

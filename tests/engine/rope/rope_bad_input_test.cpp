@@ -51,7 +51,7 @@ TEST_F(RopeBadInput, SettingsInCodeAreCheckedToo) {
     rope->SetSettings(s);
     FAIL() << "negative spacing was accepted";
   } catch (const ArgumentError& e) {
-    EXPECT_EQ(e.paramName(), "spacing");
+    EXPECT_EQ(e.ParamName(), "spacing");
   }
   s = RopeSettings{};
   s.minLength = 2.0f;
@@ -64,26 +64,26 @@ TEST_F(RopeBadInput, SettingsInCodeAreCheckedToo) {
 TEST_F(RopeBadInput, DestroyedTargetLeavesTheEndWhereItWas) {
   GameObject* pin = Pin({0, 0});
   GameObject* handle = GameObject::Create("Handle");
-  handle->transform().SetPosition({3, -1, 0});
-  Rope* rope = MakeRope(&pin->transform(), &handle->transform());
+  handle->GetTransform().SetPosition({3, -1, 0});
+  Rope* rope = MakeRope(&pin->GetTransform(), &handle->GetTransform());
   Frames(30);
   glm::vec3 end = rope->PathControlPoints().back();
   DestroyImmediate(handle);
   Frames(60);
   EXPECT_TRUE(AllFinite(*rope));
   EXPECT_EQ(rope->PathControlPoints().back(), end);
-  EXPECT_EQ(rope->endAttachment()->target(), nullptr);
+  EXPECT_EQ(rope->EndAttachment()->Target(), nullptr);
 }
 
 TEST_F(RopeBadInput, TargetWithoutFinitePositionIsReportedOnceAndIgnored) {
   testing_support::LogCapture log;
   GameObject* pin = Pin({0, 0});
   GameObject* handle = GameObject::Create("Handle");
-  handle->transform().SetPosition({2, 0, 0});
-  Rope* rope = MakeRope(&pin->transform(), &handle->transform());
+  handle->GetTransform().SetPosition({2, 0, 0});
+  Rope* rope = MakeRope(&pin->GetTransform(), &handle->GetTransform());
   Frames(10);
   glm::vec3 end = rope->PathControlPoints().back();
-  handle->transform().SetPosition({std::nanf(""), 0, 0});
+  handle->GetTransform().SetPosition({std::nanf(""), 0, 0});
   Frames(10);
   EXPECT_TRUE(AllFinite(*rope));
   EXPECT_EQ(rope->PathControlPoints().back(), end);

@@ -10,7 +10,7 @@ class RopeBall : public RopeScene {
   Rope* Span(float multiplier) {
     GameObject* a = Pin({-2, 0});
     GameObject* b = Pin({2, 0});
-    Rope* rope = MakeRope(&a->transform(), &b->transform());
+    Rope* rope = MakeRope(&a->GetTransform(), &b->GetTransform());
     Frames(60);
     rope->SetTearingEnabled(true);
     rope->SetTearResistanceMultiplier(multiplier);
@@ -35,7 +35,7 @@ TEST_F(RopeBall, StrongRopeCatchesBallWithLittleStretch) {
   float peak = 0.0f, afterOneSecond = 0.0f;
   for (int f = 0; f < 240; ++f) {
     Frame();
-    glm::vec3 p = ball->position();
+    glm::vec3 p = ball->Position();
     ASSERT_TRUE(AllFinite(*rope) && std::isfinite(p.x) && std::isfinite(p.y)) << "frame " << f;
     // Tunnelling: the ball's centre below the rope under it.
     ASSERT_GT(p.y, RopeYAt(*rope, p.x)) << "frame " << f;
@@ -93,7 +93,7 @@ TEST_F(RopeBall, TearEventReportsSegmentAndTension) {
   EXPECT_FLOAT_EQ(tears[0].threshold, 400.0f);
   EXPECT_EQ(rope->Pieces().size(), 2u);
   // The ball falls through the gap.
-  EXPECT_LT(ball->position().y, -2.0f);
+  EXPECT_LT(ball->Position().y, -2.0f);
 }
 
 TEST_F(RopeBall, TearingOffNeverBreaks) {

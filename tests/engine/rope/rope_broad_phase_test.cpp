@@ -25,7 +25,7 @@ class RopeBroadPhase : public RopeScene {
   /// A static box with its top at y = 0 under x = 0 (both relative to at), width w.
   void Box(glm::vec2 at, float w) {
     GameObject* go = GameObject::Create("Box");
-    go->transform().SetPosition({at + glm::vec2(0.0f, -0.25f), 0.0f});
+    go->GetTransform().SetPosition({at + glm::vec2(0.0f, -0.25f), 0.0f});
     go->AddComponent<BoxCollider>()->SetSize({w, 0.5f});
     go->AddComponent<RopeCollider>();
   }
@@ -44,7 +44,7 @@ TEST_F(RopeBroadPhase, RopeRestsOnBoxesWhereverItLies) {
       Box(place.at, width);
       RopeSettings s;
       s.slack = 0.15f;  // loose enough to drape over the top
-      Rope* rope = MakeRope(&a->transform(), &b->transform(), s);
+      Rope* rope = MakeRope(&a->GetTransform(), &b->GetTransform(), s);
       Frames(120);
       EXPECT_GT(RopeYAt(*rope, place.at.x) - place.at.y, s.thickness * 0.5f * 0.7f) << place.name << ", width " << width;
       EXPECT_TRUE(AllFinite(*rope)) << place.name;
@@ -63,7 +63,7 @@ TEST_F(RopeBroadPhase, RopesFarApartInOneSceneEachRestOnTheirBox) {
     GameObject* a = Pin(at + glm::vec2(-2.0f, 0.5f));
     GameObject* b = Pin(at + glm::vec2(2.0f, 0.5f));
     Box(at, 1.0f);
-    ropes.push_back(MakeRope(&a->transform(), &b->transform(), s));
+    ropes.push_back(MakeRope(&a->GetTransform(), &b->GetTransform(), s));
   }
   Frames(120);
   for (size_t i = 0; i < ropes.size(); ++i)
@@ -74,13 +74,13 @@ TEST_F(RopeBroadPhase, BallDroppedOnARopeStaysOnItWhereverItLies) {
   for (const Place& place : kPlaces) {
     GameObject* a = Pin(place.at + glm::vec2(-2.0f, 0.0f));
     GameObject* b = Pin(place.at + glm::vec2(2.0f, 0.0f));
-    Rope* rope = MakeRope(&a->transform(), &b->transform());
+    Rope* rope = MakeRope(&a->GetTransform(), &b->GetTransform());
     Frames(60);
     Body* ball = Ball(place.at + glm::vec2(0.3f, 2.0f));
     Frames(180);
-    const float below = RopeYAt(*rope, ball->transform().position().x);
-    EXPECT_GT(ball->transform().position().y, below) << place.name << ": the ball went through the rope";
-    EXPECT_GT(ball->transform().position().y - place.at.y, -1.5f) << place.name;
+    const float below = RopeYAt(*rope, ball->GetTransform().Position().x);
+    EXPECT_GT(ball->GetTransform().Position().y, below) << place.name << ": the ball went through the rope";
+    EXPECT_GT(ball->GetTransform().Position().y - place.at.y, -1.5f) << place.name;
     Reset();
   }
 }
@@ -92,7 +92,7 @@ TEST_F(RopeBroadPhase, PinHoldingTheStartIsIgnoredWhereverItLies) {
     GameObject* pin = Pin(place.at, 0.5f);
     RopeSettings s;
     s.length = 2.0f;
-    Rope* rope = MakeRope(&pin->transform(), nullptr, s);
+    Rope* rope = MakeRope(&pin->GetTransform(), nullptr, s);
     Frames(120);
     for (auto& p : rope->PathControlPoints()) EXPECT_NEAR(p.x, place.at.x, 0.02f) << place.name;
     Reset();

@@ -13,13 +13,13 @@ class RopeCollision : public RopeScene {
   GameObject* Obstacle(const std::string& kind) {
     GameObject* go = GameObject::Create(kind);
     if (kind == "box") {
-      go->transform().SetPosition({0, -0.25f, 0});
+      go->GetTransform().SetPosition({0, -0.25f, 0});
       go->AddComponent<BoxCollider>()->SetSize({1.0f, 0.5f});
     } else if (kind == "circle") {
-      go->transform().SetPosition({0, -0.4f, 0});
+      go->GetTransform().SetPosition({0, -0.4f, 0});
       go->AddComponent<CircleCollider>()->SetRadius(0.4f);
     } else if (kind == "capsule") {
-      go->transform().SetPosition({0, -0.5f, 0});
+      go->GetTransform().SetPosition({0, -0.5f, 0});
       go->AddComponent<CapsuleCollider>()->SetSize({0.4f, 1.0f});
     } else {
       go->AddComponent<PolygonCollider>()->SetPoints({{-0.6f, -0.5f}, {0.6f, -0.5f}, {0.0f, 0.0f}});
@@ -36,7 +36,7 @@ TEST_F(RopeCollision, EveryShapeHoldsTheRopeUp) {
     GameObject* obstacle = Obstacle(kind);
     RopeSettings s;
     s.slack = 0.15f;  // loose enough to drape over the top
-    Rope* rope = MakeRope(&a->transform(), &b->transform(), s);
+    Rope* rope = MakeRope(&a->GetTransform(), &b->GetTransform(), s);
     Frames(120);
     float r = s.thickness * 0.5f;
     EXPECT_GT(RopeYAt(*rope, 0.0f), r * 0.7f) << kind;
@@ -55,7 +55,7 @@ TEST_F(RopeCollision, PinHoldingTheEndDoesNotPushTheRope) {
   GameObject* pin = Pin({0, 0}, 0.5f);
   RopeSettings s;
   s.length = 2.0f;
-  Rope* rope = MakeRope(&pin->transform(), nullptr, s);
+  Rope* rope = MakeRope(&pin->GetTransform(), nullptr, s);
   Frames(120);
   for (auto& p : rope->PathControlPoints()) EXPECT_NEAR(p.x, 0.0f, 0.02f);
   EXPECT_NEAR(rope->PathControlPoints().back().y, -2.0f, 0.05f);
@@ -64,17 +64,17 @@ TEST_F(RopeCollision, PinHoldingTheEndDoesNotPushTheRope) {
 TEST_F(RopeCollision, DynamicBodyRestsOnRopeAndFeelsIt) {
   GameObject* a = Pin({-2, 0});
   GameObject* b = Pin({2, 0});
-  Rope* rope = MakeRope(&a->transform(), &b->transform());
+  Rope* rope = MakeRope(&a->GetTransform(), &b->GetTransform());
   Frames(60);
   GameObject* go = GameObject::Create("Crate");
-  go->transform().SetPosition({0.5f, 1.0f, 0});
+  go->GetTransform().SetPosition({0.5f, 1.0f, 0});
   go->AddComponent<BoxCollider>()->SetSize({0.4f, 0.4f});
   Body* crate = go->AddComponent<Body>();
   crate->SetMass(2.0f);
   go->AddComponent<RopeCollider>();
   Frames(240);
-  EXPECT_LT(glm::length(crate->velocity()), 0.05f);
-  EXPECT_GT(crate->position().y - 0.2f, RopeYAt(*rope, crate->position().x));
+  EXPECT_LT(glm::length(crate->Velocity()), 0.05f);
+  EXPECT_GT(crate->Position().y - 0.2f, RopeYAt(*rope, crate->Position().x));
   // The rope took the crate's weight: more tension than its own weight alone gives.
   EXPECT_GT(rope->MaxTension(), 2.0f * 9.81f);
 }

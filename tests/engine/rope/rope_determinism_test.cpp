@@ -25,17 +25,18 @@ class RopeDeterminism : public RopeScene {
     GameObject* b = Pin({1, 0});
     GameObject* c = Pin({4, 1});
     GameObject* handle = GameObject::Create("Handle");
-    handle->transform().SetPosition({1, 0, 0});
-    std::vector<Rope*> ropes = {MakeRope(&a->transform(), &b->transform()), MakeRope(&b->transform(), &c->transform()),
-                                MakeRope(&c->transform(), &handle->transform())};
+    handle->GetTransform().SetPosition({1, 0, 0});
+    std::vector<Rope*> ropes = {MakeRope(&a->GetTransform(), &b->GetTransform()),
+                                MakeRope(&b->GetTransform(), &c->GetTransform()),
+                                MakeRope(&c->GetTransform(), &handle->GetTransform())};
     Frames(30);
     ropes[0]->SetTearingEnabled(true);
     ropes[0]->SetTearResistanceMultiplier(400.0f);
     Body* character = Character({2.0f, 1.5f});
     Body* ball = Ball({-1.0f, 2.0f});
     for (int f = 0; f < 240; ++f) {
-      handle->transform().SetPosition({4.0f + 3.0f * std::sin(f * 0.1f), 1.0f - 2.0f * std::cos(f * 0.07f), 0});
-      glm::vec3 n = character->position() + glm::vec3(1.0f / 60.0f, 0, 0);
+      handle->GetTransform().SetPosition({4.0f + 3.0f * std::sin(f * 0.1f), 1.0f - 2.0f * std::cos(f * 0.07f), 0});
+      glm::vec3 n = character->Position() + glm::vec3(1.0f / 60.0f, 0, 0);
       character->SetPosition(n);
       character->MovePosition(n);
       Frame();
@@ -44,8 +45,8 @@ class RopeDeterminism : public RopeScene {
     for (Rope* r : ropes)
       for (auto& p : r->PathControlPoints()) out.numbers.insert(out.numbers.end(), {p.x, p.y});
     for (Body* body : {character, ball}) {
-      glm::vec3 p = body->position(), v = body->velocity();
-      out.numbers.insert(out.numbers.end(), {p.x, p.y, v.x, v.y, body->rotation()});
+      glm::vec3 p = body->Position(), v = body->Velocity();
+      out.numbers.insert(out.numbers.end(), {p.x, p.y, v.x, v.y, body->Rotation()});
     }
     return out;
   }

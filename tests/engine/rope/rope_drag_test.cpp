@@ -11,22 +11,22 @@ class RopeDrag : public RopeScene {
     RopeScene::SetUp();
     pin_ = Pin({0, 0});
     handle_ = GameObject::Create("Handle");
-    handle_->transform().SetPosition({0.5f, 0, 0});
-    rope_ = MakeRope(&pin_->transform(), &handle_->transform());
+    handle_->GetTransform().SetPosition({0.5f, 0, 0});
+    rope_ = MakeRope(&pin_->GetTransform(), &handle_->GetTransform());
     Frames(10);
   }
   /// Moves the handle to `to` in steps of at most maxStep a frame; checks every frame.
   void DragTo(glm::vec2 to, float maxStep) {
-    glm::vec2 from(handle_->transform().position());
+    glm::vec2 from(handle_->GetTransform().Position());
     int steps = std::max(1, static_cast<int>(std::ceil(glm::length(to - from) / maxStep)));
     for (int k = 1; k <= steps; ++k) {
       glm::vec2 q = from + (to - from) * (static_cast<float>(k) / steps);
-      handle_->transform().SetPosition({q, 0});
+      handle_->GetTransform().SetPosition({q, 0});
       Frame();
       auto pts = rope_->PathControlPoints();
       worstLag_ = std::max(worstLag_, glm::length(glm::vec2(pts.back()) - q));
-      float want = std::clamp(glm::length(q) * (1.0f + rope_->settings().slack), rope_->settings().minLength,
-                              rope_->settings().maxLength);
+      float want = std::clamp(glm::length(q) * (1.0f + rope_->Settings().slack), rope_->Settings().minLength,
+                              rope_->Settings().maxLength);
       worstRest_ = std::max(worstRest_, std::abs(rope_->RestLength() - want));
       worstStretch_ = std::max(worstStretch_, Stretch(*rope_));
     }
@@ -97,13 +97,13 @@ TEST_F(RopeDrag, SlowDragChangesLengthWithoutJitter) {
   int growth = 0;
   for (float d = 0.5f; d < 4.0f; d += 0.05f) {
     int before = rope_->ParticleCount();
-    handle_->transform().SetPosition({d, 0, 0});
+    handle_->GetTransform().SetPosition({d, 0, 0});
     Frame();
     growth += rope_->ParticleCount() < before;  // never shrinks while the handle moves away
     track();
   }
   for (float d = 4.0f; d > 0.5f; d -= 0.05f) {
-    handle_->transform().SetPosition({d, 0, 0});
+    handle_->GetTransform().SetPosition({d, 0, 0});
     Frame();
     track();
   }

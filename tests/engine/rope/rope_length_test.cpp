@@ -14,13 +14,13 @@ TEST_F(RopeLength, RestLengthFollowsTheEndsDistance) {
   const Case cases[] = {{0.0f, 0.1f}, {0.05f, 0.1f}, {0.5f, 0.515f}, {4.3f, 4.429f}, {9.0f, 9.27f}};
   GameObject* pin = Pin({0, 0});
   GameObject* handle = GameObject::Create("Handle");
-  Rope* rope = MakeRope(&pin->transform(), &handle->transform());
+  Rope* rope = MakeRope(&pin->GetTransform(), &handle->GetTransform());
   for (const Case& c : cases) {
-    handle->transform().SetPosition({c.distance, 0, 0});
+    handle->GetTransform().SetPosition({c.distance, 0, 0});
     Frames(2);
     EXPECT_NEAR(rope->RestLength(), c.rest, 1e-4f) << "distance " << c.distance;
     // Every segment rests at the spacing but the last, which is 0.5 to 1.5 spacings.
-    auto& s = rope->settings();
+    auto& s = rope->Settings();
     float full = (rope->ParticleCount() - 2) * s.spacing;
     float last = rope->RestLength() - full;
     if (rope->ParticleCount() > 2) {
@@ -40,7 +40,7 @@ TEST_F(RopeLength, SpacingSetsParticlesPerUnit) {
     GameObject* b = Pin({2, 0});
     RopeSettings s;
     s.spacing = spacing;
-    Rope* rope = MakeRope(&a->transform(), &b->transform(), s);
+    Rope* rope = MakeRope(&a->GetTransform(), &b->GetTransform(), s);
     Frame();
     int expected = static_cast<int>(std::round(4.12f / spacing)) + 1;
     EXPECT_NEAR(rope->ParticleCount(), expected, 1) << "spacing " << spacing;
@@ -50,13 +50,13 @@ TEST_F(RopeLength, SpacingSetsParticlesPerUnit) {
 TEST_F(RopeLength, RestLengthSetByHandStaysWhateverTheEndsDo) {
   GameObject* pin = Pin({0, 0});
   GameObject* handle = GameObject::Create("Handle");
-  handle->transform().SetPosition({2, 0, 0});
-  Rope* rope = MakeRope(&pin->transform(), &handle->transform());
+  handle->GetTransform().SetPosition({2, 0, 0});
+  Rope* rope = MakeRope(&pin->GetTransform(), &handle->GetTransform());
   Frame();
   rope->SetRestLength(3.0f);
-  EXPECT_FALSE(rope->autoLength());
+  EXPECT_FALSE(rope->HasAutoLength());
   Frame();
-  handle->transform().SetPosition({1, 0, 0});
+  handle->GetTransform().SetPosition({1, 0, 0});
   Frames(5);
   EXPECT_NEAR(rope->RestLength(), 3.0f, 1e-4f);
 }
@@ -65,7 +65,7 @@ TEST_F(RopeLength, OneEndHangsItsTemplateLength) {
   GameObject* pin = Pin({0, 0});
   RopeSettings s;
   s.length = 2.0f;
-  Rope* rope = MakeRope(&pin->transform(), nullptr, s);
+  Rope* rope = MakeRope(&pin->GetTransform(), nullptr, s);
   Frames(120);
   EXPECT_NEAR(rope->RestLength(), 2.0f, 1e-4f);
   glm::vec3 bottom = rope->PathControlPoints().back();

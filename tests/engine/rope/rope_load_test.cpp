@@ -9,13 +9,13 @@ class RopeLoad : public RopeScene {};
 TEST_F(RopeLoad, CharacterAtMidSpanKeepsLengthWithinTwoPercent) {
   GameObject* a = Pin({-2, 0});
   GameObject* b = Pin({2, 0});
-  Rope* rope = MakeRope(&a->transform(), &b->transform());
+  Rope* rope = MakeRope(&a->GetTransform(), &b->GetTransform());
   Frames(60);
   Body* character = Character({0, 0.6f});
   float worstGap = 1e9f;
   for (int f = 0; f < 180; ++f) {
     Frame();
-    glm::vec3 p = character->position();
+    glm::vec3 p = character->Position();
     // Capsule bottom (half height 0.4) against the rope's centre line under it.
     worstGap = std::min(worstGap, (p.y - 0.4f) - RopeYAt(*rope, p.x));
   }
@@ -25,25 +25,25 @@ TEST_F(RopeLoad, CharacterAtMidSpanKeepsLengthWithinTwoPercent) {
   EXPECT_LT(std::abs(stretch), 0.02f);
   // Resting on the rope's surface: the gap is the rope's radius, never much less.
   EXPECT_GT(worstGap, 0.0f);
-  EXPECT_NEAR(character->position().x, 0.0f, 0.2f);
+  EXPECT_NEAR(character->Position().x, 0.0f, 0.2f);
   EXPECT_GT(rope->MaxTension(), 0.5f * 9.81f);
 }
 
 TEST_F(RopeLoad, CharacterWalksAcrossWithoutFallingThrough) {
   GameObject* a = Pin({-2, 0});
   GameObject* b = Pin({2, 0});
-  Rope* rope = MakeRope(&a->transform(), &b->transform());
+  Rope* rope = MakeRope(&a->GetTransform(), &b->GetTransform());
   Frames(60);
   Body* character = Character({-1.4f, 0.5f});
   Frames(30);
   // As the game walks it: position and move-to set every frame, 1 unit per second.
   float lowestGap = 1e9f;
-  while (character->position().x < 1.4f) {
-    glm::vec3 n = character->position() + glm::vec3(1.0f / 60.0f, 0, 0);
+  while (character->Position().x < 1.4f) {
+    glm::vec3 n = character->Position() + glm::vec3(1.0f / 60.0f, 0, 0);
     character->SetPosition(n);
     character->MovePosition(n);
     Frame();
-    glm::vec3 p = character->position();
+    glm::vec3 p = character->Position();
     lowestGap = std::min(lowestGap, (p.y - 0.4f) - RopeYAt(*rope, p.x));
     ASSERT_GT(p.y, -2.0f) << "fell off at x = " << p.x;
   }

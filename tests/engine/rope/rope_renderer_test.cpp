@@ -19,7 +19,7 @@ TEST_F(RopeRendererTest, DrawsThePathInWorldSpace) {
   auto device = RenderDevice::CreateHeadless(300, 200);
   ASSERT_TRUE(device);
   GameObject* cam = GameObject::Create("Camera");
-  cam->transform().SetPosition({0, 0, -10});
+  cam->GetTransform().SetPosition({0, 0, -10});
   Camera* camera = cam->AddComponent<Camera>();
   camera->SetOrthographicSize(2.0f);  // 50 pixels per unit
   camera->SetBackgroundColor(Color::Black());
@@ -28,10 +28,10 @@ TEST_F(RopeRendererTest, DrawsThePathInWorldSpace) {
   GameObject* b = Pin({2, 0});
   RopeSettings s;
   s.slack = 0.0f;
-  Rope* rope = MakeRope(&a->transform(), &b->transform(), s);
+  Rope* rope = MakeRope(&a->GetTransform(), &b->GetTransform(), s);
   // The rope's object sits elsewhere, as under a rope holder placed on a pin.
-  rope->transform().SetPosition({1.5f, 1.0f, 0});
-  auto* draw = rope->gameObject().AddComponent<RopeRenderer>();
+  rope->GetTransform().SetPosition({1.5f, 1.0f, 0});
+  auto* draw = rope->GetGameObject().AddComponent<RopeRenderer>();
   const Color red = Color::Rgb(255, 0, 0);
   draw->SetColor(red);
   Frame();

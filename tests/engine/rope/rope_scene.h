@@ -44,7 +44,7 @@ class RopeScene : public ::testing::Test {
   /// A round static pin that ropes collide with.
   GameObject* Pin(glm::vec2 at, float radius = 0.15f) {
     GameObject* go = GameObject::Create("Pin");
-    go->transform().SetPosition({at, 0.0f});
+    go->GetTransform().SetPosition({at, 0.0f});
     go->AddComponent<CircleCollider>()->SetRadius(radius);
     go->AddComponent<RopeCollider>();
     return go;
@@ -67,7 +67,7 @@ class RopeScene : public ::testing::Test {
   /// The game's character: a 0.5-mass upright capsule that does not turn.
   Body* Character(glm::vec2 at, float mass = 0.5f) {
     GameObject* go = GameObject::Create("Character");
-    go->transform().SetPosition({at, 0.0f});
+    go->GetTransform().SetPosition({at, 0.0f});
     auto* c = go->AddComponent<CapsuleCollider>();
     c->SetSize({0.4f, 0.8f});
     Body* body = go->AddComponent<Body>();
@@ -80,7 +80,7 @@ class RopeScene : public ::testing::Test {
   /// The iron ball: mass 10.
   Body* Ball(glm::vec2 at, float radius = 0.35f, float mass = 10.0f) {
     GameObject* go = GameObject::Create("Ball");
-    go->transform().SetPosition({at, 0.0f});
+    go->GetTransform().SetPosition({at, 0.0f});
     go->AddComponent<CircleCollider>()->SetRadius(radius);
     Body* body = go->AddComponent<Body>();
     body->SetMass(mass);

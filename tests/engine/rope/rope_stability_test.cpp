@@ -19,7 +19,7 @@ TEST_F(RopeStability, SixRopesCharacterAndBallStayBoundedForSixtySeconds) {
   for (auto& e : ends) {
     GameObject* a = Pin(e[0]);
     GameObject* b = Pin(e[1]);
-    ropes.push_back({MakeRope(&a->transform(), &b->transform()), {}});
+    ropes.push_back({MakeRope(&a->GetTransform(), &b->GetTransform()), {}});
   }
   Frames(30);
   Body* character = Character({0, 3.0f});
@@ -31,18 +31,18 @@ TEST_F(RopeStability, SixRopesCharacterAndBallStayBoundedForSixtySeconds) {
     double e = 0.0;
     for (auto& t : ropes) {
       auto now = t.rope->PathControlPoints();
-      float m = t.rope->settings().massPerUnit * t.rope->settings().spacing;
+      float m = t.rope->Settings().massPerUnit * t.rope->Settings().spacing;
       for (size_t i = 0; i < now.size() && i < t.last.size(); ++i) {
         glm::vec3 v = (now[i] - t.last[i]) * 60.0f;
         e += 0.5 * m * glm::dot(v, v) + (kineticOnly ? 0.0 : m * g * now[i].y);
       }
     }
     for (Body* b : {character, ball}) {
-      glm::vec3 v = b->velocity();
-      float w = glm::radians(b->angularVelocity());
-      float inertia = b->inverseInertia() > 0.0f ? 1.0f / b->inverseInertia() : 0.0f;
-      e += 0.5 * b->mass() * glm::dot(v, v) + 0.5 * inertia * w * w +
-           (kineticOnly ? 0.0 : b->mass() * g * b->position().y);
+      glm::vec3 v = b->Velocity();
+      float w = glm::radians(b->AngularVelocity());
+      float inertia = b->InverseInertia() > 0.0f ? 1.0f / b->InverseInertia() : 0.0f;
+      e += 0.5 * b->Mass() * glm::dot(v, v) + 0.5 * inertia * w * w +
+           (kineticOnly ? 0.0 : b->Mass() * g * b->Position().y);
     }
     return e;
   };
@@ -69,7 +69,7 @@ TEST_F(RopeStability, SixRopesCharacterAndBallStayBoundedForSixtySeconds) {
   // minute later everything has come to rest.
   EXPECT_LE(highest, start + 1.0);
   EXPECT_LT(kinetic, 0.05);
-  EXPECT_LT(glm::length(character->velocity()), 0.05f);
+  EXPECT_LT(glm::length(character->Velocity()), 0.05f);
 }
 
 }  // namespace

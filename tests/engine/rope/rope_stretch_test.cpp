@@ -81,7 +81,7 @@ TEST(RopeStretch, ManyRopesAtOnceMoveEachRopeAsAlone) {
       engine::detail::SolveStretch(m.state, settings, h, outward);
     }
     for (size_t i = 0; i < together.size(); ++i) {
-      SCOPED_TRACE("rope " + std::to_string(i) + " of " + std::to_string(together[i].state.segments()) +
+      SCOPED_TRACE("rope " + std::to_string(i) + " of " + std::to_string(together[i].state.Segments()) +
                    " segments, pass " + std::to_string(pass));
       ASSERT_TRUE(SameBits(together[i].state.x, alone[i].state.x));
       ASSERT_TRUE(SameBits(together[i].state.lambda, alone[i].state.lambda));

@@ -18,7 +18,7 @@ class RopeTearing : public RopeScene {
   Rope* Span(float half, float multiplier) {
     GameObject* a = Pin({-half, 0});
     GameObject* b = Pin({half, 0});
-    Rope* rope = MakeRope(&a->transform(), &b->transform());
+    Rope* rope = MakeRope(&a->GetTransform(), &b->GetTransform());
     Frames(60);
     rope->SetTearingEnabled(true);
     rope->SetTearResistanceMultiplier(multiplier);
@@ -61,11 +61,11 @@ TEST_P(RopeTearsUnderItsLoad, TheBrokenSegmentIsUnderTheBall) {
   float ballX = 0.0f;
   for (int f = 0; f < 180 && !tear_; ++f) {
     Frame();
-    ballX = ball->position().x;
+    ballX = ball->Position().x;
   }
   ASSERT_TRUE(tear_.has_value()) << "the ball never tore the rope";
   EXPECT_GT(tear_->tension, tear_->threshold);
-  EXPECT_NEAR(tearX_, ballX, kBallRadius + rope->settings().spacing)
+  EXPECT_NEAR(tearX_, ballX, kBallRadius + rope->Settings().spacing)
       << "segment " << tear_->segment << " of " << rope->ParticleCount() - 1;
 }
 
@@ -98,12 +98,12 @@ TEST_P(RopeTearsForLoadsNotLandings, AtAThresholdBetweenTheCharacterAndTheBall) 
   Frames(60);
   if (c.walk) {
     // As the game walks it: position and move-to set every frame.
-    while (body->position().x < c.half - 0.6f && !rope->IsTorn()) {
-      glm::vec3 n = body->position() + glm::vec3(kFrame, 0, 0);
+    while (body->Position().x < c.half - 0.6f && !rope->IsTorn()) {
+      glm::vec3 n = body->Position() + glm::vec3(kFrame, 0, 0);
       body->SetPosition(n);
       body->MovePosition(n);
       Frame();
-      ASSERT_GT(body->position().y, -2.0f) << "fell off at x = " << body->position().x;
+      ASSERT_GT(body->Position().y, -2.0f) << "fell off at x = " << body->Position().x;
     }
   }
   Frames(60);
@@ -145,7 +145,7 @@ TEST_F(RopeTearing, ATornRopeHangsInTwoPiecesThatSwing) {
   auto pieces = rope->Pieces();
   for (int i = 0; i < 2; ++i) {
     SCOPED_TRACE(i == 0 ? "the piece on the left pin" : "the piece on the right pin");
-    const float length = static_cast<float>(pieces[i].size() - 1) * rope->settings().spacing;
+    const float length = static_cast<float>(pieces[i].size() - 1) * rope->Settings().spacing;
     ASSERT_GT(length, 1.0f) << "the rope broke next to a pin";
     EXPECT_TRUE(swungThrough[i]) << "it never swung past the vertical";
     // Ten seconds on it hangs down from its pin, still swinging a little.

@@ -25,16 +25,16 @@ TEST_F(RopeTemplate, TemplateRopeHangsFromThePinAndFollowsItsHandle) {
   auto t = Template::FromJson(root, "rope.json");
   GameObject* pin = Pin({1, 2});
   GameObject* holder = GameObject::Create("Holder");
-  holder->transform().SetPosition(pin->transform().position());
-  Rope* rope = Instantiate<Rope>(*t, &holder->transform());
+  holder->GetTransform().SetPosition(pin->GetTransform().Position());
+  Rope* rope = Instantiate<Rope>(*t, &holder->GetTransform());
   ASSERT_NE(rope, nullptr);
   EXPECT_EQ(log.CountErrors(), 0);
-  EXPECT_FLOAT_EQ(rope->settings().spacing, 0.25f);
-  EXPECT_FALSE(rope->tearingEnabled());
-  rope->startAttachment()->SetTarget(&pin->transform());
-  Transform* handle = rope->endAttachment()->target();
+  EXPECT_FLOAT_EQ(rope->Settings().spacing, 0.25f);
+  EXPECT_FALSE(rope->IsTearingEnabled());
+  rope->StartAttachment()->SetTarget(&pin->GetTransform());
+  Transform* handle = rope->EndAttachment()->Target();
   ASSERT_NE(handle, nullptr);
-  EXPECT_EQ(handle->gameObject().name(), "Handle");
+  EXPECT_EQ(handle->GetGameObject().Name(), "Handle");
 
   handle->SetPosition({4, 2, 0});
   Frames(3);
@@ -42,7 +42,7 @@ TEST_F(RopeTemplate, TemplateRopeHangsFromThePinAndFollowsItsHandle) {
   EXPECT_EQ(glm::vec2(points.front()), glm::vec2(1, 2));
   EXPECT_EQ(glm::vec2(points.back()), glm::vec2(4, 2));
   EXPECT_NEAR(rope->RestLength(), 3.0f * 1.05f, 1e-4f);
-  EXPECT_NE(rope->gameObject().GetComponent<RopeRenderer>(), nullptr);
+  EXPECT_NE(rope->GetGameObject().GetComponent<RopeRenderer>(), nullptr);
 }
 
 }  // namespace

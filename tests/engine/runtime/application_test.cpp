@@ -37,7 +37,7 @@ TEST(ApplicationTest, HeadlessRunWritesTheLastFrame) {
   CommandLine c = Headless("EngineDemo", 3, dir.path());
   c.screenshot = (dir.path() / "last.png").string();
   EXPECT_EQ(Application::Run(c, {}), 0);
-  EXPECT_EQ(Application::frameCount(), 3);
+  EXPECT_EQ(Application::FrameCount(), 3);
   SDL_Surface* img = IMG_Load(c.screenshot.c_str());
   ASSERT_NE(img, nullptr) << IMG_GetError();
   EXPECT_EQ(img->w, 320);
@@ -139,7 +139,7 @@ TEST(ApplicationTest, FailEndsTheRunWithExitCodeTwo) {
   CommandLine c = Headless("Stop", 100, dir.path());
   c.contentDir = content.root().string();
   EXPECT_EQ(Application::Run(c, {}), 2);
-  EXPECT_LT(Application::frameCount(), 10);
+  EXPECT_LT(Application::FrameCount(), 10);
   EXPECT_TRUE(log.Contains("cannot go on", LogLevel::Error));
 }
 

@@ -39,7 +39,7 @@ TEST_F(DesktopInputTest, MouseAndFingerPositionsAreFlippedToYUp) {
   Push(finger);
   engine::Input::BeginFrame();
   ASSERT_TRUE(input.Poll(200, 100));
-  ASSERT_EQ(engine::Input::touchCount(), 2);
+  ASSERT_EQ(engine::Input::TouchCount(), 2);
   EXPECT_EQ(engine::Input::GetTouch(0).position, glm::vec2(30, 80));
   EXPECT_EQ(engine::Input::GetTouch(1).position, glm::vec2(100, 75));
 }
@@ -65,14 +65,14 @@ TEST_F(DesktopInputTest, WheelTextAndKeysReachInput) {
   Push(key);
   engine::Input::BeginFrame();
   ASSERT_TRUE(input.Poll(200, 100));
-  EXPECT_EQ(engine::Input::scrollDelta(), 2);
-  EXPECT_EQ(engine::Input::inputText(), "h\xC3\xA9");
-  EXPECT_EQ(engine::Input::backspaceCount(), 1);
+  EXPECT_EQ(engine::Input::ScrollDelta(), 2);
+  EXPECT_EQ(engine::Input::InputText(), "h\xC3\xA9");
+  EXPECT_EQ(engine::Input::BackspaceCount(), 1);
   EXPECT_EQ(engine::Input::KeyEvents(),
             (std::vector<engine::KeyEvent>{{"backspace", true}, {"left ctrl", true}, {"left ctrl", false}}));
   engine::Input::BeginFrame();
-  EXPECT_EQ(engine::Input::scrollDelta(), 0);
-  EXPECT_TRUE(engine::Input::inputText().empty());
+  EXPECT_EQ(engine::Input::ScrollDelta(), 0);
+  EXPECT_TRUE(engine::Input::InputText().empty());
   EXPECT_TRUE(engine::Input::KeyEvents().empty());
 }
 

@@ -43,14 +43,14 @@ TEST(TouchScriptTest, DragExpandsIntoBeganMovesAndEnded) {
   auto s = TouchScript::Parse(
       R"({"frames": [{"frame": 2, "drag": {"id": 1, "from": [0, 0], "to": [40, 0], "frames": 4}}]})");
   ASSERT_TRUE(s) << s.ErrorText();
-  EXPECT_EQ(s->lastFrame(), 7);
+  EXPECT_EQ(s->LastFrame(), 7);
   testing_support::EngineHarness h;
   std::vector<TouchPhase> phases;
   std::vector<float> xs;
   for (long f = 0; f <= 8; ++f) {
     Input::BeginFrame();
     s->Feed(f);
-    if (Input::touchCount()) {
+    if (Input::TouchCount()) {
       phases.push_back(Input::GetTouch(0).phase);
       xs.push_back(Input::GetTouch(0).position.x);
     }

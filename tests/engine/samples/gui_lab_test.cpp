@@ -24,7 +24,7 @@ TEST(GuiLabTest, TheSceneShowsThePanelAndATapOnPressMeCounts) {
   h.Step(2);
   auto panels = FindObjectsOfType<GuiLabPanel>(false);
   ASSERT_EQ(panels.size(), 1u);
-  EXPECT_EQ(Gui::passCount(), 1);
+  EXPECT_EQ(Gui::PassCount(), 1);
   // "Press me" sits at the panel's top-left, 40 px from the window's corner (GUI coordinates
   // (127, 120)); engine screen points count from the bottom.
   glm::vec2 button{127, 750 - 120};
@@ -32,7 +32,7 @@ TEST(GuiLabTest, TheSceneShowsThePanelAndATapOnPressMeCounts) {
   h.Step();
   h.TouchUp(0, button);
   h.Step();
-  EXPECT_EQ(panels[0]->clicks(), 1);
+  EXPECT_EQ(panels[0]->Clicks(), 1);
   EXPECT_EQ(h.log().CountErrors(), 0);
 }
 

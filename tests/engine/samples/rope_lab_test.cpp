@@ -66,7 +66,7 @@ TEST_F(RopeLab, ThreeRopesLaidByHandAndTheBallLoadsOne) {
     // Each was let go over a second pin: its end now sits on one.
     glm::vec2 end(rope->PathControlPoints().back());
     bool onPin = false;
-    for (GameObject* pin : pins) onPin |= glm::distance(end, glm::vec2(pin->transform().position())) < 1e-3f;
+    for (GameObject* pin : pins) onPin |= glm::distance(end, glm::vec2(pin->GetTransform().Position())) < 1e-3f;
     EXPECT_TRUE(onPin);
     EXPECT_FALSE(rope->IsTorn());
   }
@@ -75,9 +75,9 @@ TEST_F(RopeLab, ThreeRopesLaidByHandAndTheBallLoadsOne) {
   GameObject* ball = FindGameObject("IronBall");
   ASSERT_NE(ball, nullptr);
   Body* body = ball->GetComponent<Body>();
-  EXPECT_LT(std::abs(body->velocity().y), 0.2f);
-  EXPECT_LT(glm::length(body->velocity()), 0.5f);
-  EXPECT_GT(body->position().y, 2.0f);
+  EXPECT_LT(std::abs(body->Velocity().y), 0.2f);
+  EXPECT_LT(glm::length(body->Velocity()), 0.5f);
+  EXPECT_GT(body->Position().y, 2.0f);
   EXPECT_GT(ropes.back()->MaxTension(), 100.0f);
 }
 

@@ -25,7 +25,7 @@ class SoundLab : public ::testing::Test {
   void Click(const std::string& object) {
     GameObject* go = FindObjectByName(object);
     ASSERT_NE(go, nullptr) << object;
-    glm::vec3 at = Camera::Main()->WorldToScreenPoint(go->transform().position());
+    glm::vec3 at = Camera::Main()->WorldToScreenPoint(go->GetTransform().Position());
     h.TouchDown(0, {at.x, at.y});
     h.Step();
     h.TouchUp(0, {at.x, at.y});
@@ -39,9 +39,9 @@ class SoundLab : public ::testing::Test {
 
   static GameObject* FindObjectByName(const std::string& name) {
     for (AudioSource* s : FindObjectsOfType<AudioSource>())
-      if (s->gameObject().name() == name) return &s->gameObject();
+      if (s->GetGameObject().Name() == name) return &s->GetGameObject();
     for (Transform* t : FindObjectsOfType<Transform>())
-      if (t->gameObject().name() == name) return &t->gameObject();
+      if (t->GetGameObject().Name() == name) return &t->GetGameObject();
     return nullptr;
   }
 
@@ -51,15 +51,15 @@ class SoundLab : public ::testing::Test {
 TEST_F(SoundLab, PadsPlayTheGamesClipsAndPitchReachesThem) {
   AudioSource* jingle = Pad("JinglePad");
   ASSERT_NE(jingle, nullptr);
-  ASSERT_NE(jingle->clip(), nullptr) << "the real jingle loads by address";
+  ASSERT_NE(jingle->Clip(), nullptr) << "the real jingle loads by address";
   Click("JinglePad");
   EXPECT_TRUE(jingle->IsPlaying());
   Click("PitchUp");
   Click("PitchUp");
-  EXPECT_FLOAT_EQ(jingle->pitch(), 1.5f);
+  EXPECT_FLOAT_EQ(jingle->Pitch(), 1.5f);
   Click("MusicPad");
   EXPECT_TRUE(Pad("MusicPad")->IsPlaying());
-  EXPECT_TRUE(Pad("MusicPad")->loop());
+  EXPECT_TRUE(Pad("MusicPad")->IsLooping());
   Click("StopAll");
   EXPECT_FALSE(jingle->IsPlaying());
   EXPECT_FALSE(Pad("MusicPad")->IsPlaying());
@@ -81,9 +81,9 @@ TEST_F(SoundLab, LoopToggleKeepsTheJingleGoing) {
   Click("LoopToggle");
   Click("JinglePad");
   AudioSource* jingle = Pad("JinglePad");
-  h.Step(static_cast<int>(jingle->clip()->length() * 60) + 30);
+  h.Step(static_cast<int>(jingle->Clip()->Length() * 60) + 30);
   EXPECT_TRUE(jingle->IsPlaying());
-  EXPECT_TRUE(jingle->loop());
+  EXPECT_TRUE(jingle->IsLooping());
 }
 
 }  // namespace

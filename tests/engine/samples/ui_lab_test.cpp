@@ -34,14 +34,16 @@ class UiLabTest : public ::testing::Test {
     if (!go) throw std::runtime_error("no " + name);
     return *go;
   }
-  glm::vec2 Centre(GameObject& go) { return go.GetComponent<RectTransform>()->screenRect().center(); }
+  glm::vec2 Centre(GameObject& go) { return go.GetComponent<RectTransform>()->ScreenRect().Center(); }
   void Tap(glm::vec2 at) {
     h_->TouchDown(0, at);
     h_->Step();
     h_->TouchUp(0, at);
     h_->Step();
   }
-  std::string Status() { return Get("Status").transform().children()[0]->gameObject().GetComponent<Text>()->text(); }
+  std::string Status() {
+    return Get("Status").GetTransform().Children()[0]->GetGameObject().GetComponent<Text>()->GetText();
+  }
 
   std::unique_ptr<testing_support::EngineHarness> h_;
 };
@@ -51,17 +53,17 @@ TEST_F(UiLabTest, EveryControlReportsOnTheStatusLine) {
   EXPECT_NE(Status().find("Play</color> clicked once"), std::string::npos) << Status();
 
   Button* second = Get("Second").GetComponent<Button>();
-  EXPECT_FALSE(second->interactable());
+  EXPECT_FALSE(second->IsMarkedInteractable());
   Tap(Centre(Get("Toggle")));
-  EXPECT_TRUE(Get("Toggle").GetComponent<Toggle>()->isOn());
-  EXPECT_TRUE(second->interactable());
+  EXPECT_TRUE(Get("Toggle").GetComponent<Toggle>()->IsOn());
+  EXPECT_TRUE(second->IsMarkedInteractable());
   Tap(Centre(Get("Second")));
   EXPECT_NE(Status().find("Second button</color> clicked once"), std::string::npos) << Status();
 
-  const UiRect track = Get("Slider").GetComponent<RectTransform>()->screenRect();
-  Tap({track.min.x + track.width() * 0.2f, track.center().y});
-  EXPECT_EQ(Get("Slider").GetComponent<Slider>()->value(), 2);
-  EXPECT_EQ(Get("SliderLabel").GetComponent<Text>()->text(), "Volume 2");
+  const UiRect track = Get("Slider").GetComponent<RectTransform>()->ScreenRect();
+  Tap({track.min.x + track.Width() * 0.2f, track.Center().y});
+  EXPECT_EQ(Get("Slider").GetComponent<Slider>()->Value(), 2);
+  EXPECT_EQ(Get("SliderLabel").GetComponent<Text>()->GetText(), "Volume 2");
 
   // Drag the stage list up by 150 points, then pick the stage under the finger's start.
   GameObject& view = Get("View");
@@ -74,7 +76,7 @@ TEST_F(UiLabTest, EveryControlReportsOnTheStatusLine) {
   }
   h_->TouchUp(0, at + glm::vec2(0, 150));
   h_->Step();
-  EXPECT_NEAR(view.GetComponent<ScrollRect>()->scrollOffset(), 150, 1e-3);
+  EXPECT_NEAR(view.GetComponent<ScrollRect>()->ScrollOffset(), 150, 1e-3);
   EXPECT_EQ(Status().find("chosen"), std::string::npos) << "a drag is no click";
   Tap(at);
   EXPECT_NE(Status().find("Stage <color=#FF8A3D>"), std::string::npos) << Status();

@@ -34,8 +34,8 @@ class EventSystemTest : public ui_test::UiTest {
   Button* MakeButton(const std::string& name, engine::Transform& parent, glm::vec2 at, glm::vec2 size,
                      std::vector<std::string>* clicks) {
     engine::UiImage* image = Box(name, parent, at, size);
-    auto* b = image->gameObject().AddComponent<Button>();
-    b->onClick().Subscribe([clicks, name] { clicks->push_back(name); });
+    auto* b = image->GetGameObject().AddComponent<Button>();
+    b->OnClickedAsObservable().Subscribe([clicks, name] { clicks->push_back(name); });
     return b;
   }
   std::vector<std::string> clicks_;
@@ -44,11 +44,11 @@ class EventSystemTest : public ui_test::UiTest {
 TEST_F(EventSystemTest, TheTopmostTargetTakesTheClickByCanvasOrderThenHierarchy) {
   engine::Canvas* low = MakeCanvas("Low", 0);
   engine::Canvas* high = MakeCanvas("High", 5);
-  MakeButton("LowButton", low->transform(), {100, 100}, {200, 100}, &clicks_);
+  MakeButton("LowButton", low->GetTransform(), {100, 100}, {200, 100}, &clicks_);
   engine::Canvas* mid = MakeCanvas("Mid", 1);
-  MakeButton("Earlier", mid->transform(), {600, 100}, {200, 100}, &clicks_);
-  MakeButton("Later", mid->transform(), {650, 120}, {200, 100}, &clicks_);
-  MakeButton("HighButton", high->transform(), {150, 120}, {50, 50}, &clicks_);
+  MakeButton("Earlier", mid->GetTransform(), {600, 100}, {200, 100}, &clicks_);
+  MakeButton("Later", mid->GetTransform(), {650, 120}, {200, 100}, &clicks_);
+  MakeButton("HighButton", high->GetTransform(), {150, 120}, {50, 50}, &clicks_);
 
   Tap({160, 130});  // under both LowButton and HighButton: the higher canvas wins
   Tap({120, 110});  // only LowButton
@@ -60,11 +60,11 @@ TEST_F(EventSystemTest, TheTopmostTargetTakesTheClickByCanvasOrderThenHierarchy)
 
 TEST_F(EventSystemTest, APressReleasedElsewhereIsNoClickButUpIsStillSent) {
   engine::Canvas* c = MakeCanvas("Canvas");
-  Button* a = MakeButton("A", c->transform(), {100, 100}, {100, 100}, &clicks_);
-  MakeButton("B", c->transform(), {400, 100}, {100, 100}, &clicks_);
+  Button* a = MakeButton("A", c->GetTransform(), {100, 100}, {100, 100}, &clicks_);
+  MakeButton("B", c->GetTransform(), {400, 100}, {100, 100}, &clicks_);
   int downs = 0, ups = 0;
-  a->onPointerDown().Subscribe([&](const engine::PointerEvent&) { ++downs; });
-  a->onPointerUp().Subscribe([&](const engine::PointerEvent&) { ++ups; });
+  a->OnPointerDownAsObservable().Subscribe([&](const engine::PointerEvent&) { ++downs; });
+  a->OnPointerUpAsObservable().Subscribe([&](const engine::PointerEvent&) { ++ups; });
   EventSystem::SetDragThreshold(1000);  // a long slide that is no drag
   h().TouchDown(0, {150, 150});
   h().Step();
@@ -86,7 +86,7 @@ TEST_F(EventSystemTest, APressReleasedElsewhereIsNoClickButUpIsStillSent) {
 
 TEST_F(EventSystemTest, TheEnabledFlagGatesAllInputAndDropsPresses) {
   engine::Canvas* c = MakeCanvas("Canvas");
-  Button* a = MakeButton("A", c->transform(), {100, 100}, {100, 100}, &clicks_);
+  Button* a = MakeButton("A", c->GetTransform(), {100, 100}, {100, 100}, &clicks_);
   EventSystem::SetEnabled(false);
   Tap({150, 150});
   EXPECT_TRUE(clicks_.empty());
@@ -106,22 +106,22 @@ TEST_F(EventSystemTest, TheEnabledFlagGatesAllInputAndDropsPresses) {
 
 TEST_F(EventSystemTest, ANonInteractableButtonTakesTheTouchButDoesNotClick) {
   engine::Canvas* c = MakeCanvas("Canvas");
-  Button* a = MakeButton("A", c->transform(), {100, 100}, {100, 100}, &clicks_);
+  Button* a = MakeButton("A", c->GetTransform(), {100, 100}, {100, 100}, &clicks_);
   a->SetColors(engine::Color::White(), engine::Color::Rgb(200, 200, 200), engine::Color::Rgb(100, 100, 100));
   a->SetInteractable(false);
-  EXPECT_EQ(a->targetGraphic()->tint(), engine::Color::Rgb(100, 100, 100));
+  EXPECT_EQ(a->TargetGraphic()->Tint(), engine::Color::Rgb(100, 100, 100));
   Tap({150, 150});
   EXPECT_TRUE(clicks_.empty());
   a->SetInteractable(true);
   h().TouchDown(0, {150, 150});
   h().Step();
-  EXPECT_EQ(a->targetGraphic()->tint(), engine::Color::Rgb(200, 200, 200));
+  EXPECT_EQ(a->TargetGraphic()->Tint(), engine::Color::Rgb(200, 200, 200));
 }
 
 TEST_F(EventSystemTest, ShowingOverlayContentBlocksEveryControlBelow) {
   engine::Canvas* c = MakeCanvas("Canvas", 100);
-  MakeButton("A", c->transform(), {100, 100}, {100, 100}, &clicks_);
-  engine::GameObject* fade = engine::GameObject::Create("Fade", &engine::ScreenOverlay::root());
+  MakeButton("A", c->GetTransform(), {100, 100}, {100, 100}, &clicks_);
+  engine::GameObject* fade = engine::GameObject::Create("Fade", &engine::ScreenOverlay::Root());
   fade->AddComponent<engine::RectTransform>();
   Tap({150, 150});
   EXPECT_TRUE(engine::ScreenOverlay::IsShowing());
@@ -134,10 +134,10 @@ TEST_F(EventSystemTest, ShowingOverlayContentBlocksEveryControlBelow) {
 
 TEST_F(EventSystemTest, TheDispatcherOutlivesSceneLoads) {
   engine::Canvas* c = MakeCanvas("Canvas");
-  engine::DontDestroyOnLoad(&c->gameObject());
-  MakeButton("A", c->transform(), {100, 100}, {100, 100}, &clicks_);
+  engine::DontDestroyOnLoad(&c->GetGameObject());
+  MakeButton("A", c->GetTransform(), {100, 100}, {100, 100}, &clicks_);
   engine::Canvas* gone = MakeCanvas("SceneCanvas", 10);
-  MakeButton("SceneButton", gone->transform(), {100, 100}, {100, 100}, &clicks_);
+  MakeButton("SceneButton", gone->GetTransform(), {100, 100}, {100, 100}, &clicks_);
   engine::SceneManager::RegisterBuilder("UiTestEmpty", [](engine::Scene&) {});
   ASSERT_TRUE(h().LoadScene("UiTestEmpty"));
   Tap({150, 150});  // the scene's canvas is gone; the kept one still answers
@@ -146,16 +146,16 @@ TEST_F(EventSystemTest, TheDispatcherOutlivesSceneLoads) {
 
 TEST_F(EventSystemTest, AComponentBesideAButtonHearsItsClicksAndTriggersGiveEveryEvent) {
   engine::Canvas* c = MakeCanvas("Canvas");
-  Button* a = MakeButton("A", c->transform(), {100, 100}, {100, 100}, &clicks_);
-  auto* trigger = a->gameObject().AddComponent<engine::EventTrigger>();
+  Button* a = MakeButton("A", c->GetTransform(), {100, 100}, {100, 100}, &clicks_);
+  auto* trigger = a->GetGameObject().AddComponent<engine::EventTrigger>();
   std::vector<std::string> events;
-  trigger->onPointerDown().Subscribe([&](const engine::PointerEvent&) { events.push_back("down"); });
-  trigger->onPointerUp().Subscribe([&](const engine::PointerEvent&) { events.push_back("up"); });
-  trigger->onPointerClick().Subscribe([&](const engine::PointerEvent&) { events.push_back("click"); });
-  trigger->onBeginDrag().Subscribe([&](const engine::PointerEvent&) { events.push_back("begin"); });
-  trigger->onDrag().Subscribe(
+  trigger->OnPointerDownAsObservable().Subscribe([&](const engine::PointerEvent&) { events.push_back("down"); });
+  trigger->OnPointerUpAsObservable().Subscribe([&](const engine::PointerEvent&) { events.push_back("up"); });
+  trigger->OnPointerClickAsObservable().Subscribe([&](const engine::PointerEvent&) { events.push_back("click"); });
+  trigger->OnBeginDragAsObservable().Subscribe([&](const engine::PointerEvent&) { events.push_back("begin"); });
+  trigger->OnDragAsObservable().Subscribe(
       [&](const engine::PointerEvent& e) { events.push_back("drag " + std::to_string(int(e.delta.x))); });
-  trigger->onEndDrag().Subscribe([&](const engine::PointerEvent&) { events.push_back("end"); });
+  trigger->OnEndDragAsObservable().Subscribe([&](const engine::PointerEvent&) { events.push_back("end"); });
   Tap({150, 150});
   h().TouchDown(0, {110, 150});
   h().Step();
@@ -172,26 +172,26 @@ TEST_F(EventSystemTest, AComponentBesideAButtonHearsItsClicksAndTriggersGiveEver
 // beside it (a click sound sits next to it).
 TEST_F(EventSystemTest, AClickReachesEveryHandlerEvenWhenTheFirstTurnsTheObjectOff) {
   engine::Canvas* c = MakeCanvas("Canvas");
-  Button* a = MakeButton("A", c->transform(), {100, 100}, {100, 100}, &clicks_);
-  a->onClick().Subscribe([a] { a->gameObject().SetActive(false); });
-  auto* trigger = a->gameObject().AddComponent<engine::EventTrigger>();
+  Button* a = MakeButton("A", c->GetTransform(), {100, 100}, {100, 100}, &clicks_);
+  a->OnClickedAsObservable().Subscribe([a] { a->GetGameObject().SetActive(false); });
+  auto* trigger = a->GetGameObject().AddComponent<engine::EventTrigger>();
   int heard = 0;
-  trigger->onPointerClick().Subscribe([&](const engine::PointerEvent&) { ++heard; });
+  trigger->OnPointerClickAsObservable().Subscribe([&](const engine::PointerEvent&) { ++heard; });
   Tap({150, 150});
   EXPECT_EQ(clicks_.size(), 1u);
-  EXPECT_FALSE(a->gameObject().activeSelf());
+  EXPECT_FALSE(a->GetGameObject().IsActiveSelf());
   EXPECT_EQ(heard, 1);
 }
 
 TEST_F(EventSystemTest, DraggingAListTakesThePressFromItsButtonAndScrolls) {
   engine::Canvas* c = MakeCanvas("Canvas");
-  engine::UiImage* view = Box("View", c->transform(), {100, 100}, {300, 200});
-  auto* scroll = view->gameObject().AddComponent<engine::ScrollRect>();
-  engine::RectTransform* content = Element("Content", view->transform(), {0.5f, 1}, {0, 0}, {300, 600});
+  engine::UiImage* view = Box("View", c->GetTransform(), {100, 100}, {300, 200});
+  auto* scroll = view->GetGameObject().AddComponent<engine::ScrollRect>();
+  engine::RectTransform* content = Element("Content", view->GetTransform(), {0.5f, 1}, {0, 0}, {300, 600});
   content->SetPivot({0.5f, 1});
   scroll->SetContent(content);
-  MakeButton("Row", content->transform(), {0, 500}, {300, 100}, &clicks_);    // the top row
-  MakeButton("Outside", content->transform(), {0, 0}, {300, 100}, &clicks_);  // below the viewport
+  MakeButton("Row", content->GetTransform(), {0, 500}, {300, 100}, &clicks_);    // the top row
+  MakeButton("Outside", content->GetTransform(), {0, 0}, {300, 100}, &clicks_);  // below the viewport
   engine::Canvas::LayoutAll();
   h().TouchDown(0, {200, 250});
   h().Step();
@@ -200,31 +200,31 @@ TEST_F(EventSystemTest, DraggingAListTakesThePressFromItsButtonAndScrolls) {
   h().TouchUp(0, {200, 330});
   h().Step();
   EXPECT_TRUE(clicks_.empty());
-  EXPECT_NEAR(scroll->scrollOffset(), 80, 1e-3);
+  EXPECT_NEAR(scroll->ScrollOffset(), 80, 1e-3);
   // Parts of the content outside the viewport are clipped from hits too.
   Tap({200, 90});
   EXPECT_TRUE(clicks_.empty());
   FrameWith([] { engine::Input::FeedScroll({200, 200}, -100); });  // far past the end: held at the bottom
-  EXPECT_NEAR(scroll->scrollOffset(), 400, 1e-3);
-  EXPECT_NEAR(scroll->verticalNormalizedPosition(), 0, 1e-3);
+  EXPECT_NEAR(scroll->ScrollOffset(), 400, 1e-3);
+  EXPECT_NEAR(scroll->VerticalNormalizedPosition(), 0, 1e-3);
 }
 
 TEST_F(EventSystemTest, ToggleFlipsAndSliderFollowsTheFinger) {
   engine::Canvas* c = MakeCanvas("Canvas");
-  engine::UiImage* box = Box("Toggle", c->transform(), {100, 100}, {60, 60});
-  auto* toggle = box->gameObject().AddComponent<engine::Toggle>();
+  engine::UiImage* box = Box("Toggle", c->GetTransform(), {100, 100}, {60, 60});
+  auto* toggle = box->GetGameObject().AddComponent<engine::Toggle>();
   std::vector<bool> values;
-  toggle->onValueChanged().Subscribe([&](bool v) { values.push_back(v); });
+  toggle->OnValueChangedAsObservable().Subscribe([&](bool v) { values.push_back(v); });
   Tap({130, 130});
   Tap({130, 130});
   EXPECT_EQ(values, (std::vector<bool>{true, false}));
 
-  engine::UiImage* track = Box("Slider", c->transform(), {300, 100}, {400, 40});
-  auto* slider = track->gameObject().AddComponent<engine::Slider>();
+  engine::UiImage* track = Box("Slider", c->GetTransform(), {300, 100}, {400, 40});
+  auto* slider = track->GetGameObject().AddComponent<engine::Slider>();
   slider->SetRange(0, 10);
   slider->SetWholeNumbers(true);
   std::vector<float> seen;
-  slider->onValueChanged().Subscribe([&](float v) { seen.push_back(v); });
+  slider->OnValueChangedAsObservable().Subscribe([&](float v) { seen.push_back(v); });
   h().TouchDown(0, {400, 120});  // a quarter of the way: 2.5 rounds away from zero
   h().Step();
   h().TouchMove(0, {800, 120});  // past the end: held at max
@@ -233,7 +233,7 @@ TEST_F(EventSystemTest, ToggleFlipsAndSliderFollowsTheFinger) {
   h().Step();
   EXPECT_EQ(seen, (std::vector<float>{3, 10}));
   slider->SetValue(-5);
-  EXPECT_EQ(slider->value(), 0);
+  EXPECT_EQ(slider->Value(), 0);
 }
 
 struct FieldCase {
@@ -244,10 +244,10 @@ struct FieldCase {
 
 TEST_F(EventSystemTest, InputFieldFiltersTypedTextAndEndsTheEditOnSubmitOrATouchElsewhere) {
   engine::Canvas* c = MakeCanvas("Canvas");
-  engine::UiImage* box = Box("Field", c->transform(), {100, 100}, {300, 60});
-  auto* field = box->gameObject().AddComponent<engine::InputField>();
+  engine::UiImage* box = Box("Field", c->GetTransform(), {100, 100}, {300, 60});
+  auto* field = box->GetGameObject().AddComponent<engine::InputField>();
   std::vector<std::string> ended;
-  field->onEndEdit().Subscribe([&](const std::string& s) { ended.push_back(s); });
+  field->OnEndEditAsObservable().Subscribe([&](const std::string& s) { ended.push_back(s); });
   for (FieldCase fc : {FieldCase{engine::InputContentType::IntegerNumber, "-12a.5-", "-125"},
                        FieldCase{engine::InputContentType::DecimalNumber, "3.1.4x", "3.14"},
                        FieldCase{engine::InputContentType::Standard, "héllo", "héllo"}}) {
@@ -256,7 +256,7 @@ TEST_F(EventSystemTest, InputFieldFiltersTypedTextAndEndsTheEditOnSubmitOrATouch
     Tap({150, 130});
     ASSERT_TRUE(field->IsFocused());
     FrameWith([&] { engine::Input::FeedText(fc.typed); });
-    EXPECT_EQ(field->text(), fc.expected);
+    EXPECT_EQ(field->GetText(), fc.expected);
     FrameWith([] { engine::Input::FeedSubmit(); });
     EXPECT_FALSE(field->IsFocused());
   }
@@ -266,7 +266,7 @@ TEST_F(EventSystemTest, InputFieldFiltersTypedTextAndEndsTheEditOnSubmitOrATouch
     engine::Input::FeedBackspace();  // one code point: the 'o'
     engine::Input::FeedBackspace();  // the 'l'; the two-byte é stays whole
   });
-  EXPECT_EQ(field->text(), "hél");
+  EXPECT_EQ(field->GetText(), "hél");
   Tap({900, 600});
   EXPECT_FALSE(field->IsFocused());
   EXPECT_EQ(ended.back(), "hél");
@@ -284,22 +284,22 @@ TEST_F(CanvasOrderTest, CameraCanvasesAreBelowOverlaysAndNestedCanvasesSortOnThe
   camera->SetRenderMode(engine::CanvasRenderMode::ScreenSpaceCamera);
   engine::Canvas* overlay = MakeCanvas("Overlay", 0);
   engine::Canvas* parent = MakeCanvas("Parent", 1);
-  engine::UiImage* a = Box("UnderCamera", camera->transform(), {0, 0}, {100, 100});
-  engine::UiImage* b = Box("InOverlay", overlay->transform(), {0, 0}, {100, 100});
-  engine::UiImage* c = Box("InParent", parent->transform(), {0, 0}, {100, 100});
-  engine::GameObject* nestedObject = engine::GameObject::Create("Nested", &parent->transform());
+  engine::UiImage* a = Box("UnderCamera", camera->GetTransform(), {0, 0}, {100, 100});
+  engine::UiImage* b = Box("InOverlay", overlay->GetTransform(), {0, 0}, {100, 100});
+  engine::UiImage* c = Box("InParent", parent->GetTransform(), {0, 0}, {100, 100});
+  engine::GameObject* nestedObject = engine::GameObject::Create("Nested", &parent->GetTransform());
   auto* nrt = nestedObject->AddComponent<engine::RectTransform>();
   nrt->SetAnchors({0, 0}, {1, 1});
   nrt->SetSizeDelta({0, 0});
   auto* nested = nestedObject->AddComponent<engine::Canvas>();
   nested->SetSortingOrder(-5);  // below its parent, above nothing else
-  engine::UiImage* d = Box("InNested", nested->transform(), {0, 0}, {100, 100});
+  engine::UiImage* d = Box("InNested", nested->GetTransform(), {0, 0}, {100, 100});
   engine::Canvas::LayoutAll();
   auto hits = EventSystem::RaycastAll({50, 50});
   std::vector<engine::Graphic*> expected{c, b, d, a};
   EXPECT_EQ(hits, expected);
   EXPECT_TRUE(nested->IsNested());
-  EXPECT_EQ(nested->eventCamera(), nullptr);
+  EXPECT_EQ(nested->EventCamera(), nullptr);
 }
 
 }  // namespace

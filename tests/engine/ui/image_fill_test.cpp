@@ -48,8 +48,8 @@ TEST_P(FillGeometry, CoversTheAmountFromTheOrigin) {
   const engine::UiRect r{{100, 50}, {300, 150}};
   auto poly = engine::FilledImageGeometry(r, c.method, c.origin, c.amount, c.clockwise);
   ASSERT_GE(poly.size(), 3u);
-  EXPECT_NEAR(Area(poly), r.width() * r.height() * c.amount, r.width() * r.height() * 0.002f);
-  auto at = [&](glm::vec2 f) { return r.min + f * r.size(); };
+  EXPECT_NEAR(Area(poly), r.Width() * r.Height() * c.amount, r.Width() * r.Height() * 0.002f);
+  auto at = [&](glm::vec2 f) { return r.min + f * r.Size(); };
   EXPECT_TRUE(Covers(poly, at(c.inside)));
   EXPECT_FALSE(Covers(poly, at(c.outside)));
 }

@@ -22,35 +22,35 @@ class LayoutTest : public ui_test::UiTest {};
 TEST_F(LayoutTest, PointAnchorsPivotAndPositionPlaceTheRectangle) {
   engine::Canvas* canvas = MakeCanvas("Canvas");
   // Pivot (0.5, 1) is the top edge: anchored at the top centre, 20 below it.
-  RectTransform* title = Element("Title", canvas->transform(), {0.5f, 1}, {0, -20}, {300, 80});
+  RectTransform* title = Element("Title", canvas->GetTransform(), {0.5f, 1}, {0, -20}, {300, 80});
   title->SetPivot({0.5f, 1});
-  RectTransform* corner = Element("Corner", canvas->transform(), {1, 0}, {-10, 10}, {100, 50});
+  RectTransform* corner = Element("Corner", canvas->GetTransform(), {1, 0}, {-10, 10}, {100, 50});
   corner->SetPivot({1, 0});
   engine::Canvas::LayoutAll();
-  ExpectRect(title->screenRect(), {667 - 150, 750 - 20 - 80}, {667 + 150, 750 - 20});
-  ExpectRect(corner->screenRect(), {1334 - 10 - 100, 10}, {1334 - 10, 60});
+  ExpectRect(title->ScreenRect(), {667 - 150, 750 - 20 - 80}, {667 + 150, 750 - 20});
+  ExpectRect(corner->ScreenRect(), {1334 - 10 - 100, 10}, {1334 - 10, 60});
 }
 
 TEST_F(LayoutTest, StretchedAnchorsFollowTheParentAndNestingComposes) {
   engine::Canvas* canvas = MakeCanvas("Canvas");
-  RectTransform* panel = Element("Panel", canvas->transform(), {0, 0}, {0, 0}, {-40, -40});
+  RectTransform* panel = Element("Panel", canvas->GetTransform(), {0, 0}, {0, 0}, {-40, -40});
   panel->SetAnchors({0, 0}, {1, 1});  // 20 in from every edge
-  RectTransform* half = Element("Half", panel->transform(), {0, 0}, {0, 0}, {0, 0});
+  RectTransform* half = Element("Half", panel->GetTransform(), {0, 0}, {0, 0}, {0, 0});
   half->SetAnchors({0.5f, 0}, {1, 0.5f});
   engine::Canvas::LayoutAll();
-  ExpectRect(panel->screenRect(), {20, 20}, {1314, 730});
-  ExpectRect(half->screenRect(), {20 + 647, 20}, {1314, 20 + 355});
+  ExpectRect(panel->ScreenRect(), {20, 20}, {1314, 730});
+  ExpectRect(half->ScreenRect(), {20 + 647, 20}, {1314, 20 + 355});
 }
 
 TEST_F(LayoutTest, LocalScaleScalesAboutThePivotAndReachesChildren) {
   engine::Canvas* canvas = MakeCanvas("Canvas");
-  RectTransform* box = Element("Box", canvas->transform(), {0.5f, 0.5f}, {0, 0}, {100, 100});
+  RectTransform* box = Element("Box", canvas->GetTransform(), {0.5f, 0.5f}, {0, 0}, {100, 100});
   box->SetLocalScale({2, 2});
-  RectTransform* child = Element("Child", box->transform(), {0, 0}, {0, 0}, {10, 10});
+  RectTransform* child = Element("Child", box->GetTransform(), {0, 0}, {0, 0}, {10, 10});
   child->SetPivot({0, 0});
   engine::Canvas::LayoutAll();
-  ExpectRect(box->screenRect(), {667 - 100, 375 - 100}, {667 + 100, 375 + 100});
-  ExpectRect(child->screenRect(), {567, 275}, {587, 295});
+  ExpectRect(box->ScreenRect(), {667 - 100, 375 - 100}, {667 + 100, 375 + 100});
+  ExpectRect(child->ScreenRect(), {567, 275}, {587, 295});
 }
 
 struct ScalerCase {
@@ -67,15 +67,15 @@ TEST_P(ScalerSizes, ReferenceLayoutFitsTheWindow) {
   const ScalerCase& c = GetParam();
   engine::Screen::SetSizeForTesting(c.width, c.height);
   engine::Canvas* canvas = MakeCanvas("Canvas", 0, true);
-  canvas->gameObject().GetComponent<engine::CanvasScaler>()->SetMatchWidthOrHeight(c.match);
+  canvas->GetGameObject().GetComponent<engine::CanvasScaler>()->SetMatchWidthOrHeight(c.match);
   // A button in the reference layout's bottom-right corner stays in the window's corner.
-  RectTransform* button = Element("Button", canvas->transform(), {1, 0}, {-20, 20}, {200, 80});
+  RectTransform* button = Element("Button", canvas->GetTransform(), {1, 0}, {-20, 20}, {200, 80});
   button->SetPivot({1, 0});
   engine::Canvas::LayoutAll();
-  EXPECT_NEAR(canvas->scaleFactor(), c.expectedScale, 1e-3);
+  EXPECT_NEAR(canvas->ScaleFactor(), c.expectedScale, 1e-3);
   const float s = c.expectedScale;
-  ExpectRect(button->screenRect(), {c.width - 220 * s, 20 * s}, {c.width - 20 * s, 100 * s});
-  EXPECT_NEAR(canvas->size().x * s, c.width, 1e-2);
+  ExpectRect(button->ScreenRect(), {c.width - 220 * s, 20 * s}, {c.width - 20 * s, 100 * s});
+  EXPECT_NEAR(canvas->Size().x * s, c.width, 1e-2);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(LayoutTest, ScreenPointToLocalPointIsRelativeToThePivot) {
   engine::Screen::SetSizeForTesting(2668, 1500);  // scale 2 under the scaler
   engine::Canvas* canvas = MakeCanvas("Canvas", 0, true);
-  RectTransform* panel = Element("Panel", canvas->transform(), {0, 0}, {100, 50}, {400, 200});
+  RectTransform* panel = Element("Panel", canvas->GetTransform(), {0, 0}, {100, 50}, {400, 200});
   panel->SetPivot({0, 0});
   engine::Canvas::LayoutAll();
   glm::vec2 local;
@@ -100,19 +100,19 @@ TEST_F(LayoutTest, ScreenPointToLocalPointIsRelativeToThePivot) {
   EXPECT_NEAR(local.x, 30, 1e-3);
   EXPECT_NEAR(local.y, 15, 1e-3);
   // A child anchored at that pivot with this anchored position sits under the point.
-  RectTransform* label = Element("Label", panel->transform(), {0, 0}, local, {10, 10});
+  RectTransform* label = Element("Label", panel->GetTransform(), {0, 0}, local, {10, 10});
   engine::Canvas::LayoutAll();
-  EXPECT_NEAR(label->screenRect().center().x, 260, 1e-3);
-  EXPECT_NEAR(label->screenRect().center().y, 130, 1e-3);
+  EXPECT_NEAR(label->ScreenRect().Center().x, 260, 1e-3);
+  EXPECT_NEAR(label->ScreenRect().Center().y, 130, 1e-3);
 }
 
 TEST_F(LayoutTest, ALabelFollowsAWorldPointThroughTheCamera) {
   engine::GameObject* camObject = engine::GameObject::Create("Camera");
-  camObject->transform().SetPosition({2, 1, -10});
+  camObject->GetTransform().SetPosition({2, 1, -10});
   auto* cam = camObject->AddComponent<engine::Camera>();
   cam->SetOrthographicSize(5);
   engine::Canvas* canvas = MakeCanvas("Canvas", 0, true);
-  RectTransform* root = canvas->rectTransform();
+  RectTransform* root = canvas->GetRectTransform();
   engine::Canvas::LayoutAll();
   // One unit above the camera's centre is 75 px above the screen centre (y up).
   glm::vec2 screen = engine::RectTransformUtility::WorldToScreenPoint(cam, {2, 2, 0});
@@ -129,20 +129,20 @@ TEST_F(LayoutTest, ALabelFollowsAWorldPointThroughTheCamera) {
 
 TEST_F(LayoutTest, AVerticalLayoutGroupStacksFromTheTopAndFitsItsHeight) {
   engine::Canvas* canvas = MakeCanvas("Canvas");
-  RectTransform* list = Element("List", canvas->transform(), {0.5f, 1}, {0, 0}, {300, 0});
+  RectTransform* list = Element("List", canvas->GetTransform(), {0.5f, 1}, {0, 0}, {300, 0});
   list->SetPivot({0.5f, 1});
-  auto* group = list->gameObject().AddComponent<engine::VerticalLayoutGroup>();
+  auto* group = list->GetGameObject().AddComponent<engine::VerticalLayoutGroup>();
   group->SetSpacing(10);
   group->SetPadding({5, 5, 8, 8});
   group->SetFitHeight(true);
-  RectTransform* a = Element("A", list->transform(), {0, 0}, {0, 0}, {0, 40});
-  RectTransform* hidden = Element("Hidden", list->transform(), {0, 0}, {0, 0}, {0, 40});
-  hidden->gameObject().SetActive(false);
-  RectTransform* b = Element("B", list->transform(), {0, 0}, {0, 0}, {0, 60});
+  RectTransform* a = Element("A", list->GetTransform(), {0, 0}, {0, 0}, {0, 40});
+  RectTransform* hidden = Element("Hidden", list->GetTransform(), {0, 0}, {0, 0}, {0, 40});
+  hidden->GetGameObject().SetActive(false);
+  RectTransform* b = Element("B", list->GetTransform(), {0, 0}, {0, 0}, {0, 60});
   engine::Canvas::LayoutAll();
-  EXPECT_NEAR(list->screenRect().height(), 8 + 40 + 10 + 60 + 8, 1e-3);
-  ExpectRect(a->screenRect(), {667 - 145, 750 - 8 - 40}, {667 + 145, 750 - 8});
-  ExpectRect(b->screenRect(), {667 - 145, 750 - 8 - 40 - 10 - 60}, {667 + 145, 750 - 58});
+  EXPECT_NEAR(list->ScreenRect().Height(), 8 + 40 + 10 + 60 + 8, 1e-3);
+  ExpectRect(a->ScreenRect(), {667 - 145, 750 - 8 - 40}, {667 + 145, 750 - 8});
+  ExpectRect(b->ScreenRect(), {667 - 145, 750 - 8 - 40 - 10 - 60}, {667 + 145, 750 - 58});
 }
 
 }  // namespace

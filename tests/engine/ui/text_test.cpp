@@ -22,7 +22,7 @@ class TextTest : public ::testing::Test {
     engine::GameObject* root = engine::GameObject::Create("Canvas");
     root->AddComponent<engine::RectTransform>();
     root->AddComponent<engine::Canvas>();
-    engine::GameObject* go = engine::GameObject::Create("Label", &root->transform());
+    engine::GameObject* go = engine::GameObject::Create("Label", &root->GetTransform());
     rt_ = go->AddComponent<engine::RectTransform>();
     rt_->SetSizeDelta({300, 200});
     text_ = go->AddComponent<engine::Text>();
@@ -44,7 +44,7 @@ class TextTest : public ::testing::Test {
 TEST_F(TextTest, WrapsAtSpacesToTheWidthAndKeepsColouredPieces) {
   text_->SetText("one two three <color=red>four five</color> six seven eight nine ten eleven twelve");
   h_->Step();
-  const auto& lines = text_->lines();
+  const auto& lines = text_->Lines();
   ASSERT_GE(lines.size(), 2u);
   for (auto& l : lines) EXPECT_LE(l.width, 300.5f);
   bool sawRed = false;
@@ -58,35 +58,35 @@ TEST_F(TextTest, WrapsAtSpacesToTheWidthAndKeepsColouredPieces) {
   EXPECT_TRUE(sawRed);
   text_->SetHorizontalOverflow(engine::HorizontalOverflow::Overflow);
   h_->Step();
-  EXPECT_EQ(text_->lines().size(), 1u);
+  EXPECT_EQ(text_->Lines().size(), 1u);
 }
 
 TEST_F(TextTest, AColourChangeInsideAWordKeepsTheWordTogether) {
   rt_->SetSizeDelta({60, 200});  // narrower than the word
   text_->SetText("ab<color=red>cd</color>ef gh");
   h_->Step();
-  ASSERT_EQ(text_->lines().size(), 2u);
-  EXPECT_EQ(Joined(text_->lines()[0]), "ab|cd|ef|");
-  EXPECT_EQ(Joined(text_->lines()[1]), "gh|");
+  ASSERT_EQ(text_->Lines().size(), 2u);
+  EXPECT_EQ(Joined(text_->Lines()[0]), "ab|cd|ef|");
+  EXPECT_EQ(Joined(text_->Lines()[1]), "gh|");
 }
 
 TEST_F(TextTest, InvalidBytesDrawAsReplacementCharacters) {
   text_->SetText("ok\xFF\xFEok");
   h_->Step();
-  ASSERT_EQ(text_->lines().size(), 1u);
-  EXPECT_EQ(Joined(text_->lines()[0]), "ok\xEF\xBF\xBDok|");
+  ASSERT_EQ(text_->Lines().size(), 1u);
+  EXPECT_EQ(Joined(text_->Lines()[0]), "ok\xEF\xBF\xBDok|");
 }
 
 TEST_F(TextTest, UnchangedTextIsMeasuredOnce) {
   text_->SetText("Stage <color=yellow>12</color>");
   h_->Step(5);
-  EXPECT_EQ(text_->layoutCount(), 1);
+  EXPECT_EQ(text_->LayoutCount(), 1);
   text_->SetText("Stage <color=yellow>13</color>");
   h_->Step(3);
-  EXPECT_EQ(text_->layoutCount(), 2);
+  EXPECT_EQ(text_->LayoutCount(), 2);
   rt_->SetSizeDelta({200, 200});  // a new width is a new layout
   h_->Step();
-  EXPECT_EQ(text_->layoutCount(), 3);
+  EXPECT_EQ(text_->LayoutCount(), 3);
 }
 
 TEST_F(TextTest, ACanvasDrawsOverTheWorldWithItsTextAtTheTopLeft) {
@@ -96,7 +96,7 @@ TEST_F(TextTest, ACanvasDrawsOverTheWorldWithItsTextAtTheTopLeft) {
   rt_->SetAnchors({0, 1}, {0, 1});
   rt_->SetPivot({0, 1});
   rt_->SetAnchoredPosition({0, 0});
-  auto* bg = rt_->gameObject().AddComponent<engine::UiImage>();
+  auto* bg = rt_->GetGameObject().AddComponent<engine::UiImage>();
   bg->SetColor(engine::Color::Rgb(0, 0, 255));
   h_->Step();
   engine::RenderDevice* d = h_->device();

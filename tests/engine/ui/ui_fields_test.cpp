@@ -58,21 +58,21 @@ TEST_F(UiFieldsTest, ReadsEveryField) {
        {{"type", "Slider"}, {"fields", {{"minValue", 1}, {"maxValue", 5}, {"wholeNumbers", true}, {"value", 3}}}}}));
   ASSERT_NE(go, nullptr);
   auto* rt = go->GetComponent<engine::RectTransform>();
-  EXPECT_EQ(rt->anchorMin(), glm::vec2(0, 0.5f));
-  EXPECT_EQ(rt->pivot(), glm::vec2(0.5f, 1));
-  EXPECT_EQ(rt->sizeDelta(), glm::vec2(-20, 90));
-  EXPECT_EQ(rt->localScale(), glm::vec2(1.5f));
+  EXPECT_EQ(rt->AnchorMin(), glm::vec2(0, 0.5f));
+  EXPECT_EQ(rt->Pivot(), glm::vec2(0.5f, 1));
+  EXPECT_EQ(rt->SizeDelta(), glm::vec2(-20, 90));
+  EXPECT_EQ(rt->LocalScale(), glm::vec2(1.5f));
   auto* image = go->GetComponent<engine::UiImage>();
-  EXPECT_EQ(image->color(), engine::Color::Rgb(255, 128, 0));
-  EXPECT_FALSE(image->raycastTarget());
-  EXPECT_EQ(image->type(), engine::ImageType::Filled);
-  EXPECT_EQ(image->fillMethod(), engine::FillMethod::Radial360);
-  EXPECT_EQ(image->fillOrigin(), engine::FillOrigin::Top);
-  EXPECT_FLOAT_EQ(image->fillAmount(), 0.25f);
-  EXPECT_FALSE(image->fillClockwise());
+  EXPECT_EQ(image->GetColor(), engine::Color::Rgb(255, 128, 0));
+  EXPECT_FALSE(image->IsRaycastTarget());
+  EXPECT_EQ(image->Type(), engine::ImageType::Filled);
+  EXPECT_EQ(image->GetFillMethod(), engine::FillMethod::Radial360);
+  EXPECT_EQ(image->GetFillOrigin(), engine::FillOrigin::Top);
+  EXPECT_FLOAT_EQ(image->FillAmount(), 0.25f);
+  EXPECT_FALSE(image->FillsClockwise());
   auto* slider = go->GetComponent<engine::Slider>();
-  EXPECT_EQ(slider->value(), 3);
-  EXPECT_EQ(slider->maxValue(), 5);
+  EXPECT_EQ(slider->Value(), 3);
+  EXPECT_EQ(slider->MaxValue(), 5);
 }
 
 struct BadField {

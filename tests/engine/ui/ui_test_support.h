@@ -58,7 +58,7 @@ class UiTest : public ::testing::Test {
   static engine::UiImage* Box(const std::string& name, engine::Transform& parent, glm::vec2 position, glm::vec2 size) {
     auto* rt = Element(name, parent, {0, 0}, position, size);
     rt->SetPivot({0, 0});
-    return rt->gameObject().AddComponent<engine::UiImage>();
+    return rt->GetGameObject().AddComponent<engine::UiImage>();
   }
 
   testing_support::EngineHarness& h() { return *harness_; }

@@ -37,7 +37,7 @@ TEST(StringExtensionsTest, QueryPairsAreAppendedUnescapedAndNullValuesSkipped) {
     (void)StringExtensions::AddQueryString("x", "k", std::nullopt);
     ADD_FAILURE() << "a null value was accepted";
   } catch (const engine::ArgumentNullError& e) {
-    EXPECT_EQ(e.paramName(), "value");
+    EXPECT_EQ(e.ParamName(), "value");
   }
 }
 

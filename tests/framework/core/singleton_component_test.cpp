@@ -34,7 +34,7 @@ TEST_F(SingletonComponentTest, CreateInstanceTwiceMakesOneNamedObjectThatSurvive
   ASSERT_NE(made, nullptr);
   EXPECT_EQ(Manager::CreateInstance(), made);
   EXPECT_EQ(Manager::Instance(), made);
-  EXPECT_EQ(made->gameObject().name(), "KQTest.Manager");
+  EXPECT_EQ(made->GetGameObject().Name(), "KQTest.Manager");
   EXPECT_EQ(engine::FindObjectsOfType<Manager>(true).size(), 1u);
 
   content.Write("scenes/Next.json", R"({"objects": [{"name": "Floor"}]})");
@@ -50,7 +50,7 @@ TEST_F(SingletonComponentTest, FirstComponentRegistersAndASecondIsLeftAlone) {
   EXPECT_EQ(Manager::CreateInstance(), first) << "a live instance stops CreateInstance";
   EXPECT_EQ(engine::FindObjectsOfType<Manager>().size(), 2u) << "no duplicate is destroyed";
 
-  engine::Destroy(&second->gameObject());
+  engine::Destroy(&second->GetGameObject());
   h.Step();
   EXPECT_EQ(Manager::Instance(), first) << "destroying the other one keeps the registration";
 }

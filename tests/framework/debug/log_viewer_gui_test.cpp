@@ -28,7 +28,7 @@ class LogViewerGuiTest : public ::testing::Test {
  protected:
   void SetUp() override {
     auto* cam = engine::GameObject::Create("Main Camera");
-    cam->transform().SetPosition({0, 0, -10});
+    cam->GetTransform().SetPosition({0, 0, -10});
     cam->AddComponent<engine::Camera>()->SetBackgroundColor(engine::Color::White());
     host = std::make_unique<engine::GuiHost>(*h.device());
   }
@@ -89,10 +89,10 @@ TEST_F(LogViewerGuiTest, TheListOnTheLeftSwitchesTheShownLog) {
 
 TEST_F(LogViewerGuiTest, OutsideDebugModeNoPassIsAdded) {
   DebugModeScope off(false);
-  const int before = engine::Gui::passCount();
+  const int before = engine::Gui::PassCount();
   LogViewer::CreateInstance();
   h.Step();
-  EXPECT_EQ(engine::Gui::passCount(), before);
+  EXPECT_EQ(engine::Gui::PassCount(), before);
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ class LogViewerTest : public ::testing::Test {
 };
 
 TEST_F(LogViewerTest, ASwipeFromTheLeftEdgeToTheRightEdgeOpensIt) {
-  ASSERT_EQ(engine::Screen::width(), 1000);
+  ASSERT_EQ(engine::Screen::Width(), 1000);
   Swipe(50, 950);
   EXPECT_TRUE(viewer->IsShowLog());
   viewer->Close();

@@ -115,7 +115,7 @@ TEST(RequestEncodingTest, TextsAndMissingArguments) {
     try {
       run();
     } catch (const engine::ArgumentNullError& e) {
-      return e.paramName();
+      return e.ParamName();
     }
     return std::string("(none)");
   };

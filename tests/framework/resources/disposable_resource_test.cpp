@@ -124,7 +124,7 @@ TEST(DisposableResourceTest, DestructionUponDisposalDestroysAndTheValueReadsNull
   testing_support::EngineHarness h;
   engine::GameObject* object = engine::GameObject::Create("Pooled");
   EXPECT_EQ(DisposableResource::CreateDestructionUponDisposal<engine::GameObject>(nullptr), nullptr);
-  ResourcePtr<engine::GameObject> r = DisposableResource::CreateDestructionUponDisposal(object->ref());
+  ResourcePtr<engine::GameObject> r = DisposableResource::CreateDestructionUponDisposal(object->GetRef());
   ASSERT_TRUE(r);
   EXPECT_EQ(r->Value().Get(), object);
   r->Dispose();

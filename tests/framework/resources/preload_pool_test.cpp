@@ -32,33 +32,33 @@ class PreloadPoolTest : public ::testing::Test {
 TEST_F(PreloadPoolTest, FreeCopiesGoOutFirstThenNewOnesNamedAfterTheClass) {
   ASSERT_TRUE(pool);
   engine::GameObject* holder = engine::GameObject::Create("Holder");
-  pool->Load(&holder->transform(), 3, false);
+  pool->Load(&holder->GetTransform(), 3, false);
   ASSERT_EQ(pool->LoadedLists().size(), 3u);
   std::vector<PooledThing*> out;
   for (int i = 0; i < 3; ++i) {
     PooledThing* copy = pool->GetInstance();
     ASSERT_TRUE(copy);
-    EXPECT_EQ(copy->transform().parent(), &holder->transform());
-    EXPECT_TRUE(copy->gameObject().activeSelf());
+    EXPECT_EQ(copy->GetTransform().Parent(), &holder->GetTransform());
+    EXPECT_TRUE(copy->GetGameObject().IsActiveSelf());
     EXPECT_EQ(copy->Origin(), pool);
     out.push_back(copy);
   }
   PooledThing* fourth = pool->GetInstance();
   ASSERT_TRUE(fourth);
-  EXPECT_EQ(fourth->gameObject().name(), "Test.PooledThing(3)");
-  EXPECT_EQ(fourth->transform().parent(), nullptr);
+  EXPECT_EQ(fourth->GetGameObject().Name(), "Test.PooledThing(3)");
+  EXPECT_EQ(fourth->GetTransform().Parent(), nullptr);
   EXPECT_EQ(pool->LoadedLists().size(), 4u);
 
   // A copy handed back (by itself or through the template) is hidden under the holder and the
   // next to go out.
   fourth->Release();
-  EXPECT_FALSE(fourth->gameObject().activeSelf());
-  EXPECT_EQ(fourth->transform().parent(), &holder->transform());
+  EXPECT_FALSE(fourth->GetGameObject().IsActiveSelf());
+  EXPECT_EQ(fourth->GetTransform().Parent(), &holder->GetTransform());
   EXPECT_EQ(pool->GetInstance(glm::vec3(1, 2, 0), glm::quat(1, 0, 0, 0)), fourth);
-  EXPECT_EQ(fourth->transform().position(), glm::vec3(1, 2, 0));
+  EXPECT_EQ(fourth->GetTransform().Position(), glm::vec3(1, 2, 0));
   out[1]->Release(out[1]);
   EXPECT_EQ(pool->GetInstance(nullptr, true), out[1]);
-  EXPECT_EQ(out[1]->transform().parent(), nullptr);
+  EXPECT_EQ(out[1]->GetTransform().Parent(), nullptr);
 
   pool->Release();  // the template hands nothing back
   pool->Release(pool);
@@ -79,15 +79,15 @@ TEST_F(PreloadPoolTest, ACopyDestroyedElsewhereIsDroppedAndAnotherUsed) {
     pool->UnloadAll();
     pool->Load(c.loaded, false);
     PooledThing* first = pool->GetInstance();
-    engine::Ref<PooledThing> firstRef = first->ref<PooledThing>();
+    engine::Ref<PooledThing> firstRef = first->GetRef<PooledThing>();
     first->Release();
-    engine::Destroy(&first->gameObject());
+    engine::Destroy(&first->GetGameObject());
     h.Step();
     ASSERT_FALSE(firstRef) << c.what;
     pool->Release(firstRef.Get());  // nothing: it is gone (and is no longer reached)
     PooledThing* next = pool->GetInstance();
     ASSERT_TRUE(next) << c.what;
-    EXPECT_EQ(next->gameObject().name(), c.name) << c.what;
+    EXPECT_EQ(next->GetGameObject().Name(), c.name) << c.what;
     EXPECT_EQ(pool->LoadedLists().size(), 1u) << c.what;  // the stale record is gone
   }
   pool->UnloadAll();

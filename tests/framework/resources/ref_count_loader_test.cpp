@@ -95,7 +95,7 @@ TEST_F(RefCountLoaderTest, ANullSourceIsAnArgumentErrorNamingIt) {
     RefCountLoader<std::string> bad(nullptr);
     FAIL() << "no error";
   } catch (const engine::ArgumentError& e) {
-    EXPECT_EQ(e.paramName(), "source");
+    EXPECT_EQ(e.ParamName(), "source");
   }
 }
 

@@ -142,7 +142,7 @@ TEST(ResourceLoaderTest, TheCachingLoaderGivesTheFirstUserTheOwnerAndOthersAView
       cache->Load(empty);
       FAIL() << "no error";
     } catch (const engine::ArgumentError& e) {
-      EXPECT_EQ(e.paramName(), "name");
+      EXPECT_EQ(e.ParamName(), "name");
     }
   }
 }

@@ -81,7 +81,7 @@ class ResourceSourcesTest : public ::testing::Test {
   }
   static bool IsOpen(const std::string& bundle) {
     for (const auto& b : engine::AssetBundle::GetAllLoadedAssetBundles())
-      if (b && b->name() == bundle) return true;
+      if (b && b->Name() == bundle) return true;
     return false;
   }
 
@@ -119,7 +119,7 @@ TEST_F(ResourceSourcesTest, TheUnloadFlagTakesTheBundlesObjectsWithTheLastRefere
     ASSERT_TRUE(*got->value);
     engine::GameObject* copy = engine::Instantiate(*(*got->value)->Value());
     ASSERT_TRUE(copy);
-    engine::Ref<engine::GameObject> ref = copy->ref();
+    engine::Ref<engine::GameObject> ref = copy->GetRef();
     (*got->value)->Dispose();
     h.Step();
     EXPECT_FALSE(IsOpen(name));
@@ -222,7 +222,7 @@ TEST_F(ResourceSourcesTest, TheBuiltInFolderLoaderNeedsARootAndDropsTheCachedTem
     KQ::AssetBundle::ResourcesDirLoader<std::string> bad(std::nullopt);
     FAIL() << "no error";
   } catch (const engine::ArgumentError& e) {
-    EXPECT_EQ(e.paramName(), "rootDir");
+    EXPECT_EQ(e.ParamName(), "rootDir");
   }
   content.Write("resources/things/Box.json", R"({"name": "Box"})");
   KQ::AssetBundle::ResourcesDirLoader<engine::Template> loader(std::string("things/"));

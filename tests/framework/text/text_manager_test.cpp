@@ -110,7 +110,7 @@ TEST_F(TextManagerTest, TheHelperSetsItsTextWhenItStarts) {
     text->SetText("as authored");
     go->AddComponent<KQ::Text::TextHelper>()->SetTextName(c.name);
     h.Step(1);
-    EXPECT_EQ(text->text(), c.text) << c.name;
+    EXPECT_EQ(text->GetText(), c.text) << c.name;
   }
   EXPECT_TRUE(h.log().Contains("'far'", engine::LogLevel::Error));
 }

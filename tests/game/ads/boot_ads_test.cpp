@@ -30,7 +30,7 @@ TEST(BootAdsTest, BootStartsTheSdkAndShowsTheBannerWhenItHasLoaded) {
   EXPECT_EQ(fake->CountOf("DisplayBanner"), 0) << "shown before it loaded";
   fake->SendBannerAdLoaded();
   EXPECT_EQ(fake->CountOf("DisplayBanner"), 1);
-  ASSERT_TRUE(h.StepUntil([] { return engine::SceneManager::GetActiveScene()->name() == "MainGame"; }, 120));
+  ASSERT_TRUE(h.StepUntil([] { return engine::SceneManager::GetActiveScene()->Name() == "MainGame"; }, 120));
   EXPECT_EQ(h.log().CountErrors(), 0);
 }
 

@@ -30,9 +30,10 @@ struct Play {
 
 engine::task::Task<> PlayFirstStage(StageTouchDriver& driver, Play& out) {
   MainGameUiScene* ui = MainGameUiScene::Instance();
-  out.titlePressed = co_await driver.PressButton(ui->titleUi()->startButton()->ref<engine::Button>());
+  out.titlePressed = co_await driver.PressButton(ui->titleUi()->startButton()->GetRef<engine::Button>());
   StageManager* stage = MainGameEnv::Scene()->stageManager();
-  out.ropesLaid = co_await driver.LaySolution(stage->ref<StageManager>(), StageTouchDriver::RecordedSolution(*stage));
+  out.ropesLaid =
+      co_await driver.LaySolution(stage->GetRef<StageManager>(), StageTouchDriver::RecordedSolution(*stage));
   out.started = co_await driver.PressStart();
   out.result = co_await driver.WaitForResult();
 }
@@ -58,13 +59,13 @@ TEST(StageTouchDriverTest, LaysAContentStagesRecordedSolutionByTouchAndWins) {
   EXPECT_GT(play.result.frames, 0);
   EXPECT_TRUE(MainGameModel::Instance().IsSuccess());
   // Every press and drag lifted its finger.
-  for (const engine::Touch& t : engine::Input::deviceTouches())
+  for (const engine::Touch& t : engine::Input::DeviceTouches())
     EXPECT_NE(t.fingerId, StageTouchDriver::kFingerId) << "the driver's finger is still down";
   EXPECT_EQ(env.h.log().CountErrors(), 0);
 }
 
 bool DriverFingerIsDown() {
-  for (const engine::Touch& t : engine::Input::deviceTouches())
+  for (const engine::Touch& t : engine::Input::DeviceTouches())
     if (t.fingerId == StageTouchDriver::kFingerId && t.phase != engine::TouchPhase::Ended &&
         t.phase != engine::TouchPhase::Canceled)
       return true;
@@ -75,11 +76,11 @@ bool DriverFingerIsDown() {
 TEST(StageTouchDriverTest, ACancelledDragLeavesNoFingerDown) {
   testing_support::EngineHarness h;
   engine::GameObject* cameraObject = engine::GameObject::Create("Camera");
-  cameraObject->transform().SetPosition({0, 0, -10});
+  cameraObject->GetTransform().SetPosition({0, 0, -10});
   auto* camera = cameraObject->AddComponent<engine::Camera>();
   const engine::Lifetime life = engine::Lifetime::Create();
   auto driver = std::make_unique<StageTouchDriver>(engine::task::CancellationToken(life));
-  engine::Ref<engine::Camera> cameraRef = camera->ref<engine::Camera>();
+  engine::Ref<engine::Camera> cameraRef = camera->GetRef<engine::Camera>();
   engine::task::Task<bool> drag = driver->DragWorld(cameraRef, {-1, 0, 0}, {1, 0, 0});
   h.Step(3);
   ASSERT_TRUE(DriverFingerIsDown()) << "the drag is under way";

@@ -45,12 +45,12 @@ CameraRig MakeRig() {
   engine::GameObject* cam = engine::GameObject::Create("Cam");
   auto* camera = cam->AddComponent<engine::Camera>();
   camera->SetOrthographicSize(4.3f);
-  cam->transform().SetPosition({2.0f, 4.1f, -10.0f});
+  cam->GetTransform().SetPosition({2.0f, 4.1f, -10.0f});
   engine::GameObject* aim = engine::GameObject::Create("Aim");
-  aim->transform().SetPosition({2.0f, 3.0f, 0.0f});
+  aim->GetTransform().SetPosition({2.0f, 3.0f, 0.0f});
   auto* manager = engine::GameObject::Create("Orbit")->AddComponent<VornCheckerSceneCameraManager>();
-  manager->SetCameraTransforms(&cam->transform(), &aim->transform());
-  return {manager, camera, &aim->transform()};
+  manager->SetCameraTransforms(&cam->GetTransform(), &aim->GetTransform());
+  return {manager, camera, &aim->GetTransform()};
 }
 
 TEST(CheckerCameraTest, MovesKeepTheNumbersAndClamps) {
@@ -76,10 +76,10 @@ TEST(CheckerCameraTest, MovesKeepTheNumbersAndClamps) {
     EXPECT_NEAR(rig.manager->CurrentAngle(), c.angle, 1e-4f) << c.what;
     EXPECT_NEAR(rig.manager->CurrentRadius(), c.radius, 1e-4f) << c.what;
     EXPECT_NEAR(rig.manager->CurrentHeight(), c.height, 1e-4f) << c.what;
-    EXPECT_NEAR(rig.camera->orthographicSize(), c.radius, 1e-4f) << c.what;
-    engine::Destroy(&rig.camera->gameObject());
-    engine::Destroy(&rig.aim->gameObject());
-    engine::Destroy(&rig.manager->gameObject());
+    EXPECT_NEAR(rig.camera->OrthographicSize(), c.radius, 1e-4f) << c.what;
+    engine::Destroy(&rig.camera->GetGameObject());
+    engine::Destroy(&rig.aim->GetGameObject());
+    engine::Destroy(&rig.manager->GetGameObject());
     h.Step();
   }
 }
@@ -89,17 +89,17 @@ TEST(CheckerCameraTest, TheViewTurnsAboutTheAimPoint) {
   CameraRig rig = MakeRig();
   rig.manager->Initialize();
   // A tiny drag moves the view a tiny bit: the orbit is about the aim, not the world origin.
-  const glm::vec3 before = rig.camera->transform().position();
+  const glm::vec3 before = rig.camera->GetTransform().Position();
   rig.manager->MoveCameraPos(0.01f, 0.0f, 0.0f);
-  EXPECT_LT(glm::distance(rig.camera->transform().position(), before), 0.01f);
+  EXPECT_LT(glm::distance(rig.camera->GetTransform().Position(), before), 0.01f);
   // A quarter turn: the view's up now points to world -x, its centre left of the aim.
   rig.manager->MoveCameraPos(225.0f - 0.01f, 0.0f, 0.0f);
   EXPECT_NEAR(rig.manager->CurrentAngle(), 6.0f, 1e-3f);
-  const glm::vec3 at = rig.camera->transform().position();
+  const glm::vec3 at = rig.camera->GetTransform().Position();
   EXPECT_NEAR(at.x, 2.0f - 1.1f, 1e-4f);
   EXPECT_NEAR(at.y, 3.0f, 1e-4f);
   EXPECT_NEAR(at.z, -10.0f, 1e-4f);
-  const glm::vec3 up = rig.camera->transform().up();
+  const glm::vec3 up = rig.camera->GetTransform().Up();
   EXPECT_NEAR(up.x, -1.0f, 1e-4f);
   // The 3D orbit's own point circles the aim too.
   const glm::vec3 orbit = rig.manager->OrbitPosition();
@@ -119,7 +119,7 @@ class CheckerSceneTest : public ::testing::Test {
   static glm::vec2 Centre(const char* name) {
     engine::GameObject* go = engine::FindGameObject(name);
     EXPECT_NE(go, nullptr) << name;
-    return go ? go->GetComponent<engine::RectTransform>()->screenRect().center() : glm::vec2(0.0f);
+    return go ? go->GetComponent<engine::RectTransform>()->ScreenRect().Center() : glm::vec2(0.0f);
   }
   /// Presses and lifts: the click arrives in the second frame.
   void Click(const char* name) {
@@ -138,7 +138,7 @@ class CheckerSceneTest : public ::testing::Test {
   static glm::vec2 ScreenOf(const char* name) {
     engine::GameObject* go = engine::FindGameObject(name);
     EXPECT_NE(go, nullptr) << name;
-    return go ? glm::vec2(engine::Camera::Main()->WorldToScreenPoint(go->transform().position())) : glm::vec2(0.0f);
+    return go ? glm::vec2(engine::Camera::Main()->WorldToScreenPoint(go->GetTransform().Position())) : glm::vec2(0.0f);
   }
   EngineHarness h;
 };
@@ -153,9 +153,9 @@ TEST_F(CheckerSceneTest, ShaderCheckerShowsEveryMaterialByName) {
   for (size_t i = 0; i < materials.size(); ++i) {
     const ShaderShowCaseController* s = showCases[i];
     EXPECT_EQ(s->ShaderName(), materials[i]->name);
-    EXPECT_EQ(s->gameObject().GetComponentInChildren<engine::TextRenderer>()->text(), materials[i]->name);
-    for (auto* shape : s->gameObject().GetComponentsInChildren<engine::ShapeRenderer>())
-      EXPECT_EQ(shape->material(), s->Material()) << "every shape of a showcase wears its own copy";
+    EXPECT_EQ(s->GetGameObject().GetComponentInChildren<engine::TextRenderer>()->GetText(), materials[i]->name);
+    for (auto* shape : s->GetGameObject().GetComponentsInChildren<engine::ShapeRenderer>())
+      EXPECT_EQ(shape->GetMaterial(), s->Material()) << "every shape of a showcase wears its own copy";
     EXPECT_NE(s->Material(), materials[i]);
   }
   EXPECT_EQ(h.log().CountErrors(), 0);
@@ -166,23 +166,23 @@ TEST_F(CheckerSceneTest, TheLightButtonTakesOneClickPer30Frames) {
   h.Step(2);
   auto* scene = engine::FindObjectOfType<ShaderCheckerScene>();
   ASSERT_NE(scene, nullptr);
-  engine::Transform* light = &engine::FindGameObject("LightParent")->transform();
-  const glm::quat still = light->localRotation();
+  engine::Transform* light = &engine::FindGameObject("LightParent")->GetTransform();
+  const glm::quat still = light->LocalRotation();
   Click("LightRotateButton");
   EXPECT_TRUE(scene->IsLightRotating());
   h.Step(8);
   Click("LightRotateButton");  // 10 frames after the first: dropped
   EXPECT_TRUE(scene->IsLightRotating());
-  EXPECT_GT(std::abs(glm::dot(light->localRotation(), still) - 1.0f), 1e-6f) << "the light turns";
+  EXPECT_GT(std::abs(glm::dot(light->LocalRotation(), still) - 1.0f), 1e-6f) << "the light turns";
   h.Step(18);
   Click("LightRotateButton");  // 30 frames after: still dropped
   EXPECT_TRUE(scene->IsLightRotating());
   Click("LightRotateButton");  // 32 frames after: taken
   EXPECT_FALSE(scene->IsLightRotating());
   // 20 degrees a second about the vertical axis.
-  const glm::quat stopped = light->localRotation();
+  const glm::quat stopped = light->LocalRotation();
   h.Step(10);
-  EXPECT_EQ(light->localRotation(), stopped);
+  EXPECT_EQ(light->LocalRotation(), stopped);
 }
 
 TEST_F(CheckerSceneTest, DragsAndPinchesMoveTheOrbit) {
@@ -230,28 +230,28 @@ TEST_F(CheckerSceneTest, CharacterCheckerListsTheClipsAndSwitchesBodies) {
   auto* character = engine::FindObjectOfType<VornCustomCharacterController>();
   ASSERT_TRUE(scene && ui && character && character->Animator());
   std::vector<std::string> states;
-  for (const auto& s : character->Animator()->states()) states.push_back(s.name);
+  for (const auto& s : character->Animator()->States()) states.push_back(s.name);
   EXPECT_EQ(scene->AnimationClips(), states);
   const auto items = ui->Items();
   ASSERT_EQ(items.size(), states.size());
-  for (size_t i = 0; i < items.size(); ++i) EXPECT_EQ(items[i]->Text()->text(), states[i]);
+  for (size_t i = 0; i < items.size(); ++i) EXPECT_EQ(items[i]->Text()->GetText(), states[i]);
 
   // A row plays its clip from the start, on layer 0.
   Click(states[1].c_str());
   EXPECT_EQ(character->Animator()->GetCurrentAnimatorStateInfo(0).name, states[1]);
   EXPECT_LT(character->Animator()->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.2f);
 
-  engine::Transform* smallTr = character->transform().Find("Model/Look/Small");
-  engine::Transform* tallTr = character->transform().Find("Model/Look/Tall");
+  engine::Transform* smallTr = character->GetTransform().Find("Model/Look/Small");
+  engine::Transform* tallTr = character->GetTransform().Find("Model/Look/Tall");
   ASSERT_TRUE(smallTr && tallTr);
-  engine::GameObject* small = &smallTr->gameObject();
-  engine::GameObject* tall = &tallTr->gameObject();
-  EXPECT_TRUE(small->activeSelf());
-  EXPECT_FALSE(tall->activeSelf());
+  engine::GameObject* small = &smallTr->GetGameObject();
+  engine::GameObject* tall = &tallTr->GetGameObject();
+  EXPECT_TRUE(small->IsActiveSelf());
+  EXPECT_FALSE(tall->IsActiveSelf());
   Click("TallButton");
   EXPECT_TRUE(character->IsCharaTall());
-  EXPECT_TRUE(tall->activeSelf());
-  EXPECT_FALSE(small->activeSelf());
+  EXPECT_TRUE(tall->IsActiveSelf());
+  EXPECT_FALSE(small->IsActiveSelf());
   Click("SmallButton");  // each button keeps its own 30 frames
   EXPECT_TRUE(character->IsCharaSmall());
   Click("TallButton");  // 4 frames after the last tall click: dropped
@@ -281,15 +281,15 @@ TEST_F(CheckerSceneTest, RopeTestStatesAndTearingThirtyFramesAfterTheSecondTap) 
   ASSERT_NE(rope, nullptr);
   h.TouchMove(0, pin6 + glm::vec2(0, 40));
   h.Step();
-  const glm::vec3 handle = rope->HandleTr()->position();
-  const glm::vec3 expected = engine::FindGameObject("Pin6")->transform().position() + glm::vec3(0, 40.0f / 75.0f, 0);
+  const glm::vec3 handle = rope->HandleTr()->Position();
+  const glm::vec3 expected = engine::FindGameObject("Pin6")->GetTransform().Position() + glm::vec3(0, 40.0f / 75.0f, 0);
   EXPECT_NEAR(handle.x, expected.x, 1e-3f);
   EXPECT_NEAR(handle.y, expected.y, 1e-3f);
   h.TouchUp(0, pin6 + glm::vec2(0, 40));
   h.Step();
   EXPECT_EQ(scene->CurrentState(), RopeTestScene::State::Attaching);
 
-  const float before = rope->rope()->tearResistanceMultiplier();
+  const float before = rope->rope()->TearResistanceMultiplier();
   h.TouchDown(0, pin6);
   h.Step();  // the frame of the second tap
   EXPECT_EQ(scene->CurrentState(), RopeTestScene::State::CoolTime);
@@ -297,9 +297,9 @@ TEST_F(CheckerSceneTest, RopeTestStatesAndTearingThirtyFramesAfterTheSecondTap) 
   h.Step();
   EXPECT_EQ(scene->CurrentState(), RopeTestScene::State::None);
   h.Step(28);
-  EXPECT_EQ(rope->rope()->tearResistanceMultiplier(), before) << "29 frames after the tap";
+  EXPECT_EQ(rope->rope()->TearResistanceMultiplier(), before) << "29 frames after the tap";
   h.Step();
-  EXPECT_NEAR(rope->rope()->tearResistanceMultiplier(), rope->Length() * 1500.0f, 1e-2f) << "30 frames after";
+  EXPECT_NEAR(rope->rope()->TearResistanceMultiplier(), rope->Length() * 1500.0f, 1e-2f) << "30 frames after";
   EXPECT_EQ(h.log().CountErrors(), 0);
 }
 
@@ -311,7 +311,7 @@ TEST_F(CheckerSceneTest, AReloadBeforeTheTearingLeavesNothingToTouch) {
   Tap(pin6);
   auto* first = engine::FindObjectOfType<RopeTestScene>();
   ASSERT_NE(first, nullptr);
-  engine::Ref<RopeController> rope = first->CurrentRope()->ref<RopeController>();
+  engine::Ref<RopeController> rope = first->CurrentRope()->GetRef<RopeController>();
   Click("ReloadButton");
   h.Step(3);
   EXPECT_EQ(rope.Get(), nullptr);
@@ -331,7 +331,7 @@ TEST_F(CheckerSceneTest, TheFireButtonShootsOneCubePer30Frames) {
   Click("FireButton");
   auto cubes = engine::FindObjectsOfType<engine::Body>();
   ASSERT_EQ(cubes.size(), 1u);
-  EXPECT_GT(cubes[0]->velocity().x, 1.0f);
+  EXPECT_GT(cubes[0]->Velocity().x, 1.0f);
   h.Step(30);
   Click("FireButton");
   EXPECT_EQ(engine::FindObjectsOfType<engine::Body>().size(), 2u);

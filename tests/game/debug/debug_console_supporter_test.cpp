@@ -91,17 +91,17 @@ TEST_F(SupporterTest, DebugModeSetsUpEveryCanvasOnceAndTheTrigger) {
   ASSERT_EQ(scalers.size(), 2u);
   EXPECT_EQ(Supporter()->canvasScalerList.size(), 2u);
   for (engine::CanvasScaler* scaler : scalers) {
-    EXPECT_EQ(scaler->referenceResolution(), glm::vec2(432, 768));
-    EXPECT_EQ(scaler->matchWidthOrHeight(), 1.0f);
-    engine::Transform& canvas = scaler->gameObject().transform();
-    ASSERT_EQ(canvas.childCount(), 1);
-    EXPECT_EQ(canvas.GetChild(0)->gameObject().name(), "SafeAre");
-    EXPECT_GT(canvas.GetChild(0)->childCount(), 0);
-    EXPECT_NE(scaler->gameObject().GetComponent<platform::SafeAreaFitter>(), nullptr);
+    EXPECT_EQ(scaler->ReferenceResolution(), glm::vec2(432, 768));
+    EXPECT_EQ(scaler->MatchWidthOrHeight(), 1.0f);
+    engine::Transform& canvas = scaler->GetGameObject().GetTransform();
+    ASSERT_EQ(canvas.ChildCount(), 1);
+    EXPECT_EQ(canvas.GetChild(0)->GetGameObject().Name(), "SafeAre");
+    EXPECT_GT(canvas.GetChild(0)->ChildCount(), 0);
+    EXPECT_NE(scaler->GetGameObject().GetComponent<platform::SafeAreaFitter>(), nullptr);
   }
   auto* trigger = engine::FindGameObject(DebugConsole::kTriggerContainerName);
   ASSERT_NE(trigger, nullptr);
-  EXPECT_EQ(trigger->GetComponent<engine::RectTransform>()->sizeDelta(), glm::vec2(72, 72));
+  EXPECT_EQ(trigger->GetComponent<engine::RectTransform>()->SizeDelta(), glm::vec2(72, 72));
 }
 
 // Regression: the trigger covered the level pill (top left) and the banner covered the bottom of
@@ -110,34 +110,35 @@ TEST_F(SupporterTest, TriggerReadoutAndWindowKeepClearOfTheGamesScreens) {
   On();
   h.Step(40);
   const engine::UiRect trigger =
-      engine::FindGameObject(DebugConsole::kTriggerContainerName)->GetComponent<engine::RectTransform>()->screenRect();
+      engine::FindGameObject(DebugConsole::kTriggerContainerName)->GetComponent<engine::RectTransform>()->ScreenRect();
   EXPECT_GT(trigger.min.x, 980.0f) << "right of the rope gauge";
   EXPECT_LT(trigger.max.y, 750.0f - 46.0f) << "under the version label";
   engine::GameObject* readout = engine::FindGameObject(DebugConsoleSupporter::FrameRateObjectName);
   ASSERT_NE(readout, nullptr);
-  EXPECT_TRUE(readout->GetComponent<engine::RectTransform>()->screenRect().Intersect(trigger).IsEmpty());
-  EXPECT_EQ(readout->GetComponentInChildren<engine::Text>()->text(), "60 fps");  // headless frames are 1/60 s
+  EXPECT_TRUE(readout->GetComponent<engine::RectTransform>()->ScreenRect().Intersect(trigger).IsEmpty());
+  EXPECT_EQ(readout->GetComponentInChildren<engine::Text>()->GetText(), "60 fps");  // headless frames are 1/60 s
   DebugConsole::ShowPanel();
   h.Step();
-  engine::Transform* window = DebugConsole::Root()->transform().Find("DebugConsolePanel/SafeAre/Window");
+  engine::Transform* window = DebugConsole::Root()->GetTransform().Find("DebugConsolePanel/SafeAre/Window");
   ASSERT_NE(window, nullptr);
-  EXPECT_GE(window->gameObject().GetComponent<engine::RectTransform>()->screenRect().min.y, 50.0f) << "over the banner";
+  EXPECT_GE(window->GetGameObject().GetComponent<engine::RectTransform>()->ScreenRect().min.y, 50.0f)
+      << "over the banner";
 }
 
 TEST_F(SupporterTest, ACanvasAddedLaterIsSetUpInThatFrameAndNoScalerTwice) {
   On();
-  auto* late = engine::GameObject::Create("LateCanvas", &DebugConsole::Root()->transform());
+  auto* late = engine::GameObject::Create("LateCanvas", &DebugConsole::Root()->GetTransform());
   late->AddComponent<engine::RectTransform>();
   late->AddComponent<engine::Canvas>();
   auto* scaler = late->AddComponent<engine::CanvasScaler>();
-  engine::GameObject::Create("Child", &late->transform())->AddComponent<engine::RectTransform>();
+  engine::GameObject::Create("Child", &late->GetTransform())->AddComponent<engine::RectTransform>();
   h.Step();
-  EXPECT_EQ(scaler->referenceResolution(), glm::vec2(432, 768));
+  EXPECT_EQ(scaler->ReferenceResolution(), glm::vec2(432, 768));
   EXPECT_EQ(Supporter()->canvasScalerList.size(), 3u);
   Supporter()->SetupCanvas(scaler);
   h.Step();
-  ASSERT_EQ(late->transform().childCount(), 1) << "a second set-up would wrap the SafeAre again";
-  EXPECT_EQ(late->transform().GetChild(0)->GetChild(0)->gameObject().name(), "Child");
+  ASSERT_EQ(late->GetTransform().ChildCount(), 1) << "a second set-up would wrap the SafeAre again";
+  EXPECT_EQ(late->GetTransform().GetChild(0)->GetChild(0)->GetGameObject().Name(), "Child");
 }
 
 TEST_F(SupporterTest, AMissingTriggerContainerIsLoggedAndTheRestStands) {
@@ -194,7 +195,8 @@ TEST(DebugOptionsTest, HideAdStopsInterstitialsAndKeepsEveryBannerStripOff) {
   auto makeUi = [] {
     auto* canvas = engine::GameObject::Create("Ui");
     canvas->AddComponent<engine::RectTransform>();
-    auto* strip = engine::GameObject::Create("BannerArea", &canvas->transform())->AddComponent<engine::RectTransform>();
+    auto* strip =
+        engine::GameObject::Create("BannerArea", &canvas->GetTransform())->AddComponent<engine::RectTransform>();
     canvas->SetActive(false);
     canvas->AddComponent<BannerAreaCanvas>()->bannerAreaImageTr = strip;
     canvas->SetActive(true);
@@ -204,9 +206,9 @@ TEST(DebugOptionsTest, HideAdStopsInterstitialsAndKeepsEveryBannerStripOff) {
   ASSERT_TRUE(MainGameModel::Instance().IsInterstitialValid());
   DebugOptions::Current()->HideAd();
   EXPECT_FALSE(MainGameModel::Instance().IsInterstitialValid());
-  EXPECT_FALSE(before->gameObject().activeSelf());
+  EXPECT_FALSE(before->GetGameObject().IsActiveSelf());
   auto* after = makeUi();
-  EXPECT_FALSE(after->gameObject().activeSelf()) << "a later screen's strip stays off";
+  EXPECT_FALSE(after->GetGameObject().IsActiveSelf()) << "a later screen's strip stays off";
 }
 
 // Regression: a banner that loaded after HideAd (a slow fill, a retry after a failed load) showed

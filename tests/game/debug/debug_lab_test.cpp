@@ -31,13 +31,13 @@ TEST(DebugLabTest, FitsToTheSimulatedSafeAreaInDebugMode) {
   h.Step(3);
   auto* trigger = engine::FindGameObject(platform::console::DebugConsole::kTriggerContainerName);
   ASSERT_NE(trigger, nullptr);
-  EXPECT_GE(trigger->GetComponent<engine::RectTransform>()->screenRect().min.x, 88.0f);
+  EXPECT_GE(trigger->GetComponent<engine::RectTransform>()->ScreenRect().min.x, 88.0f);
   auto* version = engine::FindGameObject("Version");
   ASSERT_NE(version, nullptr);
-  EXPECT_EQ(version->GetComponent<engine::Text>()->text().rfind("Ver.", 0), 0u);
+  EXPECT_EQ(version->GetComponent<engine::Text>()->GetText().rfind("Ver.", 0), 0u);
   auto* strip = engine::FindGameObject("BannerArea");
   ASSERT_NE(strip, nullptr);
-  EXPECT_FLOAT_EQ(strip->GetComponent<engine::RectTransform>()->sizeDelta().y, 142.0f);
+  EXPECT_FLOAT_EQ(strip->GetComponent<engine::RectTransform>()->SizeDelta().y, 142.0f);
   KQ::BasicConfig::ForceDebugMode(false);
 }
 
@@ -49,7 +49,7 @@ TEST(DebugLabTest, ItsButtonOpensTheDebugMenu) {
   EXPECT_EQ(DebugMenuBase::Instance(), nullptr) << "the sandbox stays in view until asked";
   auto* button = engine::FindGameObject("OpenMenu");
   ASSERT_NE(button, nullptr);
-  const glm::vec2 at = button->GetComponent<engine::RectTransform>()->screenRect().center();
+  const glm::vec2 at = button->GetComponent<engine::RectTransform>()->ScreenRect().Center();
   h.TouchDown(0, at);
   h.Step();
   h.TouchUp(0, at);

@@ -108,13 +108,13 @@ class DebugMenuTest : public ::testing::Test {
 
   void Tap(engine::GameObject* target) {
     ASSERT_NE(target, nullptr);
-    const glm::vec2 at = target->GetComponent<engine::RectTransform>()->screenRect().center();
+    const glm::vec2 at = target->GetComponent<engine::RectTransform>()->ScreenRect().Center();
     h_.TouchDown(0, at);
     h_.Step();
     h_.TouchUp(0, at);
     h_.Step();
   }
-  void Tap(engine::Component* target) { Tap(target ? &target->gameObject() : nullptr); }
+  void Tap(engine::Component* target) { Tap(target ? &target->GetGameObject() : nullptr); }
 
   // Types into a field and submits it, one frame each, the way the device delivers them.
   void TypeAndSubmit(engine::InputField* field, const std::string& typed) {
@@ -131,15 +131,15 @@ class DebugMenuTest : public ::testing::Test {
 
   static std::vector<engine::GameObject*> Rows(const DebugMenuBase& menu) {
     std::vector<engine::GameObject*> rows;
-    for (engine::Transform* child : menu.scrollRect->content()->transform().children())
-      rows.push_back(&child->gameObject());
+    for (engine::Transform* child : menu.scrollRect->Content()->GetTransform().Children())
+      rows.push_back(&child->GetGameObject());
     return rows;
   }
   static engine::GameObject* Fixed(const DebugMenuBase& menu, const char* which) {
     auto* button = std::string(which) == "close"   ? menu.closeButton
                    : std::string(which) == "reset" ? menu.resetButton
                                                    : menu.bootButton;
-    return button ? &button->gameObject() : nullptr;
+    return button ? &button->GetGameObject() : nullptr;
   }
 
   // Outlives the harness: the menu's last reset, at shutdown, still calls the bound setters.
@@ -193,12 +193,12 @@ TEST_F(DebugMenuTest, IntSliderRangeWidensToTheBoundValue) {
   for (size_t i = 0; i < std::size(cases); ++i) {
     ASSERT_NE(controls[i], nullptr);
     const engine::Slider* slider = controls[i]->slider;
-    EXPECT_FLOAT_EQ(slider->minValue(), cases[i].expectMin) << i;
-    EXPECT_FLOAT_EQ(slider->maxValue(), cases[i].expectMax) << i;
-    EXPECT_FLOAT_EQ(slider->value(), static_cast<float>(cases[i].bound)) << i;
-    EXPECT_TRUE(slider->wholeNumbers());
-    EXPECT_EQ(controls[i]->inputField->text(), std::to_string(cases[i].bound));
-    EXPECT_EQ(controls[i]->label->text(), "  value");
+    EXPECT_FLOAT_EQ(slider->MinValue(), cases[i].expectMin) << i;
+    EXPECT_FLOAT_EQ(slider->MaxValue(), cases[i].expectMax) << i;
+    EXPECT_FLOAT_EQ(slider->Value(), static_cast<float>(cases[i].bound)) << i;
+    EXPECT_TRUE(slider->UsesWholeNumbers());
+    EXPECT_EQ(controls[i]->inputField->GetText(), std::to_string(cases[i].bound));
+    EXPECT_EQ(controls[i]->label->GetText(), "  value");
   }
 }
 
@@ -227,13 +227,13 @@ TEST_F(DebugMenuTest, EndingAnEditTakesANumberAndPutsBackAnythingElse) {
   ASSERT_EQ(controls.size(), std::size(cases));
   for (size_t i = 0; i < std::size(cases); ++i) {
     ASSERT_NE(controls[i], nullptr);
-    controls[i]->gameObject().SetActive(true);
+    controls[i]->GetGameObject().SetActive(true);
     ASSERT_EQ(edits_[i], std::vector<int>{cases[i].bound}) << "the watch's first push";
     edits_[i].clear();
     TypeAndSubmit(controls[i]->inputField, cases[i].typed);
     h_.Step(3);
     EXPECT_EQ(edits_[i], cases[i].setterCalls) << cases[i].typed;
-    EXPECT_EQ(controls[i]->inputField->text(), cases[i].fieldAfter) << cases[i].typed;
+    EXPECT_EQ(controls[i]->inputField->GetText(), cases[i].fieldAfter) << cases[i].typed;
     EXPECT_EQ(controls[i]->currentValue, std::stoi(cases[i].fieldAfter));
   }
 }
@@ -286,11 +286,11 @@ TEST_F(DebugMenuTest, HeaderFoldsItsGroupByTheFirstControlAndAnEmptyGroupIgnores
   ASSERT_NE(menu, nullptr);
   const auto rows = Rows(*menu);
   ASSERT_EQ(rows.size(), 5u);
-  EXPECT_EQ(rows[0]->GetComponent<DebugMenuHeader>()->label->text(), "■Empty");
-  EXPECT_EQ(rows[1]->GetComponent<DebugMenuHeader>()->label->text(), "■Flags");
+  EXPECT_EQ(rows[0]->GetComponent<DebugMenuHeader>()->label->GetText(), "■Empty");
+  EXPECT_EQ(rows[1]->GetComponent<DebugMenuHeader>()->label->GetText(), "■Flags");
   auto shown = [&] {
     std::vector<bool> out;
-    for (auto* c : group) out.push_back(c->gameObject().activeSelf());
+    for (auto* c : group) out.push_back(c->GetGameObject().IsActiveSelf());
     return out;
   };
   EXPECT_EQ(shown(), std::vector<bool>({false, false, false})) << "isContentExpand is off";
@@ -303,8 +303,8 @@ TEST_F(DebugMenuTest, HeaderFoldsItsGroupByTheFirstControlAndAnEmptyGroupIgnores
       {rows[1], nullptr, {true, true, true}},
       {rows[1], nullptr, {false, false, false}},
       // Mixed: the first control decides, and all follow it.
-      {rows[1], [&] { group[2]->gameObject().SetActive(true); }, {true, true, true}},
-      {rows[1], [&] { group[0]->gameObject().SetActive(false); }, {true, true, true}},
+      {rows[1], [&] { group[2]->GetGameObject().SetActive(true); }, {true, true, true}},
+      {rows[1], [&] { group[0]->GetGameObject().SetActive(false); }, {true, true, true}},
       {rows[0], nullptr, {true, true, true}},
   };
   for (size_t i = 0; i < std::size(steps); ++i) {
@@ -369,13 +369,13 @@ TEST_F(DebugMenuTest, TheGamesMenuShowsItsSampleControls) {
   EXPECT_EQ(h_.log().CountErrors(), 0) << "the templates load cleanly";
   const auto rows = Rows(*menu);
   ASSERT_EQ(rows.size(), 4u);
-  EXPECT_EQ(rows[0]->GetComponent<DebugMenuHeader>()->label->text(), "■グループ名");
+  EXPECT_EQ(rows[0]->GetComponent<DebugMenuHeader>()->label->GetText(), "■グループ名");
   const char* labels[] = {"  bool値", "  float値", "  ボタン"};
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(rows[i + 1]->GetComponent<DebugMenuContentBase>()->label->text(), labels[i]);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(rows[i + 1]->GetComponent<DebugMenuContentBase>()->label->GetText(), labels[i]);
   auto* number = rows[2]->GetComponent<DebugMenuFloatContent>();
-  EXPECT_FLOAT_EQ(number->slider->minValue(), 0.0f);
-  EXPECT_FLOAT_EQ(number->slider->maxValue(), 10.0f);
-  EXPECT_EQ(number->inputField->text(), "0.0000");
+  EXPECT_FLOAT_EQ(number->slider->MinValue(), 0.0f);
+  EXPECT_FLOAT_EQ(number->slider->MaxValue(), 10.0f);
+  EXPECT_EQ(number->inputField->GetText(), "0.0000");
 
   Tap(rows[1]);  // the whole flag row is the toggle
   h_.Step();
@@ -383,7 +383,7 @@ TEST_F(DebugMenuTest, TheGamesMenuShowsItsSampleControls) {
   TypeAndSubmit(number->inputField, "2.5");
   h_.Step();
   EXPECT_FLOAT_EQ(menu->floatValue(), 2.5f);
-  EXPECT_EQ(number->inputField->text(), "2.5000");
+  EXPECT_EQ(number->inputField->GetText(), "2.5000");
   Tap(rows[3]);
   EXPECT_TRUE(h_.log().Contains("ボタン押しました。"));
 }
@@ -399,7 +399,7 @@ TEST_F(DebugMenuTest, BootChangesToTheMainGameAndTheMenuSurvivesTheChange) {
   h_.Step();
   Tap(Fixed(*menu, "boot"));
   EXPECT_FALSE(menu->IsShown());
-  EXPECT_TRUE(h_.StepUntil([] { return engine::SceneManager::GetActiveScene()->name() == "MainGame"; }, 300));
+  EXPECT_TRUE(h_.StepUntil([] { return engine::SceneManager::GetActiveScene()->Name() == "MainGame"; }, 300));
   EXPECT_NE(engine::FindGameObject("MainGameMarker"), nullptr);
   EXPECT_EQ(DebugMenuBase::Instance(), menu);
   EXPECT_TRUE(menu->boolValue()) << "edits stay until reset";
@@ -422,7 +422,7 @@ TEST_F(DebugMenuTest, DestroyingTheMenuPutsEveryBoundValueBack) {
   h_.Step();
   ASSERT_EQ(a, 8);
   ASSERT_TRUE(b);
-  engine::Destroy(&menu->gameObject());
+  engine::Destroy(&menu->GetGameObject());
   h_.Step();
   EXPECT_EQ(DebugMenuBase::Instance(), nullptr);
   EXPECT_EQ(a, 3);

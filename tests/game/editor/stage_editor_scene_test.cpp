@@ -75,9 +75,9 @@ TEST_F(StageEditorSceneTest, OpeningAStageBuildsItsObjectsAsTheGameDoes) {
   ASSERT_NE(sc, nullptr);
   std::vector<std::string> drawn;
   for (PinController* p : sc->pinList()) {
-    drawn.push_back(p->gameObject().name());
+    drawn.push_back(p->GetGameObject().Name());
     // Where the document says it is.
-    EXPECT_EQ(glm::vec2(p->transform().localPosition()), PinPosition(p->gameObject().name()));
+    EXPECT_EQ(glm::vec2(p->GetTransform().LocalPosition()), PinPosition(p->GetGameObject().Name()));
   }
   EXPECT_EQ(drawn, (std::vector<std::string>{"Pin1", "Pin2", "Pin3", "Pin4", "Pin5"}));
   // The character stands on the start point, as on the game's title.
@@ -173,7 +173,7 @@ TEST_P(StageEditorDragTest, DraggingAPinMovesItOnTheGridAndOneUndoPutsItBack) {
   EXPECT_EQ(S().selection()->name, "Pin2");
   // The drawn stage follows the document.
   auto* sc = scene->stageInstance()->GetComponent<StageController>();
-  EXPECT_NEAR(sc->pinList()[1]->transform().localPosition().x, moved.x, 1e-3f);
+  EXPECT_NEAR(sc->pinList()[1]->GetTransform().LocalPosition().x, moved.x, 1e-3f);
   // The whole drag is one step.
   EXPECT_EQ(S().editor().UndoCount(), 1u);
   scene->Undo();
@@ -201,7 +201,7 @@ TEST_F(StageEditorSceneTest, ADragOnTheEmptyPlanePansAndEditsNothing) {
   do {                                                                                              \
     ASSERT_TRUE(S().StartPlay());                                                                   \
     ASSERT_TRUE(env.WaitForTitle(nullptr)) << "the main game did not open";                         \
-    ASSERT_EQ(MainGameEnv::Scene()->stageManager()->loadedStageName(), S().playTemplate()->name()); \
+    ASSERT_EQ(MainGameEnv::Scene()->stageManager()->loadedStageName(), S().playTemplate()->Name()); \
   } while (0)
 
 TEST_F(StageEditorSceneTest, PlayThenStopLeavesTheDocumentAsItWas) {
@@ -211,7 +211,7 @@ TEST_F(StageEditorSceneTest, PlayThenStopLeavesTheDocumentAsItWas) {
   const size_t undo = S().editor().UndoCount();
   START_PLAY();
   // The edited stage is the one played: Pin5 sits where the edit put it.
-  EXPECT_NEAR(env.PinNamed("Pin5")->localPosition().x, -2.0f, 1e-4f);
+  EXPECT_NEAR(env.PinNamed("Pin5")->LocalPosition().x, -2.0f, 1e-4f);
   env.Tap(MainGameEnv::Ui()->titleUi()->startButton());
   env.DragRope(*env.PinNamed("Pin1"), *env.PinNamed("Pin2"));
   EXPECT_EQ(S().recordedRopes(), (std::vector<SolutionRope>{{"Pin1", "Pin2"}}));
@@ -308,7 +308,7 @@ TEST_P(StageEditorLostPlayTest, EndsThePlayAndOffersNothing) {
   ASSERT_TRUE(env.WaitForButtons(button));
   // Skip takes a press only while a video is ready, as for a player.
   env.ads->SetRewardedVideoAvailable(true);
-  ASSERT_TRUE(env.h.StepUntil([button] { return button->interactable(); }, 60));
+  ASSERT_TRUE(env.h.StepUntil([button] { return button->IsMarkedInteractable(); }, 60));
   env.Tap(button);
   ASSERT_NE(WaitForEditor(), nullptr);
   EXPECT_FALSE(S().IsPlaying());

@@ -45,17 +45,17 @@ TEST(StageMadeFromNothing, SavedPlayedAndWonByItsSolution) {
   ASSERT_TRUE(h.StepUntil([&] { return (lab = engine::FindObjectOfType<StageLab>()) && lab->IsReady(); }, 30));
   StageManager* m = lab->stageManager();
   ASSERT_EQ(m->loadedStageName(), "StageNew");
-  auto* solution = m->stageController()->gameObject().GetComponent<StageSolution>();
+  auto* solution = m->stageController()->GetGameObject().GetComponent<StageSolution>();
   ASSERT_NE(solution, nullptr);
   for (const auto& [from, to] : solution->Ropes()) {
     PinController* p = nullptr;
     PinController* q = nullptr;
     for (PinController* pin : m->stageController()->pinList()) {
-      if (pin->gameObject().name() == from) p = pin;
-      if (pin->gameObject().name() == to) q = pin;
+      if (pin->GetGameObject().Name() == from) p = pin;
+      if (pin->GetGameObject().Name() == to) q = pin;
     }
     ASSERT_TRUE(p && q);
-    stage_test::Drag(h, *m, p->transform().position(), q->transform().position());
+    stage_test::Drag(h, *m, p->GetTransform().Position(), q->GetTransform().Position());
   }
   ASSERT_EQ(m->tightenedRopeList().size(), 1u);
   lab->PressStart();

@@ -41,15 +41,15 @@ TEST_P(StageModelMatchesGame, ItemsAndNumbersAreWhatTheGameBuilds) {
   ASSERT_EQ(live.size(), pins.size());
   for (size_t i = 0; i < pins.size(); ++i) {
     EXPECT_EQ(live[i]->Id(), static_cast<int32_t>(i + 1));
-    EXPECT_EQ(live[i]->gameObject().name(), pins[i].ref.name);
-    EXPECT_EQ(glm::vec2(live[i]->transform().localPosition()), pins[i].position);
+    EXPECT_EQ(live[i]->GetGameObject().Name(), pins[i].ref.name);
+    EXPECT_EQ(glm::vec2(live[i]->GetTransform().LocalPosition()), pins[i].position);
   }
   const auto balls = doc->ItemsOf(StageItemKind::IronBall);
   EXPECT_EQ(sc->gimmickList().size(), balls.size());
   ASSERT_NE(doc->Item({StageItemKind::StartPoint, "PlayerStartPoint"}), std::nullopt);
-  EXPECT_EQ(glm::vec2(sc->PlayerStartPointTr()->localPosition()), doc->ItemsOf(StageItemKind::StartPoint)[0].position);
+  EXPECT_EQ(glm::vec2(sc->PlayerStartPointTr()->LocalPosition()), doc->ItemsOf(StageItemKind::StartPoint)[0].position);
   ASSERT_NE(sc->GoalTr(), nullptr);
-  EXPECT_EQ(glm::vec2(sc->GoalTr()->localPosition()), doc->ItemsOf(StageItemKind::Goal)[0].position);
+  EXPECT_EQ(glm::vec2(sc->GoalTr()->LocalPosition()), doc->ItemsOf(StageItemKind::Goal)[0].position);
 
   const auto* scenery = root->GetComponent<StageScenery>();
   ASSERT_NE(scenery, nullptr);

@@ -68,7 +68,7 @@ TEST(BootFailureTest, TheRealContentStartsWithoutFailing) {
   RegisterGameComponents();
   BootScene::RequireInBootScene();
   ASSERT_TRUE(h.LoadScene("Boot"));
-  ASSERT_TRUE(h.StepUntil([] { return engine::SceneManager::GetActiveScene()->name() == "MainGame"; }, 120));
+  ASSERT_TRUE(h.StepUntil([] { return engine::SceneManager::GetActiveScene()->Name() == "MainGame"; }, 120));
   EXPECT_FALSE(engine::Application::HasFailed());
 }
 

@@ -25,7 +25,7 @@ using testing_support::EngineHarness;
 
 engine::GameObject* Overlay() {
   TransitionManager* t = engine::FindObjectOfType<TransitionManager>(true);
-  return t ? &t->gameObject() : nullptr;
+  return t ? &t->GetGameObject() : nullptr;
 }
 
 TEST(BootSequenceTest, BootFadesToTheMainGameScene) {
@@ -37,10 +37,10 @@ TEST(BootSequenceTest, BootFadesToTheMainGameScene) {
   const engine::Color bootCentre = device.ReadPixel(667, 375);
 
   // The ready handler runs on the frame after the root's start and begins the fade-out.
-  ASSERT_TRUE(h.StepUntil([] { return Overlay() && Overlay()->activeSelf(); }, 5));
+  ASSERT_TRUE(h.StepUntil([] { return Overlay() && Overlay()->IsActiveSelf(); }, 5));
   EXPECT_NE(engine::FindGameObject("Vorn.GameManager"), nullptr);
   EXPECT_NE(engine::FindGameObject("ATTManager"), nullptr);
-  EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), "Boot");
+  EXPECT_EQ(engine::SceneManager::GetActiveScene()->Name(), "Boot");
 
   h.Step(15);  // half way through the fade-out: the boot screen shows through the overlay
   const engine::Color mid = device.ReadPixel(667, 375);
@@ -48,9 +48,9 @@ TEST(BootSequenceTest, BootFadesToTheMainGameScene) {
   EXPECT_GT(std::abs(mid.r - bootCentre.r), 0.1f) << "the overlay does not cover the scene at all";
   EXPECT_GT(std::abs(mid.r - overlay.r), 0.1f) << "the overlay already covers the scene fully";
 
-  ASSERT_TRUE(h.StepUntil([] { return engine::SceneManager::GetActiveScene()->name() == "MainGame"; }, 60));
-  EXPECT_TRUE(Overlay()->activeSelf()) << "the new scene opens under the overlay";
-  ASSERT_TRUE(h.StepUntil([] { return !Overlay()->activeSelf(); }, 60));
+  ASSERT_TRUE(h.StepUntil([] { return engine::SceneManager::GetActiveScene()->Name() == "MainGame"; }, 60));
+  EXPECT_TRUE(Overlay()->IsActiveSelf()) << "the new scene opens under the overlay";
+  ASSERT_TRUE(h.StepUntil([] { return !Overlay()->IsActiveSelf(); }, 60));
 
   SequenceManager& sequence = SequenceManager::Instance();
   EXPECT_EQ(sequence.PrevSceneName(), SceneName::Boot);
@@ -73,7 +73,7 @@ TEST(BootSequenceTest, AMissingConsentHookIsLoggedAndTheBootGoesOn) {
   EngineHarness h({content.root()});
   RegisterGameComponents();
   ASSERT_TRUE(h.LoadScene("Boot"));
-  ASSERT_TRUE(h.StepUntil([] { return engine::SceneManager::GetActiveScene()->name() == "MainGame"; }, 120));
+  ASSERT_TRUE(h.StepUntil([] { return engine::SceneManager::GetActiveScene()->Name() == "MainGame"; }, 120));
   EXPECT_TRUE(h.log().Contains("no tracking-consent hook", engine::LogLevel::Error));
 }
 

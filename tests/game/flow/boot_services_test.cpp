@@ -31,7 +31,7 @@ void Boot(testing_support::EngineHarness& h, Doubles& d) {
   RegisterGameComponents();
   InstallServices({d.game, d.app, d.social, nullptr});
   ASSERT_TRUE(h.LoadScene("Boot"));
-  ASSERT_TRUE(h.StepUntil([] { return engine::SceneManager::GetActiveScene()->name() == "MainGame"; }, 120));
+  ASSERT_TRUE(h.StepUntil([] { return engine::SceneManager::GetActiveScene()->Name() == "MainGame"; }, 120));
 }
 
 TEST(BootServicesTest, EveryServiceStartsAndSendsItsBootEvent) {

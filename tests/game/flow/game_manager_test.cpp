@@ -37,8 +37,8 @@ TEST(GameManagerTest, CapsTheLongSideOfTheScreenTo1920) {
     SCOPED_TRACE(std::to_string(row.width) + " x " + std::to_string(row.height));
     EngineHarness h({.contentRoot = {}, .renderWidth = row.width, .renderHeight = row.height});
     GameManager::Instance();
-    EXPECT_EQ(engine::Screen::width(), row.expectedWidth);
-    EXPECT_EQ(engine::Screen::height(), row.expectedHeight);
+    EXPECT_EQ(engine::Screen::Width(), row.expectedWidth);
+    EXPECT_EQ(engine::Screen::Height(), row.expectedHeight);
   }
   EXPECT_EQ(CappedResolution(1921, 1921, 1920), (Resolution{1920, 1920})) << "a square counts as portrait";
 }
@@ -53,7 +53,7 @@ TEST(GameManagerTest, CreationSetsSixtyFramesAndOneRootThatSurvivesSceneLoads) {
   ASSERT_TRUE(h.LoadScene("MainGame"));
   EXPECT_EQ(&GameManager::Instance(), &root);
   EXPECT_EQ(engine::FindObjectsOfType<GameManager>().size(), 1u);
-  EXPECT_EQ(root.gameObject().name(), "Vorn.GameManager");
+  EXPECT_EQ(root.GetGameObject().Name(), "Vorn.GameManager");
 }
 
 class GameManagerReadyTest : public ::testing::Test {
@@ -123,7 +123,7 @@ TEST(GameManagerSaveDataTest, AFirstStartStoresDefaultsAndALaterOneLoadsTheRecor
     ASSERT_TRUE(root.GetUserSaveData().Save());
   }
   // A new root over the same store, as on the next start.
-  engine::DestroyImmediate(&GameManager::Instance().gameObject());
+  engine::DestroyImmediate(&GameManager::Instance().GetGameObject());
   GameManager& next = GameManager::Instance();
   EXPECT_EQ(next.GetUserSaveData().StageNo(), 7);
   EXPECT_FALSE(next.GetUserSaveData().IsFirstPlay());

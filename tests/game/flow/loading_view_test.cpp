@@ -20,7 +20,7 @@ class LoadingViewTest : public ::testing::Test {
     h.Step();  // the first frame is time 0: from here each step is 1/60 s of game time
     view = engine::Instantiate<LoadingView>(*engine::Resources::LoadTemplate("LoadingView"));
   }
-  std::string Dots() const { return view->loadingAnimationText()->text(); }
+  std::string Dots() const { return view->loadingAnimationText()->GetText(); }
   void Watch(const engine::rx::Observable<engine::rx::Unit>& s) {
     s.Subscribe([this] { ++values; }, [this] { completed = true; });
   }
@@ -33,21 +33,21 @@ class LoadingViewTest : public ::testing::Test {
 
 TEST_F(LoadingViewTest, OneSecondShowsTwoDotsThenThreeAndHidesAfterASecond) {
   ASSERT_NE(view, nullptr);
-  ASSERT_FALSE(view->gameObject().activeSelf());
+  ASSERT_FALSE(view->GetGameObject().IsActiveSelf());
   Watch(view->ShowLoading(1.0f));
-  EXPECT_TRUE(view->gameObject().activeSelf());
+  EXPECT_TRUE(view->GetGameObject().IsActiveSelf());
   EXPECT_EQ(Dots(), "..") << "tick 0 comes at once";
   h.Step(29);
   EXPECT_EQ(Dots(), "..");
   h.Step();  // 0.5 s
   EXPECT_EQ(Dots(), "...");
   h.Step(29);
-  EXPECT_TRUE(view->gameObject().activeSelf());
+  EXPECT_TRUE(view->GetGameObject().IsActiveSelf());
   EXPECT_EQ(values, 0);
   h.Step();  // 1 s: tick 2 ends the timer
   EXPECT_EQ(values, 1);
   EXPECT_TRUE(completed);
-  EXPECT_FALSE(view->gameObject().activeSelf());
+  EXPECT_FALSE(view->GetGameObject().IsActiveSelf());
   EXPECT_EQ(Dots(), "...") << "tick 2 does not step the dots";
 }
 
@@ -64,7 +64,7 @@ TEST_F(LoadingViewTest, LongerTimesWrapTheDotsFromThreeBackToOne) {
 // A caller waiting on the stream must hear that it is over when the view goes away mid-way.
 TEST_F(LoadingViewTest, DestroyingTheViewCompletesTheStreamWithoutAValue) {
   Watch(view->ShowLoading(1.0f));
-  engine::Destroy(&view->gameObject());
+  engine::Destroy(&view->GetGameObject());
   h.Step(90);
   EXPECT_EQ(values, 0);
   EXPECT_TRUE(completed);
@@ -76,7 +76,7 @@ TEST_F(LoadingViewTest, ZeroTimeStillDeliversItsValueToALateSubscriber) {
   h.Step(5);
   EXPECT_EQ(values, 1);
   EXPECT_TRUE(completed);
-  EXPECT_FALSE(view->gameObject().activeSelf());
+  EXPECT_FALSE(view->GetGameObject().IsActiveSelf());
 }
 
 }  // namespace

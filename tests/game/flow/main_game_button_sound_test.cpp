@@ -20,7 +20,7 @@ using main_game_test::MainGameEnv;
 bool PlayingOnAnEffectChannel(const SoundManager& sound, const std::string& name) {
   for (const auto& ref : sound.seSourceList()) {
     engine::AudioSource* s = ref.Get();
-    if (s && s->IsPlaying() && s->clip() && s->clip()->name() == name) return true;
+    if (s && s->IsPlaying() && s->Clip() && s->Clip()->Name() == name) return true;
   }
   return false;
 }
@@ -37,7 +37,7 @@ TEST(MainGameButtonSoundTest, EveryScreenButtonCarriesTheClickSound) {
   };
   for (const auto& [what, button] : buttons) {
     ASSERT_NE(button, nullptr) << what;
-    auto* helper = button->gameObject().GetComponent<UISelectableSoundHelper>();
+    auto* helper = button->GetGameObject().GetComponent<UISelectableSoundHelper>();
     ASSERT_NE(helper, nullptr) << what;
     EXPECT_EQ(helper->seName(), "ClickSE") << what;
   }

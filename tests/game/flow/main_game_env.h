@@ -65,8 +65,8 @@ class MainGameEnv {
   }
 
   static glm::vec2 CenterOf(const engine::Component& c) {
-    auto* rect = c.gameObject().GetComponent<engine::RectTransform>();
-    const engine::UiRect& r = rect->screenRect();
+    auto* rect = c.GetGameObject().GetComponent<engine::RectTransform>();
+    const engine::UiRect& r = rect->ScreenRect();
     return (r.min + r.max) * 0.5f;
   }
   /// A frame for the layout of what just came on, then a finger down and up on the control.
@@ -85,12 +85,12 @@ class MainGameEnv {
   }
   engine::Transform* PinNamed(const std::string& name) const {
     for (PinController* p : Scene()->stageManager()->stageController()->pinList())
-      if (p->gameObject().name() == name) return &p->transform();
+      if (p->GetGameObject().Name() == name) return &p->GetTransform();
     return nullptr;
   }
   /// Down on one pin, over to the other in `frames` moves; the finger stays down when `lift` is false.
   void DragRope(const engine::Transform& from, const engine::Transform& to, int frames = 12, bool lift = true) {
-    const glm::vec2 a = ScreenOf(from.position()), b = ScreenOf(to.position());
+    const glm::vec2 a = ScreenOf(from.Position()), b = ScreenOf(to.Position());
     h.TouchDown(0, a);
     h.Step();
     for (int i = 1; i <= frames; ++i) {
@@ -103,7 +103,7 @@ class MainGameEnv {
   }
   /// Lays the stage's recorded ropes by touch.
   void LaySolution() {
-    auto* solution = Scene()->stageManager()->stageController()->gameObject().GetComponent<StageSolution>();
+    auto* solution = Scene()->stageManager()->stageController()->GetGameObject().GetComponent<StageSolution>();
     ASSERT_NE(solution, nullptr);
     for (const auto& [a, b] : solution->Ropes()) {
       engine::Transform* from = PinNamed(a);
@@ -121,7 +121,7 @@ class MainGameEnv {
   }
   /// Waits for the result buttons (the delay, and the interstitial when one shows).
   bool WaitForButtons(const engine::Button* b) {
-    if (!h.StepUntil([b] { return b->gameObject().activeInHierarchy(); }, 400)) return false;
+    if (!h.StepUntil([b] { return b->GetGameObject().IsActiveInHierarchy(); }, 400)) return false;
     h.Step();  // laid out
     return true;
   }

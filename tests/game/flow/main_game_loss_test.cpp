@@ -82,54 +82,54 @@ TEST_P(MainGameLossTest, TheRunIsLostOnTheFailureScreenAndRetryReplaysTheStage) 
   env.h.Step(GetParam().earliestLoss);
   EXPECT_TRUE(MainGameModel::Instance().IsInGame()) << "lost too early";
   PlayerController* player = env.Scene()->stageManager()->playerController();
-  auto* worried = player->transform().Find("CharaHolder/Model/Look/Faces/WorriedFace");
+  auto* worried = player->GetTransform().Find("CharaHolder/Model/Look/Faces/WorriedFace");
   ASSERT_NE(worried, nullptr);
   // A walker pressing on against the wall looks worried before the stage gives up on it.
-  EXPECT_EQ(worried->gameObject().activeSelf(), GetParam().reason == std::string("Stuck!"));
+  EXPECT_EQ(worried->GetGameObject().IsActiveSelf(), GetParam().reason == std::string("Stuck!"));
   ASSERT_TRUE(env.h.StepUntil([] { return !MainGameModel::Instance().IsInGame(); }, 600));
   ASSERT_TRUE(MainGameModel::Instance().IsFailure());
 
   ResultUi* result = env.Ui()->resultUi();
   EXPECT_TRUE(result->IsShown());
-  EXPECT_TRUE(result->failureObj()->activeSelf());
-  EXPECT_FALSE(result->successObj()->activeSelf());
+  EXPECT_TRUE(result->failureObj()->IsActiveSelf());
+  EXPECT_FALSE(result->successObj()->IsActiveSelf());
   EXPECT_TRUE(env.AnalyticsHas("progression|Fail|Stage|1"));
-  ASSERT_TRUE(result->failureReasonObj()->activeInHierarchy());
-  EXPECT_EQ(result->failureReasonText()->text(), GetParam().reason);
+  ASSERT_TRUE(result->failureReasonObj()->IsActiveInHierarchy());
+  EXPECT_EQ(result->failureReasonText()->GetText(), GetParam().reason);
   // Regression: neither the fall nor the ball's hit vibrated (the fall asked the state after the
   // result had already ended the run; the death did not ask at all).
   int middle = 0;
   for (const auto& r : vibrator->records()) middle += r.milliseconds == 50;
   EXPECT_EQ(middle, GetParam().middleVibrations);
   if (GetParam().falls)
-    EXPECT_LT(player->transform().position().y, -5.0f) << "it did not fall";
+    EXPECT_LT(player->GetTransform().Position().y, -5.0f) << "it did not fall";
   else
-    EXPECT_GT(player->transform().position().y, GetParam().low ? -8.0f : -5.0f) << "it fell instead";
-  auto* ouch = player->transform().Find("CharaHolder/Model/Look/Faces/OuchFace");
+    EXPECT_GT(player->GetTransform().Position().y, GetParam().low ? -8.0f : -5.0f) << "it fell instead";
+  auto* ouch = player->GetTransform().Find("CharaHolder/Model/Look/Faces/OuchFace");
   ASSERT_NE(ouch, nullptr);
-  EXPECT_EQ(ouch->gameObject().activeSelf(), GetParam().dies);
+  EXPECT_EQ(ouch->GetGameObject().IsActiveSelf(), GetParam().dies);
 
   // Regression: a character reaching the goal after the loss still hugged the partner, both were
   // moved and the clear sound played over the failure screen.
   if (!GetParam().falls) {
     GoalController* goal = env.Scene()->stageManager()->stageController()->goalController();
     ASSERT_NE(goal, nullptr);
-    const glm::vec3 partnerAt = goal->charaTr()->position();
-    player->rigidbody()->SetPosition(goal->transform().position() + glm::vec3(0, 1, 0));
+    const glm::vec3 partnerAt = goal->charaTr()->Position();
+    player->rigidbody()->SetPosition(goal->GetTransform().Position() + glm::vec3(0, 1, 0));
     env.h.Step(5);
-    EXPECT_EQ(goal->charaTr()->position(), partnerAt) << "the goal met the character after the loss";
+    EXPECT_EQ(goal->charaTr()->Position(), partnerAt) << "the goal met the character after the loss";
     EXPECT_TRUE(MainGameModel::Instance().IsFailure());
   }
 
   ASSERT_TRUE(env.WaitForButtons(result->retryButton()));
   // Regression: the buttons covered a character stuck on the ground.
   if (!GetParam().falls) {
-    const glm::vec3 at = player->transform().position();
+    const glm::vec3 at = player->GetTransform().Position();
     const glm::vec2 a = env.ScreenOf(at - glm::vec3(0.5f, 0.8f, 0)), b = env.ScreenOf(at + glm::vec3(0.5f, 0.8f, 0));
     const engine::UiRect character{glm::min(a, b), glm::max(a, b)};
     for (engine::Button* button : {result->retryButton(), result->failureNextButton()}) {
-      const auto& rect = button->gameObject().GetComponent<engine::RectTransform>()->screenRect();
-      EXPECT_TRUE(rect.Intersect(character).IsEmpty()) << button->gameObject().name() << " covers the character";
+      const auto& rect = button->GetGameObject().GetComponent<engine::RectTransform>()->ScreenRect();
+      EXPECT_TRUE(rect.Intersect(character).IsEmpty()) << button->GetGameObject().Name() << " covers the character";
     }
   }
   const MainGameScene* first = env.Scene();

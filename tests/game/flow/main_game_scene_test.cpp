@@ -32,7 +32,7 @@ TEST(MainGameSceneTest, WinningStageOneAndNextSavesStageTwoAndReloadsOnItsTitle)
   EXPECT_TRUE(ui->titleUi()->IsShown());
   EXPECT_FALSE(ui->inGameUi()->IsShown());
   EXPECT_FALSE(ui->resultUi()->IsShown());
-  EXPECT_EQ(ui->titleUi()->levelText()->text(), "Level 1");
+  EXPECT_EQ(ui->titleUi()->levelText()->GetText(), "Level 1");
 
   env.Tap(ui->titleUi()->startButton());
   ASSERT_TRUE(MainGame().IsInGame());
@@ -40,26 +40,26 @@ TEST(MainGameSceneTest, WinningStageOneAndNextSavesStageTwoAndReloadsOnItsTitle)
   EXPECT_TRUE(ui->inGameUi()->IsShown());
   EXPECT_TRUE(env.AnalyticsHas("progression|Start|Stage|1"));
   ASSERT_NE(ui->inGameUi()->tutorial(), nullptr);
-  EXPECT_TRUE(ui->inGameUi()->tutorial()->activeSelf()) << "stage 1 shows the hint";
+  EXPECT_TRUE(ui->inGameUi()->tutorial()->IsActiveSelf()) << "stage 1 shows the hint";
 
   env.LaySolution();
-  EXPECT_FALSE(ui->inGameUi()->tutorial()->activeSelf()) << "the first rope hides the hint";
+  EXPECT_FALSE(ui->inGameUi()->tutorial()->IsActiveSelf()) << "the first rope hides the hint";
   EXPECT_FALSE(env.Scene()->stageManager()->tightenedRopeList().empty());
   env.Tap(ui->inGameUi()->startButton());
-  EXPECT_FALSE(ui->inGameUi()->startButton()->gameObject().activeSelf());
-  EXPECT_FALSE(ui->inGameUi()->resetButton()->gameObject().activeSelf());
+  EXPECT_FALSE(ui->inGameUi()->startButton()->GetGameObject().IsActiveSelf());
+  EXPECT_FALSE(ui->inGameUi()->resetButton()->GetGameObject().IsActiveSelf());
   ASSERT_TRUE(env.h.StepUntil([] { return !MainGame().IsInGame(); }, 1800));
   ASSERT_TRUE(MainGame().IsSuccess());
   EXPECT_TRUE(ui->resultUi()->IsShown());
-  EXPECT_TRUE(ui->resultUi()->successObj()->activeSelf());
-  EXPECT_FALSE(ui->resultUi()->failureObj()->activeSelf());
+  EXPECT_TRUE(ui->resultUi()->successObj()->IsActiveSelf());
+  EXPECT_FALSE(ui->resultUi()->failureObj()->IsActiveSelf());
   EXPECT_TRUE(env.AnalyticsHas("progression|Complete|Stage|1"));
   EXPECT_FLOAT_EQ(env.Scene()->cameraManager()->toOrthoSize(), 10.0f) << "the camera zooms to the goal";
 
   ResultUi* result = ui->resultUi();
-  EXPECT_FALSE(result->successNextButton()->gameObject().activeSelf()) << "the buttons wait for the delay";
+  EXPECT_FALSE(result->successNextButton()->GetGameObject().IsActiveSelf()) << "the buttons wait for the delay";
   env.h.Step(60);
-  EXPECT_FALSE(result->successNextButton()->gameObject().activeSelf());
+  EXPECT_FALSE(result->successNextButton()->GetGameObject().IsActiveSelf());
   ASSERT_TRUE(env.WaitForButtons(result->successNextButton()));
   EXPECT_EQ(env.ads->CountOf("ShowInterstitial"), 0) << "no interstitial after stage 1";
 
@@ -67,7 +67,7 @@ TEST(MainGameSceneTest, WinningStageOneAndNextSavesStageTwoAndReloadsOnItsTitle)
   env.Tap(result->successNextButton());
   EXPECT_EQ(UserSaveData::Load().StageNo(), 2) << "saved before the reload begins";
   ASSERT_TRUE(env.WaitForTitle(first));
-  EXPECT_EQ(env.Ui()->titleUi()->levelText()->text(), "Level 2");
+  EXPECT_EQ(env.Ui()->titleUi()->levelText()->GetText(), "Level 2");
   EXPECT_EQ(env.Save().StageNo(), 2);
 }
 
@@ -95,7 +95,7 @@ TEST(MainGameSceneTest, ASecondNextThirtyOneFramesLaterMovesOnOnlyOnce) {
   env.h.Step(60);
   EXPECT_EQ(UserSaveData::Load().StageNo(), 2);
   EXPECT_EQ(env.Save().StageNo(), 2);
-  EXPECT_EQ(env.Ui()->titleUi()->levelText()->text(), "Level 2");
+  EXPECT_EQ(env.Ui()->titleUi()->levelText()->GetText(), "Level 2");
 }
 
 TEST(MainGameSceneTest, FallingIntoTheDeadAreaShowsTheFailureScreenAndRetrySavesNothing) {
@@ -103,10 +103,10 @@ TEST(MainGameSceneTest, FallingIntoTheDeadAreaShowsTheFailureScreenAndRetrySaves
   ASSERT_TRUE(env.Open());
   env.StartAndLose();
   ResultUi* result = env.Ui()->resultUi();
-  EXPECT_TRUE(result->failureObj()->activeSelf());
-  EXPECT_FALSE(result->successObj()->activeSelf());
+  EXPECT_TRUE(result->failureObj()->IsActiveSelf());
+  EXPECT_FALSE(result->successObj()->IsActiveSelf());
   EXPECT_TRUE(env.AnalyticsHas("progression|Fail|Stage|1"));
-  EXPECT_LT(env.Scene()->stageManager()->playerController()->transform().position().y, -10.0f);
+  EXPECT_LT(env.Scene()->stageManager()->playerController()->GetTransform().Position().y, -10.0f);
   ASSERT_TRUE(env.WaitForButtons(result->retryButton()));
   EXPECT_EQ(env.ads->CountOf("ShowInterstitial"), 0) << "a loss never shows one";
 
@@ -115,7 +115,7 @@ TEST(MainGameSceneTest, FallingIntoTheDeadAreaShowsTheFailureScreenAndRetrySaves
   ASSERT_TRUE(env.WaitForTitle(first));
   EXPECT_EQ(env.Save().StageNo(), 1);
   EXPECT_EQ(UserSaveData::Load().StageNo(), 1);
-  EXPECT_EQ(env.Ui()->titleUi()->levelText()->text(), "Level 1");
+  EXPECT_EQ(env.Ui()->titleUi()->levelText()->GetText(), "Level 1");
 }
 
 TEST(MainGameSceneTest, TwoResultsInOneFrameTheFirstDecides) {
@@ -127,7 +127,7 @@ TEST(MainGameSceneTest, TwoResultsInOneFrameTheFirstDecides) {
   engine::rx::MessageBroker::Default().Publish(ResultMessageBrokerData{false});
   engine::rx::MessageBroker::Default().Publish(ResultMessageBrokerData{true});
   EXPECT_TRUE(MainGame().IsFailure());
-  EXPECT_TRUE(env.Ui()->resultUi()->failureObj()->activeSelf());
+  EXPECT_TRUE(env.Ui()->resultUi()->failureObj()->IsActiveSelf());
 }
 
 struct SkipCase {
@@ -147,21 +147,21 @@ TEST_P(MainGameSkipTest, NextAfterALossMovesOnThroughTheRewardedVideo) {
   env.StartAndLose();
   ResultUi* result = env.Ui()->resultUi();
   ASSERT_TRUE(env.WaitForButtons(result->failureNextButton()));
-  EXPECT_FALSE(result->failureNextButton()->interactable()) << "no video: covered";
-  EXPECT_TRUE(result->failureNextButtonDisabledImage()->gameObject().activeSelf());
+  EXPECT_FALSE(result->failureNextButton()->IsMarkedInteractable()) << "no video: covered";
+  EXPECT_TRUE(result->failureNextButtonDisabledImage()->GetGameObject().IsActiveSelf());
   // Regression: the cover's "No video yet" was drawn over the skip label, under a note that
   // still offered the video.
-  EXPECT_FALSE(result->failureNextButtonLabel()->activeSelf());
-  EXPECT_EQ(result->failureNoteText()->text(), "Try again: a video to skip with is on its way");
+  EXPECT_FALSE(result->failureNextButtonLabel()->IsActiveSelf());
+  EXPECT_EQ(result->failureNoteText()->GetText(), "Try again: a video to skip with is on its way");
   env.Tap(result->failureNextButton());
   EXPECT_EQ(env.Save().StageNo(), 7) << "a covered button does nothing";
 
   env.ads->SetRewardedVideoAvailable(true);
   env.h.Step();
-  EXPECT_TRUE(result->failureNextButton()->interactable()) << "usable as soon as a video is there";
-  EXPECT_FALSE(result->failureNextButtonDisabledImage()->gameObject().activeSelf());
-  EXPECT_TRUE(result->failureNextButtonLabel()->activeSelf());
-  EXPECT_EQ(result->failureNoteText()->text(), "Try again, or skip it with a short video");
+  EXPECT_TRUE(result->failureNextButton()->IsMarkedInteractable()) << "usable as soon as a video is there";
+  EXPECT_FALSE(result->failureNextButtonDisabledImage()->GetGameObject().IsActiveSelf());
+  EXPECT_TRUE(result->failureNextButtonLabel()->IsActiveSelf());
+  EXPECT_EQ(result->failureNoteText()->GetText(), "Try again, or skip it with a short video");
 
   const MainGameScene* first = env.Scene();
   const glm::vec2 p = MainGameEnv::CenterOf(*result->failureNextButton());
@@ -181,7 +181,7 @@ TEST_P(MainGameSkipTest, NextAfterALossMovesOnThroughTheRewardedVideo) {
   }
   EXPECT_EQ(UserSaveData::Load().StageNo(), 8);
   ASSERT_TRUE(env.WaitForTitle(first));
-  EXPECT_EQ(env.Ui()->titleUi()->levelText()->text(), "Level 8");
+  EXPECT_EQ(env.Ui()->titleUi()->levelText()->GetText(), "Level 8");
 }
 
 INSTANTIATE_TEST_SUITE_P(Videos, MainGameSkipTest,
@@ -201,9 +201,9 @@ TEST(MainGameSceneTest, WinningStageTwoOffersAnInterstitialBeforeTheButtons) {
   ResultUi* result = env.Ui()->resultUi();
   ASSERT_TRUE(env.h.StepUntil([&] { return env.ads->CountOf("ShowInterstitial") == 1; }, 400));
   env.h.Step(5);
-  EXPECT_FALSE(result->successNextButton()->gameObject().activeSelf()) << "not while the ad is up";
+  EXPECT_FALSE(result->successNextButton()->GetGameObject().IsActiveSelf()) << "not while the ad is up";
   env.ads->SendInterstitialAdClosed();
-  EXPECT_TRUE(result->successNextButton()->gameObject().activeSelf());
+  EXPECT_TRUE(result->successNextButton()->GetGameObject().IsActiveSelf());
 }
 
 }  // namespace

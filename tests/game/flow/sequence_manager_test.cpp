@@ -139,12 +139,12 @@ TEST_F(SequenceManagerTest, WithoutLoadingNeitherFadeRuns) {
 TEST_F(SequenceManagerTest, WithLoadingTheNewSceneOpensUnderTheOverlayAndIsUncovered) {
   WriteScene("MainGame", {.label = "A"});
   Task<> task = SequenceManager::Instance().ChangeScene(SceneName::MainGame, true);
-  ASSERT_TRUE(h.StepUntil([] { return engine::SceneManager::GetActiveScene()->name() == "MainGame"; }, 60));
-  engine::GameObject& overlay = TransitionManager::Instance()->gameObject();
-  EXPECT_TRUE(overlay.activeSelf());
+  ASSERT_TRUE(h.StepUntil([] { return engine::SceneManager::GetActiveScene()->Name() == "MainGame"; }, 60));
+  engine::GameObject& overlay = TransitionManager::Instance()->GetGameObject();
+  EXPECT_TRUE(overlay.IsActiveSelf());
   ASSERT_TRUE(h.StepUntil([&] { return task.IsCompleted(); }, 60));
   EXPECT_TRUE(task.IsSucceeded());
-  EXPECT_FALSE(overlay.activeSelf());
+  EXPECT_FALSE(overlay.IsActiveSelf());
   EXPECT_EQ(Current()->label, "A");
 }
 
@@ -263,18 +263,18 @@ TEST_F(SequenceManagerTest, AnInactiveSceneAnimatorDoesNotHangTheChange) {
   Task<> task = SequenceManager::Instance().ChangeScene(SceneName::MainGame, true);
   h.Step(600);
   EXPECT_TRUE(task.IsCompleted()) << "10 s later the change has not ended";
-  EXPECT_FALSE(TransitionManager::Instance()->gameObject().activeSelf()) << "overlay still covering the screen";
+  EXPECT_FALSE(TransitionManager::Instance()->GetGameObject().IsActiveSelf()) << "overlay still covering the screen";
 }
 
 TEST_F(SequenceManagerTest, AHiddenSceneAnimatorDoesNotHangTheClose) {
   content.Write("scenes/MainGame.json", SceneWithAnimatorObject("A", true));
   ASSERT_GE(Change(SceneName::MainGame, false), 0);
-  Current()->animator()->gameObject().SetActive(false);  // e.g. a panel hidden during play
+  Current()->animator()->GetGameObject().SetActive(false);  // e.g. a panel hidden during play
   WriteScene("MainGameUi", {.label = "U"});
   Task<> task = SequenceManager::Instance().ChangeScene(SceneName::MainGameUi, true);
   h.Step(600);
   EXPECT_TRUE(task.IsCompleted()) << "10 s later the close has not ended";
-  EXPECT_FALSE(TransitionManager::Instance()->gameObject().activeSelf()) << "overlay still covering the screen";
+  EXPECT_FALSE(TransitionManager::Instance()->GetGameObject().IsActiveSelf()) << "overlay still covering the screen";
 }
 
 TEST_F(SequenceManagerTest, ASecondChangeWhileOneRunsIsIgnored) {
@@ -299,20 +299,20 @@ TEST_F(SequenceManagerTest, ASecondChangeWhileOneRunsIsIgnored) {
 TEST_F(SequenceManagerTest, AChangeDuringAFadeInIsIgnoredAndTheOverlayStaysCoherent) {
   WriteScene("MainGame", {.label = "A"});
   Task<> t1 = SequenceManager::Instance().ChangeScene(SceneName::MainGame, true);
-  engine::GameObject* overlay = &TransitionManager::Instance()->gameObject();
+  engine::GameObject* overlay = &TransitionManager::Instance()->GetGameObject();
   // wait until t1 is fading in
   ASSERT_TRUE(h.StepUntil([&] { return SequenceManager::Instance().CurrentScene() != nullptr; }, 120));
   h.Step(10);
   ASSERT_FALSE(t1.IsCompleted());
   Task<> t2 = SequenceManager::Instance().ChangeScene(SceneName::MainGame, true);
   bool uncoveredLoad = false;
-  std::string prevActiveName = engine::SceneManager::GetActiveScene()->name();
+  std::string prevActiveName = engine::SceneManager::GetActiveScene()->Name();
   auto* before = SequenceManager::Instance().CurrentScene();
   for (int i = 0; i < 300 && !t2.IsCompleted(); ++i) {
     h.Step();
     // the second change's load replaces the scene: is the overlay up then?
-    if (SequenceManager::Instance().CurrentScene() != before && !overlay->activeSelf()) uncoveredLoad = true;
-    if (!t2.IsCompleted() && !overlay->activeSelf()) uncoveredLoad = true;
+    if (SequenceManager::Instance().CurrentScene() != before && !overlay->IsActiveSelf()) uncoveredLoad = true;
+    if (!t2.IsCompleted() && !overlay->IsActiveSelf()) uncoveredLoad = true;
   }
   EXPECT_TRUE(t2.IsSucceeded());
   EXPECT_FALSE(uncoveredLoad) << "the overlay went away while the second change was still running";
@@ -338,7 +338,7 @@ TEST_F(SequenceManagerTest, ADestroyedSceneComponentReadsNullWhileItsTaskStillRu
   WriteScene("MainGameUi", {.label = "U"});
   Task<> t1 = SequenceManager::Instance().ChangeScene(SceneName::MainGame, false);
   ASSERT_TRUE(h.StepUntil([] { return engine::FindObjectOfType<SlowScene>() != nullptr; }, 10));
-  engine::Ref<SlowScene> ref = engine::FindObjectOfType<SlowScene>()->ref<SlowScene>();
+  engine::Ref<SlowScene> ref = engine::FindObjectOfType<SlowScene>()->GetRef<SlowScene>();
   ASSERT_TRUE(h.LoadScene("MainGameUi"));  // something else replaces the scene meanwhile
   h.Step(3);
   EXPECT_EQ(ref.Get(), nullptr) << "a destroyed component still reads as live";

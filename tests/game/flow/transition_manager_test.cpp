@@ -38,10 +38,10 @@ TEST_F(TransitionManagerTest, FadeOutCoversTheScreenAndFadeInUncoversIt) {
   const float sceneRed = CentreRed();
   TransitionManager* manager = TransitionManager::Instance();
   ASSERT_NE(manager, nullptr);
-  EXPECT_FALSE(manager->gameObject().activeSelf()) << "the overlay waits hidden";
+  EXPECT_FALSE(manager->GetGameObject().IsActiveSelf()) << "the overlay waits hidden";
 
   Task<> out = TransitionManager::FadeOut();
-  EXPECT_TRUE(manager->gameObject().activeSelf());
+  EXPECT_TRUE(manager->GetGameObject().IsActiveSelf());
   h.Step(15);
   EXPECT_GT(std::abs(CentreRed() - sceneRed), 0.1f);
   EXPECT_GT(std::abs(CentreRed() - overlayRed), 0.1f) << "half way, the scene still shows through";
@@ -53,7 +53,7 @@ TEST_F(TransitionManagerTest, FadeOutCoversTheScreenAndFadeInUncoversIt) {
   Task<> in = TransitionManager::FadeIn();
   ASSERT_TRUE(h.StepUntil([&] { return in.IsCompleted(); }, 40));
   EXPECT_TRUE(in.IsSucceeded());
-  EXPECT_FALSE(manager->gameObject().activeSelf());
+  EXPECT_FALSE(manager->GetGameObject().IsActiveSelf());
   h.Step();
   EXPECT_NEAR(CentreRed(), sceneRed, 0.02f) << "uncovered";
   EXPECT_EQ(h.log().CountErrors(), 0);
@@ -69,14 +69,14 @@ TEST_F(TransitionManagerTest, TheOverlayIsOneObjectThatSurvivesSceneLoads) {
 TEST_F(TransitionManagerTest, FadeInWithNothingShowingSucceedsAtOnce) {
   Task<> in = TransitionManager::FadeIn();
   EXPECT_TRUE(in.IsSucceeded());
-  EXPECT_FALSE(TransitionManager::Instance()->gameObject().activeSelf());
+  EXPECT_FALSE(TransitionManager::Instance()->GetGameObject().IsActiveSelf());
 }
 
 // The wait on an overlay that stops being active ends without a value; the fade must still end.
 TEST_F(TransitionManagerTest, AFadeWhoseOverlayIsHiddenMidWayEndsWithAWarning) {
   Task<> out = TransitionManager::FadeOut();
   h.Step(5);
-  TransitionManager::Instance()->gameObject().SetActive(false);
+  TransitionManager::Instance()->GetGameObject().SetActive(false);
   h.Step();
   EXPECT_TRUE(out.IsSucceeded());
   EXPECT_TRUE(h.log().Contains("stopped before FadeOut ended", engine::LogLevel::Warning));
@@ -85,10 +85,10 @@ TEST_F(TransitionManagerTest, AFadeWhoseOverlayIsHiddenMidWayEndsWithAWarning) {
 TEST_F(TransitionManagerTest, FadeOutToASceneLoadsItAfterCovering) {
   Task<> change = TransitionManager::FadeOut(SceneName::MainGameUi);
   h.Step(20);
-  EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), "MainGame") << "not before the screen is covered";
+  EXPECT_EQ(engine::SceneManager::GetActiveScene()->Name(), "MainGame") << "not before the screen is covered";
   ASSERT_TRUE(h.StepUntil([&] { return change.IsCompleted(); }, 30));
   EXPECT_TRUE(change.IsSucceeded());
-  EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), "MainGameUi");
+  EXPECT_EQ(engine::SceneManager::GetActiveScene()->Name(), "MainGameUi");
 }
 
 }  // namespace
@@ -102,11 +102,11 @@ TEST_F(TransitionManagerTest, NoButtonCanBePressedWhileTheFadeShows) {
   engine::GameObject* canvasObject = engine::GameObject::Create("Menu");
   canvasObject->AddComponent<engine::RectTransform>();
   canvasObject->AddComponent<engine::Canvas>()->SetSortingOrder(1000);
-  engine::GameObject* buttonObject = engine::GameObject::Create("Button", &canvasObject->transform());
+  engine::GameObject* buttonObject = engine::GameObject::Create("Button", &canvasObject->GetTransform());
   buttonObject->AddComponent<engine::RectTransform>()->SetSizeDelta({200, 100});
   buttonObject->AddComponent<engine::UiImage>();
   int clicks = 0;
-  buttonObject->AddComponent<engine::Button>()->onClick().Subscribe([&] { ++clicks; });
+  buttonObject->AddComponent<engine::Button>()->OnClickedAsObservable().Subscribe([&] { ++clicks; });
   auto tap = [&] {
     h.TouchDown(0, {160, 90});
     h.Step();

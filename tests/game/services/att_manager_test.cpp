@@ -19,7 +19,7 @@ TEST(ATTManagerTest, InstanceIsOneObjectNamedATTManagerThatSurvivesSceneLoads) {
   RegisterGameComponents();
   ATTManager* consent = ATTManager::Instance();
   ASSERT_NE(consent, nullptr);
-  EXPECT_EQ(consent->gameObject().name(), "ATTManager");
+  EXPECT_EQ(consent->GetGameObject().Name(), "ATTManager");
   ASSERT_TRUE(h.LoadScene("MainGameUi"));
   EXPECT_EQ(ATTManager::Instance(), consent);
   EXPECT_EQ(engine::FindObjectsOfType<ATTManager>(true).size(), 1u);

@@ -47,8 +47,8 @@ TEST_P(TrimTextureTest, CopiesTheBlockAroundTheRectsCentreOffset) {
   const TrimCase& c = GetParam();
   Texture2D base = CoordinateTexture(c.baseW, c.baseH);
   auto out = ImageCaptureManager::Instance().TrimTexture(base, c.rect, TextureFormat::RGBA32);
-  ASSERT_EQ(out->width(), c.w);
-  ASSERT_EQ(out->height(), c.h);
+  ASSERT_EQ(out->Width(), c.w);
+  ASSERT_EQ(out->Height(), c.h);
   for (int y = 0; y < c.h; ++y)
     for (int x = 0; x < c.w; ++x)
       ASSERT_EQ(out->GetPixel(x, y), CoordinateColour(c.firstX + x, c.firstY + y)) << "at " << x << "," << y;
@@ -75,7 +75,7 @@ TEST(TrimTextureErrors, ARectangleReachingOutsideTheTextureIsAnArgumentError) {
       ImageCaptureManager::Instance().TrimTexture(base, r, TextureFormat::RGBA32);
       ADD_FAILURE() << "no error for " << r.x << "," << r.y << " " << r.w << "x" << r.h;
     } catch (const engine::ArgumentError& e) {
-      EXPECT_EQ(e.paramName(), "rect");
+      EXPECT_EQ(e.ParamName(), "rect");
     }
   }
 }
@@ -102,9 +102,9 @@ class MergeTextureTest : public ::testing::TestWithParam<MergeCase> {};
 TEST_P(MergeTextureTest, BlendsEveryChannelByTheAdditivesAlpha) {
   auto out =
       ImageCaptureManager::Instance().MergeTexture(Filled(4, 3, GetParam().base), Filled(4, 3, GetParam().additive));
-  ASSERT_EQ(out->width(), 4);
-  ASSERT_EQ(out->height(), 3);
-  EXPECT_EQ(out->format(), TextureFormat::ARGB32);
+  ASSERT_EQ(out->Width(), 4);
+  ASSERT_EQ(out->Height(), 3);
+  EXPECT_EQ(out->Format(), TextureFormat::ARGB32);
   for (const Color32& p : out->GetPixels32()) ASSERT_EQ(p, GetParam().expected);
 }
 
@@ -122,7 +122,7 @@ TEST(MergeTextureErrors, AnAdditiveWithFewerPixelsIsAnArgumentError) {
     ImageCaptureManager::Instance().MergeTexture(Filled(4, 4, {}), Filled(3, 4, {}));
     ADD_FAILURE() << "no error";
   } catch (const engine::ArgumentError& e) {
-    EXPECT_EQ(e.paramName(), "additiveTexture");
+    EXPECT_EQ(e.ParamName(), "additiveTexture");
   }
 }
 
@@ -149,7 +149,7 @@ class CaptureTest : public ::testing::Test {
   void SetUp() override {
     auto* go = engine::GameObject::Create("Main Camera");
     go->SetTag("MainCamera");
-    go->transform().SetPosition({0, 0, -10});
+    go->GetTransform().SetPosition({0, 0, -10});
     camera = go->AddComponent<engine::Camera>();
     camera->SetBackgroundGradient(true, engine::Color::Rgb(kTop.r, kTop.g, kTop.b),
                                   engine::Color::Rgb(kBottom.r, kBottom.g, kBottom.b));
@@ -167,12 +167,12 @@ TEST_F(CaptureTest, TheScreenshotCompletesAfterOneFrameWithRowZeroAtTheBottom) {
   ASSERT_TRUE(task.IsCompleted());
   auto shot = task.GetResult();
   ASSERT_NE(shot, nullptr);
-  EXPECT_EQ(shot->width(), kW);
-  EXPECT_EQ(shot->height(), kH);
+  EXPECT_EQ(shot->Width(), kW);
+  EXPECT_EQ(shot->Height(), kH);
   EXPECT_TRUE(Near(shot->GetPixel(kW / 2, 0), kBottom));
   EXPECT_TRUE(Near(shot->GetPixel(kW / 2, kH - 1), kTop));
-  ASSERT_NE(shot->applied(), nullptr);
-  EXPECT_TRUE(shot->applied()->valid());
+  ASSERT_NE(shot->Applied(), nullptr);
+  EXPECT_TRUE(shot->Applied()->IsValid());
 }
 
 TEST_F(CaptureTest, TheCameraShotHasTheRequestedSizeAndLeavesTheScreenAsItWas) {
@@ -184,16 +184,16 @@ TEST_F(CaptureTest, TheCameraShotHasTheRequestedSizeAndLeavesTheScreenAsItWas) {
   h.Step();
   auto shot = ImageCaptureManager::Instance().CaptureTexture(*camera, 64, 48, TextureFormat::RGB24);
   ASSERT_NE(shot, nullptr);
-  EXPECT_EQ(shot->width(), 64);
-  EXPECT_EQ(shot->height(), 48);
+  EXPECT_EQ(shot->Width(), 64);
+  EXPECT_EQ(shot->Height(), 48);
   EXPECT_TRUE(Near(shot->GetPixel(32, 24), {20, 220, 60, 255}));
   EXPECT_TRUE(Near(shot->GetPixel(1, 0), kBottom));
   EXPECT_TRUE(Near(shot->GetPixel(1, 47), kTop));
-  EXPECT_EQ(engine::Screen::width(), kW);
-  EXPECT_EQ(engine::Screen::height(), kH);
+  EXPECT_EQ(engine::Screen::Width(), kW);
+  EXPECT_EQ(engine::Screen::Height(), kH);
   // The next frame still draws to the screen at its own size.
   h.Step();
-  EXPECT_EQ(h.device()->width(), kW);
+  EXPECT_EQ(h.device()->Width(), kW);
   engine::Color centre = h.device()->ReadPixel(kW / 2, kH / 2);
   EXPECT_NEAR(centre.g, 220 / 255.0f, 0.05f);
 }

@@ -31,8 +31,8 @@ class SoundManagerLabTest : public ::testing::Test {
   }
   void Click(const std::string& name) {
     for (engine::Transform* t : engine::FindObjectsOfType<engine::Transform>()) {
-      if (t->gameObject().name() != name) continue;
-      glm::vec3 p = engine::Camera::Main()->WorldToScreenPoint(t->position());
+      if (t->GetGameObject().Name() != name) continue;
+      glm::vec3 p = engine::Camera::Main()->WorldToScreenPoint(t->Position());
       ClickAt({p.x, p.y});
       return;
     }
@@ -48,14 +48,14 @@ TEST_F(SoundManagerLabTest, MusicMutesUnderTheSimulatedAdAndComesBackWhenItClose
   SoundManager* sound = SoundManager::Instance();
   ASSERT_NE(sound, nullptr);
   ASSERT_TRUE(sound->bgmSource()->IsPlaying());
-  EXPECT_EQ(sound->bgmSource()->clip()->name(), "MainBGM");
+  EXPECT_EQ(sound->bgmSource()->Clip()->Name(), "MainBGM");
   Click("AdButton");
   EXPECT_TRUE(AdNetworkManager::Instance().IsFullScreenAdShowing());
-  EXPECT_FLOAT_EQ(sound->bgmSource()->volume(), 0.0f);
+  EXPECT_FLOAT_EQ(sound->bgmSource()->Volume(), 0.0f);
   ClickAt({20, 20});  // anywhere closes it
   h.Step();
   EXPECT_FALSE(AdNetworkManager::Instance().IsFullScreenAdShowing());
-  EXPECT_FLOAT_EQ(sound->bgmSource()->volume(), 0.5f);
+  EXPECT_FLOAT_EQ(sound->bgmSource()->Volume(), 0.5f);
 }
 
 TEST_F(SoundManagerLabTest, TheJingleAndAFullSetOfChannelsPlay) {

@@ -50,18 +50,18 @@ class SoundManagerTest : public ::testing::Test {
 };
 
 TEST_F(SoundManagerTest, MadeWithThirtyTwoEffectChannelsAndTwoLoopingOnes) {
-  EXPECT_EQ(sound->gameObject().name(), "Vorn.SoundManager");
+  EXPECT_EQ(sound->GetGameObject().Name(), "Vorn.SoundManager");
   ASSERT_EQ(sound->seSourceList().size(), 32u);
   for (auto& se : sound->seSourceList()) ASSERT_NE(se.Get(), nullptr);
   ASSERT_NE(sound->bgmSource(), nullptr);
-  EXPECT_TRUE(sound->bgmSource()->loop());
-  EXPECT_TRUE(sound->environmentalSoundSource()->loop());
+  EXPECT_TRUE(sound->bgmSource()->IsLooping());
+  EXPECT_TRUE(sound->environmentalSoundSource()->IsLooping());
   EXPECT_FLOAT_EQ(sound->bgmOrgVolume(), 0.5f);
   EXPECT_EQ(SoundManager::CreateInstance(), sound) << "one per run";
 }
 
 TEST_F(SoundManagerTest, GameManagerInitialisationCreatesIt) {
-  engine::Destroy(&sound->gameObject());
+  engine::Destroy(&sound->GetGameObject());
   h.Step();
   ASSERT_EQ(SoundManager::Instance(), nullptr);
   GameManager::Instance();
@@ -74,31 +74,31 @@ TEST_F(SoundManagerTest, SecondPlayBgmOfTheSameNameNeitherRestartsNorChangesVolu
   AudioSource* bgm = sound->bgmSource();
   ASSERT_TRUE(bgm->IsPlaying());
   h.Step(30);
-  const double at = bgm->time();
+  const double at = bgm->GetTime();
   sound->PlayBGM("Theme", 0.9f);
   h.Step();
-  EXPECT_NEAR(bgm->time(), at + 1.0 / 60.0, 1e-9) << "not restarted";
-  EXPECT_FLOAT_EQ(bgm->volume(), 0.4f);
+  EXPECT_NEAR(bgm->GetTime(), at + 1.0 / 60.0, 1e-9) << "not restarted";
+  EXPECT_FLOAT_EQ(bgm->Volume(), 0.4f);
   EXPECT_FLOAT_EQ(sound->bgmOrgVolume(), 0.4f);
   sound->StopBGM();
-  EXPECT_EQ(bgm->clip(), nullptr);
+  EXPECT_EQ(bgm->Clip(), nullptr);
   sound->PlayBGM("Theme", 0.7f);
   EXPECT_TRUE(bgm->IsPlaying()) << "cached: plays at once after a stop";
-  EXPECT_FLOAT_EQ(bgm->volume(), 0.7f);
+  EXPECT_FLOAT_EQ(bgm->Volume(), 0.7f);
 }
 
 TEST_F(SoundManagerTest, MuteAndRestoreUseTheLastVolumeAskedFor) {
   sound->SetBgmMute(true);
-  EXPECT_FLOAT_EQ(sound->bgmSource()->volume(), 0.0f);
+  EXPECT_FLOAT_EQ(sound->bgmSource()->Volume(), 0.0f);
   sound->SetBgmMute(false);
-  EXPECT_FLOAT_EQ(sound->bgmSource()->volume(), 0.5f) << "0.5 before any PlayBGM";
+  EXPECT_FLOAT_EQ(sound->bgmSource()->Volume(), 0.5f) << "0.5 before any PlayBGM";
   sound->PlayBGM("Theme", 0.3f);
   h.Step();
   sound->SetBgmMute(true);
-  EXPECT_FLOAT_EQ(sound->bgmSource()->volume(), 0.0f);
+  EXPECT_FLOAT_EQ(sound->bgmSource()->Volume(), 0.0f);
   EXPECT_TRUE(sound->bgmSource()->IsPlaying()) << "muted music goes on";
   sound->SetBgmMute(false);
-  EXPECT_FLOAT_EQ(sound->bgmSource()->volume(), 0.3f);
+  EXPECT_FLOAT_EQ(sound->bgmSource()->Volume(), 0.3f);
 }
 
 struct AdCase {
@@ -114,14 +114,14 @@ TEST_P(SoundManagerAd, MusicIsSilentWhileAFullScreenAdShows) {
   h.Step();
   (AdNetworkManager::Instance().*GetParam().set)(true);
   h.Step();
-  EXPECT_FLOAT_EQ(sound->bgmSource()->volume(), 0.0f);
+  EXPECT_FLOAT_EQ(sound->bgmSource()->Volume(), 0.0f);
   sound->StopBGM();
   sound->PlayBGM("Other", 0.8f);
   h.Step();
-  EXPECT_FLOAT_EQ(sound->bgmSource()->volume(), 0.0f) << "music that starts under the ad stays silent";
+  EXPECT_FLOAT_EQ(sound->bgmSource()->Volume(), 0.0f) << "music that starts under the ad stays silent";
   (AdNetworkManager::Instance().*GetParam().set)(false);
   h.Step();
-  EXPECT_FLOAT_EQ(sound->bgmSource()->volume(), 0.8f);
+  EXPECT_FLOAT_EQ(sound->bgmSource()->Volume(), 0.8f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, SoundManagerAd,
@@ -135,7 +135,7 @@ TEST_F(SoundManagerTest, AnEffectThatMayNotDuplicateStopsItsPlayingInstanceAndSt
   sound->PlaySE("Blip");
   EXPECT_EQ(sound->PlayingSECount(), 1);
   EXPECT_TRUE(SE(0)->IsPlaying()) << "the first free channel, freed by the stop";
-  EXPECT_DOUBLE_EQ(SE(0)->time(), 0.0) << "started anew";
+  EXPECT_DOUBLE_EQ(SE(0)->GetTime(), 0.0) << "started anew";
   sound->PlaySE("Blip", false, 0.5f, 1.0f, true);
   EXPECT_EQ(sound->PlayingSECount(), 2) << "duplicates allowed when asked";
 }
@@ -149,11 +149,11 @@ TEST_F(SoundManagerTest, StopSEByNameStopsOnlyTheFirstPlayingInChannelOrder) {
   sound->StopSE("Blip");
   EXPECT_TRUE(SE(0)->IsPlaying());
   EXPECT_FALSE(SE(1)->IsPlaying());
-  EXPECT_EQ(SE(1)->clip(), nullptr) << "a stopped channel loses its clip";
+  EXPECT_EQ(SE(1)->Clip(), nullptr) << "a stopped channel loses its clip";
   EXPECT_TRUE(SE(2)->IsPlaying());
   sound->StopSE();
   EXPECT_EQ(sound->PlayingSECount(), 0);
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(SE(i)->clip(), nullptr);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(SE(i)->Clip(), nullptr);
 }
 
 TEST_F(SoundManagerTest, AThirtyThirdEffectIsDroppedAndTheThirtyTwoGoOn) {
@@ -162,16 +162,16 @@ TEST_F(SoundManagerTest, AThirtyThirdEffectIsDroppedAndTheThirtyTwoGoOn) {
   EXPECT_EQ(sound->PlayingSECount(), 32);
   h.Step(5);
   EXPECT_EQ(sound->PlayingSECount(), 32);
-  for (int i = 0; i < 32; ++i) EXPECT_NEAR(SE(i)->time(), 5.0 / 60.0, 1e-9) << "channel " << i << " not restarted";
+  for (int i = 0; i < 32; ++i) EXPECT_NEAR(SE(i)->GetTime(), 5.0 / 60.0, 1e-9) << "channel " << i << " not restarted";
 }
 
 TEST_F(SoundManagerTest, MusicAndEffectOfOneNameShareTheEntryLoadedFirst) {
   sound->PlayBGM("Same");
   h.Step();
   ASSERT_NE(sound->CachedClip("Same"), nullptr);
-  EXPECT_NEAR(sound->CachedClip("Same")->length(), 1.0, 1e-3) << "the music's file";
+  EXPECT_NEAR(sound->CachedClip("Same")->Length(), 1.0, 1e-3) << "the music's file";
   sound->PlaySE("Same");
-  EXPECT_EQ(SE(0)->clip(), sound->CachedClip("Same")) << "played from the cache at once";
+  EXPECT_EQ(SE(0)->Clip(), sound->CachedClip("Same")) << "played from the cache at once";
   EXPECT_EQ(sound->CacheSize(), 1u);
 }
 
@@ -182,7 +182,7 @@ TEST_F(SoundManagerTest, TwoLoadsOfOneNameBothPlayAndTheFirstKeepsTheEntry) {
   h.Step();
   EXPECT_EQ(sound->PlayingSECount(), 2);
   EXPECT_EQ(sound->CacheSize(), 1u);
-  EXPECT_EQ(sound->CachedClip("Blip"), SE(0)->clip());
+  EXPECT_EQ(sound->CachedClip("Blip"), SE(0)->Clip());
 }
 
 TEST_F(SoundManagerTest, AFailedLoadLogsTheLoadersLinePlaysNothingAndIsTriedAgain) {
@@ -204,16 +204,16 @@ TEST_F(SoundManagerTest, EnvironmentLoopsFromTheEffectFolderAndLeavesTheMusicVol
   h.Step();
   AudioSource* env = sound->environmentalSoundSource();
   ASSERT_TRUE(env->IsPlaying());
-  EXPECT_FLOAT_EQ(env->volume(), 0.2f);
+  EXPECT_FLOAT_EQ(env->Volume(), 0.2f);
   EXPECT_FLOAT_EQ(sound->bgmOrgVolume(), 0.5f);
   h.Step(90);
   EXPECT_TRUE(env->IsPlaying()) << "loops past its one second";
-  const double at = env->time();
+  const double at = env->GetTime();
   sound->PlayEnvironmentalSound("Wind", 0.9f);
-  EXPECT_DOUBLE_EQ(env->time(), at) << "the same sound goes on";
+  EXPECT_DOUBLE_EQ(env->GetTime(), at) << "the same sound goes on";
   sound->StopEnvironmentalSound();
   EXPECT_FALSE(env->IsPlaying());
-  EXPECT_EQ(env->clip(), nullptr);
+  EXPECT_EQ(env->Clip(), nullptr);
 }
 
 TEST(SoundManagerContent, ClearSEPlaysAChannelForTheClipsLength) {
@@ -223,16 +223,16 @@ TEST(SoundManagerContent, ClearSEPlaysAChannelForTheClipsLength) {
   sound->PlaySE(std::string(ToString(SoundEffect::ClearSE)), false, 0.5f, 1.0f, false);
   AudioSource* channel = sound->seSourceList()[0].Get();
   ASSERT_TRUE(h.StepUntil([&] { return channel->IsPlaying(); }, 3)) << "the jingle loads from Sound/SE/ClearSE";
-  ASSERT_NE(channel->clip(), nullptr);
-  EXPECT_EQ(channel->clip()->name(), "ClearSE");
+  ASSERT_NE(channel->Clip(), nullptr);
+  EXPECT_EQ(channel->Clip()->Name(), "ClearSE");
   int frames = 0;
   while (channel->IsPlaying() && frames < 1000) {
     ++frames;
     h.Step();
   }
-  EXPECT_EQ(frames, static_cast<int>(std::lround(channel->clip()->length() * 60)));
+  EXPECT_EQ(frames, static_cast<int>(std::lround(channel->Clip()->Length() * 60)));
   EXPECT_GT(frames, 30) << "a jingle, not a blip";
-  EXPECT_NE(channel->clip(), nullptr) << "the channel keeps its clip after the end";
+  EXPECT_NE(channel->Clip(), nullptr) << "the channel keeps its clip after the end";
 }
 
 }  // namespace

@@ -20,9 +20,9 @@ class UISelectableSoundHelperTest : public ui_test::UiTest {
     RegisterGameComponents();
     sound = SoundManager::CreateInstance();
     engine::Canvas* canvas = MakeCanvas("Canvas");
-    engine::UiImage* image = Box("Button", canvas->transform(), {100, 100}, {200, 100});
-    button = image->gameObject().AddComponent<engine::Button>();
-    helper = image->gameObject().AddComponent<UISelectableSoundHelper>();
+    engine::UiImage* image = Box("Button", canvas->GetTransform(), {100, 100}, {200, 100});
+    button = image->GetGameObject().AddComponent<engine::Button>();
+    helper = image->GetGameObject().AddComponent<UISelectableSoundHelper>();
     helper->SetSeName("ClickSE");
     helper->SetVolume(0.7f);
     h().Step();  // Start subscribes
@@ -44,8 +44,8 @@ class UISelectableSoundHelperTest : public ui_test::UiTest {
 TEST_F(UISelectableSoundHelperTest, AClickOnAnInteractableButtonPlaysTheEffectAtItsVolume) {
   EXPECT_TRUE(ClickSounds());
   engine::AudioSource* se = sound->seSourceList()[0].Get();
-  EXPECT_EQ(se->clip()->name(), "ClickSE");
-  EXPECT_FLOAT_EQ(se->volume(), 0.7f);
+  EXPECT_EQ(se->Clip()->Name(), "ClickSE");
+  EXPECT_FLOAT_EQ(se->Volume(), 0.7f);
   EXPECT_TRUE(ClickSounds()) << "and on every click after";
 }
 
@@ -73,7 +73,7 @@ TEST_F(UISelectableSoundHelperTest, TakeOneSoundsOnTheFirstClickOnly) {
 TEST_F(UISelectableSoundHelperTest, TheClickStreamCompletesWithTheObject) {
   bool completed = false;
   helper->OnPointerClickAsObservable().Subscribe([] {}, [&] { completed = true; });
-  engine::Destroy(&helper->gameObject());
+  engine::Destroy(&helper->GetGameObject());
   h().Step();
   EXPECT_TRUE(completed);
 }

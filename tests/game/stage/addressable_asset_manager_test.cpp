@@ -32,8 +32,8 @@ TEST_F(AddressableAssetManagerTest, EmitsTheAssetOnceOnALaterFrameThenCompletes)
   EXPECT_EQ(completions, 1);
   EXPECT_EQ(errors, 0);
   ASSERT_NE(got, nullptr);
-  EXPECT_EQ(got->name(), "Tick");
-  EXPECT_EQ(engine::AddressedContent::liveHandleCount(), 0) << "nothing kept: the subscriber owns the clip";
+  EXPECT_EQ(got->Name(), "Tick");
+  EXPECT_EQ(engine::AddressedContent::LiveHandleCount(), 0) << "nothing kept: the subscriber owns the clip";
 }
 
 TEST_F(AddressableAssetManagerTest, AFailedLoadLogsTheLineAndEndsWithAnError) {
@@ -55,7 +55,7 @@ TEST_F(AddressableAssetManagerTest, EndingTheSubscriptionFirstDropsTheResult) {
   sub.Dispose();
   h.Step(2);
   EXPECT_EQ(events, 0);
-  EXPECT_EQ(engine::AddressedContent::liveHandleCount(), 0);
+  EXPECT_EQ(engine::AddressedContent::LiveHandleCount(), 0);
 }
 
 TEST(AssetPath, SoundAddresses) {

@@ -20,17 +20,17 @@ TEST(CameraManagerTest, CoversThirtyPercentOfTheWayEachFrame) {
   auto* cm = engine::FindObjectOfType<CameraManager>();
   ASSERT_NE(cm, nullptr);
   engine::Camera* cam = cm->mainCamera();
-  const float x0 = cam->transform().position().x;
-  const float z0 = cam->orthographicSize();
+  const float x0 = cam->GetTransform().Position().x;
+  const float z0 = cam->OrthographicSize();
   cm->SetCameraFocus({x0 + 10.0f, 0.0f, 0.0f}, z0 - 2.0f);
   h.Step();
-  EXPECT_NEAR(cam->transform().position().x - x0, 3.0f, 1e-3f);
-  EXPECT_NEAR(cam->orthographicSize(), z0 - 0.6f, 1e-3f);
+  EXPECT_NEAR(cam->GetTransform().Position().x - x0, 3.0f, 1e-3f);
+  EXPECT_NEAR(cam->OrthographicSize(), z0 - 0.6f, 1e-3f);
   h.Step();
-  EXPECT_NEAR(cam->transform().position().x - x0, 5.1f, 1e-3f);
-  EXPECT_NEAR(cam->transform().position().z, -10.0f, 1e-3f);
+  EXPECT_NEAR(cam->GetTransform().Position().x - x0, 5.1f, 1e-3f);
+  EXPECT_NEAR(cam->GetTransform().Position().z, -10.0f, 1e-3f);
   // Still looking along +z at the stage plane.
-  EXPECT_NEAR(cam->transform().forward().z, 1.0f, 1e-4f);
+  EXPECT_NEAR(cam->GetTransform().Forward().z, 1.0f, 1e-4f);
 }
 
 // A narrower screen keeps the reference view's width (nothing cropped at the sides); a wider one
@@ -52,8 +52,8 @@ TEST(CameraManagerTest, FitsTheViewToTheScreensShape) {
     ASSERT_TRUE(h.StepUntil([] { return StageEnv::Lab() && StageEnv::Lab()->IsReady(); }, 30));
     h.Step();
     engine::Camera* cam = engine::FindObjectOfType<CameraManager>()->mainCamera();
-    const float halfHeight = cam->orthographicSize();
-    const float halfWidth = halfHeight * cam->aspect();
+    const float halfHeight = cam->OrthographicSize();
+    const float halfWidth = halfHeight * cam->Aspect();
     EXPECT_GE(halfWidth, referenceHalfWidth - 1e-3f) << c.what << ": cropped at the sides";
     EXPECT_GE(halfHeight, 12.0f - 1e-4f) << c.what << ": cropped at the top and bottom";
     EXPECT_TRUE(std::abs(halfWidth - referenceHalfWidth) < 1e-3f || std::abs(halfHeight - 12.0f) < 1e-4f)

@@ -24,7 +24,7 @@ class RopeAttachingTest : public ::testing::Test {
     m_ = env_.Open("Budget");
     ASSERT_NE(m_, nullptr);
   }
-  glm::vec3 PinAt(int id) { return Pin(*m_, id)->transform().position(); }
+  glm::vec3 PinAt(int id) { return Pin(*m_, id)->GetTransform().Position(); }
   void Lay(int a, int b) { DragPins(env_.h(), *m_, a, b); }
   std::vector<std::pair<int, int>> Laid() const {
     std::vector<std::pair<int, int>> out;
@@ -77,10 +77,10 @@ TEST_F(RopeAttachingTest, DraggingPastReachLeavesTheEndAtTheLastReachablePoint) 
   h.TouchMove(0, ScreenOf(*m_, p1 + glm::vec3(8.5f, 0, 0)));
   h.Step();
   ASSERT_NE(m_->expandingRope(), nullptr);
-  const glm::vec3 reached = m_->expandingRope()->HandleTr()->position();
+  const glm::vec3 reached = m_->expandingRope()->HandleTr()->Position();
   h.TouchMove(0, ScreenOf(*m_, p1 + glm::vec3(12.0f, 0, 0)));  // beyond the 9 units
   h.Step();
-  EXPECT_NEAR(m_->expandingRope()->HandleTr()->position().x, reached.x, 1e-3f);
+  EXPECT_NEAR(m_->expandingRope()->HandleTr()->Position().x, reached.x, 1e-3f);
   EXPECT_LE(Model().TempRopeLength(), 9.0f);
   EXPECT_GE(Model().RopeRestLength(), 1.0f - 1e-3f) << "the shown remaining length went below what the point leaves";
   // Regression: the limit was silent; the rope now shows it while the finger is past it.
@@ -155,17 +155,17 @@ TEST_F(RopeAttachingTest, StartRemovesTheDanglingRopeAndMakesTheRestTearableByLe
   Lay(2, 3);  // refused: dangles
   RopeController* dangling = m_->expandingRope();
   ASSERT_NE(dangling, nullptr);
-  engine::Ref<RopeController> danglingRef = dangling->ref<RopeController>();
+  engine::Ref<RopeController> danglingRef = dangling->GetRef<RopeController>();
   Lay(2, 2);  // touching again only drags the same rope
   ASSERT_EQ(m_->tightenedRopeList().size(), 1u);
   m_->StartPlayer();
   env_.h().Step();
   EXPECT_FALSE(danglingRef) << "the dangling rope survived the start";
-  EXPECT_EQ(m_->ropesTr()->childCount(), 2) << "the holders stay";
-  auto ropes = m_->ropesTr()->gameObject().GetComponentsInChildren<RopeController>();
+  EXPECT_EQ(m_->ropesTr()->ChildCount(), 2) << "the holders stay";
+  auto ropes = m_->ropesTr()->GetGameObject().GetComponentsInChildren<RopeController>();
   ASSERT_EQ(ropes.size(), 1u);
-  EXPECT_TRUE(ropes[0]->rope()->tearingEnabled());
-  EXPECT_NEAR(ropes[0]->rope()->tearResistanceMultiplier(), 8.0f * 100.0f, 1e-2f);
+  EXPECT_TRUE(ropes[0]->rope()->IsTearingEnabled());
+  EXPECT_NEAR(ropes[0]->rope()->TearResistanceMultiplier(), 8.0f * 100.0f, 1e-2f);
 }
 
 TEST_F(RopeAttachingTest, ResetWhileDraggingRemovesEveryRopeAndGivesTheBudgetBack) {
@@ -179,7 +179,7 @@ TEST_F(RopeAttachingTest, ResetWhileDraggingRemovesEveryRopeAndGivesTheBudgetBac
   m_->Reset();
   h.TouchUp(0, ScreenOf(*m_, PinAt(3)));
   h.Step(2);
-  EXPECT_EQ(m_->ropesTr()->gameObject().GetComponentsInChildren<RopeController>().size(), 0u);
+  EXPECT_EQ(m_->ropesTr()->GetGameObject().GetComponentsInChildren<RopeController>().size(), 0u);
   EXPECT_TRUE(m_->tightenedRopeList().empty());
   EXPECT_FLOAT_EQ(Model().RopeRestLength(), 10.0f);
   EXPECT_TRUE(Model().IsWaitToAttachRope());

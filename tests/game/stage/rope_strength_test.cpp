@@ -36,10 +36,10 @@ TEST_P(RopeStrengthTest, TheDroppedIronBall) {
   ASSERT_EQ(m->tightenedRopeList().size(), 1u);
   h.Step(30);  // the laid rope settles
   StageEnv::Lab()->PressStart();
-  auto ropes = m->ropesTr()->gameObject().GetComponentsInChildren<RopeController>();
+  auto ropes = m->ropesTr()->GetGameObject().GetComponentsInChildren<RopeController>();
   ASSERT_EQ(ropes.size(), 1u);
   engine::Rope* rope = ropes[0]->rope();
-  EXPECT_NEAR(rope->tearResistanceMultiplier(), 8.0f * GetParam().strength, 1e-2f);
+  EXPECT_NEAR(rope->TearResistanceMultiplier(), 8.0f * GetParam().strength, 1e-2f);
   h.Step(120);
   EXPECT_EQ(rope->IsTorn(), GetParam().torn);
 }
@@ -70,8 +70,8 @@ TEST(RopeStrengthTest, ARopeFlickedOntoItsPinJustBeforeTheStartDoesNotTear) {
   auto& h = env.Boot();
   StageManager* m = env.Open("Flick");
   ASSERT_NE(m, nullptr);
-  const glm::vec2 a = ScreenOf(*m, Pin(*m, 1)->transform().position());
-  const glm::vec2 b = ScreenOf(*m, Pin(*m, 2)->transform().position());
+  const glm::vec2 a = ScreenOf(*m, Pin(*m, 1)->GetTransform().Position());
+  const glm::vec2 b = ScreenOf(*m, Pin(*m, 2)->GetTransform().Position());
   h.TouchDown(0, a);
   h.Step();
   for (int i = 1; i <= 8; ++i) {
@@ -85,10 +85,10 @@ TEST(RopeStrengthTest, ARopeFlickedOntoItsPinJustBeforeTheStartDoesNotTear) {
   h.Step(3);
   ASSERT_EQ(m->tightenedRopeList().size(), 1u);
   StageEnv::Lab()->PressStart();
-  engine::Rope* rope = m->ropesTr()->gameObject().GetComponentsInChildren<RopeController>().at(0)->rope();
+  engine::Rope* rope = m->ropesTr()->GetGameObject().GetComponentsInChildren<RopeController>().at(0)->rope();
   h.Step(60);
   EXPECT_FALSE(rope->IsTorn());
-  EXPECT_TRUE(rope->tearingEnabled()) << "the rope never became tearable";
+  EXPECT_TRUE(rope->IsTearingEnabled()) << "the rope never became tearable";
 }
 
 }  // namespace

@@ -183,7 +183,7 @@ TEST_F(LoaderTest, AForcedReleaseFreesAtOnceAndKeepsTheCount) {
   L().Release("Stage/A", true);
   EXPECT_FALSE(L().IsLoaded("Stage/A"));
   EXPECT_EQ(L().ReferenceCount("Stage/A"), 1);
-  EXPECT_EQ(engine::AddressedContent::liveHandleCount(), 0) << "the package still holds the freed asset";
+  EXPECT_EQ(engine::AddressedContent::LiveHandleCount(), 0) << "the package still holds the freed asset";
   L().Release("Stage/A", false);
   EXPECT_EQ(L().ReferenceCount("Stage/A"), 0);
 }
@@ -191,7 +191,7 @@ TEST_F(LoaderTest, AForcedReleaseFreesAtOnceAndKeepsTheCount) {
 TEST_F(LoaderTest, ASecondLoadOfAnAddressHoldsNoExtraPackageHandle) {
   ASSERT_TRUE(Load("Stage/A"));
   ASSERT_TRUE(Load("Stage/A"));
-  EXPECT_EQ(engine::AddressedContent::liveHandleCount(), 1);
+  EXPECT_EQ(engine::AddressedContent::LiveHandleCount(), 1);
   EXPECT_EQ(L().GetDebugLogs(), "[LoadedData]\nStage/A\n\n[ReferenceCount]\nStage/A : 2\n");
 }
 
@@ -204,7 +204,7 @@ TEST_F(LoaderTest, FailedAndCancelledLoadsCountNothing) {
   h_->Step(3);
   EXPECT_TRUE(task.IsCanceled());
   EXPECT_EQ(L().ReferenceCount("Stage/A"), 0);
-  EXPECT_EQ(engine::AddressedContent::liveHandleCount(), 0);
+  EXPECT_EQ(engine::AddressedContent::LiveHandleCount(), 0);
 }
 
 TEST(StageChoiceFlowTest, AMissingTemplateFallsThroughToTheNextStageThatLoads) {

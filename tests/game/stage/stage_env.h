@@ -126,7 +126,7 @@ inline void Drag(testing_support::EngineHarness& h, StageManager& m, glm::vec3 f
 }
 
 inline void DragPins(testing_support::EngineHarness& h, StageManager& m, int from, int to) {
-  Drag(h, m, Pin(m, from)->transform().position(), Pin(m, to)->transform().position());
+  Drag(h, m, Pin(m, from)->GetTransform().Position(), Pin(m, to)->GetTransform().Position());
 }
 
 }  // namespace Vorn::stage_test

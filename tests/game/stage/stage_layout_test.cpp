@@ -25,15 +25,15 @@ TEST(StageLayoutTest, PinsAreNumberedInChildOrderSkippingOtherChildren) {
   ASSERT_NE(m, nullptr);
   auto list = m->stageController()->pinList();
   ASSERT_EQ(list.size(), 3u);
-  EXPECT_EQ(list[0]->gameObject().name(), "A");
+  EXPECT_EQ(list[0]->GetGameObject().Name(), "A");
   EXPECT_EQ(list[0]->Id(), 1);
-  EXPECT_EQ(list[1]->gameObject().name(), "B");
+  EXPECT_EQ(list[1]->GetGameObject().Name(), "B");
   EXPECT_EQ(list[1]->Id(), 2);
   EXPECT_EQ(list[2]->Id(), 3);
   // The editor's marker under the start point is gone; the character stands there instead.
   engine::Transform* start = m->stageController()->PlayerStartPointTr();
-  ASSERT_EQ(start->childCount(), 1);
-  EXPECT_NE(start->GetChild(0)->gameObject().GetComponent<PlayerController>(), nullptr);
+  ASSERT_EQ(start->ChildCount(), 1);
+  EXPECT_NE(start->GetChild(0)->GetGameObject().GetComponent<PlayerController>(), nullptr);
   EXPECT_FLOAT_EQ(MainGameModel::Instance().MaxRopeLength(), 20.0f);
   EXPECT_FLOAT_EQ(MainGameModel::Instance().MaxRopeLengthAtOnce(), 9.0f);
 }
@@ -81,16 +81,16 @@ TEST(StageLayoutTest, TheIronBallHangsUntilTheStartThenKillsTheCharacterItHits) 
   ASSERT_NE(m, nullptr);
   auto* ball = m->stageController()->gimmickList().at(0)->rigidbody();
   ASSERT_NE(ball, nullptr);
-  EXPECT_FLOAT_EQ(ball->mass(), 10.0f) << "the gimmick's mass is the ball's";
+  EXPECT_FLOAT_EQ(ball->Mass(), 10.0f) << "the gimmick's mass is the ball's";
   h.Step(60);
-  EXPECT_NEAR(ball->position().y, 1.5f, 1e-3f) << "the ball fell before the run";
+  EXPECT_NEAR(ball->Position().y, 1.5f, 1e-3f) << "the ball fell before the run";
   StageEnv::Lab()->PressStart();
   ASSERT_TRUE(h.StepUntil([] { return StageEnv::Lab()->result() != 0; }, 120));
   EXPECT_EQ(StageEnv::Lab()->result(), -1);
   PlayerController* p = m->playerController();
-  auto* ouch = p->gameObject().transform().Find("CharaHolder/Model/Look/Faces/OuchFace");
+  auto* ouch = p->GetGameObject().GetTransform().Find("CharaHolder/Model/Look/Faces/OuchFace");
   ASSERT_NE(ouch, nullptr);
-  EXPECT_TRUE(ouch->gameObject().activeSelf()) << "the character did not die";
+  EXPECT_TRUE(ouch->GetGameObject().IsActiveSelf()) << "the character did not die";
 }
 
 const char* kWall = R"({"name": "Wall", "position": [-6.5, -1], "components": [
@@ -149,14 +149,14 @@ TEST(StageLayoutTest, AWalkerShakingAgainstAWallWithoutProgressIsStuck) {
   DragPins(h, *m, 2, 3);
   ASSERT_EQ(m->tightenedRopeList().size(), 2u);
   engine::GameObject* wall = engine::GameObject::Create("Wall");
-  wall->transform().SetPosition({0.0f, -7.0f, 0.0f});
+  wall->GetTransform().SetPosition({0.0f, -7.0f, 0.0f});
   wall->AddComponent<engine::BoxCollider>()->SetSize({1.2f, 14.0f});
   wall->AddComponent<engine::RopeCollider>();
   StageEnv::Lab()->PressStart();
   // About 4 s to reach the wall, then 3 s without getting past it.
   ASSERT_TRUE(h.StepUntil([] { return StageEnv::Lab()->result() != 0; }, 60 * 12)) << "the run never ended";
   EXPECT_EQ(StageEnv::Lab()->result(), -1);
-  EXPECT_LT(m->playerController()->transform().position().x, 0.0f) << "the walker got past the wall";
+  EXPECT_LT(m->playerController()->GetTransform().Position().x, 0.0f) << "the walker got past the wall";
 }
 
 TEST(StageLayoutTest, TheGoalWinsAndALaterBallHitIsIgnored) {
@@ -171,13 +171,13 @@ TEST(StageLayoutTest, TheGoalWinsAndALaterBallHitIsIgnored) {
   StageEnv::Lab()->PressStart();
   ASSERT_TRUE(h.StepUntil([] { return StageEnv::Lab()->result() != 0; }, 200));
   EXPECT_EQ(StageEnv::Lab()->result(), 1);
-  const glm::vec3 at = m->playerController()->transform().position();
+  const glm::vec3 at = m->playerController()->GetTransform().Position();
   EXPECT_NEAR(at.x, 8.5f, 0.1f) << "the character arriving from the left stands on the left";
   engine::rx::MessageBroker::Default().Publish(ResultMessageBrokerData{false});
   EXPECT_EQ(StageEnv::Lab()->result(), 1);
   EXPECT_TRUE(MainGameModel::Instance().IsSuccess());
   h.Step(30);
-  EXPECT_NEAR(m->playerController()->transform().position().x, at.x, 0.05f) << "the winner walked on";
+  EXPECT_NEAR(m->playerController()->GetTransform().Position().x, at.x, 0.05f) << "the winner walked on";
 }
 
 }  // namespace

@@ -36,12 +36,12 @@ StageManager* OpenStage(EngineHarness& h, const std::string& stage) {
 }
 
 glm::vec2 ScreenOf(StageManager& m, const engine::Transform& t) {
-  return glm::vec2(m.mainCamera()->WorldToScreenPoint(t.position()));
+  return glm::vec2(m.mainCamera()->WorldToScreenPoint(t.Position()));
 }
 
 engine::Transform* PinNamed(StageManager& m, const std::string& name) {
   for (PinController* p : m.stageController()->pinList())
-    if (p->gameObject().name() == name) return &p->transform();
+    if (p->GetGameObject().Name() == name) return &p->GetTransform();
   return nullptr;
 }
 
@@ -60,7 +60,7 @@ void DragRope(EngineHarness& h, StageManager& m, const engine::Transform& from, 
 }
 
 void LaySolution(EngineHarness& h, StageManager& m) {
-  auto* solution = m.stageController()->gameObject().GetComponent<StageSolution>();
+  auto* solution = m.stageController()->GetGameObject().GetComponent<StageSolution>();
   ASSERT_NE(solution, nullptr);
   for (const auto& [a, b] : solution->Ropes()) {
     engine::Transform* from = PinNamed(m, a);
@@ -103,7 +103,7 @@ TEST(StagePlayTest, WithoutARopeTheCharacterFallsIntoTheDeadArea) {
   EXPECT_TRUE(MainGameModel::Instance().IsFailure());
   PlayerController* p = m->playerController();
   ASSERT_NE(p, nullptr);
-  EXPECT_LT(p->transform().position().y, -10.0f) << "lost without falling";
+  EXPECT_LT(p->GetTransform().Position().y, -10.0f) << "lost without falling";
 }
 
 // Mid-walk the character is over the gap, held up by the ropes, and the frame draws them.
@@ -114,7 +114,7 @@ TEST(StagePlayTest, MidWalkTheRopesCarryTheCharacterOverTheGap) {
   LaySolution(h, *m);
   Lab()->PressStart();
   h.Step(400);
-  const glm::vec3 p = m->playerController()->transform().position();
+  const glm::vec3 p = m->playerController()->GetTransform().Position();
   EXPECT_GT(p.x, -8.0f) << "not on the ropes yet";
   EXPECT_LT(p.x, 8.0f) << "already across";
   EXPECT_GT(p.y, -4.5f) << "not held up";

@@ -101,13 +101,13 @@ std::vector<PuzzleCase> WithSeveralRopes() {
 
 PinController* PinNamed(StageManager& m, const std::string& name) {
   for (PinController* p : m.stageController()->pinList())
-    if (p->gameObject().name() == name) return p;
+    if (p->GetGameObject().Name() == name) return p;
   return nullptr;
 }
 
 float Distance(StageManager& m, const std::pair<std::string, std::string>& rope) {
-  return glm::distance(glm::vec2(PinNamed(m, rope.first)->transform().position()),
-                       glm::vec2(PinNamed(m, rope.second)->transform().position()));
+  return glm::distance(glm::vec2(PinNamed(m, rope.first)->GetTransform().Position()),
+                       glm::vec2(PinNamed(m, rope.second)->GetTransform().Position()));
 }
 
 /// Opens the sandbox on a stage of the game's own content and master; null when it did not get
@@ -128,13 +128,13 @@ size_t Lay(testing_support::EngineHarness& h, StageManager& m, const Route& rope
     PinController* to = PinNamed(m, b);
     EXPECT_TRUE(from && to) << a << " - " << b;
     if (!from || !to) break;
-    Drag(h, m, from->transform().position(), to->transform().position(), 12);
+    Drag(h, m, from->GetTransform().Position(), to->GetTransform().Position(), 12);
   }
   return m.tightenedRopeList().size();
 }
 
 bool AnyRopeTorn(StageManager& m) {
-  for (RopeController* r : m.ropesTr()->gameObject().GetComponentsInChildren<RopeController>())
+  for (RopeController* r : m.ropesTr()->GetGameObject().GetComponentsInChildren<RopeController>())
     if (r->rope() && r->rope()->IsTorn()) return true;
   return false;
 }
@@ -167,20 +167,20 @@ RunEnd Play(const std::string& stage, const Route& ropes, size_t expectLaid, Run
   for (int frame = 1; frame <= 1800 && !ended; ++frame) {
     h.Step();
     end.ropeTorn = end.ropeTorn || AnyRopeTorn(*m);
-    if (frame == options.midWalkFrame) *options.midWalkPosition = m->playerController()->transform().position();
+    if (frame == options.midWalkFrame) *options.midWalkPosition = m->playerController()->GetTransform().Position();
     ended = StageEnv::Lab()->result() != 0;
   }
   EXPECT_TRUE(ended) << "the run never ended";
   h.Step(30);  // a loser keeps falling
   end.result = StageEnv::Lab()->result();
   PlayerController* player = m->playerController();
-  end.playerY = player->transform().position().y;
+  end.playerY = player->GetTransform().Position().y;
   // The ball's hit shows the ouch face; a fall into the dead area does not.
-  auto* ouch = player->transform().Find("CharaHolder/Model/Look/Faces/OuchFace");
+  auto* ouch = player->GetTransform().Find("CharaHolder/Model/Look/Faces/OuchFace");
   EXPECT_NE(ouch, nullptr) << "the character template lost its ouch face";
-  if (ouch) end.hitByBall = ouch->gameObject().activeSelf();
+  if (ouch) end.hitByBall = ouch->GetGameObject().IsActiveSelf();
   if (auto g = m->stageController()->gimmickList(); !g.empty() && g[0]->rigidbody())
-    end.ballY = g[0]->rigidbody()->position().y;
+    end.ballY = g[0]->rigidbody()->Position().y;
   EXPECT_EQ(h.log().CountErrors(), 0);
   return end;
 }
@@ -191,7 +191,7 @@ TEST_P(StagePuzzleTest, TheTemplateRecordsTheTablesSolution) {
   testing_support::EngineHarness h;
   StageManager* m = Open(h, GetParam().stage);
   ASSERT_NE(m, nullptr);
-  auto* solution = m->stageController()->gameObject().GetComponent<StageSolution>();
+  auto* solution = m->stageController()->GetGameObject().GetComponent<StageSolution>();
   ASSERT_NE(solution, nullptr);
   EXPECT_EQ(solution->Ropes(), GetParam().solution);
   float total = 0.0f;

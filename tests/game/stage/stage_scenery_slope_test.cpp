@@ -34,29 +34,29 @@ TEST(StageScenerySlope, TheCharacterWalksUpAndDownASlope) {
   auto& h = env.Boot();
   StageManager* m = env.Open("SlopeStage");
   ASSERT_NE(m, nullptr);
-  const auto* scenery = m->stageController()->gameObject().GetComponent<StageScenery>();
+  const auto* scenery = m->stageController()->GetGameObject().GetComponent<StageScenery>();
   ASSERT_NE(scenery, nullptr);
   ASSERT_EQ(scenery->pieces().size(), 4u);
   EXPECT_EQ(scenery->pieces()[1].kind, StageScenery::Kind::Slope);
   StageEnv::Lab()->PressStart();
   PlayerController* p = m->playerController();
   ASSERT_NE(p, nullptr);
-  const float startY = p->transform().position().y;
+  const float startY = p->GetTransform().Position().y;
   float highest = startY;
   float yOnTop = 0.0f;
   // On the ledge the feet are 2 above the ground.
   ASSERT_TRUE(h.StepUntil(
       [&] {
-        highest = std::max(highest, p->transform().position().y);
-        return p->transform().position().x > 0.5f;
+        highest = std::max(highest, p->GetTransform().Position().y);
+        return p->GetTransform().Position().x > 0.5f;
       },
       900))
-      << "stuck at x " << p->transform().position().x;
-  yOnTop = p->transform().position().y;
+      << "stuck at x " << p->GetTransform().Position().x;
+  yOnTop = p->GetTransform().Position().y;
   EXPECT_NEAR(yOnTop - startY, 2.0f, 0.35f);
   ASSERT_TRUE(h.StepUntil([&] { return StageEnv::Lab()->result() != 0; }, 900));
   EXPECT_EQ(StageEnv::Lab()->result(), 1) << "did not come down to the goal";
-  EXPECT_NEAR(p->transform().position().y, startY, 0.35f);
+  EXPECT_NEAR(p->GetTransform().Position().y, startY, 0.35f);
   EXPECT_EQ(h.log().CountErrors(), 0);
 }
 
@@ -91,7 +91,7 @@ TEST(StageScenerySlope, ABadPolygonIsOneErrorAndThePieceIsLeftOut) {
     EXPECT_NE(line.find("'points'"), std::string::npos) << line;
     EXPECT_NE(line.find(b.why), std::string::npos) << line;
     EXPECT_NE(line.find("(piece skipped)"), std::string::npos) << line;
-    const auto* scenery = m->stageController()->gameObject().GetComponent<StageScenery>();
+    const auto* scenery = m->stageController()->GetGameObject().GetComponent<StageScenery>();
     ASSERT_NE(scenery, nullptr);
     EXPECT_EQ(scenery->pieces().size(), 4u);
   }
@@ -105,7 +105,7 @@ TEST(StageScenerySlope, ClockwisePointsAreTurned) {
   env.Boot();
   StageManager* m = env.Open("SlopeStage");
   ASSERT_NE(m, nullptr);
-  const auto* scenery = m->stageController()->gameObject().GetComponent<StageScenery>();
+  const auto* scenery = m->stageController()->GetGameObject().GetComponent<StageScenery>();
   const auto& down = scenery->pieces()[3].points;  // authored clockwise
   float area = 0.0f;
   for (size_t i = 0; i < down.size(); ++i) {
@@ -114,7 +114,7 @@ TEST(StageScenerySlope, ClockwisePointsAreTurned) {
   }
   EXPECT_GT(area, 0.0f);
   int polygons = 0;
-  for (auto* c : engine::FindObjectsOfType<engine::PolygonCollider>()) polygons += c->points().size() == 3;
+  for (auto* c : engine::FindObjectsOfType<engine::PolygonCollider>()) polygons += c->Points().size() == 3;
   EXPECT_EQ(polygons, 2);
 }
 

@@ -34,22 +34,22 @@ class TouchRoutingTest : public ::testing::Test {
     ASSERT_TRUE(Model().IsWaitToAttachRope());
     reset = MainGameEnv::Ui()->inGameUi()->resetButton();
     ASSERT_NE(reset, nullptr);
-    reset->onClick().Subscribe([this](engine::rx::Unit) { ++resetClicks; }).AddTo(subscriptions);
+    reset->OnClickedAsObservable().Subscribe([this](engine::rx::Unit) { ++resetClicks; }).AddTo(subscriptions);
     pin = env.PinNamed("Pin1");
     beside = env.PinNamed("Pin2");
     ASSERT_TRUE(pin && beside);
-    auto* rect = reset->gameObject().GetComponent<engine::RectTransform>();
-    auto* canvas = reset->gameObject().GetComponentInParent<engine::Canvas>();
+    auto* rect = reset->GetGameObject().GetComponent<engine::RectTransform>();
+    auto* canvas = reset->GetGameObject().GetComponentInParent<engine::Canvas>();
     ASSERT_TRUE(rect && canvas);
-    const glm::vec2 target = env.ScreenOf(pin->position());
+    const glm::vec2 target = env.ScreenOf(pin->Position());
     for (int i = 0; i < 2; ++i) {  // a second pass corrects for a canvas placed under a scaled parent
       const glm::vec2 off = target - MainGameEnv::CenterOf(*reset);
-      rect->SetAnchoredPosition(rect->anchoredPosition() + off / canvas->scaleFactor());
+      rect->SetAnchoredPosition(rect->AnchoredPosition() + off / canvas->ScaleFactor());
       env.h.Step();
     }
     ASSERT_LT(glm::distance(MainGameEnv::CenterOf(*reset), target), 2.0f) << "the button is not over the pin";
-    ASSERT_TRUE(rect->screenRect().Contains(target));
-    ASSERT_FALSE(rect->screenRect().Contains(env.ScreenOf(beside->position()))) << "Pin2 is under the button too";
+    ASSERT_TRUE(rect->ScreenRect().Contains(target));
+    ASSERT_FALSE(rect->ScreenRect().Contains(env.ScreenOf(beside->Position()))) << "Pin2 is under the button too";
   }
   void TearDown() override { subscriptions.Dispose(); }
 
@@ -72,26 +72,26 @@ class TouchRoutingTest : public ::testing::Test {
 };
 
 TEST_F(TouchRoutingTest, APressOnAButtonOverAPinIsTheButtonsAndAPinBesideItStartsARope) {
-  EXPECT_FALSE(PressStartsRope(env.ScreenOf(pin->position()))) << "the press on the button started a rope";
+  EXPECT_FALSE(PressStartsRope(env.ScreenOf(pin->Position()))) << "the press on the button started a rope";
   EXPECT_EQ(resetClicks, 1) << "the button under the finger was not clicked";
   EXPECT_TRUE(Model().IsWaitToAttachRope());
 
-  EXPECT_TRUE(PressStartsRope(env.ScreenOf(beside->position()))) << "a press on a free pin must start a rope";
+  EXPECT_TRUE(PressStartsRope(env.ScreenOf(beside->Position()))) << "a press on a free pin must start a rope";
   EXPECT_EQ(resetClicks, 1);
 }
 
 TEST_F(TouchRoutingTest, AFullScreenCoverTakesTheFingerFromTheUiAndTheStage) {
   engine::Input::SetCaptureAll(true);  // what a full-screen ad does while it shows
-  EXPECT_FALSE(PressStartsRope(env.ScreenOf(pin->position())));
-  EXPECT_FALSE(PressStartsRope(env.ScreenOf(beside->position())));
+  EXPECT_FALSE(PressStartsRope(env.ScreenOf(pin->Position())));
+  EXPECT_FALSE(PressStartsRope(env.ScreenOf(beside->Position())));
   EXPECT_EQ(resetClicks, 0) << "a button under the cover was clicked";
   engine::Input::SetCaptureAll(false);
-  EXPECT_TRUE(PressStartsRope(env.ScreenOf(beside->position()))) << "the stage's again once the cover is gone";
+  EXPECT_TRUE(PressStartsRope(env.ScreenOf(beside->Position()))) << "the stage's again once the cover is gone";
 }
 
 TEST_F(TouchRoutingTest, AGuiWindowTakesTheFingerFromTheUiAndTheStage) {
   // A window over both the button (on Pin1) and Pin2.
-  const glm::vec2 a = env.ScreenOf(pin->position()), b = env.ScreenOf(beside->position());
+  const glm::vec2 a = env.ScreenOf(pin->Position()), b = env.ScreenOf(beside->Position());
   const float height = static_cast<float>(kHeight);
   const glm::vec2 lo = glm::min(a, b) - glm::vec2(40.0f), hi = glm::max(a, b) + glm::vec2(40.0f);
   engine::GuiHost host(*env.h.device());

@@ -26,9 +26,9 @@ class TransformExtensionTest : public ::testing::TestWithParam<SetCase> {};
 TEST_P(TransformExtensionTest, ReplacesOneCoordinate) {
   testing_support::EngineHarness h;
   auto* parent = engine::GameObject::Create("Parent");
-  parent->transform().SetPosition({1, 2, 3});
-  auto* go = engine::GameObject::Create("Child", &parent->transform());
-  Transform& t = go->transform();
+  parent->GetTransform().SetPosition({1, 2, 3});
+  auto* go = engine::GameObject::Create("Child", &parent->GetTransform());
+  Transform& t = go->GetTransform();
   t.SetLocalPosition({4, 5, 6});
   t.SetLocalScale({2, 3, 4});
   t.SetLocalEulerAngles({10, 20, 30});
@@ -43,23 +43,23 @@ TEST_P(TransformExtensionTest, ReplacesOneCoordinate) {
 #Fn, TransformExtension::Fn, [](const Transform& t) { return t.Get(); }, axis \
   }
 INSTANTIATE_TEST_SUITE_P(Setters, TransformExtensionTest,
-                         ::testing::Values(CASE(SetPositionX, position, 0), CASE(SetPositionY, position, 1),
-                                           CASE(SetPositionZ, position, 2), CASE(SetLocalPositionX, localPosition, 0),
-                                           CASE(SetLocalPositionZ, localPosition, 2),
-                                           CASE(SetLocalScaleY, localScale, 1),
-                                           CASE(SetLocalEulerAnglesZ, localEulerAngles, 2),
-                                           CASE(SetEulerAnglesY, eulerAngles, 1)),
+                         ::testing::Values(CASE(SetPositionX, Position, 0), CASE(SetPositionY, Position, 1),
+                                           CASE(SetPositionZ, Position, 2), CASE(SetLocalPositionX, LocalPosition, 0),
+                                           CASE(SetLocalPositionZ, LocalPosition, 2),
+                                           CASE(SetLocalScaleY, LocalScale, 1),
+                                           CASE(SetLocalEulerAnglesZ, LocalEulerAngles, 2),
+                                           CASE(SetEulerAnglesY, EulerAngles, 1)),
                          [](const auto& info) { return std::string(info.param.name); });
 #undef CASE
 
 TEST(TransformExtensionTest, OppositeDirections) {
   testing_support::EngineHarness h;
-  Transform& t = engine::GameObject::Create("T")->transform();
+  Transform& t = engine::GameObject::Create("T")->GetTransform();
   t.SetEulerAngles({0, 90, 0});
-  const glm::vec3 back = TransformExtension::GetBack(t), fwd = t.forward();
+  const glm::vec3 back = TransformExtension::GetBack(t), fwd = t.Forward();
   EXPECT_NEAR(glm::distance(back, -fwd), 0.0f, 1e-5f);
-  EXPECT_NEAR(glm::distance(TransformExtension::GetLeft(t), -t.right()), 0.0f, 1e-5f);
-  EXPECT_NEAR(glm::distance(TransformExtension::GetDown(t), -t.up()), 0.0f, 1e-5f);
+  EXPECT_NEAR(glm::distance(TransformExtension::GetLeft(t), -t.Right()), 0.0f, 1e-5f);
+  EXPECT_NEAR(glm::distance(TransformExtension::GetDown(t), -t.Up()), 0.0f, 1e-5f);
 }
 
 }  // namespace

@@ -30,8 +30,8 @@ TEST_P(LookSwitchTest, ShowsTheSetOfTheType) {
   auto* c = engine::Instantiate<VornCustomCharacterController>(*t);
   ASSERT_NE(c, nullptr);
   c->ChangeType(static_cast<VornCustomCharacterController::CharaType>(GetParam().type));
-  EXPECT_EQ(c->transform().Find("Small")->gameObject().activeSelf(), GetParam().smallShown);
-  EXPECT_EQ(c->transform().Find("Tall")->gameObject().activeSelf(), GetParam().tallShown);
+  EXPECT_EQ(c->GetTransform().Find("Small")->GetGameObject().IsActiveSelf(), GetParam().smallShown);
+  EXPECT_EQ(c->GetTransform().Find("Tall")->GetGameObject().IsActiveSelf(), GetParam().tallShown);
   EXPECT_EQ(c->currentAvatar(), GetParam().avatar);
 }
 

@@ -41,16 +41,17 @@ TEST_P(BannerAreaCanvasTest, SizesTheStripAndPicksTheMatch) {
   auto* scaler = canvas->AddComponent<engine::CanvasScaler>();
   scaler->SetMatchWidthOrHeight(0.5f);
   scaler->SetReferenceResolution(c.reference);
-  auto* strip = engine::GameObject::Create("BannerArea", &canvas->transform())->AddComponent<engine::RectTransform>();
+  auto* strip =
+      engine::GameObject::Create("BannerArea", &canvas->GetTransform())->AddComponent<engine::RectTransform>();
   strip->SetSizeDelta({321, 10});
   // Fields are in place before the component wakes, as a scene file gives them.
   canvas->SetActive(false);
   auto* banner = canvas->AddComponent<BannerAreaCanvas>();
   banner->bannerAreaImageTr = strip;
   canvas->SetActive(true);
-  EXPECT_FLOAT_EQ(strip->sizeDelta().x, 321.0f);
-  EXPECT_FLOAT_EQ(strip->sizeDelta().y, c.expectedHeight);
-  EXPECT_FLOAT_EQ(scaler->matchWidthOrHeight(), c.expectedMatch);
+  EXPECT_FLOAT_EQ(strip->SizeDelta().x, 321.0f);
+  EXPECT_FLOAT_EQ(strip->SizeDelta().y, c.expectedHeight);
+  EXPECT_FLOAT_EQ(scaler->MatchWidthOrHeight(), c.expectedMatch);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -91,8 +92,8 @@ TEST_P(BuildVersionTextModeTest, ShowsTheLabelInDebugModeElseRemovesItself) {
   }
   const auto config = KQ::BasicConfig::Instance();
   ASSERT_NE(config, nullptr);
-  EXPECT_EQ(text->text(), BuildVersionText::Label(KQ::PluginManager::GetBundleVersion(), config->BuildNumber()));
-  EXPECT_EQ(text->text().rfind("Ver.", 0), 0u);
+  EXPECT_EQ(text->GetText(), BuildVersionText::Label(KQ::PluginManager::GetBundleVersion(), config->BuildNumber()));
+  EXPECT_EQ(text->GetText().rfind("Ver.", 0), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, BuildVersionTextModeTest, ::testing::Bool());

@@ -30,8 +30,8 @@ class DragUITest : public ::testing::Test {
     drag = engine::FindObjectOfType<DragUI>();
     ASSERT_NE(drag, nullptr);
     drag->DragAsObservable().Subscribe([this](glm::vec2 step) { steps.push_back(step); }).AddTo(*drag);
-    chip = drag->gameObject().GetComponent<engine::RectTransform>();
-    at = chip->screenRect().center();
+    chip = drag->GetGameObject().GetComponent<engine::RectTransform>();
+    at = chip->ScreenRect().Center();
   }
   std::unique_ptr<testing_support::EngineHarness> hp;
   DragUI* drag = nullptr;
@@ -42,7 +42,7 @@ class DragUITest : public ::testing::Test {
 
 TEST_F(DragUITest, StepsFollowOneFingerFromThePressUntilItLifts) {
   EXPECT_NE(engine::FindObjectOfType<ProgressUI>(), nullptr) << "the progress bar is in the sandbox too";
-  const float x0 = chip->anchoredPosition().x;
+  const float x0 = chip->AnchoredPosition().x;
   hp->TouchDown(0, at);
   hp->Step();
   EXPECT_TRUE(steps.empty()) << "the press frame itself gives no step";
@@ -57,7 +57,7 @@ TEST_F(DragUITest, StepsFollowOneFingerFromThePressUntilItLifts) {
   hp->Step();
   const std::vector<glm::vec2> expected = {{10, 2}, {10, 2}, {10, 2}, {6, 0}};
   EXPECT_EQ(steps, expected);
-  EXPECT_GT(chip->anchoredPosition().x, x0) << "the chip follows the steps";
+  EXPECT_GT(chip->AnchoredPosition().x, x0) << "the chip follows the steps";
 }
 
 TEST_F(DragUITest, ASecondFingerEndsTheDragForGood) {

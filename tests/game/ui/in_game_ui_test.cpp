@@ -39,11 +39,11 @@ class InGameUiTest : public ::testing::Test {
     ui = MainGameEnv::Ui()->inGameUi();
     env.h.Step();
   }
-  float LaneLength() const { return ui->ropeLengthBalloonLaneTr()->localRect().size().x; }
+  float LaneLength() const { return ui->ropeLengthBalloonLaneTr()->LocalRect().Size().x; }
   void ExpectGaugeShows(float rate) {
-    EXPECT_NEAR(ui->ropeLengthGaugeImage()->fillAmount(), rate, 1e-4f);
-    EXPECT_NEAR(ui->ropeLengthBalloonBaseTr()->anchoredPosition().x, -LaneLength() * rate, 1e-2f);
-    EXPECT_EQ(ui->ropeLengthText()->text(), MetresLabel(InGameModel().RopeRestLength()));
+    EXPECT_NEAR(ui->ropeLengthGaugeImage()->FillAmount(), rate, 1e-4f);
+    EXPECT_NEAR(ui->ropeLengthBalloonBaseTr()->AnchoredPosition().x, -LaneLength() * rate, 1e-2f);
+    EXPECT_EQ(ui->ropeLengthText()->GetText(), MetresLabel(InGameModel().RopeRestLength()));
   }
 
   MainGameEnv env;
@@ -53,10 +53,10 @@ class InGameUiTest : public ::testing::Test {
 TEST_F(InGameUiTest, WithNothingLaidTheGaugeIsFullAndShowsTheWholeBudget) {
   Enter();
   EXPECT_GT(LaneLength(), 0.0f);
-  EXPECT_EQ(ui->ropeLengthGaugeImage()->fillOrigin(), engine::FillOrigin::Right) << "the fill shrinks to the right";
+  EXPECT_EQ(ui->ropeLengthGaugeImage()->GetFillOrigin(), engine::FillOrigin::Right) << "the fill shrinks to the right";
   ExpectGaugeShows(1.0f);
-  EXPECT_EQ(ui->ropeLengthText()->text(), MetresLabel(InGameModel().MaxRopeLength()));
-  EXPECT_EQ(ui->levelText()->text(), "Level 1");
+  EXPECT_EQ(ui->ropeLengthText()->GetText(), MetresLabel(InGameModel().MaxRopeLength()));
+  EXPECT_EQ(ui->levelText()->GetText(), "Level 1");
 }
 
 TEST_F(InGameUiTest, TheLabelRidesTheDraggedRopesEndAndTheGaugeFollowsTheRope) {
@@ -71,18 +71,18 @@ TEST_F(InGameUiTest, TheLabelRidesTheDraggedRopesEndAndTheGaugeFollowsTheRope) {
   ASSERT_NE(rope, nullptr);
   env.h.Step();
   // Where the label must be: the handle through the stage camera to the screen, into the holder.
-  auto* holder = label->transform().parent()->gameObject().GetComponent<engine::RectTransform>();
-  const glm::vec2 screen = glm::vec2(env.Scene()->mainCamera()->WorldToScreenPoint(rope->HandleTr()->position()));
+  auto* holder = label->GetTransform().Parent()->GetGameObject().GetComponent<engine::RectTransform>();
+  const glm::vec2 screen = glm::vec2(env.Scene()->mainCamera()->WorldToScreenPoint(rope->HandleTr()->Position()));
   glm::vec2 local;
   ASSERT_TRUE(engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(*holder, screen, nullptr, &local));
-  const glm::vec2 placed = label->gameObject().GetComponent<engine::RectTransform>()->anchoredPosition();
+  const glm::vec2 placed = label->GetGameObject().GetComponent<engine::RectTransform>()->AnchoredPosition();
   EXPECT_NEAR(placed.x, local.x, 1.0f);
   EXPECT_NEAR(placed.y, local.y + InGameUi::kLabelOffsetY, 1.0f);
-  EXPECT_EQ(label->ropeLengthText()->text(), MetresLabel(InGameModel().RopeRestLength()));
+  EXPECT_EQ(label->ropeLengthText()->GetText(), MetresLabel(InGameModel().RopeRestLength()));
   EXPECT_LT(InGameModel().RopeLengthRate(), 1.0f);
   ExpectGaugeShows(InGameModel().RopeLengthRate());
 
-  env.h.TouchUp(0, env.ScreenOf(b->position()));
+  env.h.TouchUp(0, env.ScreenOf(b->Position()));
   env.h.Step(2);
   EXPECT_EQ(ui->ropeLengthUi(), nullptr) << "the label goes with the drag";
   ASSERT_EQ(env.Scene()->stageManager()->tightenedRopeList().size(), 1u);
@@ -93,7 +93,7 @@ TEST_F(InGameUiTest, TheHintShowsOnlyOnStageOne) {
   env.Save().SetStageNo(2);
   Enter();
   ASSERT_NE(ui->tutorial(), nullptr);
-  EXPECT_FALSE(ui->tutorial()->activeSelf());
+  EXPECT_FALSE(ui->tutorial()->IsActiveSelf());
 }
 
 // Two taps on a button within 30 frames act once; a tap after that acts again.
@@ -118,13 +118,13 @@ TEST_F(InGameUiTest, WhileTwoFingersTouchNoButtonReacts) {
   env.h.Step();
   env.h.TouchDown(0, MainGameEnv::CenterOf(*start));
   env.h.Step();
-  EXPECT_FALSE(engine::EventSystem::enabled());
+  EXPECT_FALSE(engine::EventSystem::IsEnabled());
   env.h.TouchUp(0, MainGameEnv::CenterOf(*start));
   env.h.Step(2);
   EXPECT_TRUE(InGameModel().IsTitle()) << "the start button reacted to a two-finger touch";
   env.h.TouchUp(1, {40, 600});
   env.h.Step();
-  EXPECT_TRUE(engine::EventSystem::enabled());
+  EXPECT_TRUE(engine::EventSystem::IsEnabled());
   env.Tap(start);
   EXPECT_TRUE(InGameModel().IsInGame());
 }

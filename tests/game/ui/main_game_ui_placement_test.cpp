@@ -43,9 +43,9 @@ TEST_P(MainGameUiPlacementTest, VersionLabelAndBannerStrip) {
   engine::GameObject* version = engine::FindGameObject("Version");
   if (c.debug) {
     ASSERT_NE(version, nullptr);
-    EXPECT_EQ(version->GetComponent<engine::Text>()->text().rfind("Ver.", 0), 0u);
+    EXPECT_EQ(version->GetComponent<engine::Text>()->GetText().rfind("Ver.", 0), 0u);
     // In the top-right corner, clear of the level badge and the rope gauge.
-    const auto rect = version->GetComponent<engine::RectTransform>()->screenRect();
+    const auto rect = version->GetComponent<engine::RectTransform>()->ScreenRect();
     EXPECT_GT(rect.min.x, 980.0f);
     EXPECT_GT(rect.min.y, 680.0f);
   } else {
@@ -54,13 +54,13 @@ TEST_P(MainGameUiPlacementTest, VersionLabelAndBannerStrip) {
 
   engine::GameObject* strip = engine::FindGameObject("BannerArea");
   ASSERT_NE(strip, nullptr);
-  const auto rect = strip->GetComponent<engine::RectTransform>()->screenRect();
+  const auto rect = strip->GetComponent<engine::RectTransform>()->ScreenRect();
   EXPECT_FLOAT_EQ(rect.min.y, 0.0f);
-  EXPECT_FLOAT_EQ(rect.height(), c.expectedStrip);
-  EXPECT_FLOAT_EQ(rect.width(), 1334.0f);
+  EXPECT_FLOAT_EQ(rect.Height(), c.expectedStrip);
+  EXPECT_FLOAT_EQ(rect.Width(), 1334.0f);
   auto* ui = engine::FindObjectsOfType<MainGameUiScene>().at(0);
   ui->SetBannerAreaActive(false);
-  EXPECT_FALSE(strip->activeSelf());
+  EXPECT_FALSE(strip->IsActiveSelf());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MainGameUiPlacementTest,

@@ -24,15 +24,15 @@ class PopupTest : public ::testing::Test {
   void SetUp() override {
     RegisterGameComponents();
     auto* cam = engine::GameObject::Create("Main Camera");
-    cam->transform().SetPosition({0, 0, -10});
+    cam->GetTransform().SetPosition({0, 0, -10});
     cam->AddComponent<engine::Camera>();
     manager = PopupManager::Instance();
     ASSERT_NE(manager, nullptr);
   }
   glm::vec2 Centre(engine::Component& popup, const std::string& path) {
-    engine::Transform* t = popup.gameObject().transform().Find(path);
+    engine::Transform* t = popup.GetGameObject().GetTransform().Find(path);
     EXPECT_NE(t, nullptr) << path;
-    return t ? t->gameObject().GetComponent<engine::RectTransform>()->screenRect().center() : glm::vec2{};
+    return t ? t->GetGameObject().GetComponent<engine::RectTransform>()->ScreenRect().Center() : glm::vec2{};
   }
   void Tap(glm::vec2 at, int framesAfter = 1) {
     h.TouchDown(2, at);
@@ -51,7 +51,7 @@ TEST_F(PopupTest, TwoTapsOnCloseWithin30FramesCloseOnceAndRunClosedEventOnce) {
   int closed = 0;
   popup->ClosedEvent = [&] { ++closed; };
   h.Step();
-  EXPECT_EQ(popup->messageText->text(), "ステージをクリアしました");
+  EXPECT_EQ(popup->messageText->GetText(), "ステージをクリアしました");
   const glm::vec2 ok = Centre(*popup, "Window/Ok");
   // Both taps land before the object goes at the end of the frame of the first click.
   h.TouchDown(2, ok);
@@ -61,7 +61,7 @@ TEST_F(PopupTest, TwoTapsOnCloseWithin30FramesCloseOnceAndRunClosedEventOnce) {
   h.TouchUp(3, ok);
   h.Step(2);
   EXPECT_EQ(closed, 1);
-  EXPECT_EQ(manager->popupHolderTr->childCount(), 0);
+  EXPECT_EQ(manager->popupHolderTr->ChildCount(), 0);
 }
 
 TEST_F(PopupTest, YesRunsClosedEventBeforeTheCallbackAndCaptionsAreSet) {
@@ -71,12 +71,12 @@ TEST_F(PopupTest, YesRunsClosedEventBeforeTheCallbackAndCaptionsAreSet) {
   popup->Init("データを削除しますか？", "削除", "やめる", [&] { order.push_back("yes"); });
   popup->ClosedEvent = [&] { order.push_back("closed"); };
   h.Step();
-  EXPECT_EQ(popup->yesButtonText->text(), "削除");
-  EXPECT_EQ(popup->noButtonText->text(), "やめる");
+  EXPECT_EQ(popup->yesButtonText->GetText(), "削除");
+  EXPECT_EQ(popup->noButtonText->GetText(), "やめる");
   if (const char* dir = std::getenv("VORN_SHOT_DIR")) h.Screenshot(std::string(dir) + "/popup.png");
   Tap(Centre(*popup, "Window/Yes"), 2);
   EXPECT_EQ(order, (std::vector<std::string>{"closed", "yes"}));
-  EXPECT_EQ(manager->popupHolderTr->childCount(), 0);
+  EXPECT_EQ(manager->popupHolderTr->ChildCount(), 0);
 }
 
 TEST_F(PopupTest, NoClosesWithoutTheYesCallback) {
@@ -94,10 +94,10 @@ TEST_F(PopupTest, EachReadMakesANewPopupDeleteAllRemovesThemAndTheManagerIsOne) 
   manager->MakeOkPopup();
   manager->MakeYesNoPopup();
   manager->MakeOkPopup();
-  EXPECT_EQ(manager->popupHolderTr->childCount(), 3);
+  EXPECT_EQ(manager->popupHolderTr->ChildCount(), 3);
   manager->DeleteAll();
   h.Step();
-  EXPECT_EQ(manager->popupHolderTr->childCount(), 0);
+  EXPECT_EQ(manager->popupHolderTr->ChildCount(), 0);
   EXPECT_EQ(PopupManager::Instance(), manager);
 }
 

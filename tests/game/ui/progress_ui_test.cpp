@@ -37,9 +37,9 @@ TEST(ProgressUITest, ShowsTheStagesAndFillsFromTheRestOfTheRange) {
   ASSERT_TRUE(current && next);
   EXPECT_FLOAT_EQ(progress->barRange(), 0.9f);
   progress->Initialize(7);
-  EXPECT_TRUE(root->activeSelf());
-  EXPECT_EQ(current->text(), "7");
-  EXPECT_EQ(next->text(), "8");
+  EXPECT_TRUE(root->IsActiveSelf());
+  EXPECT_EQ(current->GetText(), "7");
+  EXPECT_EQ(next->GetText(), "8");
 
   struct Case {
     float current, all, fill;
@@ -52,7 +52,7 @@ TEST(ProgressUITest, ShowsTheStagesAndFillsFromTheRestOfTheRange) {
       progress->SetBarValue(static_cast<int>(c.current), static_cast<int>(c.all));
     else
       progress->SetBarValue(c.current, c.all);
-    EXPECT_NEAR(bar->fillAmount(), c.fill, 1e-5f) << c.current << " of " << c.all;
+    EXPECT_NEAR(bar->FillAmount(), c.fill, 1e-5f) << c.current << " of " << c.all;
   }
 }
 

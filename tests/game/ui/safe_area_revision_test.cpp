@@ -54,16 +54,16 @@ TEST_P(SafeAreaRevisionFitTest, Fits) {
   SafeAreaRevision::Apply(*rect, FixedSafeArea(c.screen, c.safe), c.type, true, c.isFit, c.isLetterBox);
   const Expected& e = c.expected;
   constexpr float kEps = 1e-3f;
-  EXPECT_NEAR(rect->anchorMin().x, e.anchorMin.x, kEps);
-  EXPECT_NEAR(rect->anchorMin().y, e.anchorMin.y, kEps);
-  EXPECT_NEAR(rect->anchorMax().x, e.anchorMax.x, kEps);
-  EXPECT_NEAR(rect->anchorMax().y, e.anchorMax.y, kEps);
-  EXPECT_NEAR(rect->pivot().x, e.pivot.x, kEps);
-  EXPECT_NEAR(rect->pivot().y, e.pivot.y, kEps);
-  EXPECT_NEAR(rect->sizeDelta().x, e.sizeDelta.x, 0.05f);
-  EXPECT_NEAR(rect->sizeDelta().y, e.sizeDelta.y, 0.05f);
-  EXPECT_NEAR(rect->localScale().x, e.scale.x, kEps);
-  EXPECT_NEAR(rect->localScale().y, e.scale.y, kEps);
+  EXPECT_NEAR(rect->AnchorMin().x, e.anchorMin.x, kEps);
+  EXPECT_NEAR(rect->AnchorMin().y, e.anchorMin.y, kEps);
+  EXPECT_NEAR(rect->AnchorMax().x, e.anchorMax.x, kEps);
+  EXPECT_NEAR(rect->AnchorMax().y, e.anchorMax.y, kEps);
+  EXPECT_NEAR(rect->Pivot().x, e.pivot.x, kEps);
+  EXPECT_NEAR(rect->Pivot().y, e.pivot.y, kEps);
+  EXPECT_NEAR(rect->SizeDelta().x, e.sizeDelta.x, 0.05f);
+  EXPECT_NEAR(rect->SizeDelta().y, e.sizeDelta.y, 0.05f);
+  EXPECT_NEAR(rect->LocalScale().x, e.scale.x, kEps);
+  EXPECT_NEAR(rect->LocalScale().y, e.scale.y, kEps);
 }
 
 const PixelRect kFull{0, 0, kW, kH};
@@ -154,14 +154,14 @@ TEST(SafeAreaRevisionTest, RunsAtStartThroughTheDesktopsSimulatedInsets) {
   auto* fit = go->AddComponent<SafeAreaRevision>();
   fit->revisionType = SafeAreaRevisionType::Anchor;
   h.Step();
-  EXPECT_NEAR(rect->anchorMin().x, 44 / kW, 1e-4f);
-  EXPECT_NEAR(rect->anchorMin().y, 21 / kH, 1e-4f);
-  EXPECT_NEAR(rect->anchorMax().x, 1 - 44 / kW, 1e-4f);
-  EXPECT_NEAR(rect->anchorMax().y, 1.0f, 1e-4f);
+  EXPECT_NEAR(rect->AnchorMin().x, 44 / kW, 1e-4f);
+  EXPECT_NEAR(rect->AnchorMin().y, 21 / kH, 1e-4f);
+  EXPECT_NEAR(rect->AnchorMax().x, 1 - 44 / kW, 1e-4f);
+  EXPECT_NEAR(rect->AnchorMax().y, 1.0f, 1e-4f);
   // Acts once: a later safe area is not followed.
   platform::SafeAreaProvider::Install(std::make_shared<platform::DesktopSafeArea>());
   h.Step(2);
-  EXPECT_NEAR(rect->anchorMin().x, 44 / kW, 1e-4f);
+  EXPECT_NEAR(rect->AnchorMin().x, 44 / kW, 1e-4f);
 }
 
 TEST(DesktopSafeAreaTest, InsetsBeyondTheWindowAreClampedAndNoInsetsMeansNoPhone) {

@@ -18,10 +18,10 @@ class AdBlocksUiTest : public ui_test::UiTest {};
 TEST_F(AdBlocksUiTest, AButtonUnderAnInterstitialCannotBePressed) {
   engine::Canvas* canvas = MakeCanvas("Game UI");
   // The top-right corner, where the ad's close button will be.
-  engine::UiImage* image = Box("Under", canvas->transform(), {1334 - 200, 750 - 200}, {200, 200});
-  auto* button = image->gameObject().AddComponent<engine::Button>();
+  engine::UiImage* image = Box("Under", canvas->GetTransform(), {1334 - 200, 750 - 200}, {200, 200});
+  auto* button = image->GetGameObject().AddComponent<engine::Button>();
   std::vector<std::string> clicks;
-  button->onClick().Subscribe([&] { clicks.push_back("under"); });
+  button->OnClickedAsObservable().Subscribe([&] { clicks.push_back("under"); });
 
   auto net = std::make_unique<DesktopAdNetwork>(TestAdScript{});
   net->Init("0123abcd");

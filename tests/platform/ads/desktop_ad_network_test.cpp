@@ -186,10 +186,10 @@ TEST_F(DesktopAdNetworkTest, TappingTheBannerSendsClickedAndTheGameNeverSeesTheT
   const glm::vec2 on = Centre(net->View().banner);
   h.TouchDown(0, on);
   h.Step();
-  EXPECT_EQ(engine::Input::touchCount(), 0) << "a touch on the banner reached the game";
+  EXPECT_EQ(engine::Input::TouchCount(), 0) << "a touch on the banner reached the game";
   h.TouchUp(0, on);
   h.Step();
-  EXPECT_EQ(engine::Input::touchCount(), 0);
+  EXPECT_EQ(engine::Input::TouchCount(), 0);
   EXPECT_EQ(rec->Take(), Events{"banner clicked"});
   Tap({100, 100});
   EXPECT_TRUE(rec->events().empty()) << "a touch beside the banner is not a click";
@@ -237,22 +237,22 @@ TEST_F(DesktopAdNetworkTest, ACoveringAdTakesEveryTouchAndTheGameSeesNoneOfThePr
   h.Step(2 * kSecond + 1);
   rec->Take();
   Tap({300, 300});
-  EXPECT_EQ(engine::Input::touchCount(), 0);
+  EXPECT_EQ(engine::Input::TouchCount(), 0);
   EXPECT_EQ(rec->Take(), Events{"interstitial clicked"}) << "a tap on the creative is a click on the ad";
 
   const glm::vec2 close = Centre(net->View().closeButton);
   h.TouchDown(3, close);
   h.Step();
-  EXPECT_EQ(engine::Input::touchCount(), 0);
+  EXPECT_EQ(engine::Input::TouchCount(), 0);
   h.TouchUp(3, close);
   h.Step();
   EXPECT_EQ(net->View().cover, TestAdCover::None);
-  EXPECT_EQ(engine::Input::touchCount(), 0) << "the lift that closed the ad reached the game";
+  EXPECT_EQ(engine::Input::TouchCount(), 0) << "the lift that closed the ad reached the game";
   h.Step();
   Tap({300, 300}, 4);
   h.TouchDown(5, {300, 300});
   h.Step();
-  EXPECT_EQ(engine::Input::touchCount(), 1) << "touches are the game's again once the ad is gone";
+  EXPECT_EQ(engine::Input::TouchCount(), 1) << "touches are the game's again once the ad is gone";
 }
 
 TEST_F(DesktopAdNetworkTest, APressThatSlidesOffTheCloseButtonDoesNotClose) {
@@ -438,7 +438,7 @@ TEST(DesktopAdNetworkInitTest, DestroyingTheNetworkWhileItCoversGivesTheTouchesB
   h.Step();
   h.TouchDown(0, {10, 10});
   h.Step();
-  EXPECT_EQ(engine::Input::touchCount(), 1);
+  EXPECT_EQ(engine::Input::TouchCount(), 1);
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ class TestAdDrawingTest : public ::testing::Test {
   engine::Color Pixel(float x, float y) { return h.device()->ReadPixel(static_cast<int>(x), static_cast<int>(y)); }
   // The pixel under a screen point (y up), where touches and the view's rectangles live.
   engine::Color At(float x, float y) {
-    const glm::vec2 d = engine::Screen::ToDevicePixel({x, y}, static_cast<float>(engine::Screen::height()));
+    const glm::vec2 d = engine::Screen::ToDevicePixel({x, y}, static_cast<float>(engine::Screen::Height()));
     return Pixel(d.x, d.y);
   }
   // Set VORN_TEST_SCREENSHOT_DIR to keep the frames for a look.

@@ -57,16 +57,16 @@ class DebugConsoleTest : public ::testing::Test {
  protected:
   void SetUp() override {
     auto* cam = engine::GameObject::Create("Main Camera");
-    cam->transform().SetPosition({0, 0, -10});
+    cam->GetTransform().SetPosition({0, 0, -10});
     cam->AddComponent<engine::Camera>();
     DebugConsole::Initialize();
     DebugConsole::Register(sample);
     h.Step(2);
   }
   glm::vec2 Centre(const std::string& path) {
-    engine::Transform* t = DebugConsole::Root()->transform().Find(path);
+    engine::Transform* t = DebugConsole::Root()->GetTransform().Find(path);
     EXPECT_NE(t, nullptr) << path;
-    return t ? t->gameObject().GetComponent<engine::RectTransform>()->screenRect().center() : glm::vec2{};
+    return t ? t->GetGameObject().GetComponent<engine::RectTransform>()->ScreenRect().Center() : glm::vec2{};
   }
   void Tap(glm::vec2 at) {
     h.TouchDown(1, at);
@@ -107,9 +107,9 @@ TEST_F(DebugConsoleTest, RowsFollowValuesTheGameChangesAndTheRangeHoldsAtTheEnds
   sample->finger = true;
   sample->level = 1;
   h.Step();
-  auto* toggle = DebugConsole::Root()->transform().Find(std::string(kRows) + "Option:Finger/Toggle");
+  auto* toggle = DebugConsole::Root()->GetTransform().Find(std::string(kRows) + "Option:Finger/Toggle");
   ASSERT_NE(toggle, nullptr);
-  EXPECT_TRUE(toggle->gameObject().GetComponent<engine::Toggle>()->isOn());
+  EXPECT_TRUE(toggle->GetGameObject().GetComponent<engine::Toggle>()->IsOn());
   Tap(Centre(std::string(kRows) + "Option:Level/Minus"));
   EXPECT_EQ(sample->level, 1) << "below the range is refused";
 }

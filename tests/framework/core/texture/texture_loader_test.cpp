@@ -85,8 +85,8 @@ TEST_F(TextureLoaderTest, ADownloadIsKeptAndTheSameTagIsReadFromTheFileWithinThe
   EXPECT_TRUE(TextureLoader::IsLoading());
   ASSERT_TRUE(StepUntil([&] { return first.Ended(); }));
   ASSERT_EQ(first.completes, 1) << (first.errors.empty() ? "" : first.errors[0]);
-  EXPECT_EQ(first.texture->width(), 8);
-  EXPECT_EQ(first.texture->height(), 4);
+  EXPECT_EQ(first.texture->Width(), 8);
+  EXPECT_EQ(first.texture->Height(), 4);
   EXPECT_EQ(first.texture->GetPixel(0, 0).r, 200);
   EXPECT_FALSE(TextureLoader::IsLoading());
   EXPECT_EQ(Tag("img/a.png"), "v1");
@@ -95,7 +95,7 @@ TEST_F(TextureLoaderTest, ADownloadIsKeptAndTheSameTagIsReadFromTheFileWithinThe
   Outcome second;
   Load(nginx_.Url("/a.png"), "img/a.png", "v1", second);
   EXPECT_EQ(second.completes, 1) << "served from the file inside the call";
-  EXPECT_EQ(second.texture->width(), 8);
+  EXPECT_EQ(second.texture->Width(), 8);
   EXPECT_EQ(Gets("/a.png"), 1);
   const auto logs = KQ::KQDebug::basicLogObject().Logs();
   ASSERT_FALSE(logs.empty());
@@ -127,7 +127,7 @@ TEST_F(TextureLoaderTest, ANewTagAMissingFileOrAFileThatNoLongerDecodesDownloads
     EXPECT_FALSE(again.Ended());
     ASSERT_TRUE(StepUntil([&] { return again.Ended(); }));
     ASSERT_EQ(again.completes, 1) << (again.errors.empty() ? "" : again.errors[0]);
-    EXPECT_EQ(again.texture->width(), c.width);
+    EXPECT_EQ(again.texture->Width(), c.width);
     EXPECT_EQ(Tag("c.png"), c.tag);
   }
 }

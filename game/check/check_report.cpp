@@ -5,43 +5,25 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "game/check/detail/check_json.h"
+
 namespace Vorn {
 namespace {
 
+using check_json::Metres;
+using check_json::ReadRopes;
+using check_json::RopesJson;
+using check_json::Rounded;
 using nlohmann::ordered_json;
-
-std::string Fixed(float v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.1fm", static_cast<double>(v));
-  return buf;
-}
 
 std::string Outcome(const StageRunVerdict& v) {
   if (!v.decided) return "undecided";
   return std::string(v.won ? "won" : "lost") + " f" + std::to_string(v.frame);
 }
 
-// Lengths to the millimetre: enough for a reader, and stable across runs' last float bits.
-double Rounded(float v) { return std::round(static_cast<double>(v) * 1000.0) / 1000.0; }
-
 std::string Pad(std::string s, size_t width) {
   if (s.size() < width) s.append(width - s.size(), ' ');
   return s;
-}
-
-ordered_json Ropes(const std::vector<CheckRope>& ropes) {
-  ordered_json list = ordered_json::array();
-  for (const auto& [a, b] : ropes) list.push_back({a, b});
-  return list;
-}
-
-bool ReadRopes(const ordered_json& j, std::vector<CheckRope>* out) {
-  if (!j.is_array()) return false;
-  for (const auto& r : j) {
-    if (!r.is_array() || r.size() != 2 || !r[0].is_string() || !r[1].is_string()) return false;
-    out->emplace_back(r[0].get<std::string>(), r[1].get<std::string>());
-  }
-  return true;
 }
 
 bool ReadStrings(const ordered_json& j, std::vector<std::string>* out) {
@@ -78,8 +60,8 @@ std::string FormatCheckTable(const std::vector<StageVerdict>& verdicts,
       others += (others.empty() ? "" : ", ") + v.run.Label(s.solution) + " " + Outcome(v);
     }
     if (solution)
-      line += Pad(Outcome(*solution), 15) + " " + Pad(Fixed(solution->ropeSpent), 7) + " " +
-              Pad(Fixed(solution->ropeLeft), 7) + " ";
+      line += Pad(Outcome(*solution), 15) + " " + Pad(Metres(solution->ropeSpent), 7) + " " +
+              Pad(Metres(solution->ropeLeft), 7) + " ";
     else
       line += Pad("not played", 15) + " " + Pad("-", 7) + " " + Pad("-", 7) + " ";
     line += others;
@@ -104,14 +86,14 @@ std::string StageVerdictJson(const StageVerdict& s) {
   j["pass"] = reasons.empty();
   j["reasons"] = reasons;
   j["problems"] = s.problems;
-  j["solution"] = Ropes(s.solution);
+  j["solution"] = RopesJson(s.solution);
   ordered_json runs = ordered_json::array();
   for (const StageRunVerdict& v : s.runs) {
     ordered_json r;
     r["run"] = v.run.Label(s.solution);
     r["kind"] = ToString(v.run.kind);
     r["leftOut"] = v.run.leftOut >= 0 ? ordered_json(v.run.leftOut) : ordered_json(nullptr);
-    r["ropes"] = Ropes(v.run.ropes);
+    r["ropes"] = RopesJson(v.run.ropes);
     r["decided"] = v.decided;
     r["result"] = v.decided ? ordered_json(v.won ? "won" : "lost") : ordered_json(nullptr);
     r["frame"] = v.frame;

@@ -9,34 +9,17 @@
 #include <utility>
 
 #include "engine/data/hash128.h"
+#include "game/check/detail/check_json.h"
 
 namespace Vorn {
 namespace {
 
 using nlohmann::ordered_json;
 
-double Rounded(float v) { return std::round(static_cast<double>(v) * 1000.0) / 1000.0; }
-
-std::string Metres(float v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.1fm", static_cast<double>(v));
-  return buf;
-}
-
-ordered_json RopesJson(const std::vector<CheckRope>& ropes) {
-  ordered_json list = ordered_json::array();
-  for (const auto& [a, b] : ropes) list.push_back({a, b});
-  return list;
-}
-
-bool ReadRopes(const ordered_json& j, std::vector<CheckRope>* out) {
-  if (!j.is_array()) return false;
-  for (const auto& r : j) {
-    if (!r.is_array() || r.size() != 2 || !r[0].is_string() || !r[1].is_string()) return false;
-    out->emplace_back(r[0].get<std::string>(), r[1].get<std::string>());
-  }
-  return true;
-}
+using check_json::Metres;
+using check_json::ReadRopes;
+using check_json::RopesJson;
+using check_json::Rounded;
 
 std::set<std::pair<std::string, std::string>> PinPairs(const std::vector<CheckRope>& ropes) {
   std::set<std::pair<std::string, std::string>> pairs;

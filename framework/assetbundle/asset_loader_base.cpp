@@ -35,6 +35,19 @@ bool SameName(const std::string& a, const std::string& b) {
          });
 }
 
+// The error path of a request that took a reference: the first outcome only, and the reference
+// goes back before the caller hears of the failure.
+template <typename SelfRef>
+ErrorDelegate ReleaseThenReport(SelfRef self, std::shared_ptr<bool> done, std::string assetBundleName,
+                                ErrorDelegate errorEvent, const char* what) {
+  return [self, done, assetBundleName, errorEvent, what](const AssetBundleException& ex) {
+    if (*done) return;
+    *done = true;
+    if (AssetLoaderBase* me = self.Get()) me->Unload(assetBundleName, false, false);
+    InvokeSafely(what, errorEvent, ex);
+  };
+}
+
 }  // namespace
 
 std::shared_ptr<void> ReadBundleAsset(engine::AssetBundle& bundle, const std::string& assetName, std::type_index type) {
@@ -254,12 +267,7 @@ void AssetLoaderBase::LoadFile(const std::string& assetBundleName, const std::st
         if (isAutoUnload)
           if (AssetLoaderBase* me = self.Get()) me->Unload(assetBundleName, false, false);
       },
-      [self, done, assetBundleName, errorEvent](const AssetBundleException& ex) {
-        if (*done) return;
-        *done = true;
-        if (AssetLoaderBase* me = self.Get()) me->Unload(assetBundleName, false, false);
-        InvokeSafely("load error", errorEvent, ex);
-      },
+      ReleaseThenReport(self, done, assetBundleName, errorEvent, "load error"),
       std::move(retryHandlingEvent));
 }
 
@@ -278,12 +286,7 @@ void AssetLoaderBase::LoadSceneFile(const std::string& assetBundleName, const st
           InvokeSafely("scene completion", completedEvent, engine::SceneManager::GetSceneByName(sceneName));
         });
       },
-      [self, done, assetBundleName, errorEvent](const AssetBundleException& ex) {
-        if (*done) return;
-        *done = true;
-        if (AssetLoaderBase* me = self.Get()) me->Unload(assetBundleName, false, false);
-        InvokeSafely("scene error", errorEvent, ex);
-      },
+      ReleaseThenReport(self, done, assetBundleName, errorEvent, "scene error"),
       {});
 }
 
@@ -326,12 +329,7 @@ std::shared_ptr<CachedAssetBundleData> AssetLoaderBase::Download(const std::stri
         if (AssetLoaderBase* me = self.Get()) me->Unload(assetBundleName, false, false);
         InvokeSafely("download completion", completedEvent);
       },
-      [self, done, assetBundleName, errorEvent](const AssetBundleException& ex) {
-        if (*done) return;
-        *done = true;
-        if (AssetLoaderBase* me = self.Get()) me->Unload(assetBundleName, false, false);
-        InvokeSafely("download error", errorEvent, ex);
-      },
+      ReleaseThenReport(self, done, assetBundleName, errorEvent, "download error"),
       std::move(retryHandlingEvent));
 }
 
@@ -494,12 +492,7 @@ void OptimizedAssetLoaderBase::LoadFiles(const std::string& assetBundleName, con
         if (isAutoUnload)
           if (AssetLoaderBase* me = self.Get()) me->Unload(assetBundleName, false, false);
       },
-      [self, done, assetBundleName, errorEvent](const AssetBundleException& ex) {
-        if (*done) return;
-        *done = true;
-        if (AssetLoaderBase* me = self.Get()) me->Unload(assetBundleName, false, false);
-        InvokeSafely("load error", errorEvent, ex);
-      },
+      ReleaseThenReport(self, done, assetBundleName, errorEvent, "load error"),
       std::move(retryHandlingEvent));
 }
 
